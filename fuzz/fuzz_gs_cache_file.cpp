@@ -1,9 +1,10 @@
 // The graphics cache file as a device loads it: the input is read as a cache file into a device
 // of two views that show a small drawing of the database (a list of lines on two layers, one
-// with a material, and a point light), whose handles the file's ids name; whatever the load
-// answers, the device is then updated and must draw. Its seeds (fuzz/seeds/fuzz_gs_cache_file)
-// are files the device tests save (`KESTRIX_WRITE_FUZZ_SEEDS=<folder>
-// build/tests/gs/gs_tests --gtest_filter='CacheFileDevice*Restored*'`).
+// with a material, a point light and two inserts of a block, one with an attribute, cached by
+// block reference nodes), whose handles the file's ids name; whatever the load answers, the
+// device is then updated and must draw. Its seeds (fuzz/seeds/fuzz_gs_cache_file) are files
+// the device tests save (`KESTRIX_WRITE_FUZZ_SEEDS=<folder> build/tests/gs/gs_tests
+// --gtest_filter='CacheFileDevice*Restored*:CacheFileBlock*Linked*'`).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,7 @@ struct CacheFileFuzzEnvironment {
   KxTestDrawing drawing;
   std::unique_ptr<KxCacheFileDrawing> fixture;
   std::unique_ptr<KxHandleDatabaseRegistration> registration;
+  std::unique_ptr<KxCacheFileInserts> inserts;
   CacheFileFuzzEnvironment() {
     odInitialize(&services);
     odgsRegisterInterfaceClasses();
@@ -35,6 +37,10 @@ struct CacheFileFuzzEnvironment {
     odgsRegisterModuleClasses();
     fixture = std::make_unique<KxCacheFileDrawing>(drawing, log);
     registration = std::make_unique<KxHandleDatabaseRegistration>(fixture->pe);
+    inserts = std::make_unique<KxCacheFileInserts>(drawing, *fixture);
+    inserts->first.attributes = {&inserts->attribute};
+    fixture->list.children.push_back(&inserts->first);
+    fixture->list.children.push_back(&inserts->second);
   }
 };
 
@@ -57,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   OdGsViewPtr second = device->createView();
   device->addView(second.get());
   static_cast<FuzzView&>(*second).connect(secondSink);
+  device->setBlocksCache(true);
   first.add(&env.fixture->list, nullptr);
   second->add(&env.fixture->list, nullptr);
   OdStaticRxObject<OdFlatMemStream> stream;

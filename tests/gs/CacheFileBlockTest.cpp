@@ -4,14 +4,14 @@
 // the restored device shows the same picture with the nodes it read, and damaged block records
 // are refused or left out, never followed into a circle.
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
-#include <set>
 #include <string>
 #include "CacheFileTestSupport.h"
 #include "GsLoggingDevice.h"
 #include "GsVectorizerEnvironment.h"
-#include "gs/OdDbBaseDatabasePE.h"
 #include "gs/OdGsMetafileViewVectorizer.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsBlockNode.h"
@@ -23,49 +23,6 @@
 #include "tests/support/GsCachedDrawables.h"
 
 namespace {
-
-class CfbBlockRefs : public OdStaticRxObject<OdDbBaseBlockRefPE> {
- public:
-  std::set<const OdRxObject*> inserts, minserts, attributes;
-  OdDbStub* insertedBlockId(const OdRxObject*) const override { return nullptr; }
-  void insertionTransform(OdGeMatrix3d& xform, const OdRxObject*) const override {
-    xform = OdGeMatrix3d();
-  }
-  bool isAttribute(const OdRxObject* object) const override { return attributes.count(object); }
-  bool isBlockReference(const OdRxObject* object) const override {
-    return inserts.count(object) || minserts.count(object);
-  }
-  bool isMInsert(const OdRxObject* object) const override { return minserts.count(object); }
-  bool isPlainBlockReference(const OdRxObject* object) const override {
-    return inserts.count(object);
-  }
-  OdRxIteratorPtr makeAttributeIterator(const OdRxObject*, bool) const override {
-    return OdRxIteratorPtr();
-  }
-};
-
-// An insert at `at`, or a grid of `columns` cells, drawing its block then its attributes.
-class CfbInsert : public KxLinkedDrawable<KxTestBlockRef> {
- public:
-  const OdGiDrawable* block = nullptr;
-  std::vector<const OdGiDrawable*> attributes;
-  int columns = 0;  // a multiple insert when above 0
-  bool residesInDatabase() const override { return true; }
-  bool drawInWorldImpl(OdGiWorldDraw* wd) const override {
-    OdGiWorldGeometry& geometry = wd->worldGeometry();
-    geometry.beginModelTransform(transform);
-    for (int column = 0; column < std::max(columns, 1); ++column) {
-      geometry.beginModelTransform(OdGeMatrix3d::translation(OdGeVector3d(column * 4.0, 0, 0)));
-      geometry.drawNested(block);
-      geometry.endModelTransform();
-    }
-    geometry.endModelTransform();
-    if (attributes.empty()) return true;
-    geometry.openAttributesSegment();
-    for (const OdGiDrawable* attribute : attributes) geometry.drawNested(attribute);
-    return true;
-  }
-};
 
 // A vectorizer that plays cached contents under other placements: inserts share copies.
 class CfbPlacingVectorizer : public OdGsMetafileViewVectorizer {
@@ -81,46 +38,32 @@ class CacheFileBlockTest : public GsVectorizerEnvironment {
     GsVectorizerEnvironment::SetUp();
     m_fixture = std::make_unique<KxCacheFileDrawing>(m_drawing, m_log);
     m_registration = std::make_unique<KxHandleDatabaseRegistration>(m_fixture->pe);
-    OdGiDrawable::desc()->addX(OdDbBaseBlockRefPE::desc(), &m_refs);
-    add(m_block);
-    m_block.children = {m_fixture->lines[0].get(), m_fixture->lines[1].get()};
-    add(m_attribute);
-    m_refs.attributes.insert(&m_attribute);
-    for (auto* insert : {&m_first, &m_second}) {
-      add(*insert);
-      insert->block = &m_block;
-    }
-    m_second.transform = OdGeMatrix3d::translation(OdGeVector3d(0, 5, 0));
+    m_inserts = std::make_unique<KxCacheFileInserts>(m_drawing, *m_fixture);
   }
   void TearDown() override {
     m_device.release();
-    OdGiDrawable::desc()->delX(OdDbBaseBlockRefPE::desc());
+    m_inserts.reset();
     m_registration.reset();
     m_fixture.reset();
     GsVectorizerEnvironment::TearDown();
-  }
-  void add(KxTestDrawableBase& drawable) {
-    drawable.id = m_drawing.newId();
-    m_fixture->pe.ids.push_back(drawable.id);
-    m_drawing.context.drawables[drawable.id] = &drawable;
   }
   // The list shows the lines and the inserts of `kind`.
   void arrange(CfbKind kind) {
     m_kind = kind;
     auto& shown = m_fixture->list.children;
     shown.resize(3);  // the lines
-    shown.push_back(&m_first);
-    m_refs.inserts = {&m_first};
-    if (kind == CfbKind::kAttributes) m_first.attributes = {&m_attribute};
+    shown.push_back(&m_inserts->first);
+    m_inserts->refs.inserts = {&m_inserts->first};
+    if (kind == CfbKind::kAttributes) m_inserts->first.attributes = {&m_inserts->attribute};
     if (kind == CfbKind::kShared) {
-      shown.push_back(&m_second);
-      m_refs.inserts.insert(&m_second);
+      shown.push_back(&m_inserts->second);
+      m_inserts->refs.inserts.insert(&m_inserts->second);
     }
     if (kind == CfbKind::kMInsert) {
-      m_first.columns = 3;
-      m_first.attributes = {&m_attribute};
-      m_refs.inserts.clear();
-      m_refs.minserts = {&m_first};
+      m_inserts->first.columns = 3;
+      m_inserts->first.attributes = {&m_inserts->attribute};
+      m_inserts->refs.inserts.clear();
+      m_inserts->refs.minserts = {&m_inserts->first};
     }
   }
   void makeDevice(bool withModel) {
@@ -170,16 +113,13 @@ class CacheFileBlockTest : public GsVectorizerEnvironment {
       return error.code();
     }
   }
-  OdGsBlockReferenceNode* node(const CfbInsert& insert) const {
+  OdGsBlockReferenceNode* node(const KxCacheFileInsert& insert) const {
     return dynamic_cast<OdGsBlockReferenceNode*>(static_cast<OdGsNode*>(insert.node));
   }
 
   std::unique_ptr<KxCacheFileDrawing> m_fixture;
   std::unique_ptr<KxHandleDatabaseRegistration> m_registration;
-  CfbBlockRefs m_refs;
-  OdStaticRxObject<ResidentList> m_block;
-  OdStaticRxObject<ResidentLine> m_attribute{4, 9.0};
-  OdStaticRxObject<CfbInsert> m_first, m_second;
+  std::unique_ptr<KxCacheFileInserts> m_inserts;
   KxLoggingGeometrySink m_sink{m_log};
   OdSmartPtr<OdGsBaseVectorizeDevice> m_device;
   CfbKind m_kind = CfbKind::kPlain;
@@ -190,27 +130,32 @@ TEST_F(CacheFileBlockTest, InsertsComeBackLinkedAndShowTheSamePictureWithTheNode
   const struct {
     CfbKind kind;
     const char* what;
-  } cases[] = {{CfbKind::kPlain, "plain"},
-               {CfbKind::kAttributes, "attributes"},
-               {CfbKind::kShared, "shared copy"},
-               {CfbKind::kMInsert, "multiple insert"}};
+    const char* seed;
+  } cases[] = {{CfbKind::kPlain, "plain", "plain"},
+               {CfbKind::kAttributes, "attributes", "attributes"},
+               {CfbKind::kShared, "shared copy", "shared"},
+               {CfbKind::kMInsert, "multiple insert", "minsert"}};
   for (const auto& c : cases) {
     arrange(c.kind);
     std::vector<std::string> before;
     const std::vector<OdUInt8> bytes = save(before);
     ASSERT_FALSE(before.empty()) << c.what;
+    if (const char* seeds = std::getenv("KESTRIX_WRITE_FUZZ_SEEDS"))
+      std::ofstream(std::string(seeds) + "/inserts-" + c.seed + ".kgc", std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
     ASSERT_EQ(load(bytes), eOk) << c.what;
     ASSERT_NE(model(), nullptr) << c.what;
     // A multiple insert's cells make their attributes again.
     if (c.kind != CfbKind::kMInsert) {
       EXPECT_EQ(nodeCounts(), m_saved) << c.what;
     }
-    OdGsBlockReferenceNode* first = node(m_first);
+    OdGsBlockReferenceNode* first = node(m_inserts->first);
     ASSERT_NE(first, nullptr) << c.what;
     EXPECT_EQ(first->isMInsert(), c.kind == CfbKind::kMInsert) << c.what;
     ASSERT_NE(first->blockNode(), nullptr) << c.what;
-    EXPECT_EQ(first->blockNode()->blockId(), m_block.id) << c.what;
-    EXPECT_EQ(model()->findBlockNode(m_block.id), first->blockNode()) << c.what;
+    EXPECT_EQ(first->blockNode()->blockId(), m_inserts->block.id) << c.what;
+    EXPECT_EQ(model()->findBlockNode(m_inserts->block.id), first->blockNode()) << c.what;
     EXPECT_TRUE(first->blockNode()->references().count(first)) << c.what;
     if (c.kind == CfbKind::kMInsert) {
       auto* grid = static_cast<OdGsMInsertBlockNode*>(first);
@@ -224,7 +169,7 @@ TEST_F(CacheFileBlockTest, InsertsComeBackLinkedAndShowTheSamePictureWithTheNode
     }
     if (c.kind == CfbKind::kShared) {
       const auto* own = dynamic_cast<OdGsSharedReferenceImpl*>(first->implementation());
-      const auto* other = dynamic_cast<OdGsSharedReferenceImpl*>(node(m_second)->implementation());
+      const auto* other = dynamic_cast<OdGsSharedReferenceImpl*>(node(m_inserts->second)->implementation());
       ASSERT_TRUE(own && other);
       ASSERT_NE(own->definition(), nullptr);
       EXPECT_EQ(own->definition(), other->definition()) << "one copy, written once";
@@ -233,9 +178,9 @@ TEST_F(CacheFileBlockTest, InsertsComeBackLinkedAndShowTheSamePictureWithTheNode
     EXPECT_EQ(picture(), before) << c.what;
     EXPECT_EQ(nodeCounts(), m_saved) << c.what << ": the nodes read served the update";
     m_device.release();
-    m_first.attributes.clear();
-    m_first.columns = 0;
-    m_refs.minserts.clear();
+    m_inserts->first.attributes.clear();
+    m_inserts->first.columns = 0;
+    m_inserts->refs.minserts.clear();
   }
 }
 
@@ -314,6 +259,25 @@ TEST_F(CacheFileBlockTest, DamagedBlockRecordsAreRefusedOrLeftOut) {
     EXPECT_EQ(picture(), before) << c.what << ": the inserts draw again what they cannot trust";
     m_device.release();
   }
+}
+
+// A cell whose list the file does not give keeps an empty list of its own, and the grid draws.
+TEST_F(CacheFileBlockTest, CellsWhoseListsDoNotHoldKeepEmptyOnesAndDrawAgain) {
+  arrange(CfbKind::kMInsert);
+  std::vector<std::string> before;
+  std::vector<OdUInt8> bytes = save(before);
+  const std::vector<CfbSection> lists = cfbSections(bytes, 14, 1);
+  ASSERT_EQ(lists.size(), 3u) << "a list per cell";
+  for (const CfbSection& list : lists) cfbPutWord(bytes, list.offset + 8, 0xABCDEF);
+  ASSERT_EQ(load(bytes), eOk);
+  auto* grid = dynamic_cast<OdGsMInsertBlockNode*>(node(m_inserts->first));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->cellCount(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_NE(grid->cell(i).impl, nullptr) << i;
+    EXPECT_EQ(grid->cell(i).impl->firstNode(), nullptr) << i;
+  }
+  EXPECT_EQ(picture(), before);
 }
 
 }  // namespace

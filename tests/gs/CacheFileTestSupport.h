@@ -3,10 +3,13 @@
 // memory stream's bytes.
 #pragma once
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 #include "GsLayoutExtensionDoubles.h"
 #include "gi/OdGiDrawable.h"
+#include "gs/OdDbBaseDatabasePE.h"
 #include "gs/OdGiRenderTraitsImpl.h"
 #include "gs/OdGsDbProtocolExtensions.h"
 #include "gs/OdGsRegistration.h"
@@ -141,4 +144,79 @@ struct KxCacheFileDrawing {
     add(material);
     lines[1]->material = material.id;
   }
+};
+
+// ---- inserts for the block records ----
+
+// The drawing side's answers about the inserts and attributes below.
+class KxCacheFileBlockRefs : public OdStaticRxObject<OdDbBaseBlockRefPE> {
+ public:
+  std::set<const OdRxObject*> inserts, minserts, attributes;
+  OdDbStub* insertedBlockId(const OdRxObject*) const override { return nullptr; }
+  void insertionTransform(OdGeMatrix3d& xform, const OdRxObject*) const override {
+    xform = OdGeMatrix3d();
+  }
+  bool isAttribute(const OdRxObject* object) const override { return attributes.count(object); }
+  bool isBlockReference(const OdRxObject* object) const override {
+    return inserts.count(object) || minserts.count(object);
+  }
+  bool isMInsert(const OdRxObject* object) const override { return minserts.count(object); }
+  bool isPlainBlockReference(const OdRxObject* object) const override {
+    return inserts.count(object);
+  }
+  OdRxIteratorPtr makeAttributeIterator(const OdRxObject*, bool) const override {
+    return OdRxIteratorPtr();
+  }
+};
+
+// An insert of the database, or a row of `columns` cells, drawing its block then its
+// attributes.
+class KxCacheFileInsert : public KxLinkedDrawable<KxTestBlockRef> {
+ public:
+  const OdGiDrawable* block = nullptr;
+  std::vector<const OdGiDrawable*> attributes;
+  int columns = 0;  // a multiple insert when above 0
+  bool residesInDatabase() const override { return true; }
+  bool drawInWorldImpl(OdGiWorldDraw* wd) const override {
+    OdGiWorldGeometry& geometry = wd->worldGeometry();
+    geometry.beginModelTransform(transform);
+    for (int column = 0; column < std::max(columns, 1); ++column) {
+      geometry.beginModelTransform(OdGeMatrix3d::translation(OdGeVector3d(column * 4.0, 0, 0)));
+      geometry.drawNested(block);
+      geometry.endModelTransform();
+    }
+    geometry.endModelTransform();
+    if (attributes.empty()) return true;
+    geometry.openAttributesSegment();
+    for (const OdGiDrawable* attribute : attributes) geometry.drawNested(attribute);
+    return true;
+  }
+};
+
+// A block of two of the drawing's lines, an attribute and two inserts of the block (the second
+// moved up), with their handles after the drawing's; the inserts' answers given to every
+// drawable while it lives.
+struct KxCacheFileInserts {
+  KxCacheFileBlockRefs refs;
+  OdStaticRxObject<ResidentList> block;
+  OdStaticRxObject<ResidentLine> attribute{4, 9.0};
+  OdStaticRxObject<KxCacheFileInsert> first, second;
+
+  KxCacheFileInserts(KxTestDrawing& drawing, KxCacheFileDrawing& fixture) {
+    for (KxTestDrawableBase* drawable :
+         std::initializer_list<KxTestDrawableBase*>{&block, &attribute, &first, &second}) {
+      drawable->id = drawing.newId();
+      fixture.pe.ids.push_back(drawable->id);
+      drawing.context.drawables[drawable->id] = drawable;
+    }
+    block.children = {fixture.lines[0].get(), fixture.lines[1].get()};
+    refs.attributes.insert(&attribute);
+    first.block = second.block = &block;
+    second.transform = OdGeMatrix3d::translation(OdGeVector3d(0, 5, 0));
+    refs.inserts = {&first, &second};
+    OdGiDrawable::desc()->addX(OdDbBaseBlockRefPE::desc(), &refs);
+  }
+  ~KxCacheFileInserts() { OdGiDrawable::desc()->delX(OdDbBaseBlockRefPE::desc()); }
+  KxCacheFileInserts(const KxCacheFileInserts&) = delete;
+  KxCacheFileInserts& operator=(const KxCacheFileInserts&) = delete;
 };

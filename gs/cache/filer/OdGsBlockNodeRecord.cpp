@@ -307,7 +307,10 @@ bool OdGsMInsertBlockNode::loadExtraState(OdGsFiler& filer, OdGsBaseVectorizer* 
   if (!filer.readBool()) return true;
   // Two pointers and an end marker at least per cell.
   const OdUInt32 count = filer.readCount(12);
-  m_cells = std::make_unique<std::deque<Cell>>(count);
+  // Every cell keeps a list, empty until a list of the file takes its place.
+  m_cells = std::make_unique<std::deque<Cell>>();
+  for (OdUInt32 i = 0; i < count; ++i)
+    m_cells->push_back({OdRxObjectImpl<OdGsReferenceImpl>::createObject(baseModel()), nullptr});
   OdGsLoadLinks& links = OdGsLoadLinks::of(filer);
   OdGsBlockLoadLinks::ReferenceLinks& own = OdGsBlockLoadLinks::of(filer).references[this];
   own.cellImpls.assign(count, nullptr);

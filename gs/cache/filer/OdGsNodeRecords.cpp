@@ -227,12 +227,17 @@ bool OdGsBaseModel::readNodeList(OdGsFiler& filer, OdGsBaseVectorizer* context) 
 }
 
 bool OdGsBaseModel::afterLoad(OdGsFiler& filer) {
-  bool linked = true;
+  // However the pass ends, the block contents the load made are then held by their holders
+  // alone: none may outlive this model.
+  struct ReleaseHeld {
+    OdGsBlockLoadLinks& links;
+    const OdGsBaseModel* model;
+    ~ReleaseHeld() { links.releaseHeld(model); }
+  } release{OdGsBlockLoadLinks::of(filer), this};
   for (const auto& list : m_nodes) {
     // Indexes: a pass must not see the list move under it.
-    for (std::size_t i = 0; i < list.size() && linked; ++i)
-      if (!list[i]->afterLoad(filer)) linked = false;
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (!list[i]->afterLoad(filer)) return false;
   }
-  OdGsBlockLoadLinks::of(filer).releaseHeld(this);
-  return linked;
+  return true;
 }
