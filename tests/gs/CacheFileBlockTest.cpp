@@ -169,7 +169,8 @@ TEST_F(CacheFileBlockTest, InsertsComeBackLinkedAndShowTheSamePictureWithTheNode
     }
     if (c.kind == CfbKind::kShared) {
       const auto* own = dynamic_cast<OdGsSharedReferenceImpl*>(first->implementation());
-      const auto* other = dynamic_cast<OdGsSharedReferenceImpl*>(node(m_inserts->second)->implementation());
+      const auto* other =
+          dynamic_cast<OdGsSharedReferenceImpl*>(node(m_inserts->second)->implementation());
       ASSERT_TRUE(own && other);
       ASSERT_NE(own->definition(), nullptr);
       EXPECT_EQ(own->definition(), other->definition()) << "one copy, written once";
