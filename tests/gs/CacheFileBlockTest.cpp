@@ -174,6 +174,7 @@ TEST_F(CacheFileBlockTest, InsertsComeBackLinkedAndShowTheSamePictureWithTheNode
       ASSERT_TRUE(own && other);
       ASSERT_NE(own->definition(), nullptr);
       EXPECT_EQ(own->definition(), other->definition()) << "one copy, written once";
+      EXPECT_EQ(own->definition()->numRefs(), 3) << "held by both placements and the block node";
       EXPECT_EQ(first->blockNode()->definitionCount(), 1u);
     }
     EXPECT_EQ(picture(), before) << c.what;
