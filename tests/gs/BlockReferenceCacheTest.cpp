@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include "GsLoggingDevice.h"
+#include "GsTestBlockRefs.h"
 #include "GsVectorizerEnvironment.h"
 #include "gi/OdGiPathNode.h"
 #include "gi/selection/OdGiSelectProc.h"
@@ -163,29 +164,6 @@ DrawAnswers answersOf(const OdGiWorldDraw& wd) {
           &wd.plainGeometry() == &wd.worldGeometry()};
 }
 
-// The drawing side's answers about inserts and attributes.
-class TestBlockRefs : public OdStaticRxObject<OdDbBaseBlockRefPE> {
- public:
-  std::set<const OdRxObject*> inserts;
-  std::set<const OdRxObject*> minserts;
-  std::set<const OdRxObject*> attributes;
-  OdDbStub* insertedBlockId(const OdRxObject*) const override { return nullptr; }
-  void insertionTransform(OdGeMatrix3d& xform, const OdRxObject*) const override {
-    xform = OdGeMatrix3d();
-  }
-  bool isAttribute(const OdRxObject* object) const override { return attributes.count(object); }
-  bool isBlockReference(const OdRxObject* object) const override {
-    return inserts.count(object) || minserts.count(object);
-  }
-  bool isMInsert(const OdRxObject* object) const override { return minserts.count(object); }
-  bool isPlainBlockReference(const OdRxObject* object) const override {
-    return inserts.count(object);
-  }
-  OdRxIteratorPtr makeAttributeIterator(const OdRxObject*, bool) const override {
-    return OdRxIteratorPtr();
-  }
-};
-
 class BlockReferenceCacheTest : public GsVectorizerEnvironment {
  protected:
   void SetUp() override {
@@ -254,7 +232,7 @@ class BlockReferenceCacheTest : public GsVectorizerEnvironment {
   int insertRecords() const { return m_model->recordCountOf(*insertNode()); }
 
   // The drawables outlive the model, which outlives the device.
-  TestBlockRefs m_refs;
+  KxTestBlockRefs m_refs;
   OdStaticRxObject<AskingList> m_list;         // what the view shows
   OdStaticRxObject<KxTestEntityList> m_block;  // the block definition
   OdStaticRxObject<LineEntity> m_before{1};

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 #include "GsLayoutExtensionDoubles.h"
+#include "GsTestBlockRefs.h"
 #include "gi/OdGiDrawable.h"
 #include "gs/OdDbBaseDatabasePE.h"
 #include "gs/OdGiRenderTraitsImpl.h"
@@ -148,27 +149,6 @@ struct KxCacheFileDrawing {
 
 // ---- inserts for the block records ----
 
-// The drawing side's answers about the inserts and attributes below.
-class KxCacheFileBlockRefs : public OdStaticRxObject<OdDbBaseBlockRefPE> {
- public:
-  std::set<const OdRxObject*> inserts, minserts, attributes;
-  OdDbStub* insertedBlockId(const OdRxObject*) const override { return nullptr; }
-  void insertionTransform(OdGeMatrix3d& xform, const OdRxObject*) const override {
-    xform = OdGeMatrix3d();
-  }
-  bool isAttribute(const OdRxObject* object) const override { return attributes.count(object); }
-  bool isBlockReference(const OdRxObject* object) const override {
-    return inserts.count(object) || minserts.count(object);
-  }
-  bool isMInsert(const OdRxObject* object) const override { return minserts.count(object); }
-  bool isPlainBlockReference(const OdRxObject* object) const override {
-    return inserts.count(object);
-  }
-  OdRxIteratorPtr makeAttributeIterator(const OdRxObject*, bool) const override {
-    return OdRxIteratorPtr();
-  }
-};
-
 // An insert of the database, or a row of `columns` cells, drawing its block then its
 // attributes.
 class KxCacheFileInsert : public KxLinkedDrawable<KxTestBlockRef> {
@@ -197,7 +177,7 @@ class KxCacheFileInsert : public KxLinkedDrawable<KxTestBlockRef> {
 // moved up), with their handles after the drawing's; the inserts' answers given to every
 // drawable while it lives.
 struct KxCacheFileInserts {
-  KxCacheFileBlockRefs refs;
+  KxTestBlockRefs refs;
   OdStaticRxObject<ResidentList> block;
   OdStaticRxObject<ResidentLine> attribute{4, 9.0};
   OdStaticRxObject<KxCacheFileInsert> first, second;

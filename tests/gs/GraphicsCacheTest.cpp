@@ -64,19 +64,10 @@ class GraphicsCacheTest : public GsVectorizerEnvironment {
   }
   // The colour indexes of what reached the device, in order; the log is emptied.
   std::vector<int> shown() { return takeShownColors(m_log); }
-  std::vector<int> drawCounts() const {
-    std::vector<int> counts;
-    for (const auto& e : m_entities) counts.push_back(e->drawn);
-    return counts;
-  }
+  std::vector<int> drawCounts() const { return kxDrawCounts(m_entities); }
   // How often each entity's node recorded it; an entity on a hidden layer is recorded (as
   // nothing) without being asked to draw.
-  std::vector<int> recordCounts() const {
-    std::vector<int> counts;
-    for (const auto& e : m_entities)
-      counts.push_back(e->node ? static_cast<OdGsEntityNode*>(e->node)->recordCount() : 0);
-    return counts;
-  }
+  std::vector<int> recordCounts() const { return kxRecordCounts(m_entities); }
   OdGsContainerNode& container() { return *static_cast<OdGsContainerNode*>(m_block.node); }
   // Another view of the same list, drawing into the second sink.
   OdGsViewPtr addViewOfTheList() {

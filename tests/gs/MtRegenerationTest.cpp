@@ -463,17 +463,8 @@ class MtRegenerationTest : public GsVectorizerEnvironment {
     view.add(&m_list, m_model.get());
     return view;
   }
-  std::vector<int> drawCounts() const {
-    std::vector<int> counts;
-    for (const auto& e : m_entities) counts.push_back(e->drawn);
-    return counts;
-  }
-  std::vector<int> recordCounts() const {
-    std::vector<int> counts;
-    for (const auto& e : m_entities)
-      counts.push_back(e->node ? static_cast<OdGsEntityNode*>(e->node)->recordCount() : 0);
-    return counts;
-  }
+  std::vector<int> drawCounts() const { return kxDrawCounts(m_entities); }
+  std::vector<int> recordCounts() const { return kxRecordCounts(m_entities); }
   // What reached the device, line by line; the log is emptied.
   std::vector<std::string> shown() {
     std::vector<std::string> lines;

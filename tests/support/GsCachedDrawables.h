@@ -6,6 +6,7 @@
 #include <vector>
 #include "gi/OdGiEntityListing.h"
 #include "gs/OdGsCache.h"
+#include "gs/cache/OdGsEntityNode.h"
 #include "tests/support/GiTestDrawables.h"
 
 template <class Base>
@@ -46,3 +47,19 @@ class KxTestEntityList : public KxLinkedDrawable<KxTestDrawableBase> {
     return true;
   }
 };
+
+// How often each of a test's linked entities was drawn, and how often its node recorded it (0
+// for one without a node), in the entities' order.
+template <class Entities>
+std::vector<int> kxDrawCounts(const Entities& entities) {
+  std::vector<int> counts;
+  for (const auto& e : entities) counts.push_back(e->drawn);
+  return counts;
+}
+template <class Entities>
+std::vector<int> kxRecordCounts(const Entities& entities) {
+  std::vector<int> counts;
+  for (const auto& e : entities)
+    counts.push_back(e->node ? static_cast<OdGsEntityNode*>(e->node)->recordCount() : 0);
+  return counts;
+}

@@ -49,35 +49,6 @@ void OdGsBlockLoadLinks::releaseHeld(const OdGsBaseModel* model) {
     if (owner == model) impl = nullptr;
 }
 
-std::vector<OdGsEntityNode*> OdGsBlockLoadLinks::takeList(OdGsLoadLinks& links, const Slot* first,
-                                                          const OdGsBaseModel* model, bool& sound) {
-  std::vector<OdGsEntityNode*> nodes;
-  sound = true;
-  OdGsNode* at = links.nodeOf(first, model);
-  if (first && !at) sound = false;
-  while (sound && at) {
-    auto* entity = dynamic_cast<OdGsEntityNode*>(at);
-    if (!entity || !entity->persistentId() || (entity->flags() & OdGsEntityNode::kEntityInList)) {
-      sound = false;
-      break;
-    }
-    entity->setFlags(OdGsEntityNode::kEntityInList, true);
-    nodes.push_back(entity);
-    const auto next = links.entityNext.find(entity);
-    const Slot* slot = next == links.entityNext.end() ? nullptr : next->second;
-    if (!slot || !*slot) break;
-    at = links.nodeOf(slot, model);
-    if (!at) sound = false;
-  }
-  if (!sound) {
-    for (OdGsEntityNode* entity : nodes) entity->setFlags(OdGsEntityNode::kEntityInList, false);
-    nodes.clear();
-  }
-  for (std::size_t i = 0; i < nodes.size(); ++i)
-    nodes[i]->setNextEntity(i + 1 < nodes.size() ? nodes[i + 1] : nullptr);
-  return nodes;
-}
-
 // ---- circles ---------------------------------------------------------------------------------
 
 void OdGsBlockLoadLinks::successorsOf(OdGsLoadLinks& links, const void* object,

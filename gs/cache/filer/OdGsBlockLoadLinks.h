@@ -53,11 +53,6 @@ class OdGsBlockLoadLinks : public OdRxObject {
   // Whether the insert's links (its contents, attributes or cells) lead back to it, or into a
   // circle: such an insert takes none of them and draws them again.
   bool leadsInCircle(OdGsLoadLinks& links, const OdGsNode* reference);
-  // The nodes of a list from its first link through the entity links: each an entity node made
-  // by this load in `model`, of a database drawable, in no list yet. Empty, with `sound` false,
-  // when a link does not hold; the nodes taken are marked as listed and linked in order.
-  static std::vector<OdGsEntityNode*> takeList(OdGsLoadLinks& links, const Slot* first,
-                                               const OdGsBaseModel* model, bool& sound);
   // The load lets go of what it made for the model once its nodes took their links: an
   // implementation must not outlive the model whose nodes it lists.
   void releaseHeld(const OdGsBaseModel* model);

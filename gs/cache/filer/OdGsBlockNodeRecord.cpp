@@ -257,7 +257,7 @@ bool OdGsBlockReferenceNode::afterLoad(OdGsFiler& filer) {
   }
   bool sound = true;
   const std::vector<OdGsEntityNode*> attributes =
-      OdGsBlockLoadLinks::takeList(links, own.firstAttribute, model, sound);
+      links.takeEntityList(own.firstAttribute, model, sound);
   m_firstAttribute = attributes.empty() ? nullptr : attributes.front();
   if (OdGsBlockReferenceNodeImpl* impl = blocks.implOf(own.impl, 0, model)) {
     m_impl = impl;

@@ -101,38 +101,15 @@ bool OdGsContainerNode::afterLoad(OdGsFiler& filer) {
   OdGsBaseModel* model = baseModel();
   // The list is taken only whole: each link to an entity node this load made in this model,
   // no node twice (in this list or any other), ending at the recorded last node.
-  std::vector<OdGsEntityNode*> nodes;
   bool sound = true;
-  OdGsNode* at = links.nodeOf(ends.first, model);
-  if (ends.first && !at) sound = false;
-  while (sound && at) {
-    auto* entity = dynamic_cast<OdGsEntityNode*>(at);
-    // A node of a drawable outside the database came back without its drawable: kept in the
-    // list it could never draw it again.
-    if (!entity || !entity->persistentId() || (entity->flags() & OdGsEntityNode::kEntityInList)) {
-      sound = false;
-      break;
-    }
-    entity->setFlags(OdGsEntityNode::kEntityInList, true);
-    nodes.push_back(entity);
-    auto next = links.entityNext.find(entity);
-    const OdGsLoadLinks::Slot* slot = next == links.entityNext.end() ? nullptr : next->second;
-    if (!slot || !*slot) break;
-    at = links.nodeOf(slot, model);
-    if (!at) sound = false;
-  }
-  if (sound && links.nodeOf(ends.last, model) != (nodes.empty() ? nullptr : nodes.back()))
-    sound = false;
+  const std::vector<OdGsEntityNode*> nodes =
+      links.takeEntityList(ends.first, model, sound, ends.last);
   if (!sound) {
-    for (OdGsEntityNode* entity : nodes) entity->setFlags(OdGsEntityNode::kEntityInList, false);
-    nodes.clear();
     setListValid(false);
     invalidateAllViewports();
   }
   m_first = nodes.empty() ? nullptr : nodes.front();
   m_last = nodes.empty() ? nullptr : nodes.back();
-  for (std::size_t i = 0; i < nodes.size(); ++i)
-    nodes[i]->setNextEntity(i + 1 < nodes.size() ? nodes[i + 1] : nullptr);
   m_entityCount = static_cast<int>(nodes.size());
   m_pendingRemovals = 0;
   m_spatialIndexStale = true;

@@ -7,10 +7,13 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 #include "gs/cache/filer/OdGsFiler.h"
 
+class OdGsEntityNode;
 class OdGsNode;
 class OdGsBaseModel;
 
@@ -34,6 +37,13 @@ class OdGsLoadLinks : public OdRxObject {
   Slot* request(OdGsFiler& filer, OdUInt32 key);
   // The node a slot was filled with, when it is a node made by this load in `model`.
   OdGsNode* nodeOf(const Slot* slot, const OdGsBaseModel* model) const;
+  // The nodes of a list from its first link through the entity links: each an entity node made
+  // by this load in `model`, of a database drawable, in no list yet, the last the one `last`
+  // names when it is given. Empty, with `sound` false, when a link does not hold; the nodes
+  // taken are marked as listed and linked in order.
+  std::vector<OdGsEntityNode*> takeEntityList(const Slot* first, const OdGsBaseModel* model,
+                                              bool& sound,
+                                              std::optional<const Slot*> last = std::nullopt);
 
   // Links read per node, taken after the substitutions.
   std::unordered_map<const OdGsNode*, Slot*> entityNext;

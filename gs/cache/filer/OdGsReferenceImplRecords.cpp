@@ -65,7 +65,7 @@ void OdGsReferenceImpl::afterImplLoad(OdGsFiler& filer) {
   if (found == blocks.implLinks.end() || !blocks.taken.insert(this).second) return;
   bool sound = true;
   const std::vector<OdGsEntityNode*> nodes =
-      OdGsBlockLoadLinks::takeList(OdGsLoadLinks::of(filer), found->second, m_model, sound);
+      OdGsLoadLinks::of(filer).takeEntityList(found->second, m_model, sound);
   m_firstNode = nodes.empty() ? nullptr : nodes.front();
   m_entityCount = static_cast<int>(nodes.size());
   m_singleThreadCount = 0;
