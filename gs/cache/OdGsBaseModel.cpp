@@ -474,12 +474,12 @@ bool OdGsBaseModel::anyListDrawnWithoutNodes() const {
 void OdGsBaseModel::invalidateAllNodes() {
   for (std::size_t kind :
        {std::size_t(OdGsNode::kEntityNode), std::size_t(OdGsNode::kContainerNodeKind)})
-    for (auto& entry : m_nodes[kind]) {
-      if (entry.get()->isContainer())
-        static_cast<OdGsContainerNode*>(entry.get())->invalidateAllViewports();
+    forEachListedNode(kind, [](OdGsNode* node) {
+      if (node->isContainer())
+        static_cast<OdGsContainerNode*>(node)->invalidateAllViewports();
       else
-        entry.get()->invalidate(nullptr, nullptr, 0);
-    }
+        node->invalidate(nullptr, nullptr, 0);
+    });
 }
 
 // ---- changed layers --------------------------------------------------------------------------
@@ -548,12 +548,12 @@ OdUInt32 OdGsBaseModel::viewportChanges(int viewportId) const {
 
 bool OdGsBaseModel::invalidateDependentsOf(const OdGsNode& node) {
   bool any = false;
-  for (auto& entry : m_nodes[OdGsNode::kEntityNode]) {
-    auto* entity = static_cast<OdGsEntityNode*>(entry.get());
-    if (!entity->dependsOn(&node)) continue;
+  forEachListedNode(OdGsNode::kEntityNode, [&node, &any](OdGsNode* listed) {
+    auto* entity = static_cast<OdGsEntityNode*>(listed);
+    if (!entity->dependsOn(&node)) return;
     entity->invalidate(nullptr, nullptr, 0);
     any = true;
-  }
+  });
   if (any)
     for (auto& entry : m_nodes[OdGsNode::kContainerNodeKind])
       static_cast<OdGsContainerNode*>(entry.get())->invalidateAllViewports();
@@ -586,7 +586,7 @@ void OdGsBaseModel::refreshChangedLayers(OdGiContext& context) {
 void OdGsBaseModel::invalidate() {
   for (std::size_t kind :
        {std::size_t(OdGsNode::kContainerNodeKind), std::size_t(OdGsNode::kEntityNode)})
-    for (auto& entry : m_nodes[kind]) entry.get()->invalidate(nullptr, nullptr, 0);
+    forEachListedNode(kind, [](OdGsNode* node) { node->invalidate(nullptr, nullptr, 0); });
   m_materialCache->invalidateAll();
   m_viewportRecords.clear();
   invalidateViews();
@@ -623,7 +623,7 @@ void OdGsBaseModel::viewRemoved(OdGsViewImpl* view) {
       m_viewportRecords[static_cast<std::size_t>(localId)] = ViewportPropsRecord();
     for (std::size_t kind :
          {std::size_t(OdGsNode::kContainerNodeKind), std::size_t(OdGsNode::kEntityNode)})
-      for (auto& entry : m_nodes[kind]) entry.get()->forgetViewport(localId);
+      forEachListedNode(kind, [localId](OdGsNode* node) { node->forgetViewport(localId); });
   }
 }
 
@@ -640,7 +640,8 @@ void OdGsBaseModel::invalidateView(OdGsViewImpl* view, OdUInt32 changeMask) {
   }
   for (std::size_t kind :
        {std::size_t(OdGsNode::kContainerNodeKind), std::size_t(OdGsNode::kEntityNode)})
-    for (auto& entry : m_nodes[kind]) entry.get()->invalidate(nullptr, view, changeMask);
+    forEachListedNode(
+        kind, [view, changeMask](OdGsNode* node) { node->invalidate(nullptr, view, changeMask); });
   if (changeMask == OdGsNode::kAwareAll) {
     // The next snapshot of the view reports every property as changed.
     const int viewportId = view->localViewIdIn(this);

@@ -227,6 +227,16 @@ class OdGsBaseModel : public OdGsModel {
   // without a node may then be about one it drew.
   bool anyListDrawnWithoutNodes() const;
   void invalidateAllNodes();
+  // Calls `visit` with every node listed under `kind`, from the back: a visit may make or
+  // destroy nodes (an insert drops the contents it kept), and a destroyed node's slot takes the
+  // last node, one already visited. A node made during the walk is not visited.
+  template <class Visit>
+  void forEachListedNode(std::size_t kind, Visit&& visit) {
+    auto& listed = m_nodes[kind];
+    for (std::size_t at = listed.size(); at-- > 0;)
+      if (at < listed.size())
+        if (OdGsNode* node = listed[at].get()) visit(node);
+  }
   void markLayerChanged(OdGsLayerNode& layer);
   // Empties the changed-layer list, handing each layer (its mark taken off) to `visit`.
   void takeChangedLayers(const std::function<void(OdGsLayerNode&)>& visit);
