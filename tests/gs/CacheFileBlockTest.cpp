@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include "CacheFileTestSupport.h"
 #include "GsLoggingDevice.h"
@@ -280,6 +282,51 @@ TEST_F(CacheFileBlockTest, CellsWhoseListsDoNotHoldKeepEmptyOnesAndDrawAgain) {
     EXPECT_EQ(grid->cell(i).impl->firstNode(), nullptr) << i;
   }
   EXPECT_EQ(picture(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// Every committed seed of the cache file fuzzer loads into the fuzzer's own device (two views
+// of the drawing with its two inserts, the blocks cache on) and the update after it ends: a
+// file that once broke the load (a loaded insert letting go of the nodes of its contents while
+// the model walked them) is among them.
+TEST_F(CacheFileBlockTest, TheFuzzSeedsLoadAndShow) {
+  const std::filesystem::path seeds =
+      (std::filesystem::path(KX_TEST_DATA_DIR) / "../../../fuzz/seeds/fuzz_gs_cache_file")
+          .lexically_normal();
+  ASSERT_TRUE(std::filesystem::is_directory(seeds)) << seeds;
+  m_inserts->first.attributes = {&m_inserts->attribute};
+  m_fixture->list.children.push_back(&m_inserts->first);
+  m_fixture->list.children.push_back(&m_inserts->second);
+  int loaded = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    KxLoggingGeometrySink secondSink{m_log};
+    OdSmartPtr<OdGsBaseVectorizeDevice> device;
+    auto& first = makeLoggingDevice<OdGsMetafileViewVectorizer>(device, &m_drawing.context, m_sink);
+    OdGsViewPtr second = device->createView();
+    device->addView(second.get());
+    static_cast<LoggingView<OdGsMetafileViewVectorizer>&>(*second).connect(secondSink);
+    device->setBlocksCache(true);
+    first.add(&m_fixture->list, nullptr);
+    second->add(&m_fixture->list, nullptr);
+    OdStaticRxObject<OdFlatMemStream> stream;
+    stream.init(static_cast<const void*>(bytes.data()), bytes.size());
+    try {
+      OdGsFilerPtr filer = odgsCreateFiler(&stream, false, &m_fixture->database);
+      if (!filer.isNull()) device->loadDeviceState(*filer);
+    } catch (const OdError&) {
+    }
+    device->setDrawingBudget(100000);
+    device->update();
+    m_log.lines.clear();
+    ++loaded;
+  }
+  EXPECT_GT(loaded, 0);
 }
 
 }  // namespace
