@@ -402,6 +402,19 @@ void OdGsMtContextImpl::regenerateNode(OdGsUpdateContext& ctx, OdGsEntityNode& n
   ctx.mergeNode(node);
 }
 
+bool OdGsMtContextImpl::workOn(ThreadState& thread, OdGsUpdateContext& ctx, OdGsUpdateState& state,
+                               OdGsEntityNode* node) {
+  ctx.switchToState(&state);
+  if (thread.vectorizer->regenAborted()) {
+    thread.queue->dropFrontListOf(&state);
+    return true;
+  }
+  if (!node) return false;
+  regenerateNode(ctx, *node, state);
+  if (state.depth() == 0) m_processedTopLevel.fetch_add(1, std::memory_order_acq_rel);
+  return true;
+}
+
 void OdGsMtContextImpl::processingLoop(int index, OdGsUpdateContext& ctx) {
   ThreadState& thread = *m_threads[static_cast<std::size_t>(index)];
   OdGsUpdateState& root = m_callerContext.sharedData()->rootState();
@@ -410,13 +423,7 @@ void OdGsMtContextImpl::processingLoop(int index, OdGsUpdateContext& ctx) {
     OdGsEntityNode* node = nullptr;
     bool stateOnly = false;
     while (takeWork(index, state, node, stateOnly)) {
-      ctx.switchToState(state.get());
-      if (thread.vectorizer->regenAborted()) {
-        thread.queue->dropFrontListOf(state.get());
-      } else if (node) {
-        regenerateNode(ctx, *node, *state);
-        if (state->depth() == 0) m_processedTopLevel.fetch_add(1, std::memory_order_acq_rel);
-      } else if (stateOnly) {
+      if (!workOn(thread, ctx, *state, node) && stateOnly) {
         state->setStateComplete(true);
         state->resume(ctx);
       }
@@ -747,13 +754,7 @@ void OdGsMtContextImpl::processStateWork(OdGsUpdateContext& ctx) {
   ThreadState& thread = *m_threads.at(static_cast<std::size_t>(ctx.threadIndex()));
   for (;;) {
     OdGsEntityNode* node = thread.queue->takeNodeOf(state.get());
-    ctx.switchToState(state.get());
-    if (thread.vectorizer->regenAborted()) {
-      thread.queue->dropFrontListOf(state.get());
-    } else if (node) {
-      regenerateNode(ctx, *node, *state);
-      if (state->depth() == 0) m_processedTopLevel.fetch_add(1, std::memory_order_acq_rel);
-    }
+    workOn(thread, ctx, *state, node);
     if (!node) break;
   }
 }

@@ -123,6 +123,10 @@ class OdGsMtContextImpl : public OdGsMtContext {
   // Under the state lock: the thread takes the next unit of its queue as its pending work.
   void takePendingLocked(ThreadState& thread);
   void regenerateNode(OdGsUpdateContext& ctx, OdGsEntityNode& node, OdGsUpdateState& state);
+  // One step of a thread's work in `state`: the rest of the state's list dropped when the
+  // regeneration was aborted, else the node regenerated; false when there was neither.
+  bool workOn(ThreadState& thread, OdGsUpdateContext& ctx, OdGsUpdateState& state,
+              OdGsEntityNode* node);
   void noteFailure(const char* text);
   // Offers an item to the waiting threads (under the state lock).
   void offerLocked(const OdGsMtQueueItemPtr& item);
