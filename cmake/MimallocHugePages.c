@@ -8,8 +8,11 @@
  * program's own initialisers make, and a span mapped before the option is set stays in small
  * pages. That first span is all the heap a small drawing's conversion ever has. */
 #include <mimalloc.h>
+#include "platform/kernel/OdHugePagesChoice.h"
 
 __attribute__((constructor(101))) static void kxAskMimallocForHugePages(void) {
+  /* A run after a pause keeps the heap in small pages, as the rest of its memory. */
+  if (!odHugePagesWorthAsking()) return;
   mi_option_enable(mi_option_large_os_pages);
   /* A thread's first span is by default committed page by page as it is touched, in small
    * pages, to spare threads that allocate little: the threads that lay texts out or read ahead

@@ -56,7 +56,7 @@ PictureMemory::PictureMemory(std::size_t bytes) {
   mappedBytes_ = mapped;
   data_ = hugePageAlignedStart(mapping);
   // Only advice: refused, the pages are ordinary ones.
-  (void)odAdviseHugePages(data_, rounded);
+  (void)odAdviseHugePagesForThisRun(data_, rounded);
 }
 
 PictureMemory::~PictureMemory() { release(); }

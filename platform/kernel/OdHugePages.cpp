@@ -1,5 +1,6 @@
 #include "platform/kernel/OdHugePages.h"
 #include <sys/mman.h>
+#include "platform/kernel/OdHugePagesChoice.h"
 
 bool odAdviseHugePages(void* start, std::size_t bytes) {
 #if KX_HUGE_PAGES
@@ -9,4 +10,8 @@ bool odAdviseHugePages(void* start, std::size_t bytes) {
   (void)bytes;
   return false;
 #endif
+}
+
+bool odAdviseHugePagesForThisRun(void* start, std::size_t bytes) {
+  return odHugePagesWorthAsking() && odAdviseHugePages(start, bytes);
 }

@@ -2,8 +2,9 @@
 // pixels of large pictures. On the virtual machines the program is measured on, the first touch
 // of every 4 KB page of fresh memory costs tens of microseconds; a 2 MB page is one fault.
 //
-// One switch: the build option KESTRIX_HUGE_PAGES (on by default). Off, or where the system
-// refuses the advice, the memory is ordinary pages. The general heap is the allocator's
+// One switch: the build option KESTRIX_HUGE_PAGES (on by default). Off, where the system
+// refuses the advice, or for a run whose fresh memory is likely the host's again
+// (OdHugePagesChoice.h), the memory is ordinary pages. The general heap is the allocator's
 // (cmake/Allocator.cmake), whose own option for huge pages the same switch sets.
 #pragma once
 
@@ -21,3 +22,7 @@ constexpr std::uintptr_t odHugePageBoundaryFrom(std::uintptr_t address) {
 // Asks the system to back [start, start + bytes) with huge pages (`start` on a 2 MB boundary):
 // one madvise(MADV_HUGEPAGE). Returns whether the advice was given and taken.
 bool odAdviseHugePages(void* start, std::size_t bytes);
+
+// The same, only while this run asks for huge pages at all (odHugePagesWorthAsking): what the
+// program's own memory is advised through.
+bool odAdviseHugePagesForThisRun(void* start, std::size_t bytes);

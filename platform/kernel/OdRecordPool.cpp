@@ -135,7 +135,7 @@ char* tryMapRecordBlock() noexcept {
   char* block = takeRegionBlock();
   if (!block) block = mapAligned(kRecordBlockBytes, false);
   if (!block) return nullptr;
-  (void)odAdviseHugePages(block, kRecordBlockBytes);
+  (void)odAdviseHugePagesForThisRun(block, kRecordBlockBytes);
   poisonRecordMemory(block, kRecordBlockBytes);
 #ifdef KX_RECORD_POOL_POISONED
   __lsan_register_root_region(block, kRecordBlockBytes);

@@ -1,12 +1,15 @@
 // A range advised for huge pages is one the kernel may back with them.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include "platform/kernel/OdHugePages.h"
+#include "platform/kernel/OdHugePagesChoice.h"
 
 namespace {
 
@@ -48,4 +51,61 @@ TEST(HugePages, AnAdvisedRangeMayComeInHugePages) {
     EXPECT_EQ(hugePageEligibility(range), 1);
   }
   munmap(mapped, kSpan);
+}
+
+// Huge pages are asked for while the memory the last run freed is likely still the system's own:
+// that run ended less than three quarters of the delay after which the system gives free memory
+// back to its host; always where it gives none back.
+TEST(HugePages, AskedForOnlyWhileTheLastRunsMemoryIsWarm) {
+  struct Case {
+    double sinceLastRun;  // negative: no run noted
+    double returnDelay;   // negative: nothing given back
+    bool asked;
+  };
+  const Case cases[] = {
+      {0.1, 2.0, true},   {1.4, 2.0, true},   {1.5, 2.0, false},  {3.0, 2.0, false},
+      {-1.0, 2.0, false}, {-1.0, -1.0, true}, {60.0, -1.0, true}, {0.0, 0.0, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(odHugePagesWorthAskingAfter(c.sinceLastRun, c.returnDelay), c.asked)
+        << c.sinceLastRun << " s after the last run, memory given back after " << c.returnDelay
+        << " s";
+  }
+}
+
+// The note of a run's end lives in the user's cache folder, made with its folder where missing,
+// and is never written through a link.
+TEST(HugePages, TheRunEndNoteIsKeptInTheCacheFolder) {
+  const std::string saved = std::getenv("XDG_CACHE_HOME") ? std::getenv("XDG_CACHE_HOME") : "";
+  const bool hadCache = std::getenv("XDG_CACHE_HOME") != nullptr;
+  char folderTemplate[] = "/tmp/kx-run-note-XXXXXX";
+  ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+  const std::string folder = folderTemplate;
+  setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+  EXPECT_EQ(odRunEndNotePath(), folder + "/kestrix/last-run");
+  odNoteRunEnded();
+  struct stat note {};
+  EXPECT_EQ(stat((folder + "/kestrix/last-run").c_str(), &note), 0);
+  EXPECT_TRUE(S_ISREG(note.st_mode));
+
+  // A link in the note's place is left as it is, and what it names untouched.
+  unlink((folder + "/kestrix/last-run").c_str());
+  ASSERT_EQ(symlink((folder + "/elsewhere").c_str(), (folder + "/kestrix/last-run").c_str()), 0);
+  odNoteRunEnded();
+  EXPECT_NE(access((folder + "/elsewhere").c_str(), F_OK), 0);
+
+  // A relative cache folder is not one: the home's is taken.
+  setenv("XDG_CACHE_HOME", "relative/cache", 1);
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') {
+    EXPECT_EQ(odRunEndNotePath(), std::string(home) + "/.cache/kestrix/last-run");
+  }
+
+  if (hadCache)
+    setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_CACHE_HOME");
+  unlink((folder + "/kestrix/last-run").c_str());
+  rmdir((folder + "/kestrix").c_str());
+  rmdir(folder.c_str());
 }

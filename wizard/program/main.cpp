@@ -6,6 +6,7 @@
 #include "app/KestrixApp.h"
 #include "app/ProcessEnd.h"
 #include "platform/gfx/TemporaryFiles.h"
+#include "platform/kernel/OdHugePagesChoice.h"
 #include "wizard/program/WizardModule.h"
 
 int main(int argc, char** argv) {
@@ -25,7 +26,9 @@ int main(int argc, char** argv) {
     } else if (!kTearDownAtExit) {
       endProcessNow(app.exitStatus());
     }
-    return app.ExitInstance();
+    const int status = app.ExitInstance();
+    odNoteRunEnded();
+    return status;
   } catch (const std::exception& error) {
     std::cerr << "kestrix: " << error.what() << '\n';
     return CKestrixApp::kExitFailed;
