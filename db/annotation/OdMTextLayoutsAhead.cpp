@@ -139,7 +139,7 @@ bool OdMTextLayoutsAhead::take(const OdDbMText& text, OdGiContext* context, OdMT
     m_lastOwner = owner.stub();
     m_hasLastOwner = true;
     m_lastWalk = nullptr;
-    if (!m_walkedOver.count(m_lastOwner)) {
+    if (!m_walkedOver.contains(m_lastOwner)) {
       std::unique_ptr<Walk>& walk = m_walks[m_lastOwner];
       if (!walk) {
         walk = std::make_unique<Walk>();

@@ -21,10 +21,10 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 #include "db/annotation/OdMTextLayout.h"
 #include "platform/filers/OdDbObjectId.h"
+#include "platform/kernel/OdRecordNumberSet.h"
 
 class OdDbDatabase;
 class OdDbMText;
@@ -102,7 +102,7 @@ class OdMTextLayoutsAhead {
   // text, and their walks, each with its copy of the block's list, would be held to the zoom's
   // end.
   std::unordered_map<const OdDbStub*, std::unique_ptr<Walk>> m_walks;
-  std::unordered_set<const OdDbStub*> m_walkedOver;
+  OdRecordNumberSet m_walkedOver;
   // The owner last walked and its walk, null once over (a map's elements stay where they are).
   const OdDbStub* m_lastOwner = nullptr;
   Walk* m_lastWalk = nullptr;
