@@ -88,8 +88,8 @@ extern "C" void odNoteRunEnded(void) {
   // through a link.
   int file = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (file < 0) {
-    char folder[4096];
-    std::memcpy(folder, path, sizeof folder);
+    char folder[sizeof path];
+    std::strcpy(folder, path);  // shorter than the buffer: runEndNotePath checked
     char* slash = std::strrchr(folder, '/');
     if (!slash) return;
     *slash = '\0';
