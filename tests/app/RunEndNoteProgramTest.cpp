@@ -1,7 +1,7 @@
 // The program notes the end of each run in the user's cache folder: the next run's choice of
 // huge pages (platform/kernel/OdHugePagesChoice.h) rests on that note's time.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <ctime>
 #include <filesystem>
