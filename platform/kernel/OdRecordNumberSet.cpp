@@ -7,30 +7,28 @@ std::size_t OdRecordNumberSet::slotOf(std::uint32_t number) const {
   return std::size_t((std::uint64_t(number) * 0x9E3779B97F4A7C15ull) >> (64 - m_slotBits));
 }
 
+std::size_t OdRecordNumberSet::slotFor(std::uint32_t number) const {
+  const std::size_t mask = m_slots.size() - 1;
+  std::size_t slot = slotOf(number);
+  while (m_slots[slot] != number && m_slots[slot] != 0) slot = (slot + 1) & mask;
+  return slot;
+}
+
 bool OdRecordNumberSet::contains(const void* record) const {
   const std::uint32_t number = odRecordNumber(record);
   if (number == 0) return m_outside.count(record) != 0;
-  if (m_slots.empty()) return false;
-  const std::size_t mask = m_slots.size() - 1;
-  for (std::size_t slot = slotOf(number);; slot = (slot + 1) & mask) {
-    if (m_slots[slot] == number) return true;
-    if (m_slots[slot] == 0) return false;
-  }
+  return !m_slots.empty() && m_slots[slotFor(number)] == number;
 }
 
 bool OdRecordNumberSet::insert(const void* record) {
   const std::uint32_t number = odRecordNumber(record);
   if (number == 0) return m_outside.insert(record).second;
   if ((m_numbered + 1) * 2 > m_slots.size()) grow();
-  const std::size_t mask = m_slots.size() - 1;
-  for (std::size_t slot = slotOf(number);; slot = (slot + 1) & mask) {
-    if (m_slots[slot] == number) return false;
-    if (m_slots[slot] == 0) {
-      m_slots[slot] = number;
-      ++m_numbered;
-      return true;
-    }
-  }
+  std::uint32_t& slot = m_slots[slotFor(number)];
+  if (slot == number) return false;
+  slot = number;
+  ++m_numbered;
+  return true;
 }
 
 void OdRecordNumberSet::grow() {
@@ -38,11 +36,6 @@ void OdRecordNumberSet::grow() {
   old.swap(m_slots);
   m_slotBits = old.empty() ? 4 : m_slotBits + 1;
   m_slots.assign(std::size_t(1) << m_slotBits, 0);
-  const std::size_t mask = m_slots.size() - 1;
-  for (const std::uint32_t number : old) {
-    if (number == 0) continue;
-    std::size_t slot = slotOf(number);
-    while (m_slots[slot] != 0) slot = (slot + 1) & mask;
-    m_slots[slot] = number;
-  }
+  for (const std::uint32_t number : old)
+    if (number != 0) m_slots[slotFor(number)] = number;
 }

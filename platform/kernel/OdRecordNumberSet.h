@@ -19,6 +19,8 @@ class OdRecordNumberSet {
 
  private:
   std::size_t slotOf(std::uint32_t number) const;
+  // The slot that holds `number`, or the empty one where it would go (the table not empty).
+  std::size_t slotFor(std::uint32_t number) const;
   void grow();
 
   std::vector<std::uint32_t> m_slots;  // 0: empty; a power of two of them, or none
