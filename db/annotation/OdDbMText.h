@@ -90,6 +90,10 @@ class OdDbMTextImpl : public OdDbEntityImpl, public OdMTextColumnSettings {
   // The text height a zero-height record takes: the database's TEXTSIZE.
   void repairZeroHeight(OdDbObject* object, OdDbAuditInfo* auditInfo);
 
+  // The contents the text shows: the value of its "TEXT" field, each child field's value marked
+  // by "%<" and ">%" (`fromField` set), or else its own contents.
+  OdString shownContents(const OdDbObject* self, bool& fromField) const;
+
   // What the layout needs of this text: its style's fonts at its height, width, attachment,
   // spacing and columns (the colour is the caller's).
   OdMTextLayoutParams layoutParams(const OdDbDatabase* db) const;

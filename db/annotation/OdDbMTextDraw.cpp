@@ -12,6 +12,7 @@
 #include "db/annotation/OdMTextLayoutsAhead.h"
 #include "db/annotation/OdThreadScratch.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbPictureMemo.h"
 #include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "gi/OdGiCommonDraw.h"
@@ -84,6 +85,18 @@ struct MTextShown {
 
 // A background fill or a text frame: their boxes come from the layout.
 bool hasBackgroundBoxes(const OdDbMTextImpl& record) { return record.m_backgroundFlags & 0x11; }
+
+// Fields show on their grey boxes while FIELDDISPLAY is on; measuring takes no part of them, and
+// an exploded text keeps its words without them, as it does without its background fill.
+bool fieldBoxesShown(const OdDbMText* text, const OdGiCommonDraw* draw) {
+  const OdGiRegenType kind = draw->regenerationKind();
+  if (kind == kOdGiForExtents || kind == kOdGiForExplode) return false;
+  const OdGiContext* context = draw->drawContext();
+  OdDbDatabase* db = context ? OdDbDatabase::cast(context->database()).get() : nullptr;
+  if (!db) db = text->hostDatabase();
+  const OdDbHostAppServices* host = db ? db->appServices() : nullptr;
+  return host && host->getFIELDDISPLAY() != 0;
+}
 
 // A layout made while the text's extents were measured, for its display to draw: laying out
 // measures every word, and the display would measure them again to the same result. The
@@ -169,7 +182,7 @@ std::unique_ptr<MTextLaidOutForDisplay> layOutForDisplay(const OdDbMText* text,
   auto laid = std::make_unique<MTextLaidOutForDisplay>();
   laid->measuredIn = context ? context->database() : nullptr;
   const OdDbMTextImpl& record = *OdDbMTextImpl::getImpl(text);
-  const OdString& contents = record.m_contents;
+  const OdString contents = record.shownContents(text, params.hasTextField);
   if (!hasBackgroundBoxes(record)) {
     if (ahead) {
       // Loaded here as the layout would load them first; texts of the style may then go ahead.
@@ -261,7 +274,8 @@ void drawMTextShown(const OdDbMText* text, const OdGiCommonDraw* worldDraw, OdGi
   }
 
   odDrawMTextRuns(worldDraw, geometry, laid->runs, baseColor, shown.location, xAxis,
-                  record.m_normal);
+                  record.m_normal,
+                  !laid->runs.fieldBoxes.empty() && fieldBoxesShown(text, worldDraw));
   // The display draws the runs with their boxes: glyphs too small to draw show as those boxes.
   if (keepIn) keepIn->keepMade(*text, std::move(laid));
 }
@@ -344,7 +358,8 @@ OdDbObjectId odMTextBaseStyleId(const OdDbMText& text) {
 bool odMTextLayoutAheadInput(const OdDbMText& text, OdMTextLayoutParams& params, OdString& contents,
                              OdDbObjectId& styleId, double& height) {
   const OdDbMTextImpl& record = *OdDbMTextImpl::getImpl(&text);
-  if (hasBackgroundBoxes(record)) return false;
+  // A field's value is composed as the text is laid out.
+  if (hasBackgroundBoxes(record) || text.ownsFieldDictionary()) return false;
   // As the text's measuring does first.
   odDbTakeFiledScaleRecords(&text, record.m_scaleRecordsTaken);
   if (record.isAnnotative(&text)) return false;

@@ -27,7 +27,9 @@ OdMTextLayout measured(const OdDbMText* text) {
   const bool fonts = db && !odGiTextServices().isNull();
   if (fonts) context.bindDatabase(db, false);
   OdMTextLayout layout;
-  odLayOutMText(fonts ? &context : nullptr, record.m_contents, record.layoutParams(db), layout);
+  OdMTextLayoutParams params = record.layoutParams(db);
+  const OdString contents = record.shownContents(text, params.hasTextField);
+  odLayOutMText(fonts ? &context : nullptr, contents, params, layout);
   if (fonts) context.bindDatabase(nullptr, false);
   return layout;
 }

@@ -56,6 +56,7 @@ std::size_t OdMTextDrawRuns::bytes() const {
   return sizeof(*this) + styles.capacity() * sizeof(OdGiTextStyle) +
          chars.capacity() * sizeof(OdChar) + runs.capacity() * sizeof(Run) +
          lines.capacity() * sizeof(lines[0]) + bars.capacity() * sizeof(OdMTextBar) +
+         fieldBoxes.capacity() * sizeof(FieldBox) +
          measuredBoxes.capacity() * sizeof(measuredBoxes[0]);
 }
 
@@ -65,7 +66,14 @@ void odCollectMTextRuns(const OdMTextLayout& layout, OdMTextDrawRuns& out) {
   out.runs.clear();
   out.lines.clear();
   out.measuredBoxes.clear();
+  out.fieldBoxes.clear();
   out.bars.assign(layout.bars.begin(), layout.bars.end());
+  // Every placed fragment makes one run: a fragment's index is its run's.
+  for (const OdMTextFieldBox& box : layout.fieldBoxes) {
+    OdMTextDrawRuns::FieldBox& kept = out.fieldBoxes.emplace_back();
+    kept.run = OdUInt32(box.fragment);
+    std::copy(std::begin(box.corners), std::end(box.corners), std::begin(kept.corners));
+  }
   std::size_t characters = 0;
   for (const TextProps& f : layout.placed) characters += std::size_t(std::max(0, f.runLength));
   out.chars.reserve(characters);
@@ -122,7 +130,7 @@ void odCollectMTextRuns(const OdMTextLayout& layout, OdMTextDrawRuns& out) {
 void odDrawMTextRuns(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
                      const OdMTextDrawRuns& runs, const OdCmEntityColor& baseColor,
                      const OdGePoint3d& location, const OdGeVector3d& xAxis,
-                     const OdGeVector3d& normal) {
+                     const OdGeVector3d& normal, bool fieldBoxes) {
   const OdGeVector3d yAxis = normal.crossProduct(xAxis).normal();
   auto toWorld = [&](const OdGePoint3d& p) {
     return location + xAxis * p.x + yAxis * p.y + normal * p.z;
@@ -152,7 +160,24 @@ void odDrawMTextRuns(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
     geometry.drawMeasuredTexts(normal, xAxis, false, pendingStyle, pending.data(), pendingCount);
     pendingCount = 0;
   };
-  for (const OdMTextDrawRuns::Run& run : runs.runs) {
+  // The field boxes in their runs' order: the next one to draw.
+  std::size_t nextBox = fieldBoxes ? 0 : runs.fieldBoxes.size();
+  auto drawFieldBox = [&](const OdMTextDrawRuns::FieldBox& box) {
+    drawPending();
+    const OdGiFillType fill = traits.currentFillType();
+    const OdCmEntityColor grey(192, 192, 192);
+    traits.assignTrueColor(grey);
+    current = grey;
+    traits.assignFillType(kOdGiFillAlways);
+    OdGePoint3d corners[4];
+    for (int k = 0; k < 4; ++k) corners[k] = toWorld(box.corners[k]);
+    geometry.drawPolygon(4, corners);
+    traits.assignFillType(fill);
+  };
+  for (std::size_t index = 0; index < runs.runs.size(); ++index) {
+    const OdMTextDrawRuns::Run& run = runs.runs[index];
+    while (nextBox < runs.fieldBoxes.size() && runs.fieldBoxes[nextBox].run <= index)
+      drawFieldBox(runs.fieldBoxes[nextBox++]);
     const OdCmEntityColor wanted = run.color == baseColor ? ownColor : run.color;
     if (wanted != current) drawPending();
     useColor(run.color);

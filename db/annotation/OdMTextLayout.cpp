@@ -7,6 +7,7 @@
 #include "db/annotation/OdThreadScratch.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiTextServices.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMathUtil.h"
 
 namespace {
@@ -701,6 +702,43 @@ void MTextLayoutSteps::placeByAttachment() {
   m_layout.inkMin = inkMin;
   m_layout.inkMax = inkMax;
 }
+
+// Oblique angles within 85 degrees of upright slant the field boxes with their text.
+constexpr double kFieldBoxObliqueLimit = 1.4835298641951802;
+
+double fieldBoxSlant(double oblique) {
+  if (!isFiniteValue(oblique) || std::fabs(oblique) <= OdGeDefaultTol) return 0.0;
+  if (oblique < kFieldBoxObliqueLimit || oblique > Oda2PI - kFieldBoxObliqueLimit)
+    return std::tan(oblique);
+  return 0.0;
+}
+
+// The box behind each field's value: measured without the trailing blanks, as high as "Ay/" in
+// the fragment's formatting reaches, slanted with the text and placed at the fragment.
+void buildFieldBoxes(OdGiContext* context, OdMTextLayout& layout) {
+  static constexpr OdChar kReference[] = u"Ay/";
+  for (std::size_t i = 0; i < layout.placed.size(); ++i) {
+    const TextProps& f = layout.placed[i];
+    if (!f.isField || f.isTab || f.isStacked || !TextProps::hasText(f)) continue;
+    const OdChar* chars = f.runChars();
+    int length = f.runLength;
+    while (length > 0 && (chars[length - 1] == u' ' || chars[length - 1] == u'\t')) --length;
+    if (length == 0) continue;
+    Measured value, reference;
+    const double right = advanceOf(context, f.textStyle, chars, length, &value);
+    advanceOf(context, f.textStyle, kReference, 3, &reference);
+    const double left = std::min(0.0, value.extMin.x);
+    const double bottom = reference.extMin.y, top = reference.extMax.y;
+    const double slant = fieldBoxSlant(f.textStyle->obliquingAngle());
+    OdMTextFieldBox box;
+    box.fragment = i;
+    const double xs[4] = {left, left, right, right}, ys[4] = {bottom, top, top, bottom};
+    for (int k = 0; k < 4; ++k)
+      box.corners[k] = f.position + OdGeVector3d(xs[k] + ys[k] * slant, ys[k], 0.0);
+    if (finitePoint(box.corners[0]) && finitePoint(box.corners[2]))
+      layout.fieldBoxes.push_back(box);
+  }
+}
 }  // namespace
 
 void odLoadMTextBaseFonts(OdGiContext* context, SharedTextStyle& base) {
@@ -717,6 +755,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   // Cleared rather than replaced: a caller laying out text after text keeps the capacity.
   layout.placed.clear();
   layout.bars.clear();
+  layout.fieldBoxes.clear();
   layout.columnHeights.clear();
   layout.columnWidths.clear();
   layout.actualWidth = layout.actualHeight = 0.0;
@@ -738,6 +777,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   // fragments' moves as the list grows.
   fragments.reserve(std::min<std::size_t>(std::size_t(contents.getLength()) / 4 + 4, 4096));
   OdMTextIterator iterator(contents.c_str(), contents.getLength());
+  iterator.recogniseFields = params.hasTextField;
   iterator.parseFragments(fragments, stack, scratch.paragraphs, false);
   if (params.vertical) {
     odLayOutMTextVertical(context, fragments, params, baseHeight, layout);
@@ -750,4 +790,6 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   steps.keepLaidLines();
   steps.measureText();
   steps.placeByAttachment();
+  // Measured boxes need the fonts: a layout without a context only estimates.
+  if (params.hasTextField && context) buildFieldBoxes(context, layout);
 }

@@ -46,12 +46,26 @@ struct OdMTextLayoutParams {
   // Keep each line's own fragments (`OdMTextLayout::lines`), for writing the text back as
   // contents line by line.
   bool keepLines = false;
+
+  // The contents are the shown text of the text's "TEXT" field: each child field's value stands
+  // between "%<" and ">%", read as field fragments that get their boxes
+  // (`OdMTextLayout::fieldBoxes`).
+  bool hasTextField = false;
 };
 
 // A bar of a stack, in the text plane.
 struct OdMTextBar {
   OdGePoint3d start, end;
   OdCmEntityColor color;
+};
+
+// The box behind a field's value, in the text plane: from the bottom to the top of "Ay/" in the
+// fragment's formatting and across the value without its trailing blanks, slanted with the
+// text. Corners left bottom, left top, right top, right bottom.
+struct OdMTextFieldBox {
+  // Into `OdMTextLayout::placed`.
+  std::size_t fragment = 0;
+  OdGePoint3d corners[4];
 };
 
 // One laid-out line as its parsed fragments, in source order: text with its characters in
@@ -75,6 +89,8 @@ struct OdMTextLayout {
   // `OdMTextLayoutParams::placedInContents`) and its baseline start in `position`.
   std::vector<TextProps> placed;
   std::vector<OdMTextBar> bars;
+  // Only with `OdMTextLayoutParams::hasTextField`, in the order of their fragments.
+  std::vector<OdMTextFieldBox> fieldBoxes;
   double actualWidth = 0.0;
   double actualHeight = 0.0;
   // The box of the laid-out text in the plane (empty text: a box of zero size at the location).
@@ -137,6 +153,12 @@ struct OdMTextDrawRuns {
   // Underline, overline and strike-through, as start and end, in each run's order.
   std::vector<std::pair<OdGePoint3d, OdGePoint3d>> lines;
   std::vector<OdMTextBar> bars;
+  // The field boxes, each drawn just before its run (`run` indexes `runs`), in run order.
+  struct FieldBox {
+    OdUInt32 run = 0;
+    OdGePoint3d corners[4];
+  };
+  std::vector<FieldBox> fieldBoxes;
   // The boxes the layout measured the runs with (minimum, maximum, from each run's position),
   // which a pass that only measures, or a display drawing glyphs too small to draw as their
   // boxes, takes instead of measuring again. Only flat boxes are kept (both corners at z +0):
@@ -153,11 +175,12 @@ struct OdMTextDrawRuns {
 void odCollectMTextRuns(const OdMTextLayout& layout, OdMTextDrawRuns& runs);
 
 // Draws collected runs: each through the text primitive with its decoration lines, then the
-// stack bars (see odDrawMTextFragments).
+// stack bars (see odDrawMTextFragments). With `fieldBoxes` a field's run is drawn on its box,
+// filled in grey (192, 192, 192).
 void odDrawMTextRuns(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
                      const OdMTextDrawRuns& runs, const OdCmEntityColor& baseColor,
                      const OdGePoint3d& location, const OdGeVector3d& xAxis,
-                     const OdGeVector3d& normal);
+                     const OdGeVector3d& normal, bool fieldBoxes = false);
 
 // Draws laid-out text: every placed fragment through the text primitive with its decoration
 // lines, then the stack bars. Plane positions map to `location` + x `xAxis` + y (normal × x) +

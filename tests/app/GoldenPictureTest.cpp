@@ -1318,6 +1318,10 @@ const FixtureDrawingGolden kFixtureDrawingGoldens[] = {
     // A blue tolerance frame of two rows: position, diameter 0.5 at maximum material condition,
     // datum A; flatness 0.1. The symbol font is missing, so its symbols are strokes (same script).
     {"ToleranceFrameBoxesItsCompartments", "tolerance_frame.dxf"},
+    // A green single-line text above a blue multiline text, both saved as "Sheet (old number)"
+    // while their "TEXT" fields hold "Sheet A-101": each shows the field's value, "A-101" on its
+    // grey field box (tests/app/data/make_mtext_field_dxf.py).
+    {"TextFieldsShowTheirValuesOnTheirBoxes", "mtext_field.dxf"},
 };
 
 class FixtureDrawingGoldenTest : public FixtureDrawingPictureTest,

@@ -1,0 +1,14 @@
+// The text a multiline text shows when a field makes it: the field's stored value, composed
+// afresh at every layout, so that a drawing saved with stale contents shows its fields' values.
+#include "db/annotation/OdDbField.h"
+#include "db/annotation/OdDbMText.h"
+
+OdString OdDbMTextImpl::shownContents(const OdDbObject* self, bool& fromField) const {
+  fromField = false;
+  if (!self || !self->ownsFieldDictionary()) return m_contents;
+  const OdDbFieldPtr field = OdDbField::cast(self->openFieldByName(u"TEXT").get());
+  if (field.isNull()) return m_contents;
+  fromField = true;
+  // Each child's value between "%<" and ">%", as the layout reads field text.
+  return field->composeFieldCode(0x12);
+}
