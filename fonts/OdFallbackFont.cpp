@@ -144,20 +144,33 @@ OdFont* keptOrAskedFallback(FallbackCache& fonts, OdUInt16 unicode) {
 
 }  // namespace
 
-OdFont* odFallbackFontFor(OdUInt16 unicode) {
-  if (leftToOwnRule(unicode)) return nullptr;
+namespace {
+// The font for a character, asked once and kept. `tryLoaded`: a font already loaded that has
+// it serves, without asking fontconfig.
+OdFont* knownOrFoundFallback(OdUInt16 unicode, bool tryLoaded) {
   FallbackCache& fonts = cache();
   std::lock_guard guard(fonts.lock);
   if (const auto known = fonts.byCharacter.find(unicode); known != fonts.byCharacter.end())
     return known->second;
   OdFont* found = nullptr;
   // A font that already served this script most likely has the character too.
-  for (OdFont* font : fonts.loaded)
-    if (font->hasCharacter(unicode)) {
-      found = font;
-      break;
-    }
+  if (tryLoaded)
+    for (OdFont* font : fonts.loaded)
+      if (font->hasCharacter(unicode)) {
+        found = font;
+        break;
+      }
   if (!found) found = keptOrAskedFallback(fonts, unicode);
   fonts.byCharacter[unicode] = found;
   return found;
 }
+}  // namespace
+
+OdFont* odFallbackFontFor(OdUInt16 unicode) {
+  if (leftToOwnRule(unicode)) return nullptr;
+  return knownOrFoundFallback(unicode, true);
+}
+
+// Every loaded font has a space: fontconfig's answer alone, so that the blank is as wide
+// whatever text was drawn before it.
+OdFont* odFallbackFontForBlank() { return knownOrFoundFallback(u' ', false); }

@@ -18,3 +18,7 @@ OdFont* odFallbackFontFor(OdUInt16 unicode);
 inline bool odNeedsFallback(OdFont& font, OdUInt16 code) {
   return !(font.flags() & kOdFontTrueType) && !font.hasCharacter(code);
 }
+
+// The system font whose space stands in for the space a shape font lacks (measured at the shape
+// font's height, it is how far such a space moves the pen); null when no installed font has one.
+OdFont* odFallbackFontForBlank();

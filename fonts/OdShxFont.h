@@ -232,6 +232,14 @@ class OdShxFont : public OdFont {
   double m_defaultScaleX = 1.0;
   double m_defaultScaleY = 1.0;
   OdString m_fileName;
+  // A space the font lacks (code 32, or 160 without 32) draws nothing and moves the pen by the
+  // fallback font's space at the font's height: its glyphs, slot by slot as a shape's, and that
+  // width in font units, worked out at the first such space (below 0 until then).
+  ShxShapeEntry m_missingBlank;
+  double m_missingBlankWidth = -1.0;
+  // Under the font lock.
+  ShxGlyph* missingBlankGlyph(const GlyphDrawProps& props);
+  double missingBlankWidth();
 };
 using OdShxFontPtr = OdSmartPtr<OdShxFont>;
 

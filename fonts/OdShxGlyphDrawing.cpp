@@ -1,6 +1,7 @@
 // Building shape glyphs into their cache slots and replaying them into a conveyor sink or a
 // draw context, with underline, overline and strike-through.
 #include <cmath>
+#include "fonts/OdFallbackFont.h"
 #include "fonts/OdShxFont.h"
 #include "fonts/OdShxInterpreter.h"
 #include "gi/OdGiCommonDraw.h"
@@ -62,6 +63,8 @@ ShxGlyph* OdShxFont::buildGlyphLocked(OdUInt16 code, const GlyphDrawProps& props
   OdUInt16 found = code;
   ShxShapeEntry* entry = shapeEntry(code);
   if (!entry) {
+    // A blank is no character to mark as missing: a space the font lacks never draws as "?".
+    if (code == 32 || (code == 160 && !shapeEntry(32))) return missingBlankGlyph(props);
     found = code == 160 ? 32 : 63;
     entry = shapeEntry(found);
     if (!entry) return nullptr;
@@ -112,6 +115,43 @@ ShxGlyph* OdShxFont::buildGlyphLocked(OdUInt16 code, const GlyphDrawProps& props
   scaleX = run.scaleX;
   scaleY = run.scaleY;
   return &record;
+}
+
+ShxGlyph* OdShxFont::missingBlankGlyph(const GlyphDrawProps& props) {
+  const bool measureOnly = props.flags & GlyphDrawProps::kMeasureOnly;
+  const bool vertical = props.flags & GlyphDrawProps::kVertical;
+  const int slot = (vertical ? 2 : 0) + (measureOnly ? 1 : 0);
+  ShxGlyph& record = m_missingBlank.slots[std::size_t(slot)];
+  if (record.valid) return &record;
+  record.clearGeometry();
+  const double width = missingBlankWidth();
+  // Vertical text steps down its column as its characters do.
+  record.advance = vertical ? OdGePoint2d(0.0, -width) : OdGePoint2d(width, 0.0);
+  record.boxMin = OdGePoint2d(0, 0);
+  record.boxMax = measureOnly ? record.advance : OdGePoint2d(0, 0);
+  record.summarizeGeometry();
+  record.valid = true;
+  m_missingBlank.published[std::size_t(slot)].store(true, std::memory_order_release);
+  m_plainPublished[std::size_t(slot)][u' '].store(&record, std::memory_order_release);
+  return &record;
+}
+
+double OdShxFont::missingBlankWidth() {
+  if (m_missingBlankWidth >= 0.0) return m_missingBlankWidth;
+  const double above = std::fabs(getAbove()) <= OdGeDefaultTol ? 1.0 : getAbove();
+  // Without a system font: the built-in text font's space, 12 of its 21 units of height.
+  double width = above * 12.0 / 21.0;
+  if (OdFont* fallback = odFallbackFontForBlank()) {
+    GlyphDrawProps plain;
+    OdGePoint2d advance(0.0, 0.0);
+    const double fallbackAbove = fallback->getAbove();
+    if (fallback->drawCharacter(u' ', advance, nullptr, plain) == eOk && std::isfinite(advance.x) &&
+        advance.x > 0.0 && std::isfinite(fallbackAbove) &&
+        std::fabs(fallbackAbove) > OdGeDefaultTol)
+      width = advance.x * above / fallbackAbove;
+  }
+  m_missingBlankWidth = width;
+  return width;
 }
 
 // Asked for every character of every text: inline where it is asked.

@@ -335,6 +335,44 @@ TEST_F(TextRendering, CharactersTheShapeFontLacksComeFromASystemFontAtTheTextHei
   EXPECT_EQ(odFallbackFontFor(0xA0), nullptr);
 }
 
+// iso3098.shx has no space. A space the font lacks draws nothing (no "?") and moves the pen by
+// the fallback font's space at the text height; every other character keeps its own width.
+TEST_F(TextRendering, ASpaceTheShapeFontLacksAdvancesByTheFallbackSpace) {
+  if (!haveFont("iso3098.shx")) GTEST_SKIP() << kxtest::noCorpusMessage();
+  OdGiTextStyle style = shxStyle("iso3098.shx", 2.5);
+  odGiTextServices()->loadStyleFonts(style, m_database.get());
+  auto* font = dynamic_cast<OdShxFont*>(style.font().get());
+  ASSERT_NE(font, nullptr);
+  ASSERT_FALSE(font->hasCharacter(u' ')) << "the corpus font was to lack the space";
+  OdFont* fallback = odFallbackFontForBlank();
+  if (!fallback) GTEST_SKIP() << "fontconfig finds no font with a space";
+  GlyphDrawProps plain;
+  OdGePoint2d spaceAdvance;
+  ASSERT_EQ(fallback->drawCharacter(u' ', spaceAdvance, nullptr, plain), eOk);
+  const double blank = spaceAdvance.x * 2.5 / fallback->getAbove();
+  ASSERT_GT(blank, 0.0);
+
+  auto advance = [&](const std::u16string& text) {
+    OdGePoint3d end;
+    measure(style, text, &end);
+    return end.x;
+  };
+  auto polylines = [&](const std::u16string& text) {
+    m_device.polylines = 0;
+    draw(style, text);
+    return m_device.polylines;
+  };
+  const double words = advance(u"ISO3098") + advance(u"Hxgy") + advance(u"0123");
+  EXPECT_NEAR(advance(u"ISO3098 Hxgy 0123"), words + 2 * blank, 1e-9);
+  EXPECT_NEAR(advance(u"\u00A0"), blank, 1e-9) << "a no-break space is the same blank";
+  EXPECT_EQ(polylines(u"ISO3098 Hxgy 0123"),
+            polylines(u"ISO3098") + polylines(u"Hxgy") + polylines(u"0123"));
+  EXPECT_FALSE(draw(style, u" ").isValidExtents()) << "a blank draws nothing";
+  // Other missing codes keep their rule: a character the font lacks below the fallback's range
+  // draws as "?".
+  EXPECT_EQ(polylines(u"\x7f"), polylines(u"?"));
+}
+
 TEST_F(TextRendering, ABigFontFileHoldingAnOrdinaryFontServesAsTheMainFont) {
   if (!haveFont("iso3098.shx") || !haveFont("kst32b.shx"))
     GTEST_SKIP() << kxtest::noCorpusMessage();
@@ -418,7 +456,7 @@ TEST_F(TextRendering, APlainTextsBoxFromTheGlyphTableIsTheMeasuredBoxExactly) {
       {"beyond the numbers", [](OdGiTextStyle& s) { s.setTextSize(1e307); }},
   };
   const std::u16string texts[] = {
-      u"Label 1234", u"A",      u"   ",  u" x ",   u"",
+      u"Label 1234", u"A",       u"   ",  u" x ",   u"",
       u"%%c12",      u"wall\\P", u"±中1", u"A\x7f", std::u16string(170, u'W')};
   int plainOnes = 0;
   for (const auto& [font, base] : styles) {
