@@ -72,6 +72,14 @@ class DrawingOmissionReport : public OdGiOmissionReport {
                          " not read: " + reason.toUtf8());
   }
 
+  void underlayFileNotUsed(const OdString& fileName, bool found) override {
+    omissions_.underlayFileNotUsed(fileName.toUtf8(), found);
+  }
+
+  void shapeFontNotFound(const OdGiDrawable& drawable, const OdString& fontName) override {
+    omissions_.shapeFontNotFound(drawable.objectIdOf(), fontName.toUtf8());
+  }
+
   void underlayContentNotDrawn(const void* identity, bool tooCostly) override {
     omissions_.underlayContentNotDrawn(identity, tooCostly);
   }

@@ -57,6 +57,9 @@ constexpr std::array kKnownKinds{
     NamedKind{"SECTIONOBJECT", "section plane", "section planes"},
     NamedKind{"AcDbWipeout", "wipeout", "wipeouts"},
     NamedKind{"WIPEOUT", "wipeout", "wipeouts"},
+    // A shape whose name no shape file of the drawing resolves.
+    NamedKind{"AcDbShape", "shape", "shapes"},
+    NamedKind{"SHAPE", "shape", "shapes"},
     NamedKind{"AcDbMText", "multiline text", "multiline texts"},
     NamedKind{"MTEXT", "multiline text", "multiline texts"},
     NamedKind{"AcDbMline", "multiline", "multilines"},
@@ -160,6 +163,17 @@ void Omissions::underlayContentNotDrawn(const void* identity, bool tooCostly) {
                              : omissionKindOfClass("AcDbPdfReference", true));
 }
 
+void Omissions::shapeFontNotFound(const void* identity, const std::string& fontName) {
+  if (identity != nullptr && !seenEntities_.insert(identity).second) return;
+  std::string name = fontName;
+  if (const std::size_t slash = name.find_last_of("/\\"); slash != std::string::npos)
+    name.erase(0, slash + 1);
+  // A shape file named without its extension, as old drawings name them.
+  if (!name.empty() && name.find('.') == std::string::npos) name += ".shx";
+  const std::string reason = " (font " + name + " not found)";
+  add(kEntityKind, {"shape" + reason, "shapes" + reason});
+}
+
 void Omissions::solidEdgesNotDrawn(const void* identity, std::size_t count) {
   if (count == 0 || (identity != nullptr && !seenSolidEdges_.insert(identity).second)) return;
   drawCounts_[{kEntityKind, {"solid edge", "solid edges"}}] += count;
@@ -191,14 +205,27 @@ void Omissions::fillOverMemoryBudget(const void* identity) {
                     "fills drawn as their outlines for want of memory"});
 }
 
+void Omissions::addNamedFile(const OmissionKind& kind, const std::string& fileName) {
+  add(kFile, kind);
+  fileNames_[{kFile, kind}].push_back(fileName);
+}
+
 void Omissions::imageNotFound(const std::string& fileName) {
   if (!seenNames_.insert("missing " + fileName).second) return;
-  add(kFile, {"image not found", "images not found"});
+  addNamedFile({"image not found", "images not found"}, fileName);
 }
 
 void Omissions::imageNotReadable(const std::string& fileName) {
   if (!seenNames_.insert("unreadable " + fileName).second) return;
-  add(kFile, {"image not readable", "images not readable"});
+  addNamedFile({"image not readable", "images not readable"}, fileName);
+}
+
+void Omissions::underlayFileNotUsed(const std::string& fileName, bool found) {
+  if (!seenNames_.insert((found ? "unreadable underlay " : "missing underlay ") + fileName).second)
+    return;
+  addNamedFile(found ? OmissionKind{"underlay file not readable", "underlay files not readable"}
+                     : OmissionKind{"underlay file not found", "underlay files not found"},
+               fileName);
 }
 
 void Omissions::referenceNotFound(const std::string& kind, const std::string& name) {
@@ -220,6 +247,7 @@ void Omissions::clear() {
   seenUnshadedSolids_.clear();
   seenSolidsWithoutIsolines_.clear();
   seenNames_.clear();
+  fileNames_.clear();
   substitutedFonts_.clear();
   recovered_.clear();
 }
@@ -253,6 +281,10 @@ std::string Omissions::text() const {
   for (const auto& [key, count] : ordered) {
     if (!text.empty()) text += ", ";
     text += std::to_string(count) + " " + (count == 1 ? key.second.singular : key.second.plural);
+    // The files of the kind, each by the name the drawing gives it.
+    if (const auto named = fileNames_.find(key); named != fileNames_.end())
+      for (std::size_t i = 0; i < named->second.size(); ++i)
+        text += (i == 0 ? ": " : ", ") + named->second[i];
   }
   return text;
 }

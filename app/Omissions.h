@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 // A kind of omission as the log names it: "1 table", "58 3D solids".
 struct OmissionKind {
@@ -48,15 +49,22 @@ class Omissions {
   // The fonts substituted, each once whatever its letter case (as first named), in the order of
   // their names: "romans.shx, txt.shx".
   std::string substitutedFonts() const;
-  // A picture file the drawing names that is missing, or that could not be read (once a file).
+  // A picture file the drawing names that is missing, or that could not be read (once a file),
+  // named after its count: "1 image not found: ../img/site.jpg".
   void imageNotFound(const std::string& fileName);
   void imageNotReadable(const std::string& fileName);
+  // The file of a PDF or DWF underlay that was not found, or `found` but could not be read
+  // (once a file), named as images are: "1 underlay file not found: plan.pdf".
+  void underlayFileNotUsed(const std::string& fileName, bool found);
   // An object the drawing names that it does not hold, of a kind named in the singular ("arrow
   // block"), once a name: "1 arrow block not found".
   void referenceNotFound(const std::string& kind, const std::string& name);
   // A file the drawing names, of a kind named in the singular ("photometric web file"), that was
   // found but could not be read, once a name: "1 photometric web file not readable".
   void fileNotReadable(const std::string& kind, const std::string& name);
+  // A shape not drawn because its shape file was not found, once an `identity`: "1 shape (font
+  // es.shx not found)", the file by its name without its folder.
+  void shapeFontNotFound(const void* identity, const std::string& fontName);
   // An underlay whose file loaded but whose content was not drawn, once an `identity`: it ran
   // out of its time or memory, or the memory budget refused to load it ("underlays too
   // costly"), or it failed (counted as an underlay whose file cannot be read).
@@ -99,6 +107,7 @@ class Omissions {
   using Key = std::pair<Rank, OmissionKind>;
   static bool isObjectsNotRead(const Key& key);
   void add(Rank rank, const OmissionKind& kind);
+  void addNamedFile(const OmissionKind& kind, const std::string& fileName);
 
   std::map<Key, std::size_t> drawCounts_;
   std::map<Key, std::size_t> readCounts_;
@@ -109,6 +118,7 @@ class Omissions {
   std::set<const void*> seenSolidsWithoutIsolines_;
   std::set<const void*> seenUnsectionedSolids_;
   std::set<std::string> seenNames_;                      // files, each with its kind in front
+  std::map<Key, std::vector<std::string>> fileNames_;    // the files counted, in order met
   std::map<std::string, std::string> substitutedFonts_;  // by the lower-cased name
   std::string recovered_;
 };

@@ -172,7 +172,8 @@ void OdDbFontServicesImpl::loadStyleFonts(OdGiTextStyle& style, OdRxObject* data
     if (!cached.isNull()) {
       style.setFont(cached);
       style.setResolvedPaths(cachedPath, style.resolvedBigFontPath());
-      if (style.isShape()) style.markShapeLoaded(true);
+      // The stand-in for a shape file not found is no loaded shape file.
+      if (style.isShape()) style.markShapeLoaded(cached.get() != table.defaultShapeFont().get());
     } else if (style.isShape()) {
       style.setFont(table.defaultShapeFont());
       style.markShapeLoaded(true);
@@ -192,7 +193,7 @@ void OdDbFontServicesImpl::loadStyleFonts(OdGiTextStyle& style, OdRxObject* data
     style.setFont(cached);
     style.setResolvedPaths(cachedPath, style.resolvedBigFontPath());
     if (style.isShape()) {
-      style.markShapeLoaded(true);
+      style.markShapeLoaded(cached.get() != table.defaultShapeFont().get());
       return;
     }
     loadBigFont(style, database);

@@ -41,6 +41,12 @@ class OdGiOmissionReport {
   // readable (`reason` says why). Told at each drawing of each entity that names it.
   virtual void namedFileNotUsed(const OdString& /*kind*/, const OdString& /*fileName*/,
                                 const OdString& /*reason*/) {}
+  // The file of an underlay could not be drawn: not found, or `found` but not readable. Its
+  // frame and the lines naming it were drawn. Told at each drawing.
+  virtual void underlayFileNotUsed(const OdString& /*fileName*/, bool /*found*/) {}
+  // A shape (`drawable`) drew nothing: its shape file `fontName`, as the drawing names it, was
+  // not found. Told at each drawing.
+  virtual void shapeFontNotFound(const OdGiDrawable& /*drawable*/, const OdString& /*fontName*/) {}
   // A primitive the picture device's 2D drawing could not draw (its library cannot be opened in
   // this process, or drawing it failed: `reason` says which) is lost. Told for each primitive.
   virtual void primitiveNotDrawn(const OdString& /*reason*/) {}
@@ -119,6 +125,18 @@ inline void odGiReportNamedFileNotUsed(OdGiContext* context, const OdString& kin
                                        const OdString& fileName, const OdString& reason) {
   if (auto* report = odGiOmissionReportOf(context))
     report->namedFileNotUsed(kind, fileName, reason);
+}
+
+// Tells the context, when it listens, that an underlay's file could not be drawn.
+inline void odGiReportUnderlayFileNotUsed(OdGiContext* context, const OdString& fileName,
+                                          bool found) {
+  if (auto* report = odGiOmissionReportOf(context)) report->underlayFileNotUsed(fileName, found);
+}
+
+// Tells the context, when it listens, that a shape was not drawn for want of its shape file.
+inline void odGiReportShapeFontNotFound(OdGiContext* context, const OdGiDrawable& drawable,
+                                        const OdString& fontName) {
+  if (auto* report = odGiOmissionReportOf(context)) report->shapeFontNotFound(drawable, fontName);
 }
 
 // Tells the context, when it listens, that an underlay's content could not be drawn.

@@ -9,6 +9,8 @@
 #include "db/symboltables/OdDbTextStyleTable.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
+#include "gi/OdGiOmissionReport.h"
+#include "gi/OdGiTextServices.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbDwgFiler.h"
@@ -194,10 +196,52 @@ OdResult OdDbShape::planeOf(OdGePlane& plane) const {
   return eOk;
 }
 
+namespace {
+// Whether the style's shape file was not found (its stand-in holds none of the drawing's
+// shapes). Without font services nothing is known of it.
+bool shapeFileMissing(const OdGiWorldDraw* draw, const OdGiTextStyle& style, OdDbDatabase* db) {
+  const OdGiTextServicesPtr services = odGiTextServices();
+  if (services.isNull()) return false;
+  const OdGiContext* context = draw->drawContext();
+  OdRxObject* database = context && context->database() ? context->database() : db;
+  if (!database) return false;
+  OdGiTextStyle loaded = style;
+  services->loadStyleFonts(loaded, database);
+  return !(loaded.flags() & OdGiTextStyle::kShapeLoaded);
+}
+
+// The file of the first shape-file style of the drawing whose file is not found: the font a
+// shape whose name no style resolved was most likely made from. Empty when there is none.
+OdString missingShapeFile(const OdGiWorldDraw* draw, OdDbDatabase* db) {
+  OdString missing;
+  firstTextStyle(db, [&](const OdDbObjectId& id) {
+    const OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+    const OdDbTextStyleTableRecordPtr record = OdDbTextStyleTableRecord::cast(object.get());
+    if (record.isNull() || !record->isShapeFile()) return false;
+    OdGiTextStyle style;
+    odGiTextStyleFromStyleRecord(record.get(), style);
+    if (!style.isShape() || !shapeFileMissing(draw, style, db)) return false;
+    missing = record->fileName();
+    return true;
+  });
+  return missing;
+}
+}  // namespace
+
 bool OdDbShape::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
   const OdDbShapeImpl* impl = shapeImpl();
-  if (impl->m_styleId.isNull()) return true;
+  if (impl->m_styleId.isNull()) {
+    // A name that no style resolved, as when its shape file is missing.
+    if (worldDraw->regenerationKind() != kOdGiForExtents) {
+      const OdString missing = missingShapeFile(worldDraw, hostDatabase());
+      if (!missing.isEmpty())
+        odGiReportShapeFontNotFound(worldDraw->drawContext(), *this, missing);
+      else
+        odGiReportNotDrawn(worldDraw->drawContext(), *this);
+    }
+    return true;
+  }
   OdDbObjectPtr object = impl->m_styleId.openObject(OdDb::kForRead, true);
   if (object.isNull()) return true;
   OdDbTextStyleTableRecordPtr record = OdDbTextStyleTableRecord::cast(object.get());
@@ -205,6 +249,10 @@ bool OdDbShape::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   OdGiTextStyle style;
   odGiTextStyleFromStyleRecord(record.get(), style);
   if (!style.isShape()) return true;  // only a shape file holds shapes
+  if (shapeFileMissing(worldDraw, style, hostDatabase())) {
+    odGiReportShapeFontNotFound(worldDraw->drawContext(), *this, record->fileName());
+    return true;
+  }
   style.markBackward(impl->m_widthFactor < -OdGeDefaultTol);
   style.markUpsideDown(false);
   style.setTextSize(impl->m_size);
@@ -213,8 +261,8 @@ bool OdDbShape::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   OdGeVector3d direction = turned(impl->m_rotation);
   if (!odDbIsWorldNormal(impl->m_normal))
     direction.transformBy(OdGeMatrix3d::planeToWorld(impl->m_normal));
-  worldDraw->worldGeometry().drawShape(odDbPlaneToWorld(impl->m_normal, impl->m_position), impl->m_normal,
-                                       direction, int(impl->m_shapeNumber), &style);
+  worldDraw->worldGeometry().drawShape(odDbPlaneToWorld(impl->m_normal, impl->m_position),
+                                       impl->m_normal, direction, int(impl->m_shapeNumber), &style);
   return true;
 }
 

@@ -43,7 +43,8 @@ std::vector<OdGePoint2d> underlayFramePoints(const OdDbUnderlayReference& refere
   if (reference.isClippingOn() && reference.clipPoints().size() >= 2)
     return orderedCorners(reference.clipPoints());
   OdGePoint2d lowerLeft, upperRight;
-  if (item && item->itemExtents(lowerLeft, upperRight)) return orderedCorners({lowerLeft, upperRight});
+  if (item && item->itemExtents(lowerLeft, upperRight))
+    return orderedCorners({lowerLeft, upperRight});
   return {};
 }
 
@@ -175,6 +176,10 @@ bool OdDbUnderlayReference::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
       if (definition->isLoadTooCostly())
         odGiReportUnderlayContentNotDrawn(worldDraw->drawContext(), definition->selfId().stub(),
                                           true);
+      else if (definition->isLoadFailed())
+        // Its file is named, as a picture's is: found by the search but not read, or not found.
+        odGiReportUnderlayFileNotUsed(worldDraw->drawContext(), definition->sourceFilePath(),
+                                      !definition->resolvedFilePath().isEmpty());
       else
         odGiReportNotDrawn(worldDraw->drawContext(), *this);
     }
@@ -206,6 +211,7 @@ void OdDbUnderlayReference::drawInViewportImpl(OdGiViewportDraw* viewportDraw) c
     item->drawItemInViewport(viewportDraw, underlayDrawRecord(*referenceImpl()));
     if (clipped) geometry.endClipBoundary();
   }
-  if (underlayFrameWanted(*this, *viewportDraw)) drawUnderlayFrame(geometry, underlayFramePoints(*this, item.get()));
+  if (underlayFrameWanted(*this, *viewportDraw))
+    drawUnderlayFrame(geometry, underlayFramePoints(*this, item.get()));
   geometry.endModelTransform();
 }

@@ -54,7 +54,8 @@ TEST(Omissions, CountsEachEntityOnceAndListsEntitiesThenObjectsAndFiles) {
   omissions.objectNotRead("ACAD_TABLE", true);
   omissions.objectNotRead("AcDbGadgetData", false);
   omissions.objectNotRead("AcDbGadgetData", false);
-  omissions.imageNotFound("site.jpg");
+  omissions.imageNotFound("../img/site.jpg");
+  omissions.imageNotFound("../img/site.jpg");
   // Objects the drawing names and lacks: each name once (a dimension's block is built again).
   omissions.referenceNotFound("arrow block", "1F");
   omissions.referenceNotFound("arrow block", "1F");
@@ -65,16 +66,18 @@ TEST(Omissions, CountsEachEntityOnceAndListsEntitiesThenObjectsAndFiles) {
   omissions.fillOverMemoryBudget(&solids[0]);
   omissions.fillOverMemoryBudget(&solids[1]);
   EXPECT_FALSE(omissions.empty());
-  EXPECT_EQ(omissions.text(),
-            "3 3D solids, 2 fills drawn as their outlines for want of memory, 1 table, 2 objects "
-            "not read, 2 arrow blocks not found, 1 image not found, 1 text style not found");
+  EXPECT_EQ(
+      omissions.text(),
+      "3 3D solids, 2 fills drawn as their outlines for want of memory, 1 table, 2 objects "
+      "not read, 2 arrow blocks not found, 1 image not found: ../img/site.jpg, 1 text style not "
+      "found");
 
   // A read that failed and is followed by a recover read: only the second read's count stays.
   omissions.forgetRead();
   omissions.objectNotRead("AcDbProxyEntity", true);
   EXPECT_EQ(omissions.text(),
             "3 3D solids, 2 fills drawn as their outlines for want of memory, 1 proxy entity, 2 "
-            "arrow blocks not found, 1 image not found, 1 text style not found");
+            "arrow blocks not found, 1 image not found: ../img/site.jpg, 1 text style not found");
   omissions.clear();
   EXPECT_TRUE(omissions.empty());
 
@@ -84,6 +87,31 @@ TEST(Omissions, CountsEachEntityOnceAndListsEntitiesThenObjectsAndFiles) {
   EXPECT_EQ(omissions.text(), "1 object not read");
   omissions.objectNotRead("", true);
   EXPECT_TRUE(omissions.picturesLackSomething());
+}
+
+// Pictures and underlay files are named after their count, each once, in the order met; a shape
+// whose shape file is missing is counted once an entity, with the file it lacks.
+TEST(Omissions, FilesNotDrawnAreNamedAndShapesSayWhichFontTheyLack) {
+  Omissions omissions;
+  omissions.imageNotFound("../img/site.jpg");
+  omissions.imageNotFound("plan.png");
+  omissions.imageNotFound("../img/site.jpg");  // another image of the same file
+  omissions.imageNotReadable("/pictures/damaged.png");
+  omissions.underlayFileNotUsed("../../../dxf.pdf", false);
+  omissions.underlayFileNotUsed("../../../dxf.pdf", false);
+  omissions.underlayFileNotUsed("sheet.dwf", true);
+  const int shapes[2] = {};
+  omissions.shapeFontNotFound(&shapes[0], "C:\\FONTS\\es.shx");
+  omissions.shapeFontNotFound(&shapes[0], "C:\\FONTS\\es.shx");
+  EXPECT_EQ(omissions.text(),
+            "1 shape (font es.shx not found), 2 images not found: ../img/site.jpg, plan.png, 1 "
+            "image not readable: /pictures/damaged.png, 1 underlay file not found: "
+            "../../../dxf.pdf, 1 underlay file not readable: sheet.dwf");
+  omissions.shapeFontNotFound(&shapes[1], "es");  // named without its extension
+  EXPECT_EQ(omissions.text().substr(0, 32), "2 shapes (font es.shx not found)");
+  EXPECT_TRUE(omissions.picturesLackSomething());
+  omissions.clear();
+  EXPECT_EQ(omissions.text(), "");
 }
 
 TEST(Omissions, SolidEdgesAreCountedByTheirNumberOnceAnEntity) {
