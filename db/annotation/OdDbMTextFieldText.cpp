@@ -7,7 +7,8 @@ OdString OdDbMTextImpl::shownContents(const OdDbObject* self, bool& fromField) c
   fromField = false;
   if (!self || !self->ownsFieldDictionary()) return m_contents;
   const OdDbFieldPtr field = OdDbField::cast(self->openFieldByName(u"TEXT").get());
-  if (field.isNull()) return m_contents;
+  // Only a text made of child fields has a value to show; any other keeps the contents.
+  if (field.isNull() || !field->isTextFieldWithChildren()) return m_contents;
   fromField = true;
   // Each child's value between "%<" and ">%", as the layout reads field text.
   return field->composeFieldCode(0x12);

@@ -176,10 +176,10 @@ bool OdDbUnderlayReference::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
       if (definition->isLoadTooCostly())
         odGiReportUnderlayContentNotDrawn(worldDraw->drawContext(), definition->selfId().stub(),
                                           true);
-      else if (definition->isLoadFailed())
-        // Its file is named, as a picture's is: found by the search but not read, or not found.
+      else if (definition->isLoadFailed() && definition->resolvedFilePath().isEmpty())
+        // A file not found is named, as a picture's is.
         odGiReportUnderlayFileNotUsed(worldDraw->drawContext(), definition->sourceFilePath(),
-                                      !definition->resolvedFilePath().isEmpty());
+                                      false);
       else
         odGiReportNotDrawn(worldDraw->drawContext(), *this);
     }

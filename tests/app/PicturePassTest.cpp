@@ -134,7 +134,8 @@ TEST_F(PicturePassTest, PicturesOfOneFileShareOneCopyWithinTheMemoryBudget) {
   EXPECT_EQ(pixels.at(130, 25), makeArgb(255, 255, 0, 0));
   EXPECT_EQ(pixels.at(80, 25), makeArgb(255, 0, 0, 0));
   EXPECT_EQ(pixels.at(30, 75), makeArgb(255, 0, 0, 0));
-  EXPECT_EQ(converter().notDrawn(), "1 image not readable");
+  EXPECT_EQ(converter().notDrawn(),
+            "1 image not readable: " + (dir.path() / "blue.png").string());
 }
 
 TEST_F(PicturePassTest, MetafileOutputCarriesNoPictures) {

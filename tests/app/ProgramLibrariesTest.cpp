@@ -129,11 +129,9 @@ TEST(ProgramLibraries, WithoutItsPdfLibraryAnUnderlayIsCountedAndTheReasonLogged
   EXPECT_NE(run.output.find("Refused " + page + ": cannot load the PDF library ("),
             std::string::npos)
       << run.output;
-  // Its references (three, of one definition) are left out, their file named once; with the
-  // library they are drawn.
+  // Its references (three, of one definition) are left out; with the library they are drawn.
   EXPECT_EQ(drawn.errors.find(" underlay"), std::string::npos) << drawn.errors;
-  EXPECT_NE(run.errors.find("(not drawn: 1 underlay file not readable: "), std::string::npos)
-      << run.errors;
+  EXPECT_NE(run.errors.find("(not drawn: 3 underlays"), std::string::npos) << run.errors;
 }
 
 }  // namespace
