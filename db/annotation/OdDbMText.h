@@ -213,6 +213,9 @@ class OdDbMText : public OdDbEntity {
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
+  // The same groups without subclass markers (the record of a file from R13 on written without
+  // them; R12 files hold no multiline text).
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
 
   // After a change the older-version form of the contents and the layout are stale, and a text
   // whose contents come from a field "TEXT" shows that field's value again.
@@ -255,5 +258,9 @@ class OdDbMText : public OdDbEntity {
 
  protected:
   explicit OdDbMText(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+
+ private:
+  // The text's groups after the markers, where both forms meet.
+  OdResult readDxfText(OdDbDxfFiler* filer);
 };
 using OdDbMTextPtr = OdSmartPtr<OdDbMText>;

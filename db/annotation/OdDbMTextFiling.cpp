@@ -388,6 +388,15 @@ OdResult OdDbMText::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
   if (!filer->atSubclassData(kMTextSubclass)) return eOk;
+  return readDxfText(filer);
+}
+
+OdResult OdDbMText::readDxfR12Fields(OdDbDxfFiler* filer) {
+  assertWriteEnabled();
+  return readDxfText(filer);
+}
+
+OdResult OdDbMText::readDxfText(OdDbDxfFiler* filer) {
   auto* record = static_cast<OdDbMTextImpl*>(impl());
   record->m_cachedLayout.clear();
   const OdResult result = record->readDxfBody(filer, this);

@@ -1027,15 +1027,60 @@ void OdDbEntity::writeDxfR12Fields(OdDbDxfFiler* filer) const {
     filer->wrInt16(62, OdCmEntityColor::toColorIndex(record->m_color));
 }
 
+namespace {
+
+// The groups of the object and entity parts: what a record of a class without groups of its own
+// may hold.
+bool isEntityPartGroup(int code) {
+  switch (code) {
+    case 5:
+    case 6:
+    case 8:
+    case 39:
+    case 48:
+    case 60:
+    case 62:
+    case 67:
+    case 92:
+    case 102:
+    case 105:
+    case 160:
+    case 284:
+    case 310:
+    case 330:
+    case 347:
+    case 348:
+    case 360:
+    case 370:
+    case 380:
+    case 390:
+    case 420:
+    case 430:
+    case 440:
+    case 480:
+    case 481:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 OdResult OdDbEntity::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   std::vector<OdUInt8> graphics;  // R12 carries no entity graphics worth keeping
+  // Only a record of a later file without subclass markers comes here above R12: a class that
+  // reads no groups of its own in this form would lose those the record holds.
+  const bool later = filer->dwgVersion() > OdDb::vAC09;
+  bool groupsLost = false;
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
     const int code = filer->nextItem();
+    if (later && !isEntityPartGroup(code)) groupsLost = true;
     record->readDxfGroup(this, filer, code, graphics);
   }
-  return eOk;
+  return groupsLost ? eNotApplicable : eOk;
 }
 
 // ---- load resolvers -----------------------------------------------------------------------------

@@ -206,6 +206,10 @@ class OdDbObject : public OdGiDrawable {
   // ---- filing ----
   virtual void auditObject(OdDbAuditInfo* auditInfo);
   virtual OdResult readDxfRecord(OdDbDxfFiler* filer);
+  // A record of a file from R13 on that carries no subclass marker at all (some programs write
+  // them so): its groups are read as an R12 file holds them, through readDxfR12Fields, since
+  // the marked form would stop at the first marker it does not find and keep the defaults.
+  OdResult readDxfRecordWithoutSubclassMarkers(OdDbDxfFiler* filer);
   virtual void writeDxfRecord(OdDbDxfFiler* filer) const;
   OdResult readDwgRecord(OdDbDwgFiler* filer);
   void writeDwgRecord(OdDbDwgFiler* filer) const;
@@ -259,6 +263,8 @@ class OdDbObject : public OdGiDrawable {
   [[noreturn, gnu::cold]] static void failNotOpenForRead();
   void sendGoodbye();
   void runCloseHook();
+  // The record's fields in the R12 form or the marked one, then its extended data.
+  OdResult readDxfRecordInForm(OdDbDxfFiler* filer, bool r12Form);
 
   OdDbObjectImpl* m_pImpl;
 };

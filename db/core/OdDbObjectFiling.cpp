@@ -421,12 +421,20 @@ void OdDbObject::writeDxfRecord(OdDbDxfFiler* filer) const {
 }
 
 OdResult OdDbObject::readDxfRecord(OdDbDxfFiler* filer) {
+  return readDxfRecordInForm(filer, filer->dwgVersion() <= OdDb::vAC09);
+}
+
+OdResult OdDbObject::readDxfRecordWithoutSubclassMarkers(OdDbDxfFiler* filer) {
+  return readDxfRecordInForm(filer, true);
+}
+
+OdResult OdDbObject::readDxfRecordInForm(OdDbDxfFiler* filer, bool r12Form) {
   // A load's new object was marked modified as it joined the database: the check would only
   // repeat what that did.
   if (!m_pImpl->writeCheckWouldChangeNothing()) assertWriteAndRecordUndo(this, true, true);
   const bool bag = filer->filerType() == OdDb::kBagFiler;
   if (bag) readXDataDxf(filer, true);
-  const OdResult result = filer->dwgVersion() <= OdDb::vAC09 ? readDxfR12Fields(filer) : readDxfFields(filer);
+  const OdResult result = r12Form ? readDxfR12Fields(filer) : readDxfFields(filer);
   if (result != eOk) return result;
   // Most records of a load end without extended data: what readXDataDxf does then (the object
   // keeps none), without its call.

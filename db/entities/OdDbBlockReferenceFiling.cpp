@@ -390,8 +390,12 @@ OdResult OdDbBlockReference::readDxfR12Fields(OdDbDxfFiler* filer) {
         const OdString name = filer->rdString();
         const OdDbObjectId id = findBlockByName(filer, name);
         bindReadBlock(this, impl, filer, id);
-        // A block defined later in the file (or never) is bound at the end of the load.
-        if (id.isNull()) odDbBlockRefDeferNameResolution(filer, this, name);
+        // A block defined later in an R12 file (or never) is bound at the end of the load. A
+        // later file read in this form (a record without subclass markers) names every block in
+        // its table before its entities: a block not found there is missing, as it is for the
+        // record with markers.
+        if (id.isNull() && filer->dwgVersion() <= OdDb::vAC09)
+          odDbBlockRefDeferNameResolution(filer, this, name);
         break;
       }
       case 10:

@@ -53,6 +53,9 @@ class OdDbEllipse : public OdDbCurve {
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
+  // The same groups without subclass markers, each coordinate a group of its own (the record of
+  // a file from R13 on written without markers; R12 files hold no ellipses).
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
   void auditObject(OdDbAuditInfo* auditInfo) override;
 
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;

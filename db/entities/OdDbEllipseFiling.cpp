@@ -38,6 +38,19 @@ void setFromFile(OdDbEllipseImpl* impl, const OdDbObject* object, OdDbAuditInfo*
            u"Must be perpendicular to Major Axis", u"Adjusted", true);
   }
 }
+
+// The end of both DXF forms: a negative ratio describes the same ellipse seen from the other
+// side; a ratio out of range fails a normal read.
+void setEllipseFromDxf(OdDbEllipseImpl* impl, const OdDbObject* object, OdDbAuditInfo* audit,
+                       const OdGePoint3d& center, const OdGeVector3d& majorVector,
+                       OdGeVector3d normal, double ratio, double start, double end) {
+  if (ratio < 0.0) {
+    ratio = -ratio;
+    normal = -normal;
+  }
+  if (!audit && !ratioInRange(ratio)) throw OdError(eInvalidInput);
+  setFromFile(impl, object, audit, center, majorVector, normal, ratio, start, end);
+}
 }  // namespace
 
 OdResult OdDbEllipse::readDwgFields(OdDbDwgFiler* filer) {
@@ -106,14 +119,58 @@ OdResult OdDbEllipse::readDxfFields(OdDbDxfFiler* filer) {
         break;
     }
   }
-  // A negative ratio describes the same ellipse seen from the other side.
-  if (ratio < 0.0) {
-    ratio = -ratio;
-    normal = -normal;
+  setEllipseFromDxf(ellipseImpl(), this, filer->auditInfo(), center, majorVector, normal, ratio,
+                    start, end);
+  return eOk;
+}
+
+OdResult OdDbEllipse::readDxfR12Fields(OdDbDxfFiler* filer) {
+  assertWriteEnabled();
+  double point[3][3] = {{0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}};  // 10, 11, 210
+  bool normalRead = false;
+  double ratio = 0.0, start = 0.0, end = Oda2PI;
+  std::vector<OdUInt8> graphics;
+  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
+    const int code = filer->nextItem();
+    switch (code) {
+      case 10:
+      case 20:
+      case 30:
+        point[0][code / 10 - 1] = filer->rdDouble();
+        break;
+      case 11:
+      case 21:
+      case 31:
+        point[1][code / 10 - 1] = filer->rdDouble();
+        break;
+      case 210:
+      case 220:
+      case 230:
+        point[2][code / 10 - 21] = filer->rdDouble();
+        normalRead = true;
+        break;
+      case 40:
+        ratio = filer->rdDouble();
+        break;
+      case 41:
+        start = filer->rdDouble();
+        break;
+      case 42:
+        end = filer->rdDouble();
+        break;
+      default:
+        ellipseImpl()->readDxfGroup(this, filer, code, graphics);
+        break;
+    }
   }
-  OdDbAuditInfo* audit = filer->auditInfo();
-  if (!audit && !ratioInRange(ratio)) throw OdError(eInvalidInput);
-  setFromFile(ellipseImpl(), this, audit, center, majorVector, normal, ratio, start, end);
+  const OdGeVector3d read(point[2][0], point[2][1], point[2][2]);
+  // A normal given only as zeros leaves the default.
+  const bool zero = read.x == 0.0 && read.y == 0.0 && read.z == 0.0;
+  const OdGeVector3d normal =
+      normalRead && !zero ? odCheckNormal(read, filer->auditInfo(), this) : OdGeVector3d::kZAxis;
+  setEllipseFromDxf(ellipseImpl(), this, filer->auditInfo(),
+                    OdGePoint3d(point[0][0], point[0][1], point[0][2]),
+                    OdGeVector3d(point[1][0], point[1][1], point[1][2]), normal, ratio, start, end);
   return eOk;
 }
 
