@@ -121,19 +121,36 @@ class RecordReader {
     }
     if (!added.isNull()) m_lastRecordedClass = objectClass;
 
+    // Some programs write the entities of files from R13 on without any subclass marker: such
+    // a record is read in the form that has none, as its class reads an R12 file (the marked
+    // form would stop at the first marker it misses and keep the defaults). A record with
+    // markers, in whatever order, is read in the marked form, and so is a proxy (its groups
+    // are kept as they come).
+    const bool unmarked = !cx.r12 && tableName.isEmpty() && !recordHasSubclassMarker(record) &&
+                          object->isKindOf(OdDbEntity::desc()) && !odDbProxyStuff(object.get());
     m_filer->restartOnGroups(record.groups, m_comments);
     m_filer->nextItem();  // the record's group 0
     OdResult result = eOk;
     try {
-      result = object->readDxfRecord(m_filer.get());
+      if (unmarked) [[unlikely]] {
+        cx.readWithoutSubclassMarkers = true;
+        result = object->readDxfRecordWithoutSubclassMarkers(m_filer.get());
+      } else {
+        result = object->readDxfRecord(m_filer.get());
+      }
     } catch (const OdError& e) {
       cx.problem(e.code(), recordLabel(record), e.description(),
                  OdString(u"Object kept as read so far"));
     }
     // An R12 record of a class without an R12 reader keeps its defaults: that is no error.
     // A proxy whose groups name no class the file knows cannot be kept.
-    if (result == eMakeMeProxy || (result == eNoClassId && odDbProxyStuff(object.get()))) {
-      cx.skip(record.type(), record.where, entity);
+    // A record without markers of a class that reads no groups of its own in the form without
+    // them (its groups would be lost) is left out, and counted.
+    if (result == eMakeMeProxy || (result == eNoClassId && odDbProxyStuff(object.get())) ||
+        (unmarked && result == eNotApplicable)) {
+      cx.skip(record.type(), record.where, entity,
+              result == eNotApplicable ? u"its class reads no groups without subclass markers"
+                                       : u"no class reads this record");
       object->setErasedState(true);
       return OdDbObjectPtr();
     }
@@ -647,6 +664,9 @@ class StreamingLoad : public OdDxfRecordSink {
     reportNewIssues(contents);
     if (m_audit) tellRecovery(contents);
     leaveSection();
+    // Told after the damage a recovering read went past, which the line names first.
+    if (m_cx->readWithoutSubclassMarkers)
+      odDbReportReadRecovered(m_database, OdString(u"records without subclass markers"));
     if (!m_blockTableChecked) ensureBlockTable(*m_cx);
     m_cx->endOfRecords();
   }

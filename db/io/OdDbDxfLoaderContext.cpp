@@ -322,7 +322,7 @@ void Context::note(const OdString& object, const OdString& text, const OdString&
   if (OdDbHostAppServices* host = db->appServices()) host->warning(object + u": " + text);
 }
 
-void Context::skip(const OdString& recordName, OdUInt64 where, bool entity) {
+void Context::skip(const OdString& recordName, OdUInt64 where, bool entity, const OdChar* why) {
   odDbReportObjectNotRead(db, recordName, entity);
   const std::size_t count = ++skipped[recordName];
   if (count > 1) return;
@@ -330,7 +330,7 @@ void Context::skip(const OdString& recordName, OdUInt64 where, bool entity) {
   object += recordName;
   object += u"\" at ";
   object += OdString(std::to_string(where));
-  note(object, OdString(u"no class reads this record"), OdString(u"Skipped"));
+  note(object, OdString(why), OdString(u"Skipped"));
 }
 
 OdUInt64 recordHandle(const OdDxfRecord& record) {
@@ -345,6 +345,12 @@ OdUInt64 recordHandle(const OdDxfRecord& record) {
   if (!group) return 0;
   if (const auto* h = std::get_if<OdDbHandle>(&group->value)) return h->value();
   return 0;
+}
+
+bool recordHasSubclassMarker(const OdDxfRecord& record) {
+  for (const OdDxfGroup& g : record.groups)
+    if (g.code == 100) return true;
+  return false;
 }
 
 OdUInt64 recordOwnerHandle(const OdDxfRecord& record) {

@@ -47,6 +47,9 @@ class Context {
   int generatedBlockNames = 0;
   OdDxfLoaderController controller;
   std::map<OdString, std::size_t>& skipped;
+  // Entities of a file from R13 on were read without subclass markers: the drawing's line says
+  // so once the load is done.
+  bool readWithoutSubclassMarkers = false;
 
   // Block table records by name (caseless, OdDbNameIdMemo::folded; R12 space names mapped to the
   // R13 ones). Hashed: a drawing may define tens of thousands of blocks. Only a BLOCK without a
@@ -72,7 +75,9 @@ class Context {
   [[gnu::cold]] void note(const OdString& object, const OdString& text, const OdString& fix);
   // A record name that makes no object (counted; reported once per name, and each time to the
   // host's count of what the read left out; entity: the record was one of a block's entities).
-  [[gnu::cold]] void skip(const OdString& recordName, OdUInt64 where, bool entity);
+  // why: the note's text.
+  [[gnu::cold]] void skip(const OdString& recordName, OdUInt64 where, bool entity,
+                          const OdChar* why = u"no class reads this record");
 
   // The class of a record: by its name and, where one name stands for several classes, by its
   // subclass markers or (R12) its flags. Null when no class with a constructor answers.
@@ -160,6 +165,8 @@ bool isText(std::u16string_view text, const char16_t (&literal)[N]) {
 
 // The handle of a record (group 5, or 105 for dimension styles), 0 when it has none.
 OdUInt64 recordHandle(const OdDxfRecord& record);
+// Whether the record holds any group 100.
+bool recordHasSubclassMarker(const OdDxfRecord& record);
 // The owner handle of a record: the first 330 outside the 102 brace groups; 0 when none.
 OdUInt64 recordOwnerHandle(const OdDxfRecord& record);
 // An integer group of the record (first occurrence), or `fallback`.

@@ -300,6 +300,9 @@ OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record, const OdDbObje
   // the steps below find out group by group.
   if (m_cx.version > OdDb::vAC09 && m_source->isPlainLineForm(record))
     return leavePlainLine(record, owner);
+  // A record of such a file without subclass markers is read at once, in the form without them
+  // (the drawing's line says so): what is kept is read back in the marked form.
+  if (m_cx.version > OdDb::vAC09 && !recordHasSubclassMarker(record)) return OdDbObjectId();
   if (isText(record.type().view(), u"DIMENSION")) return leaveDimension(record, owner);
   NamedAt named;
   const int kind = plainKind(record, owner.handle(), named);

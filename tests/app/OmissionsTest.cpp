@@ -247,6 +247,26 @@ TEST_F(ConvertedOmissionsTest, AReferenceToAMissingBlockIsSaidNotDrawn) {
   EXPECT_EQ(converter().notDrawn(), "2 block references");
 }
 
+// A later file whose entities carry no subclass markers (other programs write them so) draws
+// them from their groups, and its line says how they were read. Its markers present, the same
+// records say nothing.
+TEST_F(ConvertedOmissionsTest, ALaterFilesRecordsWithoutMarkersAreDrawnAndSaidRecovered) {
+  const Groups unmarked = {{0, "TEXT"}, {8, "0"},       {10, "1"}, {20, "1"},  {30, "0"}, {40, "1"},
+                           {1, "Hi"},   {0, "ELLIPSE"}, {8, "0"},  {10, "5"},  {20, "2"}, {30, "0"},
+                           {11, "3"},   {21, "0"},      {31, "0"}, {40, "0.5"}};
+  const Groups marked = {
+      {0, "LINE"}, {100, "AcDbEntity"}, {8, "0"},   {100, "AcDbLine"}, {10, "0"},
+      {20, "0"},   {30, "0"},           {11, "10"}, {21, "5"},         {31, "0"}};
+  ASSERT_EQ(convert(unmarked, "AC1015").size(), 1u);
+  EXPECT_EQ(converter().recoveredBecause(), "records without subclass markers");
+  EXPECT_EQ(converter().notDrawn(), "");
+  ASSERT_EQ(convert(marked, "AC1015").size(), 1u);
+  EXPECT_EQ(converter().recoveredBecause(), "");
+  // An R12 file has no markers to miss.
+  ASSERT_EQ(convert(kLine).size(), 1u);
+  EXPECT_EQ(converter().recoveredBecause(), "");
+}
+
 // A later file keeps a record no class reads as a proxy, drawn from the graphics it carries.
 // Without graphics it is said to be missing unless an application's class entry claims it: a
 // writer other than the authoring program leaves out the entries of the database's own kinds

@@ -26,8 +26,12 @@ class QuietHost : public OdDbHostAppServices, public OdDbReadOmissionReport {
   void referenceNotFound(const OdString& kind, const OdString& name) override {
     m_referencesNotFound.push_back(kind.toUtf8() + " " + name.toUtf8());
   }
+  void readRecovered(const OdString& reason) override {
+    m_readsRecovered.push_back(reason.toUtf8());
+  }
   mutable std::vector<std::string> m_warnings;
   std::vector<std::string> m_referencesNotFound;
+  std::vector<std::string> m_readsRecovered;  // the reasons told, in turn
 };
 
 // Audit information that keeps every line.
