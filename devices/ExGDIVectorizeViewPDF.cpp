@@ -213,7 +213,9 @@ void ExGDIVectorizeViewPDF::drawViewportFrame() {
 }
 
 void ExGDIVectorizeViewPDF::drawNested(const OdGiDrawable* drawable) {
-  if (drawable) {
+  // Only what lies inside another drawable is left out by class: an entity of the view's own
+  // list comes with no drawable around it, and a sheet's viewports draw their frames so.
+  if (drawable && currentDrawableDesc()) {
     const OdRxClass* cls = drawable->isA();
     if (cls && cls != m_lastNestedClass) {
       m_lastNestedClass = cls;

@@ -30,6 +30,8 @@ class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public ExGDIViewRec
   void endViewVectorization() override;
   void drawViewportFrame() override;
   void onTraitsModified() override;
+  // Layouts and viewports nested inside another drawable are left out; the entities of the
+  // view's own list, a sheet's viewports among them, are drawn.
   void drawNested(const OdGiDrawable* drawable) override;
   // Text goes down the conveyor as glyph geometry; while a TrueType text is drawn the output
   // knows it (glyphs fill solid, thin pens), an SHX text is ordinary geometry.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -37,6 +38,7 @@ constexpr int kHeight = kxtest::ConverterFixture::kHeight;
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kGreen = 0xFF00FF00u;
 
 using Groups = std::vector<std::pair<int, std::string>>;
 
@@ -495,7 +497,7 @@ std::vector<std::pair<int, int>> runsOf(const kx::gfx::Image& picture, std::uint
 // A sheet 100 by 80 with white edge lines at y 10 and y 70 from x 0 to 100 and two viewports
 // between those lines (x 5-45 and x 55-95), each showing model space around the crossing of two
 // long red lines. The sheet is zoomed to its extents, so each viewport must move with the sheet
-// and show the model only inside its own rectangle.
+// and show the model only inside its own rectangle, framed by it in its green.
 TEST_F(ConvertDrawingTest, APaperLayoutShowsTheSheetAndEachViewportClippedToItsRectangle) {
   OdDbDatabasePtr database = converter().services.newDatabase(true, 1);
   const auto addLine = [](OdDbBlockTableRecord* block, OdGePoint3d from, OdGePoint3d to,
@@ -525,6 +527,7 @@ TEST_F(ConvertDrawingTest, APaperLayoutShowsTheSheetAndEachViewportClippedToItsR
     viewport->setViewHeight(viewHeight);
     viewport->setOn(true);
     paper->appendOdDbEntity(viewport.get());
+    viewport->setColorIndex(3);
   };
   addViewport(50, 40, 100, 80, OdGePoint2d(50, 40), 80);  // the sheet itself
   addViewport(25, 40, 40, 60, OdGePoint2d(50, 50), 60);
@@ -556,8 +559,15 @@ TEST_F(ConvertDrawingTest, APaperLayoutShowsTheSheetAndEachViewportClippedToItsR
   EXPECT_GT(sheetWidth, 300);            // zoomed to the sheet's extents
   const double unit = sheetWidth / 100;  // pixels per sheet unit
 
-  // The model's red lines appear twice, each copy cut at its viewport's edges.
-  const auto redColumns = runsOf(picture, kRed, true);
+  // The model's red lines appear twice, each copy cut at its viewport's edges. The clip lies a
+  // pixel outside the rectangle, so the frame drawn over a line's end leaves a red column beside
+  // it: runs a column apart are one.
+  std::vector<std::pair<int, int>> redColumns;
+  for (const auto& run : runsOf(picture, kRed, true))
+    if (!redColumns.empty() && run.first - redColumns.back().second <= 2)
+      redColumns.back().second = run.second;
+    else
+      redColumns.push_back(run);
   ASSERT_EQ(redColumns.size(), 2u);
   EXPECT_NEAR(redColumns[0].first, left + 5 * unit, 2);
   EXPECT_NEAR(redColumns[0].second, left + 45 * unit, 2);
@@ -568,6 +578,17 @@ TEST_F(ConvertDrawingTest, APaperLayoutShowsTheSheetAndEachViewportClippedToItsR
   ASSERT_FALSE(redRows.empty());
   EXPECT_NEAR(redRows.front().first, whiteRows[0].first, 2);
   EXPECT_NEAR(redRows.back().second, whiteRows[1].second, 2);
+  // Each viewport's frame in its colour on its rectangle's edges (its top and bottom under the
+  // sheet's lines); the sheet's own viewport draws none.
+  const auto greenColumns = runsOf(picture, kGreen, true);
+  ASSERT_EQ(greenColumns.size(), 4u);
+  const std::array<double, 4> sides = {5, 45, 55, 95};
+  for (std::size_t i = 0; i < sides.size(); ++i)
+    EXPECT_NEAR(greenColumns[i].first, left + sides[i] * unit, 2) << i;
+  const auto greenRows = runsOf(picture, kGreen, false);
+  ASSERT_EQ(greenRows.size(), 1u);
+  EXPECT_NEAR(greenRows[0].first, whiteRows[0].first, 2);
+  EXPECT_NEAR(greenRows[0].second, whiteRows[1].second, 2);
 }
 
 }  // namespace

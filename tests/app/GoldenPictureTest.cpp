@@ -6,8 +6,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <cctype>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -95,12 +95,12 @@ const char* const kGoldenDrawings[] = {
 
 // Drawings of one release only, each reviewed on its own (folder, name).
 const char* const kSingleDrawings[][2] = {
-    {"2013", "gh109_1"},   // a dash-dot linetype on a layer, a hatch
-    {"2004", "HatchG"},    // gradient fills, one with an arc-bulged boundary
-    {"2000", "TS1"},       // pattern hatches among other entities, an OLE object's bitmap
-    {"2004", "Underlay"},  // PDF underlays whose file is missing: clip outlines, the file named
-    {"2010", "Leader"},    // a spline leader, a leader to a tolerance frame, a multileader
-    {"2000", "Cone"},      // a cone solid in plan view: its base circle (the apex is no edge)
+    {"2013", "gh109_1"},      // a dash-dot linetype on a layer, a hatch
+    {"2004", "HatchG"},       // gradient fills, one with an arc-bulged boundary
+    {"2000", "TS1"},          // pattern hatches among other entities, an OLE object's bitmap
+    {"2004", "Underlay"},     // PDF underlays whose file is missing: clip outlines, the file named
+    {"2010", "Leader"},       // a spline leader, a leader to a tolerance frame, a multileader
+    {"2000", "Cone"},         // a cone solid in plan view: its base circle (the apex is no edge)
     {"2007", "ATMOS-DC22S"},  // 58 solids drawn as their edges, in an isometric view
 };
 
@@ -430,6 +430,75 @@ TEST_F(LinetypePictureTest, EntityClippedViewportShowsTheModelInsideTheOutline) 
   paper.release();
   OdDbViewportPtr(clipped.openObject(OdDb::kForWrite))->setClipEntity(outlineId);
   compareWithGolden(render("paper_clipped"), "fixture_viewport_clipped.png");
+}
+
+// ---- a drawing made by the test: the frames of a sheet's viewports ----
+
+// The longest run of pixels of `colour` along a row and along a column of the picture.
+struct LongestRuns {
+  int across = 0;
+  int down = 0;
+};
+LongestRuns longestRuns(const kx::gfx::Image& picture, std::uint32_t colour) {
+  LongestRuns longest;
+  const auto is = [&](int x, int y) { return (picture.pixel(x, y) & 0xFFFFFF) == colour; };
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0, run = 0; x < picture.width(); ++x)
+      longest.across = std::max(longest.across, run = is(x, y) ? run + 1 : 0);
+  for (int x = 0; x < picture.width(); ++x)
+    for (int y = 0, run = 0; y < picture.height(); ++y)
+      longest.down = std::max(longest.down, run = is(x, y) ? run + 1 : 0);
+  return longest;
+}
+
+// A floating viewport on the red layer FRAMES draws its rectangle on the sheet in its layer's
+// colour, and none while the layer is off or frozen (what it shows of the model stays). The
+// sheet's own viewport, cyan and smaller than the sheet's content, draws no rectangle.
+TEST_F(LinetypePictureTest, FloatingViewportsDrawTheirFrameAndTheSheetsViewportNone) {
+  addModel();
+  OdDbObjectId framesLayer;
+  {
+    OdDbLayerTablePtr layers = OdDbLayerTablePtr(db->idOfLayerTable().openObject(OdDb::kForWrite));
+    OdDbLayerTableRecordPtr frames = OdDbLayerTableRecord::createObject();
+    frames->setName(OdString(u"FRAMES"));
+    frames->setColorIndex(1);
+    framesLayer = layers->add(frames.get());
+  }
+  db->setTILEMODE(false);
+  {
+    OdDbBlockTableRecordPtr paper =
+        OdDbBlockTableRecordPtr(db->idOfPaperSpaceBlock().openObject(OdDb::kForWrite));
+    const OdDbObjectId sheet = addViewport(paper.get(), 80, 30, 60, 20, OdGePoint2d(80, 30), 20);
+    const OdDbObjectId floating = addViewport(paper.get(), 80, 30, 160, 60, OdGePoint2d(29, 6), 30);
+    paper.release();
+    OdDbViewportPtr(sheet.openObject(OdDb::kForWrite))->setColorIndex(4);
+    OdDbViewportPtr(floating.openObject(OdDb::kForWrite))->setLayer(framesLayer);
+  }
+  constexpr std::uint32_t red = 0xFF0000, cyan = 0x00FFFF;
+  const struct {
+    const char* name;
+    bool off, frozen;
+  } cases[] = {
+      {"layer_on", false, false}, {"layer_off", true, false}, {"layer_frozen", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      OdDbLayerTableRecordPtr layer =
+          OdDbLayerTableRecordPtr(framesLayer.openObject(OdDb::kForWrite));
+      layer->setIsOff(c.off);
+      layer->setIsFrozen(c.frozen);
+    }
+    const std::string output = render(c.name);
+    const kx::gfx::Image picture = kx::gfx::loadImage(output);
+    const LongestRuns runs = longestRuns(picture, red);
+    const bool framed = !c.off && !c.frozen;
+    // The frame spans nearly the whole picture's width and half its height; the model's red
+    // line, half as long, runs across alone.
+    EXPECT_EQ(runs.across > picture.width() * 3 / 4, framed) << runs.across;
+    EXPECT_EQ(runs.down > picture.height() / 3, framed) << runs.down;
+    EXPECT_EQ(longestRuns(picture, cyan).across, 0) << "the sheet's own viewport drew a frame";
+    if (framed) compareWithGolden(output, "fixture_viewport_frame.png");
+  }
 }
 
 // ---- a drawing made by the test: ByLayer and ByBlock resolved for every entity ----

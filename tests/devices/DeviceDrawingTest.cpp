@@ -301,6 +301,40 @@ TEST_F(DeviceDrawingTest, DraggingDrawsColoursAgainstTheBackgroundAndNestedViewp
   deleteOdRxClass(viewportClass);
 }
 
+// A sheet's viewports are entities of its list, as its lines are: each draws its frame. Only
+// one nested inside another drawable (a block holding a viewport) is left out.
+TEST_F(DeviceDrawingTest, ViewportsOfTheListDrawTheirFramesAndNestedOnesNothing) {
+  ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
+  OdRxClass* viewportClass = newOdRxClass(u"AcDbViewport", OdGiDrawable::desc());
+  struct Viewport : KxLinkedDrawable<KxTestEntity> {
+    OdRxClass* cls = nullptr;
+    OdRxClass* isA() const override { return cls; }
+  };
+  const auto frame = [](OdGiWorldDraw& wd) {
+    const OdGePoint3d corners[4] = {{-5, -2, 0}, {-5, 2, 0}, {5, 2, 0}, {5, -2, 0}};
+    wd.worldGeometry().drawPolygon(4, corners);
+  };
+  OdStaticRxObject<Viewport> listed, nested;
+  listed.cls = nested.cls = viewportClass;
+  listed.color.setColorIndex(1);
+  nested.color.setColorIndex(3);
+  listed.draw = nested.draw = frame;
+  OdStaticRxObject<KxLinkedDrawable<KxTestEntity>> block;
+  block.color.setColorIndex(2);
+  block.draw = [&](OdGiWorldDraw& wd) { wd.worldGeometry().drawNested(&nested); };
+  OdStaticRxObject<KxTestEntityList> sheet;
+  sheet.children = {&listed, &block};
+  OdGsModelPtr model(m_device->createModel(), kOdRxObjAttach);
+  view.add(&sheet, model.get());
+  m_device->update();
+  ASSERT_EQ(m_device->lastUpdateError(), "");
+  const std::vector<std::string> calls = m_converter.drawing();
+  ASSERT_EQ(calls.size(), 1u) << "the listed viewport's frame, nothing of the nested one";
+  EXPECT_NE(calls[0].find("| color=0x10101 index=1 "), std::string::npos) << calls[0];
+  view.eraseAll();
+  deleteOdRxClass(viewportClass);
+}
+
 TEST_F(DeviceDrawingTest, TrueTypeGlyphsAreDrawnAsTrueTypeTextAndShxGlyphsAsGeometry) {
   // A font that draws every string as one square glyph and notes how the output saw it.
   struct FontContext : KxTestContext {
