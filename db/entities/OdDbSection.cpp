@@ -134,10 +134,28 @@ OdDbObjectId OdDbSection::getSettingsId() {
 }
 
 OdSmartPtr<OdDbSectionSettings> OdDbSection::getSettings(OdDb::OpenMode mode) {
-  OdDbObjectPtr object = getSettingsId().safeOpenObject(mode);
+  assertReadEnabled();
+  OdDbObjectPtr object = sectionImpl()->m_heldSettings;
+  if (object.isNull()) object = getSettingsId().safeOpenObject(mode);
   OdDbSectionSettingsPtr settings = OdDbSectionSettings::cast(object.get());
   if (settings.isNull()) odThrowNotThatKindOfClass(object->isA(), OdDbSectionSettings::desc());
   return settings;
+}
+
+void OdDbSection::attachSettings(OdDbSectionSettings* settings) {
+  assertWriteEnabled();
+  OdDbDatabase* database = hostDatabase();
+  if (settings && database && !settings->isInDatabase())
+    OdDbObjectImpl::getImpl(settings)->setDatabase(database);
+  sectionImpl()->m_heldSettings = settings;
+}
+
+OdSmartPtr<OdDbSectionSettings> OdDbSection::settingsObject() const {
+  assertReadEnabled();
+  const OdDbSectionImpl* impl = sectionImpl();
+  if (!impl->m_heldSettings.isNull()) return OdDbSectionSettings::cast(impl->m_heldSettings.get());
+  if (impl->m_settingsId.isNull()) return OdDbSectionSettingsPtr();
+  return OdDbSectionSettings::cast(impl->m_settingsId.openObject().get());
 }
 
 // ---- write ----------------------------------------------------------------------------------

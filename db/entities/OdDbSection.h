@@ -46,6 +46,9 @@ class OdDbSectionImpl : public OdDbEntityImpl {
   OdInt32 m_sectionLineVertexCount = 0;
   std::vector<OdGePoint3d> m_vertices;
   OdDbObjectId m_settingsId;
+  // A settings object the section holds itself, answering before `m_settingsId` (a section
+  // made outside a drawing, or a copy that cuts in place of its original).
+  OdDbObjectPtr m_heldSettings;
   // Carried only in extended data.
   bool m_isSlice = false;
   double m_thicknessDepth = 0.0;
@@ -98,7 +101,13 @@ class OdDbSection : public OdDbEntity {
   OdDbObjectId getSettingsId();
   // The settings object's id as stored, null when none was made yet; never makes one.
   OdDbObjectId settingsIdIfAny() const;
+  // The held settings object when there is one (attachSettings), else the stored one opened.
   OdSmartPtr<OdDbSectionSettings> getSettings(OdDb::OpenMode mode);
+  // Holds `settings` in place of any held before (null releases it); one outside a drawing
+  // takes the section's database. The stored id is kept.
+  void attachSettings(OdDbSectionSettings* settings);
+  // The held settings object, else the stored one opened for read, else null; never makes one.
+  OdSmartPtr<OdDbSectionSettings> settingsObject() const;
 
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
