@@ -1,3 +1,4 @@
+#include <bit>
 #include "gi/section/OdGiSectionGeometry.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -26,8 +27,13 @@ const OdGiSectionCutRecord* OdGiSectionGeometryMap::cutPiecesFor(const OdGiDrawa
                                                                  const OdGiDrawable* entity,
                                                                  const OdGeMatrix3d& transform) {
   if (!section || !path || !entity || !m_manager) return nullptr;
-  const std::vector<OdUInt64> ids = pathKey(path);
+  std::vector<OdUInt64> ids = pathKey(path);
   if (ids.empty()) return nullptr;
+  // The cells of a multiple insert draw one path under as many transforms: each is a cut of
+  // its own.
+  if (!transform.isEqualTo(OdGeMatrix3d::kIdentity))
+    for (int row = 0; row < 4; ++row)
+      for (double entry : transform.entry[row]) ids.push_back(std::bit_cast<OdUInt64>(entry));
   std::shared_ptr<Entry> entry;
   {
     std::lock_guard<std::mutex> hold(m_lock);

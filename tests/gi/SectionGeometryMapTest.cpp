@@ -51,8 +51,9 @@ struct Fixture {
     leaf.persistId = fakeId(3);
     leaf.pParent = &block;
   }
-  const OdGiSectionCutRecord* cut(const OdGiDrawable& s, const OdGiDrawableDesc& path) {
-    return map->cutPiecesFor(&s, &path, &entity, OdGeMatrix3d::kIdentity);
+  const OdGiSectionCutRecord* cut(const OdGiDrawable& s, const OdGiDrawableDesc& path,
+                                  const OdGeMatrix3d& transform = OdGeMatrix3d::kIdentity) {
+    return map->cutPiecesFor(&s, &path, &entity, transform);
   }
 };
 
@@ -75,6 +76,20 @@ TEST(SectionGeometryMapTest, CutsEachPathOnce) {
   f.map->dropAll();
   EXPECT_TRUE(f.cut(f.section, f.leaf));
   EXPECT_EQ(4, f.manager.cuts);
+}
+
+TEST(SectionGeometryMapTest, APathDrawnUnderAnotherTransformIsCutAgain) {
+  // The cells of a multiple insert draw one path, each under its own transform.
+  Fixture f;
+  OdGeMatrix3d cell;
+  cell.setTranslation(OdGeVector3d(10, 0, 0));
+  const OdGiSectionCutRecord* first = f.cut(f.section, f.leaf);
+  const OdGiSectionCutRecord* second = f.cut(f.section, f.leaf, cell);
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(second);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(second, f.cut(f.section, f.leaf, cell));
+  EXPECT_EQ(2, f.manager.cuts);
 }
 
 TEST(SectionGeometryMapTest, AFailedCutIsRememberedAndALeafWithoutIdIsNotKept) {
