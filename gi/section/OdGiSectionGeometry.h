@@ -8,10 +8,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 #include "gi/OdGiDrawable.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeMatrix3d.h"
+#include "platform/ge/OdGePoint3d.h"
+#include "platform/ge/OdGeVector3d.h"
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdSmartPtr.h"
 
@@ -37,12 +40,23 @@ class OdGiSectionGeometryManager : public OdRxObject {
   // settings in `settingsId`), or null: none, a section line of fewer than two vertices, or a
   // section without a direction.
   virtual OdDbStub* findLiveSectionOfBlock(OdDbStub* blockId, OdDbStub*& settingsId) const = 0;
+  // A new live section outside any drawing, through `vertices` with the vertical direction
+  // `normal`, taking the current properties of `database` (an OdDbDatabase): a volume between
+  // the heights when either is given (a height not above 1e-10 keeps its default), else a
+  // boundary when the line closes on its first vertex, else a plane. Its own settings show the
+  // part cut away, opaque, and fill the cut without hatch. Throws eInvalidIndex for no vertices
+  // without heights.
+  virtual OdGiDrawablePtr makeLiveSectionObject(
+      OdRxObject* database, const std::vector<OdGePoint3d>& vertices, const OdGeVector3d& normal,
+      std::optional<double> topHeight = std::nullopt,
+      std::optional<double> bottomHeight = std::nullopt) const = 0;
   virtual bool hasLiveFlag(const OdGiDrawable* drawable) const = 0;
   // The block the object of a persistent id belongs to (a root drawable of a view has no parent
   // on the drawing stack to tell it), or null.
   virtual OdDbStub* ownerBlockOf(OdDbStub* id) const = 0;
-  // Cuts `entity`, placed by `transform`, by `section` into `record`; false when it cannot be
-  // cut (it is then drawn whole).
+  // Cuts `entity`, placed by `transform`, by `section` into `record`, the pieces in the
+  // entity's own coordinates (drawn under the same transform); false when it cannot be cut or
+  // the section misses it (it is then drawn whole).
   virtual bool cutDrawable(const OdGiDrawable* section, const OdGiDrawable* entity,
                            const OdGeMatrix3d& transform, OdGiSectionCutRecord& record) const = 0;
   // A new, empty map whose missing records this manager cuts.

@@ -332,9 +332,7 @@ OdResult odDbCutEntityBySection(const OdDbSection& section, const OdDbEntity& en
   if (region.overBudget()) return eInvalidInput;
   if (removed->wires.empty() && removed->shaded.empty()) return eNotApplicable;
 
-  OdDbSectionSettingsPtr settings;
-  const OdDbObjectId settingsId = section.settingsIdIfAny();
-  if (!settingsId.isNull()) settings = OdDbSectionSettings::cast(settingsId.openObject().get());
+  const OdDbSectionSettingsPtr settings = section.settingsObject();
   const OdDbSectionSettings* s = settings.get();
   styleFrom(*kept, entity, s, kOdDbBackgroundGeometry);
   styleFrom(*removed, entity, s, kOdDbForegroundGeometry);
@@ -387,4 +385,11 @@ OdResult odDbCutEntityBySection(const OdDbSection& section, const OdDbEntity& en
   if (!boundary->wires.empty()) record.boundary.push_back(keep(boundary));
   if (fillShown && !fill->wires.empty()) record.fill.push_back(keep(fill));
   return eOk;
+}
+
+void odDbSectionPiecesTakeTraitsOf(const std::vector<OdGiDrawablePtr>& pieces,
+                                   const OdDbEntity& entity) {
+  for (const OdGiDrawablePtr& drawable : pieces)
+    if (auto* piece = dynamic_cast<OdDbSectionPiece*>(drawable.get()))
+      styleFrom(*piece, entity, nullptr, kOdDbBackgroundGeometry);
 }

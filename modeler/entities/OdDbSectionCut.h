@@ -6,6 +6,7 @@
 // and an outline that does not close is drawn as lines without fill.
 #pragma once
 
+#include <vector>
 #include "gi/section/OdGiSectionGeometry.h"
 #include "platform/kernel/OdResult.h"
 
@@ -18,3 +19,7 @@ class OdDbSection;
 // (the entity is then drawn whole).
 OdResult odDbCutEntityBySection(const OdDbSection& section, const OdDbEntity& entity,
                                 OdGiSectionCutRecord& record);
+// Gives each piece of the list the entity's own traits (layer, linetype, colour, lineweight,
+// transparency) in place of those of its kind.
+void odDbSectionPiecesTakeTraitsOf(const std::vector<OdGiDrawablePtr>& pieces,
+                                   const OdDbEntity& entity);

@@ -4,9 +4,11 @@
 #include "db/core/OdDbEntity.h"
 #include "db/entities/OdDbSection.h"
 #include "db/entities/OdDbSectionManager.h"
+#include "db/entities/OdDbSectionSettings.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "modeler/entities/OdDbSectionCut.h"
 #include "platform/filers/OdDbStub.h"
+#include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
@@ -55,6 +57,31 @@ bool OdGiSectionGeometryManagerImpl::hasLiveFlag(const OdGiDrawable* drawable) c
   return section && section->isLiveSectionEnabled();
 }
 
+OdGiDrawablePtr OdGiSectionGeometryManagerImpl::makeLiveSectionObject(
+    OdRxObject* database, const std::vector<OdGePoint3d>& vertices, const OdGeVector3d& normal,
+    std::optional<double> topHeight, std::optional<double> bottomHeight) const {
+  OdDbSectionPtr section = OdDbSection::createFromVertices(vertices, normal);
+  if (auto* db = dynamic_cast<OdDbDatabase*>(database)) section->applyDatabaseCurrentProperties(db);
+  // A height the setter refuses keeps the default; the volume stands all the same.
+  if (topHeight) section->setTopHeight(*topHeight);
+  if (bottomHeight) section->setBottomHeight(*bottomHeight);
+  if (topHeight || bottomHeight) {
+    section->setState(OdDbSectionImpl::kVolume);
+  } else {
+    if (vertices.empty()) throw OdError(eInvalidIndex);
+    if (vertices.front().distanceTo(vertices.back()) <= 1e-10)
+      section->setState(OdDbSectionImpl::kBoundary);
+  }
+  section->enableLiveSection(true);
+  OdDbSectionSettingsPtr settings = OdDbSectionSettings::createObject();
+  section->attachSettings(settings.get());
+  settings->setVisibility(kOdDbLiveSection, kOdDbForegroundGeometry, true);
+  settings->setFaceTransparency(kOdDbLiveSection, kOdDbForegroundGeometry, 0);
+  settings->setEdgeTransparency(kOdDbLiveSection, kOdDbForegroundGeometry, 0);
+  settings->setHatchVisibility(kOdDbLiveSection, kOdDbIntersectionFill, false);
+  return OdGiDrawablePtr(section.get());
+}
+
 bool OdGiSectionGeometryManagerImpl::cutDrawable(const OdGiDrawable* sectionDrawable,
                                                  const OdGiDrawable* entityDrawable,
                                                  const OdGeMatrix3d& transform,
@@ -65,10 +92,17 @@ bool OdGiSectionGeometryManagerImpl::cutDrawable(const OdGiDrawable* sectionDraw
   // An entity placed by a transform (in a block) is drawn whole.
   if (!transform.isEqualTo(OdGeMatrix3d::kIdentity)) return false;
   try {
-    return odDbCutEntityBySection(*section, *entity, record) == eOk;
+    if (odDbCutEntityBySection(*section, *entity, record) != eOk) return false;
   } catch (const OdError&) {
     return false;
   }
+  // A section outside the drawing draws no outline of the cut, and what it cuts away keeps
+  // the entity's own look.
+  if (!section->residesInDatabase()) {
+    record.boundary.clear();
+    odDbSectionPiecesTakeTraitsOf(record.foreground, *entity);
+  }
+  return true;
 }
 
 int OdGiSectionGeometryManagerImpl::sideOfSectionPlanes(const OdGiDrawable* sectionDrawable,

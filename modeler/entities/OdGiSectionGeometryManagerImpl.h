@@ -11,6 +11,10 @@ inline constexpr const OdChar* kOdGiSectionGeometryManagerService = u"OdGiSectio
 class OdGiSectionGeometryManagerImpl : public OdGiSectionGeometryManager {
  public:
   OdDbStub* findLiveSectionOfBlock(OdDbStub* blockId, OdDbStub*& settingsId) const override;
+  OdGiDrawablePtr makeLiveSectionObject(OdRxObject* database,
+                                        const std::vector<OdGePoint3d>& vertices,
+                                        const OdGeVector3d& normal, std::optional<double> topHeight,
+                                        std::optional<double> bottomHeight) const override;
   bool hasLiveFlag(const OdGiDrawable* drawable) const override;
   OdDbStub* ownerBlockOf(OdDbStub* id) const override;
   bool cutDrawable(const OdGiDrawable* section, const OdGiDrawable* entity,

@@ -26,6 +26,11 @@ class Manager : public OdGiSectionGeometryManager {
     settings = nullptr;
     return nullptr;
   }
+  OdGiDrawablePtr makeLiveSectionObject(OdRxObject*, const std::vector<OdGePoint3d>&,
+                                        const OdGeVector3d&, std::optional<double>,
+                                        std::optional<double>) const override {
+    return OdGiDrawablePtr();
+  }
   bool hasLiveFlag(const OdGiDrawable*) const override { return false; }
   OdDbStub* ownerBlockOf(OdDbStub*) const override { return nullptr; }
   bool cutDrawable(const OdGiDrawable*, const OdGiDrawable*, const OdGeMatrix3d&,

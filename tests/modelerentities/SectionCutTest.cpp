@@ -1,10 +1,13 @@
 // Live sections cut solids on what the solids draw: the space a section cuts, the pieces of a
 // box solid, and the cache that cuts each drawable once.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include "ModelerTestSupport.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbSection.h"
+#include "db/entities/OdDbSectionSettings.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbSectionCut.h"
 #include "modeler/entities/OdDbSectionCutRegion.h"
@@ -209,5 +212,90 @@ TEST_F(SectionCutTest, SidesOfThePlanesOfASection) {
   EXPECT_EQ(-2, manager->sideOfSectionPlanes(sectionAt(0.0, 2).get(),
                                              OdGeExtents3d({1, 0, 0}, {3, 1, 1})));
   EXPECT_EQ(-2, manager->sideOfSectionPlanes(box().get(), OdGeExtents3d({1, 0, 0}, {3, 1, 1})));
+}
+}  // namespace
+
+namespace {
+class LiveSectionObjectTest : public ModelerTest {
+ protected:
+  void SetUp() override {
+    ModelerTest::SetUp();
+    db = m_host.newDatabase(true, 0);
+  }
+  void TearDown() override {
+    db = nullptr;
+    ModelerTest::TearDown();
+  }
+  OdDbSectionPtr make(const std::vector<OdGePoint3d>& vertices, std::optional<double> top = {},
+                      std::optional<double> bottom = {}) {
+    OdGiDrawablePtr made =
+        odGiSectionGeometryManager()->makeLiveSectionObject(db.get(), vertices, kUp, top, bottom);
+    return OdDbSectionPtr(dynamic_cast<OdDbSection*>(made.get()));
+  }
+  OdDbDatabasePtr db;
+};
+
+TEST_F(LiveSectionObjectTest, TheStateFollowsTheHeightsAndTheLine) {
+  const std::vector<OdGePoint3d> open = {{0, -5, 0}, {0, 5, 0}};
+  const std::vector<OdGePoint3d> closed = {{0, -5, 0}, {0, 5, 0}, {-5, 5, 0}, {0, -5, 0}};
+  const struct {
+    const char* what;
+    std::vector<OdGePoint3d> vertices;
+    std::optional<double> top, bottom;
+    OdInt32 state;
+    double topHeight, bottomHeight;
+  } cases[] = {
+      {"an open line", open, {}, {}, 1, 5.0, 5.0},
+      {"a line closing on its first vertex", closed, {}, {}, 2, 5.0, 5.0},
+      {"a top height", open, 2.0, {}, 4, 2.0, 5.0},
+      {"both heights", closed, 2.0, 3.0, 4, 2.0, 3.0},
+      {"heights too small to take", open, 1e-10, 0.0, 4, 5.0, 5.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const OdDbSectionPtr section = make(c.vertices, c.top, c.bottom);
+    ASSERT_FALSE(section.isNull());
+    EXPECT_FALSE(section->isInDatabase());
+    EXPECT_EQ(c.state, section->stateValue());
+    EXPECT_EQ(c.topHeight, section->topHeight());
+    EXPECT_EQ(c.bottomHeight, section->bottomHeight());
+    EXPECT_TRUE(section->isLiveSectionEnabled());
+    EXPECT_EQ(db->idOfLayerZero(), section->layerId());
+    // Its own settings: the part cut away shown opaque, the cut filled without hatch.
+    const OdDbSectionSettingsPtr settings = section->settingsObject();
+    ASSERT_FALSE(settings.isNull());
+    EXPECT_TRUE(section->settingsIdIfAny().isNull());
+    EXPECT_TRUE(settings->visibility(kOdDbLiveSection, kOdDbForegroundGeometry));
+    EXPECT_EQ(0, settings->faceTransparency(kOdDbLiveSection, kOdDbForegroundGeometry));
+    EXPECT_EQ(0, settings->edgeTransparency(kOdDbLiveSection, kOdDbForegroundGeometry));
+    EXPECT_FALSE(settings->hatchVisibility(kOdDbLiveSection, kOdDbIntersectionFill));
+  }
+  try {
+    make({});
+    ADD_FAILURE() << "a section of no vertices was made";
+  } catch (const OdError& e) {
+    EXPECT_EQ(eInvalidIndex, e.code());
+  }
+}
+
+// A section outside the drawing cuts as one in it does, but draws no outline of the cut, and
+// what it cuts away (which its settings show) keeps the entity's look.
+TEST_F(LiveSectionObjectTest, ItsCutHasNoOutlineAndTheCutAwayPartKeepsTheEntitysLook) {
+  const OdDbSectionPtr section = make({{0.25, -5, 0}, {0.25, 5, 0}});
+  OdDb3dSolidPtr solid = OdDb3dSolid::createObject();
+  ASSERT_EQ(eOk, solid->createBox(2, 2, 2));
+  solid->setColorIndex(3);
+  OdGiSectionCutRecord record;
+  ASSERT_TRUE(odGiSectionGeometryManager()->cutDrawable(section.get(), solid.get(),
+                                                        OdGeMatrix3d::kIdentity, record));
+  EXPECT_TRUE(record.boundary.empty());
+  EXPECT_FALSE(record.fill.empty());
+  ASSERT_FALSE(record.foreground.empty());
+  const auto* removed = dynamic_cast<const OdDbSectionPiece*>(record.foreground.front().get());
+  ASSERT_TRUE(removed);
+  EXPECT_EQ(solid->entityColor(), removed->color);
+  EXPECT_EQ(solid->transparency(), removed->transparency);
+  EXPECT_EQ(0, record.foregroundValueA);
+  EXPECT_EQ(0, record.foregroundValueB);
 }
 }  // namespace
