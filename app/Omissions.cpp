@@ -191,12 +191,6 @@ void Omissions::solidFacesWithoutIsolines(const void* identity, std::size_t coun
       count;
 }
 
-void Omissions::solidNotSectioned(const void* identity) {
-  if (identity != nullptr && !seenUnsectionedSolids_.insert(identity).second) return;
-  add(kEntityKind, {"solid in a block left uncut by a live section",
-                    "solids in blocks left uncut by a live section"});
-}
-
 void Omissions::primitiveNotDrawn() { add(kEntityKind, {"primitive", "primitives"}); }
 
 void Omissions::fillOverMemoryBudget(const void* identity) {

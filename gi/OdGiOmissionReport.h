@@ -30,9 +30,6 @@ class OdGiOmissionReport {
   // Faces of the drawable's solid model drawn without their isolines: their boundary data is
   // broken, or tracing their edges ran past its budget. Told at each drawing.
   virtual void solidFacesWithoutIsolines(const OdGiDrawable& /*drawable*/, int /*count*/) {}
-  // A solid in a block under a live section of the block it is drawn in was drawn whole: cuts
-  // are made only of what the section's own block holds. Told at each drawing.
-  virtual void solidNotSectioned(const OdGiDrawable& /*drawable*/) {}
   // A picture file the drawing names could not be drawn: not found (`reason` empty) or not
   // readable (`reason` says why). Told at each drawing of each entity that shows it.
   virtual void pictureNotDrawn(const OdString& /*fileName*/, const OdString& /*reason*/) {}

@@ -1,9 +1,7 @@
 #include "gs/OdGsBaseVectorizer.h"
 #include "gi/OdGiContext.h"
-#include "gi/OdGiConversion.h"
 #include "gi/OdGiEmptyGeometry.h"
 #include "gi/OdGiExtAccum.h"
-#include "gi/OdGiOmissionReport.h"
 #include "gi/selection/OdGiSelectProc.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsModel.h"
@@ -235,22 +233,14 @@ const OdGiSectionCutRecord* OdGsBaseVectorizer::liveSectionCut(const OdGiDrawabl
     }
   }
   if (!m_sectionCuts.get()) return nullptr;
-  if (const OdGiDrawable* section =
-          liveSectionOfBlock(m_sectionManager->ownerBlockOf(drawable->objectIdOf())))
-    return m_sectionCuts->cutPiecesFor(section, desc, drawable, modelToWorldMatrix());
-  // Nested in a block drawn under a live section: drawn whole, and said so unless the section
-  // keeps all of it.
+  // A drawable of a block is cut by the live section of the block its outermost insert lies
+  // in, placed by the inserts' transforms.
   const OdGiDrawableDesc* root = desc;
   while (root->pParent) root = root->pParent;
-  if (root == desc) return nullptr;
-  const OdGiDrawable* section = liveSectionOfBlock(m_sectionManager->ownerBlockOf(root->persistId));
-  OdGeExtents3d extents;
-  if (!section || drawable->geometricExtents(extents) != eOk) return nullptr;
-  extents.transformBy(modelToWorldMatrix());
-  if (m_sectionManager->sideOfSectionPlanes(section, extents) == -1) return nullptr;
-  if (OdGiConversion* conversion = drawContext()->conversion())
-    if (OdGiOmissionReport* report = conversion->omissionReport())
-      report->solidNotSectioned(*drawable);
+  OdDbStub* block =
+      m_sectionManager->ownerBlockOf(root == desc ? drawable->objectIdOf() : root->persistId);
+  if (const OdGiDrawable* section = liveSectionOfBlock(block))
+    return m_sectionCuts->cutPiecesFor(section, desc, drawable, modelToWorldMatrix());
   return nullptr;
 }
 

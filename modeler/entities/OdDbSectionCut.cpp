@@ -299,10 +299,13 @@ OdResult odDbCutEntityBySection(const OdDbSection& section, const OdDbEntity& en
   const auto kind = state == 1   ? OdDbSectionCutRegion::kPlane
                     : state == 2 ? OdDbSectionCutRegion::kBoundary
                                  : OdDbSectionCutRegion::kVolume;
+  // The heights count in lengths of the vertical direction: a section carried into a block
+  // by a scaling transform keeps its heights and scales its direction.
+  const OdGeVector3d vertical = section.verticalDirection();
+  const double heightUnit = vertical.length();
   OdDbSectionCutRegion region;
-  if (!region.set(kind, vertices, section.verticalDirection(),
-                  section.viewingDirectionFollowsNormal(), -section.bottomHeight(),
-                  section.topHeight()))
+  if (!region.set(kind, vertices, vertical, section.viewingDirectionFollowsNormal(),
+                  -section.bottomHeight() * heightUnit, section.topHeight() * heightUnit))
     return eInvalidInput;
 
   Capture wires, faces;

@@ -4,6 +4,16 @@
 #include "gi/OdGiShellData.h"
 #include "gi/OdGiSubEntityTraits.h"
 
+void OdDbSectionPiece::transformBy(const OdGeMatrix3d& xform) {
+  for (Geometry* g : {&wires, &shaded}) {
+    for (auto& polyline : g->polylines)
+      for (OdGePoint3d& p : polyline) p.transformBy(xform);
+    for (auto& face : g->faces)
+      for (auto& loop : face)
+        for (OdGePoint3d& p : loop) p.transformBy(xform);
+  }
+}
+
 OdUInt32 OdDbSectionPiece::applyTraitsImpl(OdGiDrawableTraits* traits) const {
   auto* t = dynamic_cast<OdGiSubEntityTraits*>(traits);
   if (!t) return 0;

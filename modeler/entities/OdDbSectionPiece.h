@@ -6,6 +6,7 @@
 #include <vector>
 #include "gi/OdCmEntityColor.h"
 #include "gi/OdGiDrawable.h"
+#include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint3d.h"
 
 class OdDbSectionPiece : public OdGiDrawable {
@@ -26,6 +27,9 @@ class OdDbSectionPiece : public OdGiDrawable {
   OdInt32 lineweight = -1;
   bool hasTransparency = false;
   OdUInt32 transparency = 0;
+
+  // Moves every point of both geometries by `xform`.
+  void transformBy(const OdGeMatrix3d& xform);
 
   bool residesInDatabase() const override { return false; }
   OdDbStub* objectIdOf() const override { return nullptr; }

@@ -7,6 +7,7 @@
 #include "db/entities/OdDbSectionSettings.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "modeler/entities/OdDbSectionCut.h"
+#include "modeler/entities/OdDbSectionPiece.h"
 #include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -82,6 +83,39 @@ OdGiDrawablePtr OdGiSectionGeometryManagerImpl::makeLiveSectionObject(
   return OdGiDrawablePtr(section.get());
 }
 
+namespace {
+// The entity placed by `transform` cut by `section`, the pieces in the entity's coordinates.
+// A copy of the entity is cut in place; an entity that cannot take the transform (a solid
+// under a non-uniform scale) is cut by a copy of the section carried back by the inverse.
+OdResult cutPlaced(const OdDbSection& section, const OdDbEntity& entity,
+                   const OdGeMatrix3d& transform, OdGiSectionCutRecord& record) {
+  if (transform.isEqualTo(OdGeMatrix3d::kIdentity))
+    return odDbCutEntityBySection(section, entity, record);
+  OdGeMatrix3d inverse;
+  if (!transform.inverse(inverse, 1e-12)) return eInvalidInput;
+  OdDbEntityPtr placed;
+  const OdResult copied = entity.getTransformedCopy(transform, placed);
+  if (copied == eOk && !placed.isNull()) {
+    const OdResult cut = odDbCutEntityBySection(section, *placed, record);
+    if (cut != eOk) return cut;
+    for (auto* pieces : {&record.boundary, &record.fill, &record.background, &record.foreground})
+      for (const OdGiDrawablePtr& drawable : *pieces)
+        if (auto* piece = dynamic_cast<OdDbSectionPiece*>(drawable.get()))
+          piece->transformBy(inverse);
+    return eOk;
+  }
+  if (copied != eCannotScaleNonUniformly) return copied == eOk ? eInvalidInput : copied;
+  OdDbSectionPtr carried = OdDbSection::cast(section.clone().get());
+  if (carried.isNull()) return eInvalidInput;
+  carried->attachSettings(section.settingsObject().get());
+  carried->transformBy(inverse);
+  // A mirroring transform turns the side the line's normal points to.
+  if (inverse.isMirrored())
+    carried->setViewingDirectionFollowsNormal(!carried->viewingDirectionFollowsNormal());
+  return odDbCutEntityBySection(*carried, entity, record);
+}
+}  // namespace
+
 bool OdGiSectionGeometryManagerImpl::cutDrawable(const OdGiDrawable* sectionDrawable,
                                                  const OdGiDrawable* entityDrawable,
                                                  const OdGeMatrix3d& transform,
@@ -89,10 +123,8 @@ bool OdGiSectionGeometryManagerImpl::cutDrawable(const OdGiDrawable* sectionDraw
   const OdDbSection* section = sectionOf(sectionDrawable);
   const auto* entity = dynamic_cast<const OdDbEntity*>(entityDrawable);
   if (!section || !entity) return false;
-  // An entity placed by a transform (in a block) is drawn whole.
-  if (!transform.isEqualTo(OdGeMatrix3d::kIdentity)) return false;
   try {
-    if (odDbCutEntityBySection(*section, *entity, record) != eOk) return false;
+    if (cutPlaced(*section, *entity, transform, record) != eOk) return false;
   } catch (const OdError&) {
     return false;
   }

@@ -66,6 +66,7 @@
 #include "tests/app/ConverterFixture.h"
 #include "tests/app/NestedFormsPdf.h"
 #include "tests/app/PictureFileBytes.h"
+#include "tests/app/SolidSatFixture.h"
 #include "tests/dwfimport/FontPackageFixture.h"
 #include "tests/dwfimport/W2dFixture.h"
 #include "tests/dwfimport/W3dFixture.h"
@@ -1857,6 +1858,49 @@ TEST_F(FixtureDrawingPictureTest, PicturesThatCannotBeDrawnAreNamedAndCounted) {
       EXPECT_NE(console.err.find(c.logged), std::string::npos) << console.err;
     }
   }
+}
+
+// ---- a drawing written by the test: a solid in a block under a live section ----
+
+// A DXF whose block holds a box solid 10 units on each side about the block's origin (green),
+// inserted turned by 30 degrees and scaled by (1, 2, 1), under a live plane section through
+// x = 1 whose line runs along y and whose normal points to -x, seen from the front right above.
+std::string liveSectionBlockDxf() {
+  std::ostringstream dxf;
+  dxf << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\nFFF\n0\nENDSEC\n"
+      << "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nVPORT\n5\n8\n70\n1\n"
+      << "0\nVPORT\n5\n29\n100\nAcDbSymbolTableRecord\n100\nAcDbViewportTableRecord\n2\n*ACTIVE\n"
+      << "70\n0\n12\n0\n22\n0\n16\n1\n26\n-1\n36\n1\n17\n0\n27\n0\n37\n0\n40\n40\n41\n1.5\n"
+      << "0\nENDTAB\n0\nENDSEC\n"
+      << "0\nSECTION\n2\nBLOCKS\n"
+      << "0\nBLOCK\n5\n20\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockBegin\n2\nBOX\n70\n0\n"
+      << "10\n0\n20\n0\n30\n0\n3\nBOX\n"
+      << "0\n3DSOLID\n5\n21\n100\nAcDbEntity\n8\n0\n62\n3\n100\nAcDbModelerGeometry\n70\n1\n"
+      << kxtest::satGroups(kxtest::boxSat(10, 10, 10))
+      << "0\nENDBLK\n5\n22\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockEnd\n0\nENDSEC\n"
+      << "0\nSECTION\n2\nENTITIES\n"
+      << "0\nINSERT\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockReference\n2\nBOX\n"
+      << "10\n0\n20\n0\n30\n0\n41\n1\n42\n2\n43\n1\n50\n30\n"
+      << "0\nSECTIONOBJECT\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbSection\n90\n1\n91\n5\n"
+      << "1\nA-A\n10\n0\n20\n0\n30\n1\n40\n5\n41\n5\n70\n50\n62\n9\n92\n2\n"
+      << "11\n1\n21\n-14\n31\n0\n11\n1\n21\n14\n31\n0\n93\n0\n360\n41\n"
+      << "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n"
+      << "0\nDICTIONARY\n5\nC\n100\nAcDbDictionary\n281\n1\n3\nACAD_SECTION_MANAGER\n350\n50\n"
+      << "0\nSECTION_MANAGER\n5\n50\n330\nC\n100\nAcDbSectionManager\n70\n0\n90\n1\n330\n40\n"
+      << "0\nSECTION_SETTINGS\n5\n41\n330\n40\n100\nAcDbSectionSettings\n90\n1\n91\n0\n"
+      << "0\nENDSEC\n0\nEOF\n";
+  return dxf.str();
+}
+
+// The box is cut where the section meets it: the part at x below 1 is drawn, its cut face
+// filled and outlined, the part beyond it left out, and nothing is counted as not drawn.
+TEST_F(FixtureDrawingPictureTest, ASolidInATurnedAndScaledBlockIsCutByTheLiveSection) {
+  const fs::path input = dir.path() / "live_section_block.dxf";
+  std::ofstream(input) << liveSectionBlockDxf();
+  std::string output = (dir.path() / "live_section_block_out.dxf").string();
+  ASSERT_TRUE(app.converter.convertFile(input.string(), output)) << app.converter.failureReason();
+  EXPECT_EQ(app.converter.notDrawn(), "");
+  compareWithGolden(output, "fixture_live_section_block.png");
 }
 
 // ---- a drawing made by the test: lineweights, shown by LWDISPLAY or given by a plot style ----

@@ -13,6 +13,7 @@
 #include "modeler/entities/OdDbSectionCutRegion.h"
 #include "modeler/entities/OdDbSectionPiece.h"
 #include "modeler/entities/OdGiSectionGeometryManagerImpl.h"
+#include "platform/ge/OdGeScale3d.h"
 
 namespace {
 using Region = OdDbSectionCutRegion;
@@ -178,11 +179,72 @@ TEST_F(SectionCutTest, WhatCannotBeCutIsDrawnWhole) {
   EXPECT_EQ(eInvalidInput, odDbCutEntityBySection(*sectionAt(0.0), *line, record));
   OdDbSectionPtr single = OdDbSection::createFromVertices({{0, 0, 0}}, kUp);
   EXPECT_EQ(eInvalidInput, odDbCutEntityBySection(*single, *box(), record));
-  // An entity in a block is placed by a transform: drawn whole.
-  OdGeMatrix3d moved;
-  moved.setTranslation(OdGeVector3d(1, 0, 0));
+  // A transform that flattens the entity leaves nothing to cut.
+  OdGeMatrix3d flat;
+  flat.setToScaling(OdGeScale3d(1, 1, 0));
   EXPECT_FALSE(
-      odGiSectionGeometryManager()->cutDrawable(sectionAt(0.0).get(), box().get(), moved, record));
+      odGiSectionGeometryManager()->cutDrawable(sectionAt(0.0).get(), box().get(), flat, record));
+}
+
+// An entity of a block is cut where the section meets it as the block places it, the pieces
+// in the entity's own coordinates: cut on a placed copy, or, where the solid cannot take the
+// transform (a non-uniform scale), by the section carried back by the inverse transform.
+TEST_F(SectionCutTest, AnEntityPlacedByATransformIsCutWhereItIsPlaced) {
+  OdDbSectionPtr volume =
+      OdDbSection::createFromVertices({{0.25, -5, 0}, {0.25, 5, 0}, {-5, 5, 0}, {-5, -5, 0}}, kUp);
+  volume->setState(4);
+  volume->setTopHeight(0.5);
+  volume->setBottomHeight(0.5);
+  const auto turned = [](double x, double y, double z) {
+    return OdGeMatrix3d::rotation(OdaPI / 6, kUp) *
+           OdGeMatrix3d().setToScaling(OdGeScale3d(x, y, z));
+  };
+  OdGeMatrix3d moved = turned(1.5, 1.5, 1.5);
+  moved.setTranslation(OdGeVector3d(0.5, 0, 0));
+  const struct {
+    const char* what;
+    OdGeMatrix3d transform;
+    bool isVolume;
+  } cases[] = {
+      {"turned, moved and scaled alike", moved, false},
+      {"turned and scaled by (1, 2, 1)", turned(1, 2, 1), false},
+      {"mirrored and scaled by (-1, 2, 1)", turned(-1, 2, 1), false},
+      {"a volume, scaled by (1, 1, 2)", OdGeMatrix3d().setToScaling(OdGeScale3d(1, 1, 2)), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const OdDbSectionPtr section = c.isVolume ? volume : sectionAt(0.25);
+    Region world;
+    std::vector<OdGePoint3d> line;
+    section->getVertices(line);
+    ASSERT_TRUE(world.set(c.isVolume ? Region::kVolume : Region::kPlane, line, kUp, true,
+                          c.isVolume ? -0.5 : 0.0, c.isVolume ? 0.5 : 0.0));
+    OdGiSectionCutRecord record;
+    ASSERT_TRUE(
+        odGiSectionGeometryManager()->cutDrawable(section.get(), box().get(), c.transform, record));
+    const OdDbSectionPiece* kept = piece(record.background);
+    const OdDbSectionPiece* fill = piece(record.fill);
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(fill);
+    // Placed as the block places them, what is kept lies on the kept side, reaching to the
+    // box's far side; the cut lies on the section's surface.
+    double reach = 0.0;
+    for (const auto& polyline : kept->wires.polylines)
+      for (const OdGePoint3d& p : polyline) {
+        const OdGePoint3d placed = c.transform * p;
+        EXPECT_EQ(1, world.classify(placed)) << placed.x << " " << placed.y << " " << placed.z;
+        reach = std::min(reach, placed.x);
+      }
+    EXPECT_LT(reach, -0.99);
+    ASSERT_FALSE(fill->shaded.faces.empty());
+    for (const auto& face : fill->shaded.faces)
+      for (const OdGePoint3d& p : face.front()) {
+        const OdGePoint3d placed = c.transform * p;
+        const bool onCut = std::fabs(placed.x - 0.25) < 1e-9 ||
+                           (c.isVolume && std::fabs(std::fabs(placed.z) - 0.5) < 1e-9);
+        EXPECT_TRUE(onCut) << placed.x << " " << placed.y << " " << placed.z;
+      }
+  }
 }
 
 TEST(SectionCutRegionTest, SplittingStopsAtItsBudget) {
