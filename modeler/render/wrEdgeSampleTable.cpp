@@ -150,7 +150,7 @@ bool wrEdgeSampleTable::build(const OdBrBrep& brep, const wrFaceTable& faceTable
                               const wrRenderSettings& settings, const wrIsolineRequest* context) {
   m_faceTable = &faceTable;
   // Every adapter draws on one budget while the table samples, and is let go of it after.
-  wrInversionBudget budget{kSampleInversionsPerBrep};
+  wrInversionBudget budget{wrSampleInversionBound(faceTable.size())};
   struct Lending {
     const wrFaceTable& table;
     Lending(const wrFaceTable& t, wrInversionBudget* b) : table(t) { lend(b); }

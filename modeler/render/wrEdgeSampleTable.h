@@ -4,6 +4,8 @@
 // grid step, so that neighbouring faces are bounded by the same 3D points.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,6 +15,19 @@
 #include "modeler/render/wrRenderSettings.h"
 #include "platform/ge/OdGeArrays.h"
 #include "platform/ge/OdGeNurbCurve2d.h"
+
+// The bound of the inversions of one B-rep's samples on faces whose edges have no parameter
+// curves (`wrInversionBudget`, as bicubic ones): 2048 for a B-rep of up to 32 faces
+// (`kSampleInversionsPerBrep`), 64 for each face of a larger one. Sampling grows with the
+// faces, as the rest of the drawing does: a body converted from a mesh takes 8 a face (two
+// samples of each straight edge on each of its two faces), so a bound for the whole B-rep
+// alone left every such body of more than 256 faces unshaded. A B-rep past its bound is drawn
+// as its edges and isolines.
+constexpr std::int64_t kSampleInversionsPerFace = 64 * 16;
+// The bound of a B-rep whose faces have `faces` adapters.
+constexpr std::int64_t wrSampleInversionBound(std::size_t faces) {
+  return std::max(kSampleInversionsPerBrep, std::int64_t(faces) * kSampleInversionsPerFace);
+}
 
 // One use of an edge by a face's loop.
 struct wrCoedgeSamples {

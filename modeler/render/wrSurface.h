@@ -205,7 +205,7 @@ constexpr std::int64_t kTracingInversionsPerFace = 2048;
 constexpr std::int64_t kTracingInversionsPerBrep = 2048;
 // The bound of the shaded path's edge samples of one B-rep, in point inversions of samples on
 // faces whose edges have no parameter curves, as bicubic ones (the corpus's most is 148, at
-// FACETRES 0.5); a B-rep past it is drawn as its edges and isolines.
+// FACETRES 0.5): the bound of a B-rep of up to 32 faces (wrSampleInversionBound for others).
 constexpr std::int64_t kSampleInversionsPerBrep = 2048 * 16;
 
 // The summary of an adapter that the loop steps read.
