@@ -5,6 +5,8 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -2451,6 +2453,60 @@ std::string testName(const ::testing::TestParamInfo<Golden>& info) {
 
 INSTANTIATE_TEST_SUITE_P(CorpusDrawings, GoldenPictureTest, ::testing::ValuesIn(allGoldens()),
                          testName);
+
+// Solids converted from meshes: polyhedral spheres written by ezdxf, each one 3DSOLID of planar
+// faces in a hidden-line view (tests/app/data/write_polyhedral_spheres.py). The faces of every
+// sphere are shells, so its back half is hidden whatever its count of faces. ezdxf takes a
+// minute to write the largest: the drawings are kept in the build tree and written again
+// when the script is newer.
+class PolyhedralSpherePictureTest : public kxtest::ConverterFixture {
+ protected:
+  void SetUp() override {
+    ConverterFixture::SetUp();
+    converter().setOutputFormat(2, 3, 100, 0, 0, 1, kGoldenWidth, kGoldenHeight);
+  }
+  // The drawing of the sphere of `faces` faces, written unless a current one is kept.
+  static fs::path sphereDrawing(int faces, std::string& why) {
+    const fs::path script = fs::path(KX_TEST_DATA_DIR) / "write_polyhedral_spheres.py";
+    const fs::path folder = fs::path(KX_WRITTEN_FIXTURES_DIR) / "polyhedral-spheres";
+    const fs::path drawing = folder / ("sphere_" + std::to_string(faces) + ".dxf");
+    std::error_code error;
+    if (fs::exists(drawing, error) &&
+        fs::last_write_time(drawing, error) >= fs::last_write_time(script, error) && !error)
+      return drawing;
+    // Written aside and moved in whole, so that a run stopped half-way keeps no part of one.
+    const fs::path aside = folder / ("writing-" + std::to_string(::getpid()));
+    fs::create_directories(aside, error);
+    const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + aside.string() +
+                                "' " + std::to_string(faces) + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 77 || code == 127) why = "no /usr/bin/python3 with ezdxf";
+    if (code == 0) fs::rename(aside / drawing.filename(), drawing, error);
+    fs::remove_all(aside, error);
+    if (code == 0 && error) why = "the sphere could not be kept: " + error.message();
+    if (code != 0 && why.empty()) why = "the script failed with " + std::to_string(code);
+    return why.empty() ? drawing : fs::path();
+  }
+};
+
+// Seen from the front right above: the upper pole and the faces around it, the faces on the
+// far side and the lower pole hidden; the drawing's line names nothing left out ("solid faces
+// not shaded" would mean the faces went to edges and isolines, the back half showing through).
+TEST_F(PolyhedralSpherePictureTest, EverySphereHidesItsBackHalf) {
+  for (const int faces : {128, 288, 1152, 2380}) {
+    SCOPED_TRACE(faces);
+    std::string why;
+    const fs::path drawing = sphereDrawing(faces, why);
+    if (why.starts_with("no /usr/bin/python3")) GTEST_SKIP() << why;
+    ASSERT_TRUE(why.empty()) << why;
+    const std::string name = "polyhedral_sphere_" + std::to_string(faces);
+    std::string output = (dir.path() / name).string();
+    ASSERT_TRUE(converter().convertFile(drawing.string(), output)) << converter().failureReason();
+    EXPECT_EQ(converter().notDrawn(), "");
+    compareWithGolden(output, "fixture_" + name + ".png");
+  }
+}
 
 // W2D text through the program, in millimetres (100 logical units to the millimetre): a red
 // baseline at y = 20 and a red line 30 mm above it give the picture's scale. "Hg" in Arial of
