@@ -226,6 +226,8 @@ class OdGiGeometrySimplifier : public OdGiConveyorGeometry {
   // Fan normal of a loop of vertex indices; zero when degenerate.
   OdGeVector3d fanNormal(OdInt32 count, const OdInt32* indices) const;
   void checkIndex(OdInt32 index) const;
+  // Whether shell edges marked as silhouettes are drawn only where they outline the shape.
+  bool silhouetteMode() const;
 
   OdGiConveyorContext* m_context = nullptr;
   OdGiSubEntityTraits* m_traits = nullptr;

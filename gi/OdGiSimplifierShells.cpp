@@ -10,6 +10,7 @@
 #include "gi/OdGiFinite.h"
 #include "gi/OdGiGeometrySimplifier.h"
 #include "gi/OdGiOmissionReport.h"
+#include "gi/OdGiShellSilhouettes.h"
 #include "gi/OdGiSimplifierTraitsScope.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "platform/ge/OdGeTess2.h"
@@ -378,10 +379,23 @@ void OdGiGeometrySimplifier::shellEdgesOut(OdInt32 faceListSize, const OdInt32* 
   faces.setFaces(faceData, false);
   AttributeApplier edges(m_traits, m_context);
   edges.setEdges(edgeData);
+  const OdUInt8* visibility = edgeData ? edgeData->visibility() : nullptr;
+  const bool silhouettes = edges.active() && visibility && silhouetteMode();
+  OdGiShellSilhouettes outline;
+  const OdGeVector3d* givenNormals = faceData ? faceData->normals() : nullptr;
+  // Projected points are judged by their own facets: the normals a face carries are in the
+  // drawable's coordinates, which no transform has turned.
+  if (m_options & kFixedViewDirection) givenNormals = nullptr;
   OdInt32 edgeNumber = 0;
+  bool aborted = false;
   forEachFace(faceList, faceListSize, [&](OdInt32 face, OdInt32 at, OdInt32 extent) {
-    if (regenAborted()) return false;
+    if (regenAborted()) {
+      aborted = true;
+      return false;
+    }
     const bool drawn = !faces.active() || faces.applyFace(face);
+    std::size_t normal = 0;
+    bool normalNoted = false;
     for (OdInt32 r = at; r < at + extent;) {
       const OdInt32 n = std::abs(faceList[r]);
       const OdInt32* loop = faceList + r + 1;
@@ -389,9 +403,21 @@ void OdGiGeometrySimplifier::shellEdgesOut(OdInt32 faceListSize, const OdInt32* 
         edgeNumber += n;
       } else if (edges.active()) {
         for (OdInt32 k = 0; k < n; ++k, ++edgeNumber) {
-          // Silhouette edges are drawn like visible ones: no silhouette detection here.
-          if (!edges.applyEdge(edgeNumber)) continue;
           const OdInt32 pair[2] = {loop[k], loop[(k + 1) % n]};
+          if (silhouettes && visibility[edgeNumber] != kOdGiVisible) {
+            // Silhouette edges wait until the whole shell is known; hidden ones are noted as
+            // well, as they too tell which faces meet along an edge.
+            if (!normalNoted) {
+              for (OdInt32 i = 0; i < faceList[at]; ++i) checkIndex(faceList[at + 1 + i]);
+              normal = outline.noteFace(
+                  givenNormals ? givenNormals[face]
+                               : odGiLoopNormal(m_vertices, faceList + at + 1, faceList[at]));
+              normalNoted = true;
+            }
+            outline.note({edgeNumber, face, pair[0], pair[1], visibility[edgeNumber], normal});
+            if (visibility[edgeNumber] == kOdGiSilhouette) continue;
+          }
+          if (!edges.applyEdge(edgeNumber)) continue;
           indexedPolylineOut(2, pair);
         }
       } else {
@@ -409,6 +435,25 @@ void OdGiGeometrySimplifier::shellEdgesOut(OdInt32 faceListSize, const OdInt32* 
     }
     return true;
   });
+  if (aborted || !outline.anySilhouette()) return;
+  const OdGeVector3d direction = (m_options & kFixedViewDirection) || !m_context
+                                     ? OdGeVector3d(0, 0, -1)
+                                     : m_context->giViewport().viewDirection();
+  for (const OdGiShellSilhouettes::Edge& e :
+       outline.outline(m_vertices, m_vertexCount, OdGeContext::gTol.equalPoint(), direction)) {
+    if (regenAborted()) return;
+    if (faces.active() && !faces.applyFace(e.face)) continue;
+    if (!edges.applyEdge(e.number)) continue;
+    const OdInt32 pair[2] = {e.from, e.to};
+    indexedPolylineOut(2, pair);
+  }
+}
+
+// Silhouette edges outline the shape only in hidden-line views whose drawing asks for
+// silhouettes, and while selection geometry is drawn; elsewhere they are drawn as visible.
+bool OdGiGeometrySimplifier::silhouetteMode() const {
+  if (m_traits && m_traits->currentSelectionGeom()) return true;
+  return m_renderMode == 2 && m_context && (m_context->giContext().hiddenLineOptions() & 0x1);
 }
 
 void OdGiGeometrySimplifier::splitShellFacesOut(OdInt32 faceListSize, const OdInt32* faceList,

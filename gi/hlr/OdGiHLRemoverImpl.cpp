@@ -19,7 +19,12 @@ constexpr double kFlatExtent = 1e-10;
 class OdGiHLRemoverImpl : public OdGiConveyorNodeImpl<OdGiHLRemoverImpl, OdGiHLRemover>,
                           public OdGiGeometrySimplifier {
  public:
-  OdGiHLRemoverImpl() { setRenderMode(2); }
+  // Its points are projected: the viewer looks along -z (or +z when z is inverted, which
+  // judges silhouettes alike), whatever the viewport's direction in the world.
+  OdGiHLRemoverImpl() {
+    setRenderMode(2);
+    setOptions(options() | kFixedViewDirection);
+  }
 
   void assignDeviation(const OdGiDeviation* deviation) override {
     OdGiGeometrySimplifier::setDeviationSource(deviation);

@@ -2,9 +2,12 @@
 // text and raster frames to its outputs, seen through a probe that records polylines and
 // triangles.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 #include "gi/OdGiGeometrySimplifier.h"
 #include "gi/OdGiPolyline.h"
@@ -64,6 +67,8 @@ class Probe : public OdGiGeometrySimplifier {
 class TestGiContext : public OdStaticRxObject<OdGiContext> {
  public:
   bool fillMode = true, quickText = false, textFill = true;
+  OdUInt32 hiddenLine = 0;
+  OdUInt32 hiddenLineOptions() const override { return hiddenLine; }
   std::vector<std::string> calls;
   OdGiConveyorContext* context = nullptr;
   bool fillModeEnabled() const override { return fillMode; }
@@ -321,6 +326,128 @@ TEST_F(Fixture, FaceColoursAreAppliedAndPutBack) {
   EXPECT_EQ(probe.triangleColors[0], red);
   EXPECT_EQ(probe.triangleColors[1], green);
   EXPECT_EQ(context.traits.data.color, original);
+}
+
+// ---- silhouette edges ----
+
+// A unit cube of six quads, turned so that the view along -z sees three of its faces; every
+// edge of every face is marked as a silhouette edge, so each cube edge is listed twice.
+struct TurnedCube {
+  OdGePoint3d corners[8];
+  OdInt32 faces[30] = {4, 0, 3, 2, 1, 4, 4, 5, 6, 7, 4, 0, 1, 5, 4,
+                       4, 1, 2, 6, 5, 4, 2, 3, 7, 6, 4, 3, 0, 4, 7};
+  OdUInt8 visibility[24];
+  TurnedCube() {
+    // Turns the diagonal (1, 1, 1) onto the z axis: the viewer looks at corner 6.
+    const OdGeMatrix3d turn =
+        OdGeMatrix3d::rotation(std::acos(1 / std::sqrt(3.0)), OdGeVector3d(1, -1, 0));
+    for (int i = 0; i < 8; ++i)
+      corners[i] = turn * OdGePoint3d(i == 1 || i == 2 || i == 5 || i == 6,
+                                      i == 2 || i == 3 || i == 6 || i == 7, i >= 4);
+    std::fill(std::begin(visibility), std::end(visibility), OdUInt8(kOdGiSilhouette));
+  }
+};
+
+// The segments drawn, each as its pair of corner numbers (lower first), without repeats.
+std::set<std::pair<int, int>> drawnCornerPairs(const Probe& probe, const OdGePoint3d* corners,
+                                               int count) {
+  const auto corner = [&](const OdGePoint3d& p) {
+    for (int i = 0; i < count; ++i)
+      if (p.isEqualTo(corners[i], OdGeTol(1e-9))) return i;
+    return -1;
+  };
+  std::set<std::pair<int, int>> pairs;
+  for (const Probe::Polyline& line : probe.polylines) {
+    EXPECT_EQ(line.points.size(), 2u);
+    const int a = corner(line.points.front()), b = corner(line.points.back());
+    pairs.insert({std::min(a, b), std::max(a, b)});
+  }
+  return pairs;
+}
+
+class SilhouetteFixture : public Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    fill(true);
+    context.traits.data.drawFlags = 0;
+    probe.setOptions(probe.options() | OdGiGeometrySimplifier::kFixedViewDirection);
+  }
+  // Hidden-line mode with the drawing's silhouettes asked for, or not.
+  void hiddenLineView(bool silhouettes) {
+    gi.hiddenLine = silhouettes ? 0x3 : 0x2;
+    probe.setRenderMode(2);
+  }
+  void drawCube(TurnedCube& cube, const OdGiFaceData* faceData = nullptr) {
+    OdGiEdgeData edges;
+    edges.setVisibility(cube.visibility);
+    probe.drawShell(8, cube.corners, 30, cube.faces, &edges, faceData);
+  }
+};
+
+// Seen from its corner 6 the cube's outline is a hexagon: the six edges between a face turned
+// towards the viewer and one turned away. The three edges that meet at the near corner and the
+// three at the far one (0) lie between faces that turn the same way and are not drawn.
+TEST_F(SilhouetteFixture, ACubeOfSilhouetteEdgesShowsOnlyItsOutline) {
+  hiddenLineView(true);
+  TurnedCube cube;
+  drawCube(cube);
+  const std::set<std::pair<int, int>> hexagon = {{1, 2}, {2, 3}, {3, 7}, {4, 7}, {4, 5}, {1, 5}};
+  EXPECT_EQ(drawnCornerPairs(probe, cube.corners, 8), hexagon);
+  EXPECT_EQ(probe.triangles.size(), 12u) << "the faces are filled as before";
+}
+
+// Without the drawing's silhouettes, or outside hidden-line views, silhouette edges are drawn
+// like visible ones: all twelve cube edges, each once for both of its faces.
+TEST_F(SilhouetteFixture, OutsideSilhouetteModeSilhouetteEdgesAreDrawnAsVisible) {
+  for (const auto& [options, mode] : {std::pair{0x2u, 2}, std::pair{0x3u, 5}}) {
+    probe.polylines.clear();
+    gi.hiddenLine = options;
+    probe.setRenderMode(mode);
+    TurnedCube cube;
+    drawCube(cube);
+    EXPECT_EQ(probe.polylines.size(), 24u) << options << " " << mode;
+    EXPECT_EQ(drawnCornerPairs(probe, cube.corners, 8).size(), 12u);
+  }
+}
+
+// An edge of one face only bounds the shape and is always drawn; plainly visible edges are
+// drawn as they come, and hidden faces give no edge to the outline.
+TEST_F(SilhouetteFixture, EdgesOfOneFaceAndVisibleEdgesAreAlwaysDrawn) {
+  hiddenLineView(true);
+  // Two triangles facing the viewer, sharing the side 1-2 (listed by both, marked silhouette);
+  // a third triangle, hidden, would fold back over that side.
+  const OdGePoint3d pts[5] = {{0, 0, 0}, {2, 0, 0}, {1, 2, 0}, {3, 2, 0}, {1, 1, -1}};
+  const OdInt32 faces[12] = {3, 0, 1, 2, 3, 1, 3, 2, 3, 1, 2, 4};
+  const OdUInt8 edgeVisibility[9] = {2, 2, 1, 2, 2, 2, 2, 2, 2};
+  const OdUInt8 faceVisibility[3] = {1, 1, 0};
+  OdGiEdgeData edges;
+  edges.setVisibility(edgeVisibility);
+  OdGiFaceData faceData;
+  faceData.setVisibility(faceVisibility);
+  probe.drawShell(5, pts, 12, faces, &edges, &faceData);
+  const std::set<std::pair<int, int>> outline = {{0, 1}, {0, 2}, {1, 3}, {2, 3}};
+  EXPECT_EQ(drawnCornerPairs(probe, pts, 5), outline);
+}
+
+// The seam of a closed surface lists its points twice: the two sides meet there all the same,
+// and their edges along the seam are judged as one, not drawn as two boundaries.
+TEST_F(SilhouetteFixture, PointsListedTwiceJoinTheirEdges) {
+  hiddenLineView(true);
+  // A bent strip of two triangles, both facing the viewer; vertices 4 and 5 repeat 1 and 2.
+  const OdGePoint3d pts[6] = {{0, 0, 0}, {2, 0, 0}, {1, 2, 0}, {3, 2, 1}, {2, 0, 0}, {1, 2, 0}};
+  const OdInt32 faces[8] = {3, 0, 1, 2, 3, 4, 3, 5};
+  const OdUInt8 edgeVisibility[6] = {1, 2, 1, 1, 1, 2};
+  OdGiEdgeData edges;
+  edges.setVisibility(edgeVisibility);
+  probe.drawShell(6, pts, 8, faces, &edges);
+  const std::set<std::pair<int, int>> sides = {{0, 1}, {0, 2}, {1, 3}, {2, 3}};
+  EXPECT_EQ(drawnCornerPairs(probe, pts, 4), sides);
+  // Folded back, the second triangle faces away: the seam outlines the strip.
+  probe.polylines.clear();
+  const OdGePoint3d folded[6] = {{0, 0, 0}, {2, 0, 0}, {1, 2, 0}, {0, 2, 1}, {2, 0, 0}, {1, 2, 0}};
+  probe.drawShell(6, folded, 8, faces, &edges);
+  EXPECT_EQ(drawnCornerPairs(probe, folded, 4).count({1, 2}), 1u);
 }
 
 TEST_F(Fixture, MeshOfOneRowIsOnePolyline) {
