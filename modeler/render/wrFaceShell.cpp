@@ -269,6 +269,12 @@ void writeFaceShell(OdGiCommonDraw* drawObject, std::vector<stTriangle>& triangl
         }
         if (e->edgeKind == 0) classifyEdge(*e, element.triangleNormals);
         visibility[k] = visibilityOfKind(e->edgeKind);
+        // A side of the parameter box that the surface collapses to one point (a sphere's
+        // pole, a cone's apex) bounds nothing in space: drawn, it would leave a dot there.
+        const std::size_t next = 3 * t + std::size_t((j + 1) % 3);
+        if (visibility[k] == 1 &&
+            element.vertices[indices[k]].isEqualTo(element.vertices[indices[next]]))
+          visibility[k] = 0;
         if (cache && e->tri[0] != -1 && e->tri[1] != -1)
           neighbours[k] = std::uint32_t((e->tri[0] == std::int32_t(t) ? e->tri[1] : e->tri[0]) + 1);
       }
