@@ -62,6 +62,8 @@ void CIMGOpenDwg::renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase
   if (drawingDevice == nullptr) renderFailed("the picture device cannot report its drawing");
 
   context.setFlag0x02(true);
+  // The drawing's own DISPSILH decides whether its hidden-line views outline curved faces.
+  context.setFlag0x400(database->getDISPSILH());
   loadPlotStyles(database, context);
   OdGsLayoutHelperPtr device = odSetupLayoutViews(bitmapDevice.get(), &context);
   if (device.isNull() || device->numViews() == 0) renderFailed("the layout has no view");

@@ -264,6 +264,8 @@ class OdDbDatabase : public OdDbObject {
   bool getVISRETAIN() const;
   bool getLWDISPLAY() const;
   void setLWDISPLAY(const bool& value);
+  // Whether solids show their silhouettes (curved faces as outlines, not facets).
+  bool getDISPSILH() const;
   // Whether light and camera glyphs show (lights whose own setting follows the drawing's), and
   // the lighting units (0 generic, 1 American, 2 international).
   OdInt8 getLIGHTGLYPHDISPLAY() const;

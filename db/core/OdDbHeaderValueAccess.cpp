@@ -57,6 +57,7 @@ void OdDbDatabase::setMSLTSCALE(bool value) {
 }
 ODDB_HEADER_GET(bool, VISRETAIN, visretain)
 ODDB_HEADER_GET_SET(bool, LWDISPLAY, lwdisplay)
+ODDB_HEADER_GET(bool, DISPSILH, dispsilh)
 ODDB_HEADER_GET_SET(OdInt8, LIGHTGLYPHDISPLAY, lightglyphdisplay)
 ODDB_HEADER_GET_SET(bool, CAMERADISPLAY, cameradisplay)
 ODDB_HEADER_GET_SET(OdInt16, LIGHTINGUNITS, lightingunits)

@@ -75,6 +75,10 @@ class OdGiContextForDbDatabase : public OdGiDefaultContext {
   bool flag0x80() const { return (m_flags & kFlag80) != 0; }
   bool flag0x100() const { return (m_flags & kFlag100) != 0; }
   bool flag0x200() const { return (m_flags & kFlag200) != 0; }
+  // Bit 0x400: hidden-line views draw the outlines of curved faces (their silhouette edges)
+  // in place of their facets, while the drawing's DISPSILH is on.
+  bool flag0x400() const { return (m_flags & kSilhouettes) != 0; }
+  void setFlag0x400(bool on) { setFlag(kSilhouettes, on); }
   // 1 for bit 0x800, 2 for bit 0x1000, else 0; setting any other mode clears both.
   int modeSelector() const;
   void setModeSelector(int mode);

@@ -3,6 +3,7 @@
 #include "DbGraphicsTestSupport.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "platform/kernel/OdError.h"
+#include "tests/support/HeaderVariable.h"
 
 namespace {
 
@@ -100,6 +101,26 @@ TEST_F(DrawContextTest, OptionBits) {
   EXPECT_FALSE(context.flag0x10());
   context.setPaletteBackground(0x00FFFFFF);
   EXPECT_EQ(context.screenBackground(), 0x00FFFFFFu);
+}
+
+// Bit 0x2 is the drawing's DISPSILH; bit 0x1 (shell silhouettes in hidden-line views) needs
+// both DISPSILH and the context's silhouette bit, which the converter sets from DISPSILH.
+TEST_F(DrawContextTest, SilhouetteFlagsFollowDispsilhAndTheSilhouetteBit) {
+  OdDbDatabasePtr db = newDatabase();
+  OdStaticRxObject<OdGiContextForDbDatabase> context;
+  context.bindDatabase(db.get(), true);
+  struct Case {
+    bool dispsilh, silhouetteBit;
+    OdUInt32 expected;
+  } cases[] = {{false, false, 0}, {false, true, 0}, {true, false, 2}, {true, true, 3}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(kxSetHeaderVariable(db.get(), u"$DISPSILH", 70, OdInt64(c.dispsilh)), eOk);
+    EXPECT_EQ(db->getDISPSILH(), c.dispsilh);
+    context.setFlag0x400(c.silhouetteBit);
+    EXPECT_EQ(context.flag0x400(), c.silhouetteBit);
+    EXPECT_EQ(context.silhouetteFlags(), c.expected) << c.dispsilh << " " << c.silhouetteBit;
+  }
+  context.bindDatabase(nullptr, false);
 }
 
 // A colour-dependent table whose styles name lineweight positions.
