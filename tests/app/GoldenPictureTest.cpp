@@ -59,6 +59,7 @@
 #include "gi/OdGiModule.h"
 #include "gi/OdGiTextServices.h"
 #include "gi/OdGiTextStyle.h"
+#include "modeler/entities/OdDb3dSolid.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageEncoder.h"
@@ -74,6 +75,7 @@
 #include "tests/dwfimport/W3dFixture.h"
 #include "tests/dwfimport/ZipFixture.h"
 #include "tests/support/Corpus.h"
+#include "tests/support/HeaderVariable.h"
 #include "tests/support/TrueTypeFixture.h"
 
 namespace {
@@ -2292,6 +2294,73 @@ TEST_F(SolidHiddenLinePictureTest, CurvedSolidsHideWhatLiesBehindThem) {
   const OdGePoint3d centre = db->getEXTMIN() + (db->getEXTMAX() - db->getEXTMIN()) / 2.0;
   lookAt(centre, OdGeVector3d(1, -1.5, 1.2), 2);
   compareWithGolden(render("atmos_hidden_lines"), "fixture_atmos_hidden_lines.png");
+}
+
+// ---- curved solids in hidden-line views: facets, or outlines under DISPSILH ----
+
+struct CurvedSolid {
+  const char* name;
+  void (*build)(ACIS::File& file);
+};
+
+const CurvedSolid kCurvedSolids[] = {
+    {"cylinder", [](ACIS::File& f) { f.buildFrustum(16, 5, 5, 5); }},
+    {"cone", [](ACIS::File& f) { f.buildFrustum(16, 6, 6, 0); }},
+    {"sphere", [](ACIS::File& f) { f.buildSphere(8); }},
+    {"torus", [](ACIS::File& f) { f.buildTorus(8, 2.5); }},
+};
+
+// A drawing made here: one primitive solid about the origin, read from its SAT text as a DXF
+// file's groups give it, under the DISPSILH given, seen from the front right above in a
+// hidden-line view.
+class SilhouettePictureTest : public SolidHiddenLinePictureTest {
+ protected:
+  std::string draw(const CurvedSolid& solid, bool dispsilh) {
+    db = converter().services.newDatabase(true, 1);
+    EXPECT_EQ(kxSetHeaderVariable(db.get(), u"$DISPSILH", 70, OdInt64(dispsilh)), eOk);
+    auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC15, db.get());
+    dxf->wrSubclassMarker(u"AcDbEntity");
+    dxf->wrString(8, u"0");
+    dxf->wrSubclassMarker(u"AcDbModelerGeometry");
+    dxf->wrInt16(70, 1);
+    for (const std::string& line : kxtest::satDxfLines(kxtest::satOf(solid.build)))
+      dxf->wrString(1, OdString::fromUtf8(line));
+    dxf->rewind();
+    OdDb3dSolidPtr entity = OdDb3dSolid::createObject();
+    EXPECT_EQ(entity->readDxfFields(dxf.get()), eOk);
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+    model->appendOdDbEntity(entity.get());
+    entity->setColorIndex(7);
+    entity.release();
+    model.release();
+    lookAt(OdGePoint3d(0, 0, 0), OdGeVector3d(1, -1.5, 1.2), 2);
+    return render((std::string(solid.name) + (dispsilh ? "_dispsilh1" : "_dispsilh0")).c_str());
+  }
+};
+
+int litPixels(const std::string& picture) {
+  const kx::gfx::Image image = kx::gfx::loadImage(picture);
+  int lit = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) lit += (image.pixel(x, y) & 0xFFFFFF) != 0;
+  return lit;
+}
+
+// With DISPSILH 1 a curved face shows its outline: the edges where it turns from facing the
+// viewer to facing away, and its boundary edges; the facets it is drawn with stay hidden. With
+// DISPSILH 0 the facets' sides are drawn as before.
+TEST_F(SilhouettePictureTest, DispsilhOutlinesCurvedFacesInsteadOfTheirFacets) {
+  for (const CurvedSolid& solid : kCurvedSolids) {
+    SCOPED_TRACE(solid.name);
+    const std::string facets = draw(solid, false);
+    compareWithGolden(facets, std::string("fixture_silhouette_") + solid.name + "_dispsilh0.png");
+    const std::string outline = draw(solid, true);
+    compareWithGolden(outline, std::string("fixture_silhouette_") + solid.name + "_dispsilh1.png");
+    const int outlined = litPixels(outline), faceted = litPixels(facets);
+    EXPECT_GT(outlined, 0);
+    EXPECT_LT(outlined, faceted / 2) << "the facets' sides are not drawn";
+  }
 }
 
 // A DWF sheet: the corpus underlay is a model-space plot whose W2D stream carries the drawing
