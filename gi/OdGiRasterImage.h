@@ -11,6 +11,20 @@
 struct OdGiPixelLayout {
   OdUInt8 redShift = 0, redBits = 0, greenShift = 0, greenBits = 0, blueShift = 0, blueBits = 0,
           alphaShift = 0, alphaBits = 0, bitsPerPixel = 0;
+
+  // The common byte layouts: red in the lowest byte (RGB), or blue there (BGR, the order of BMP
+  // files and the picture library's rows). The 24-bit forms leave the alpha fields untested.
+  constexpr bool isRgb24() const { return bitsPerPixel == 24 && hasColours(0, 16); }
+  constexpr bool isRgba32() const { return bitsPerPixel == 32 && hasColours(0, 16) && hasAlpha(); }
+  constexpr bool isBgr24() const { return bitsPerPixel == 24 && hasColours(16, 0); }
+  constexpr bool isBgra32() const { return bitsPerPixel == 32 && hasColours(16, 0) && hasAlpha(); }
+
+ private:
+  constexpr bool hasColours(OdUInt8 red, OdUInt8 blue) const {
+    return redShift == red && redBits == 8 && greenShift == 8 && greenBits == 8 &&
+           blueShift == blue && blueBits == 8;
+  }
+  constexpr bool hasAlpha() const { return alphaShift == 24 && alphaBits == 8; }
 };
 
 class OdGiRasterImage : public OdRxObject {

@@ -22,9 +22,36 @@ OdGiRasterImagePtr OdRxRasterServices::loadRasterImageFromMemory(const OdUInt8*,
   return OdGiRasterImagePtr();
 }
 
-std::vector<OdUInt8> OdRxRasterServices::convertRasterImage(const OdGiRasterImage&,
-                                                            OdUInt32) const {
+std::vector<OdUInt8> OdRxRasterServices::convertRasterImage(const OdGiRasterImage&, OdUInt32,
+                                                            const OdUInt32*) const {
   return {};
+}
+
+bool OdRxRasterServices::saveImageToFile(const OdGiRasterImage*, const OdString&, OdUInt32,
+                                         const OdUInt32*) const {
+  return false;
+}
+
+bool OdRxRasterServices::saveImageByExtension(const OdGiRasterImage*, const OdString&,
+                                              const OdUInt32*) const {
+  return false;
+}
+
+bool OdRxRasterServices::saveImageToStream(const OdGiRasterImage*, OdUInt32, OdStreamBuf*,
+                                           const OdUInt32*) const {
+  return false;
+}
+
+OdUInt32 OdRxRasterServices::formatCodeFromFileName(const OdString&) const {
+  return kOdRasterFormatUnknown;
+}
+
+OdUInt32 OdRxRasterServices::formatCodeFromStream(OdStreamBuf*) const {
+  return kOdRasterFormatUnknown;
+}
+
+OdUInt32 OdRxRasterServices::formatCodeFromFileContent(const OdString&) const {
+  return kOdRasterFormatUnknown;
 }
 
 bool OdRxRasterServices::isFormatSupported(OdUInt32 formatId) const {

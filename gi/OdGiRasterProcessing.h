@@ -4,10 +4,12 @@
 #pragma once
 #include <cstddef>
 #include <vector>
-
 #include "gi/OdGiRasterImage.h"
+#include "gi/OdRxRasterFormats.h"
 #include "platform/kernel/OdArray.h"
 #include "platform/kernel/OdRxModule.h"
+
+class OdStreamBuf;
 
 // Converts an image: pixel format or palette, brightness, contrast, fade, flips and a quarter
 // turn, a colour made transparent.
@@ -39,15 +41,28 @@ class OdRxRasterServices : public OdRxModule {
   virtual OdGiRasterImagePtr loadRasterImageFromMemory(const OdUInt8* bytes, std::size_t size,
                                                        unsigned long long maxPixels,
                                                        OdString* failure = nullptr) const;
-  // The picture as the bytes of a file of the format (by its four-letter code); empty when the
-  // format is not written or the picture cannot be read.
-  virtual std::vector<OdUInt8> convertRasterImage(const OdGiRasterImage& image,
-                                                  OdUInt32 formatId) const;
-};
+  // The picture as the bytes of a file of the format (by its four-letter code, under the
+  // options of OdRxRasterFormats.h); empty when the format is not written or the picture cannot
+  // be read.
+  virtual std::vector<OdUInt8> convertRasterImage(const OdGiRasterImage& image, OdUInt32 formatId,
+                                                  const OdUInt32* options = nullptr) const;
 
-// The four-letter codes of the raster formats, first letter in the low byte.
-constexpr OdUInt32 kOdRasterFormatBmp = 0x20504D42;  // "BMP "
-constexpr OdUInt32 kOdRasterFormatPng = 0x20474E50;  // "PNG "
+  // Writing pictures and telling formats; services without file formats write nothing and
+  // tell none (kOdRasterFormatUnknown). The picture is saved as a file of the format the code
+  // names, or the one the path's extension names, or into a stream at its position; true when
+  // it was written.
+  virtual bool saveImageToFile(const OdGiRasterImage* image, const OdString& path,
+                               OdUInt32 formatId, const OdUInt32* options = nullptr) const;
+  virtual bool saveImageByExtension(const OdGiRasterImage* image, const OdString& path,
+                                    const OdUInt32* options = nullptr) const;
+  virtual bool saveImageToStream(const OdGiRasterImage* image, OdUInt32 formatId,
+                                 OdStreamBuf* stream, const OdUInt32* options = nullptr) const;
+  // The format a file name (or a bare extension, "png") names, a stream's bytes from its
+  // position hold (the position is kept), or a file's bytes hold.
+  virtual OdUInt32 formatCodeFromFileName(const OdString& name) const;
+  virtual OdUInt32 formatCodeFromStream(OdStreamBuf* stream) const;
+  virtual OdUInt32 formatCodeFromFileContent(const OdString& path) const;
+};
 
 // The one conversion entry: loads the raster processor (quietly) and hands the image to the
 // converter it attached. OdError_NotThatKindOfClass when there is none; nothing is converted.

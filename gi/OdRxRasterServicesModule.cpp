@@ -10,6 +10,7 @@
 #include "gi/OdGiBmpFormat.h"
 #include "gi/OdGiMemoryRasterImage.h"
 #include "gi/OdGiRasterPixels.h"
+#include "gi/OdRxRasterSave.h"
 #include "platform/gfx/DecodedPicture.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/PngWriter.h"
@@ -17,11 +18,6 @@
 #include "platform/kernel/OdRegularFile.h"
 
 namespace {
-
-constexpr OdUInt32 rasterFormatCode(const char (&letters)[5]) {
-  return OdUInt32(OdUInt8(letters[0])) | OdUInt32(OdUInt8(letters[1])) << 8 |
-         OdUInt32(OdUInt8(letters[2])) << 16 | OdUInt32(OdUInt8(letters[3])) << 24;
-}
 
 OdGiRasterImagePtr rasterLoadFailure(OdString* failure, const std::string& why) {
   if (failure) *failure = OdString::fromUtf8(why);
@@ -132,9 +128,8 @@ OdExGiRasterImagePtr imageOfDecodedPicture(const kx::gfx::DecodedPicture& pictur
 // Photoshop files and icons are not among them: on a damaged file the picture library's readers
 // of them write beyond their blocks, and a drawing's picture comes from anyone.
 OdArray<OdUInt32> ExRasterModule::supportedFormats() const {
-  return {rasterFormatCode("BMP "), rasterFormatCode("JPEG"), rasterFormatCode("PNG "),
-          rasterFormatCode("GIF "), rasterFormatCode("TIFF"), rasterFormatCode("PCX "),
-          rasterFormatCode("TARG")};
+  return {odRasterCode("BMP "), odRasterCode("JPEG"), odRasterCode("PNG "), odRasterCode("GIF "),
+          odRasterCode("TIFF"), odRasterCode("PCX "), odRasterCode("TGA ")};
 }
 
 OdGiRasterImagePtr ExRasterModule::loadRasterImage(const OdString& path,
@@ -233,9 +228,10 @@ OdGiRasterImagePtr ExRasterModule::loadRasterImageFromMemory(const OdUInt8* byte
 }
 
 std::vector<OdUInt8> ExRasterModule::convertRasterImage(const OdGiRasterImage& image,
-                                                        OdUInt32 formatId) const {
+                                                        OdUInt32 formatId,
+                                                        const OdUInt32* options) const {
   if (formatId == kOdRasterFormatBmp) return odWriteBmp(image);
-  if (formatId != kOdRasterFormatPng) return {};
+  if (formatId != kOdRasterFormatPng) return odRasterFileBytes(image, formatId, options, true);
   OdGiPixelAdjustment asStored;
   asStored.transparent = true;
   OdGiArgbPixels pixels;

@@ -100,6 +100,9 @@ LoadedFreeImage loadFreeImage() {
   resolve(library, "FreeImage_GetGreenMask", api.GetGreenMask, missing);
   resolve(library, "FreeImage_IsTransparent", api.IsTransparent, missing);
   resolve(library, "FreeImage_GetTransparentIndex", api.GetTransparentIndex, missing);
+  resolve(library, "FreeImage_GetFIFFromFilename", api.GetFIFFromFilename, missing);
+  resolve(library, "FreeImage_FIFSupportsExportBPP", api.FIFSupportsExportBPP, missing);
+  resolve(library, "FreeImage_ConvertTo24Bits", api.ConvertTo24Bits, missing);
   if (!missing.empty()) {
     loaded.failure = "the picture library " KX_FREEIMAGE_LIBRARY " lacks " + missing;
     return loaded;

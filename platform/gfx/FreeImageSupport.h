@@ -39,6 +39,9 @@ struct FreeImageApi {
   decltype(&::FreeImage_GetGreenMask) GetGreenMask;
   decltype(&::FreeImage_IsTransparent) IsTransparent;
   decltype(&::FreeImage_GetTransparentIndex) GetTransparentIndex;
+  decltype(&::FreeImage_GetFIFFromFilename) GetFIFFromFilename;
+  decltype(&::FreeImage_FIFSupportsExportBPP) FIFSupportsExportBPP;
+  decltype(&::FreeImage_ConvertTo24Bits) ConvertTo24Bits;
 };
 
 // Opens FreeImage once per process, initialises it and routes its messages to
