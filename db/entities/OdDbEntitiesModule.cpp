@@ -106,6 +106,7 @@ void odDbEntitiesInitClasses() {
   OdDbSequenceEnd::rxInitClass();
   OdDbSolid::rxInitClass();
   OdDbSpline::rxInitClass();
+  odRegisterSplinePE();
   OdDbTrace::rxInitClass();
   OdDbVertex::rxInitClass();
   OdDbWipeout::rxInitClass();
@@ -127,8 +128,8 @@ void odDbEntitiesInitClasses() {
 }
 
 // The drawing classes' holders are cleared when the classes are unregistered; the pattern
-// manager, the hatch boundary protocol, the in-memory embedded picture and the OLE item
-// handlers are no drawing classes of the file formats and go by themselves.
+// manager, the hatch boundary protocol, the spline extension, the in-memory embedded picture
+// and the OLE item handlers are no drawing classes of the file formats and go by themselves.
 void odDbEntitiesUninitClasses() {
   odDbAnnotativeObjectUninitClasses();
   odDbObjectContextUninitClasses();
@@ -148,4 +149,5 @@ void odDbEntitiesUninitClasses() {
   OdDbEmbeddedPicture::rxUninitClass();
   OdHatchPatternManager::rxUninitClass();
   odDbHatchBoundaryUninitClass();
+  odUnregisterSplinePE();
 }

@@ -11,6 +11,8 @@
 #include "platform/ge/OdGePlanarity.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdRxMembers.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbSpline, OdDbCurve, OdDbSplineImpl, u"AcDbSpline")
 
@@ -193,6 +195,18 @@ const OdGeNurbCurve3d& OdDbSpline::nurbsCurve() const {
   return splineImpl()->m_curve;
 }
 
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbSplinePE, OdRxObject)
+
+void odRegisterSplinePE() { OdDbSplinePE::rxInitClass(); }
+
+void odUnregisterSplinePE() { OdDbSplinePE::rxUninitClass(); }
+
+OdDbSplinePEPtr OdDbSpline::asSplinePE() const {
+  if (!OdDbSplinePE::desc()) return OdDbSplinePEPtr();
+  OdRxObjectPtr extension = isA()->getX(OdDbSplinePE::desc());
+  return OdDbSplinePEPtr(static_cast<OdDbSplinePE*>(extension.get()));
+}
+
 // ---- drawing and geometry ----
 
 bool OdDbSpline::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
@@ -275,7 +289,8 @@ OdResult OdDbSpline::pointAtParameter(double param, OdGePoint3d& point) const {
   assertReadEnabled();
   const OdGeNurbCurve3d& curve = splineImpl()->m_curve;
   if (curve.isEmpty()) return eDegenerateGeometry;
-  if (param < curve.knotAt(0) - OdGeDefaultTol || param > curve.knotAt(curve.numKnots() - 1) + OdGeDefaultTol)
+  if (param < curve.knotAt(0) - OdGeDefaultTol ||
+      param > curve.knotAt(curve.numKnots() - 1) + OdGeDefaultTol)
     return eInvalidInput;
   point = curve.evalPoint(param);
   return eOk;
@@ -283,10 +298,13 @@ OdResult OdDbSpline::pointAtParameter(double param, OdGePoint3d& point) const {
 
 OdResult OdDbSpline::parameterAtPoint(const OdGePoint3d& point, double& param) const {
   assertReadEnabled();
+  if (OdDbSplinePEPtr extension = asSplinePE(); !extension.isNull())
+    return extension->getParamAtPoint(this, point, param);
   const OdGeNurbCurve3d& curve = splineImpl()->m_curve;
   if (curve.numKnots() == 0 || curve.isEmpty()) return eDegenerateGeometry;
   const double t = curve.paramOf(point);
-  if (t < curve.startParam() - OdGeDefaultTol || t > curve.endParam() + OdGeDefaultTol) return eInvalidInput;
+  if (t < curve.startParam() - OdGeDefaultTol || t > curve.endParam() + OdGeDefaultTol)
+    return eInvalidInput;
   if (!curve.evalPoint(t).isEqualTo(point)) return eInvalidInput;
   param = t;
   return eOk;
@@ -319,7 +337,8 @@ OdResult OdDbSpline::parameterAtDistance(double dist, double& param) const {
 namespace {
 OdResult derivative(const OdGeNurbCurve3d& curve, double t, int order, OdGeVector3d& deriv) {
   if (curve.isEmpty()) return eDegenerateGeometry;
-  if (t < curve.startParam() - OdGeDefaultTol || t > curve.endParam() + OdGeDefaultTol) return eInvalidInput;
+  if (t < curve.startParam() - OdGeDefaultTol || t > curve.endParam() + OdGeDefaultTol)
+    return eInvalidInput;
   OdGeVector3dArray derivatives;
   curve.evalPoint(t, order, derivatives);
   deriv = derivatives[order - 1];
@@ -338,6 +357,8 @@ OdResult OdDbSpline::secondDerivativeAtParameter(double param, OdGeVector3d& der
 
 OdResult OdDbSpline::enclosedArea(double& area) const {
   assertReadEnabled();
+  if (OdDbSplinePEPtr extension = asSplinePE(); !extension.isNull())
+    return extension->getArea(this, area);
   const OdGeNurbCurve3d& curve = splineImpl()->m_curve;
   if (curve.isEmpty()) return eNotApplicable;
   OdGeExtents3d box;

@@ -5,6 +5,7 @@
 
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdDbSplinePE.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 
 class OdDbSplineImpl : public OdDbEntityImpl {
@@ -74,6 +75,8 @@ class OdDbSpline : public OdDbCurve {
   bool hasFitData() const;
   // The curve itself, for readers of its geometry.
   const OdGeNurbCurve3d& nurbsCurve() const;
+  // The extension attached to the spline class (OdDbSplinePE.h), or null.
+  OdDbSplinePEPtr asSplinePE() const;
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   // The spline's own fields, after the entity's (also where a spline is kept without them).

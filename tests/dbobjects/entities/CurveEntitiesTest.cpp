@@ -334,7 +334,8 @@ TEST_F(CurveEntitiesTest, CirclesAndArcsKeepWorldCentresAndOcsFiles) {
 TEST_F(CurveEntitiesTest, ArcAnglesAreKeptWithinOneTurn) {
   struct Case {
     double given, stored;
-  } cases[] = {{-OdaPI / 2, 3 * OdaPI / 2}, {7, 7 - Oda2PI}, {Oda2PI, 0}, {-Oda2PI, Oda2PI}, {1, 1}};
+  } cases[] = {
+      {-OdaPI / 2, 3 * OdaPI / 2}, {7, 7 - Oda2PI}, {Oda2PI, 0}, {-Oda2PI, Oda2PI}, {1, 1}};
   OdDbArcPtr arc = OdDbArc::createObject();
   for (const Case& c : cases) {
     arc->setStartAngleValue(c.given);
@@ -635,6 +636,51 @@ TEST_F(CurveEntitiesTest, SplineExplodesAtACornerOnly) {
   EXPECT_EQ(spline->setNurbsDefinition(3, false, false, false, points, OdGeKnotVector(values),
                                        OdGeDoubleArray()),
             eGeneralModelingFailure);
+}
+
+// A host's answers, told apart from the spline's own.
+class FixedSplineAnswers : public OdDbSplinePE {
+ public:
+  OdResult getParamAtPoint(const OdDbSpline*, const OdGePoint3d&, double& param) const override {
+    param = 42.0;
+    return eOk;
+  }
+  OdResult getArea(const OdDbSpline*, double& area) const override {
+    area = 7.0;
+    return eOk;
+  }
+};
+
+TEST_F(CurveEntitiesTest, SplineAsksAnAttachedExtensionFirst) {
+  OdGePoint3dArray points;
+  points.append(P(0, 0));
+  points.append(P(2, 0));
+  OdGeDoubleArray values;
+  for (double k : {0, 0, 1, 1}) values.append(k);
+  OdDbSplinePtr spline = OdDbSpline::createObject();
+  ASSERT_EQ(spline->setNurbsDefinition(1, false, false, false, points, OdGeKnotVector(values),
+                                       OdGeDoubleArray()),
+            eOk);
+  EXPECT_TRUE(spline->asSplinePE().isNull());
+  double param = 0.0, area = 0.0;
+  EXPECT_EQ(spline->parameterAtPoint(P(5, 5), param), eInvalidInput);
+  OdStaticRxObject<FixedSplineAnswers> answers;
+  OdDbSpline::desc()->addX(OdDbSplinePE::desc(), &answers);
+  EXPECT_EQ(spline->asSplinePE().get(), &answers);
+  EXPECT_EQ(spline->parameterAtPoint(P(5, 5), param), eOk);
+  EXPECT_EQ(param, 42.0);
+  EXPECT_EQ(spline->enclosedArea(area), eOk);
+  EXPECT_EQ(area, 7.0);
+  OdDbSpline::desc()->delX(OdDbSplinePE::desc());
+  EXPECT_EQ(spline->parameterAtPoint(P(1, 0), param), eOk);
+  EXPECT_NEAR(param, 0.5, 1e-9);
+
+  // The extension's class is registered once, with the entities.
+  EXPECT_EQ(codeOf([] { odRegisterSplinePE(); }), eExtendedError);
+  odUnregisterSplinePE();
+  EXPECT_TRUE(spline->asSplinePE().isNull());
+  EXPECT_EQ(codeOf([] { odUnregisterSplinePE(); }), eNotInitializedYet);
+  odRegisterSplinePE();
 }
 
 TEST_F(CurveEntitiesTest, SplineRoundTripsThroughDwgAndDxf) {
