@@ -40,6 +40,7 @@
 #include "db/entities/OdDbSectionSettings.h"
 #include "db/entities/OdDbSequenceEnd.h"
 #include "db/entities/OdDbSolid.h"
+#include "db/entities/OdDbHatchPE.h"
 #include "db/entities/OdDbSpline.h"
 #include "db/entities/OdDbTrace.h"
 #include "db/entities/OdDbVertex.h"
@@ -107,6 +108,7 @@ void odDbEntitiesInitClasses() {
   OdDbSolid::rxInitClass();
   OdDbSpline::rxInitClass();
   odRegisterSplinePE();
+  odRegisterHatchPEClass();
   OdDbTrace::rxInitClass();
   OdDbVertex::rxInitClass();
   OdDbWipeout::rxInitClass();
@@ -128,8 +130,9 @@ void odDbEntitiesInitClasses() {
 }
 
 // The drawing classes' holders are cleared when the classes are unregistered; the pattern
-// manager, the hatch boundary protocol, the spline extension, the in-memory embedded picture
-// and the OLE item handlers are no drawing classes of the file formats and go by themselves.
+// manager, the hatch boundary protocol, the spline and hatch extensions, the in-memory embedded
+// picture and the OLE item handlers are no drawing classes of the file formats and go by
+// themselves.
 void odDbEntitiesUninitClasses() {
   odDbAnnotativeObjectUninitClasses();
   odDbObjectContextUninitClasses();
@@ -150,4 +153,5 @@ void odDbEntitiesUninitClasses() {
   OdHatchPatternManager::rxUninitClass();
   odDbHatchBoundaryUninitClass();
   odUnregisterSplinePE();
+  odUnregisterHatchPEClass();
 }

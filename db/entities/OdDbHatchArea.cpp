@@ -5,6 +5,7 @@
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbHatchFlatten.h"
 #include "db/entities/OdDbHatchLoopChecks.h"
+#include "db/entities/OdDbHatchPE.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 
@@ -155,5 +156,7 @@ OdResult OdDbHatchImpl::computeArea(double& area) const {
 
 OdResult OdDbHatch::area(double& area) const {
   assertReadEnabled();
+  if (OdDbHatchPEPtr extension = odQueryHatchPE(this); !extension.isNull())
+    return extension->getArea(this, area);
   return hatchImpl()->computeArea(area);
 }

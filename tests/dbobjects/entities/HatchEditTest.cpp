@@ -2,11 +2,15 @@
 // transformed geometry is) and explode.
 #include <cmath>
 #include "OldPolylineTestSupport.h"
+#include "db/core/OdDbAnnotationScaleCollection.h"
+#include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbEvalWatcherPE.h"
+#include "db/entities/OdDbAnnotationScaleSwitch.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbFace.h"
 #include "db/entities/OdDbHatch.h"
+#include "db/entities/OdDbHatchPE.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbSolid.h"
 #include "db/entities/OdDbSpline.h"
@@ -448,6 +452,70 @@ TEST_F(HatchEditTest, AreaOfCrossingLoopsIsTheFillAndASelfCrossingLoopFails) {
                                   {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, {});
   EXPECT_EQ(bowTie->area(area), eInvalidInput);
   EXPECT_EQ(OdDbHatch::createObject()->area(area), eInvalidInput);  // no loop counts
+}
+
+// A host's area, told apart from the one the loops give.
+class FixedHatchArea : public OdDbHatchPE {
+ public:
+  OdResult getArea(const OdDbHatch*, double& area) const override {
+    area = 123.0;
+    return eOk;
+  }
+};
+
+TEST_F(HatchEditTest, AreaIsAnAttachedExtensionsWhenThereIsOne) {
+  OdDbHatchPtr square = OdDbHatch::createObject();
+  square->addPolylineBoundaryLoop(OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline,
+                                  {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {});
+  EXPECT_TRUE(odQueryHatchPE(square.get()).isNull());
+  OdStaticRxObject<FixedHatchArea> host;
+  OdDbHatch::desc()->addX(OdDbHatchPE::desc(), &host);
+  EXPECT_EQ(odQueryHatchPE(square.get()).get(), &host);
+  double area = 0.0;
+  EXPECT_EQ(square->area(area), eOk);
+  EXPECT_EQ(area, 123.0);
+  OdDbHatch::desc()->delX(OdDbHatchPE::desc());
+  EXPECT_EQ(square->area(area), eOk);
+  EXPECT_NEAR(area, 4.0, 1e-12);
+  EXPECT_TRUE(odQueryHatchPE(nullptr).isNull());
+
+  // The class is registered once, with the entities, under its own name.
+  EXPECT_EQ(OdDbHatchPE::desc()->name(), OdString(u"OdDbHatchPE"));
+  EXPECT_EQ(codeOf([] { odRegisterHatchPEClass(); }), eExtendedError);
+  odUnregisterHatchPEClass();
+  EXPECT_TRUE(odQueryHatchPE(square.get()).isNull());
+  EXPECT_EQ(codeOf([] { odUnregisterHatchPEClass(); }), eNotInitializedYet);
+  odRegisterHatchPEClass();
+}
+
+TEST_F(HatchEditTest, AnAnnotationScaleSwitchRestoresTheCurrentScaleOnLeaving) {
+  OdDbDatabase* db = m_db.get();
+  const auto scaleNamed = [](const char16_t* name) {
+    OdSmartPtr<OdDbAnnotationScale> scale(new OdRxObjectImpl<OdDbAnnotationScale>(),
+                                          kOdRxObjAttach);
+    scale->set(name, 1.0, 50.0, false);
+    return scale;
+  };
+  OdSmartPtr<OdDbAnnotationScale> first = scaleNamed(u"1:1"), other = scaleNamed(u"1:50");
+  OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(db);
+  impl->setCurrentAnnotationScale(OdRxObjectPtr(first.get()));
+  {
+    OdDbAnnotationScaleSwitch inside(db, other.get());
+    EXPECT_EQ(impl->currentAnnotationScale().get(), other.get());
+  }
+  EXPECT_EQ(impl->currentAnnotationScale().get(), first.get());
+  // An error leaving the scope restores it too; what is no scale changes nothing.
+  EXPECT_THROW(
+      {
+        OdDbAnnotationScaleSwitch inside(db, other.get());
+        throw OdError(eInvalidInput);
+      },
+      OdError);
+  EXPECT_EQ(impl->currentAnnotationScale().get(), first.get());
+  OdDbHatchPtr notAScale = OdDbHatch::createObject();
+  EXPECT_THROW(OdDbAnnotationScaleSwitch(db, notAScale.get()), OdError);
+  EXPECT_EQ(impl->currentAnnotationScale().get(), first.get());
+  EXPECT_EQ(codeOf([&] { OdDbAnnotationScaleSwitch none(nullptr, other.get()); }), eNoDatabase);
 }
 
 TEST_F(HatchEditTest, StrokesAreSelectedByTheirMarkerAndComeOutAsWorldLines) {
