@@ -1,11 +1,9 @@
 #include "DbDump.h"
-
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
-
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbDatabaseModule.h"
@@ -87,8 +85,8 @@ bool isClass(const OdDbObject* object, const char16_t* name) {
 
 }  // namespace
 
-void CollectingAudit::printError(const OdString& name, const OdString& value, const OdString& validation,
-                                 const OdString& defaultValue) {
+void CollectingAudit::printError(const OdString& name, const OdString& value,
+                                 const OdString& validation, const OdString& defaultValue) {
   lines.push_back(name.toUtf8() + " | " + value.toUtf8() + " | " + validation.toUtf8() + " | " +
                   defaultValue.toUtf8());
 }
@@ -147,8 +145,9 @@ std::string dump(OdDbDatabase* db, bool fields) {
     const OdDbHeaderVarDesc& var = odDbHeaderVarAt(i);
     // Variables that carry the file's own version and save time change with every write.
     const OdString name(var.name);
-    if (name == OdString(u"ACADVER") || name == OdString(u"ACADMAINTVER") || name == OdString(u"TDUPDATE") ||
-        name == OdString(u"TDUUPDATE") || name == OdString(u"HANDSEED"))
+    if (name == OdString(u"ACADVER") || name == OdString(u"ACADMAINTVER") ||
+        name == OdString(u"TDUPDATE") || name == OdString(u"TDUUPDATE") ||
+        name == OdString(u"HANDSEED"))
       continue;
     out << "$" << name.toUtf8() << " " << odDbHeaderVarText(db, i).toUtf8() << "\n";
   }
@@ -159,7 +158,8 @@ std::string dump(OdDbDatabase* db, bool fields) {
       out << hex(id.handle()) << " (cannot open)\n";
       continue;
     }
-    out << hex(id.handle()) << " " << className(object.get()) << " owner " << hex(id.stub()->owner().handle());
+    out << hex(id.handle()) << " " << className(object.get()) << " owner "
+        << hex(id.stub()->owner().handle());
     if (object->isMarkedErased()) out << " erased";
     out << "\n";
     if (!fields) continue;
@@ -169,9 +169,11 @@ std::string dump(OdDbDatabase* db, bool fields) {
     } catch (const OdError& e) {
       out << "  (fields fail: " << e.description().toUtf8() << ")\n";
     }
-    for (const OdDbDxfGroup& g : filer->groups()) out << "  " << g.code << " " << groupValue(g.value) << "\n";
+    for (const OdDbDxfGroup& g : filer->groups())
+      out << "  " << g.code << " " << groupValue(g.value) << "\n";
   }
-  for (const char* table : {"LAYER", "LTYPE", "STYLE", "BLOCK_RECORD", "DIMSTYLE", "APPID", "VPORT", "VIEW", "UCS"}) {
+  for (const char* table :
+       {"LAYER", "LTYPE", "STYLE", "BLOCK_RECORD", "DIMSTYLE", "APPID", "VPORT", "VIEW", "UCS"}) {
     out << "table " << table << ":";
     for (const std::string& name : tableRecordNames(db, table)) out << " \"" << name << "\"";
     out << "\n";
@@ -182,29 +184,39 @@ std::string dump(OdDbDatabase* db, bool fields) {
     auto found = inv.children.find(id.handle());
     const std::size_t count = found == inv.children.end() ? 0 : found->second.size();
     OdDbNamedRecord* named = odDbNamedRecord(object.get());
-    out << "block \"" << (named ? named->recordName().toUtf8() : std::string()) << "\" owns " << count << "\n";
+    out << "block \"" << (named ? named->recordName().toUtf8() : std::string()) << "\" owns "
+        << count << "\n";
   }
   return out.str();
 }
 
 std::vector<std::string> tableRecordNames(OdDbDatabase* db, const std::string& table) {
   OdDbObjectId tableId;
-  if (table == "LAYER") tableId = db->idOfLayerTable();
-  else if (table == "LTYPE") tableId = db->idOfLinetypeTable();
-  else if (table == "STYLE") tableId = db->idOfTextStyleTable();
-  else if (table == "BLOCK_RECORD") tableId = db->idOfBlockTable();
-  else if (table == "DIMSTYLE") tableId = db->idOfDimStyleTable();
-  else if (table == "APPID") tableId = db->idOfRegAppTable();
-  else if (table == "VPORT") tableId = db->idOfViewportTable();
-  else if (table == "VIEW") tableId = db->idOfViewTable();
-  else if (table == "UCS") tableId = db->idOfUCSTable();
+  if (table == "LAYER")
+    tableId = db->idOfLayerTable();
+  else if (table == "LTYPE")
+    tableId = db->idOfLinetypeTable();
+  else if (table == "STYLE")
+    tableId = db->idOfTextStyleTable();
+  else if (table == "BLOCK_RECORD")
+    tableId = db->idOfBlockTable();
+  else if (table == "DIMSTYLE")
+    tableId = db->idOfDimStyleTable();
+  else if (table == "APPID")
+    tableId = db->idOfRegAppTable();
+  else if (table == "VPORT")
+    tableId = db->idOfViewportTable();
+  else if (table == "VIEW")
+    tableId = db->idOfViewTable();
+  else if (table == "UCS")
+    tableId = db->idOfUCSTable();
   std::vector<std::string> names;
   OdDbObjectPtr object = tableId.openObject(OdDb::kForRead);
   OdDbRecordTable* records = odDbRecordTable(object.get());
   if (!records) return names;
   std::vector<OdDbObjectId> ids = records->recordIds(true);
-  for (auto which : {OdDbRecordTable::kModelSpace, OdDbRecordTable::kPaperSpace, OdDbRecordTable::kByLayer,
-                     OdDbRecordTable::kByBlock}) {
+  for (auto which : {OdDbRecordTable::kModelSpace, OdDbRecordTable::kPaperSpace,
+                     OdDbRecordTable::kByLayer, OdDbRecordTable::kByBlock}) {
     const OdDbObjectId special = records->specialRecordId(which);
     bool listed = special.isNull();
     for (const OdDbObjectId& id : ids) listed = listed || id == special;
@@ -249,7 +261,8 @@ class Writer {
  public:
   explicit Writer(OdDbDatabase* db) : m_db(db), m_inv(db) {
     m_stream = OdMemoryStream::createNew();
-    m_out = OdDbDxfOutFiler::createObject(m_stream.get(), false, OdDb::kDHL_CURRENT, CP_ANSI_1252, db);
+    m_out =
+        OdDbDxfOutFiler::createObject(m_stream.get(), false, OdDb::kDHL_CURRENT, CP_ANSI_1252, db);
   }
 
   std::string run() {
@@ -261,7 +274,8 @@ class Writer {
     for (int i = 0; i < odDbHeaderVarCount(); ++i) {
       const OdDbHeaderVarDesc& var = odDbHeaderVarAt(i);
       const OdString name(var.name);
-      if (var.dxfCode == 0 || name == OdString(u"ACADVER") || name == OdString(u"HANDSEED")) continue;
+      if (var.dxfCode == 0 || name == OdString(u"ACADVER") || name == OdString(u"HANDSEED"))
+        continue;
       const std::vector<OdDxfGroup> groups = odDbHeaderVariableToDxf(m_db, name);
       if (groups.empty()) continue;
       m_out->wrString(9, OdString(u"$") + name);
@@ -287,10 +301,14 @@ class Writer {
 
     section("TABLES");
     const std::pair<const char16_t*, OdDbObjectId> tables[] = {
-        {u"VPORT", m_db->idOfViewportTable()},   {u"LTYPE", m_db->idOfLinetypeTable()},
-        {u"LAYER", m_db->idOfLayerTable()},      {u"STYLE", m_db->idOfTextStyleTable()},
-        {u"VIEW", m_db->idOfViewTable()},        {u"UCS", m_db->idOfUCSTable()},
-        {u"APPID", m_db->idOfRegAppTable()},     {u"DIMSTYLE", m_db->idOfDimStyleTable()},
+        {u"VPORT", m_db->idOfViewportTable()},
+        {u"LTYPE", m_db->idOfLinetypeTable()},
+        {u"LAYER", m_db->idOfLayerTable()},
+        {u"STYLE", m_db->idOfTextStyleTable()},
+        {u"VIEW", m_db->idOfViewTable()},
+        {u"UCS", m_db->idOfUCSTable()},
+        {u"APPID", m_db->idOfRegAppTable()},
+        {u"DIMSTYLE", m_db->idOfDimStyleTable()},
         {u"BLOCK_RECORD", m_db->idOfBlockTable()},
         // DXF files have no VX table; the loader makes one, and writing it keeps its handle.
         {u"VX_TABLE_RECORD", m_db->idOfVXTable()},
@@ -304,8 +322,8 @@ class Writer {
       std::vector<OdDbObjectId> order;
       if (OdDbRecordTable* records = odDbRecordTable(table.get())) {
         order = records->recordIds(false);
-        for (auto which : {OdDbRecordTable::kModelSpace, OdDbRecordTable::kPaperSpace, OdDbRecordTable::kByLayer,
-                           OdDbRecordTable::kByBlock})
+        for (auto which : {OdDbRecordTable::kModelSpace, OdDbRecordTable::kPaperSpace,
+                           OdDbRecordTable::kByLayer, OdDbRecordTable::kByBlock})
           order.push_back(records->specialRecordId(which));
       }
       for (const OdDbObjectId& child : ownedBy(id)) order.push_back(child);
@@ -331,9 +349,12 @@ class Writer {
       std::vector<OdDbObjectId> entities;
       for (const OdDbObjectId& child : ownedBy(blockId)) {
         OdDbObjectPtr object = child.openObject(OdDb::kForRead);
-        if (isClass(object.get(), u"AcDbBlockBegin")) begin = object;
-        else if (isClass(object.get(), u"AcDbBlockEnd")) end = object;
-        else entities.push_back(child);
+        if (isClass(object.get(), u"AcDbBlockBegin"))
+          begin = object;
+        else if (isClass(object.get(), u"AcDbBlockEnd"))
+          end = object;
+        else
+          entities.push_back(child);
       }
       // Blocks the loader made for a file that had none (R12 spaces) have nothing to write.
       // Blocks the loader made for a file that had none (R12 spaces) have no BLOCK to write; the
@@ -398,8 +419,9 @@ class Writer {
     std::vector<std::pair<OdUInt64, std::vector<OdUInt8>>> models;
     for (const OdDbObjectId& id : m_inv.ids) {
       OdDbObjectPtr object = id.openObject(OdDb::kForRead);
-      if (object.isNull() || !(isClass(object.get(), u"AcDb3dSolid") ||
-                               isClass(object.get(), u"AcDbRegion") || isClass(object.get(), u"AcDbBody")))
+      if (object.isNull() ||
+          !(isClass(object.get(), u"AcDb3dSolid") || isClass(object.get(), u"AcDbRegion") ||
+            isClass(object.get(), u"AcDbBody")))
         continue;
       std::vector<OdUInt8> bytes = impl->dataRecord(id.handle());
       if (!bytes.empty()) models.emplace_back(id.handle(), std::move(bytes));
@@ -418,7 +440,8 @@ class Writer {
       m_out->wrInt16(280, 15);
       m_out->wrInt32(94, OdInt32(bytes.size()));
       for (std::size_t at = 0; at < bytes.size(); at += 127)
-        m_out->wrBinaryChunk(310, bytes.data() + at, OdUInt32(std::min<std::size_t>(127, bytes.size() - at)));
+        m_out->wrBinaryChunk(310, bytes.data() + at,
+                             OdUInt32(std::min<std::size_t>(127, bytes.size() - at)));
     }
     endSection();
   }
@@ -431,7 +454,8 @@ class Writer {
 
   std::vector<OdDbObjectId> ownedBy(const OdDbObjectId& owner) const {
     auto found = m_inv.children.find(owner.handle());
-    return owner.isNull() || found == m_inv.children.end() ? std::vector<OdDbObjectId>() : found->second;
+    return owner.isNull() || found == m_inv.children.end() ? std::vector<OdDbObjectId>()
+                                                           : found->second;
   }
 
   // Entities in handle order, each followed by what it owns (vertices and attributes, then its
@@ -445,8 +469,10 @@ class Writer {
       for (const OdDbObjectId& child : ownedBy(id)) {
         OdDbObjectPtr sub = child.openObject(OdDb::kForRead);
         if (sub.isNull() || !dynamic_cast<OdDbEntity*>(sub.get())) continue;
-        if (isClass(sub.get(), u"AcDbSequenceEnd")) seqEnd = sub;
-        else record(sub.get(), OdString());
+        if (isClass(sub.get(), u"AcDbSequenceEnd"))
+          seqEnd = sub;
+        else
+          record(sub.get(), OdString());
       }
       if (!seqEnd.isNull()) record(seqEnd.get(), OdString());
     }
