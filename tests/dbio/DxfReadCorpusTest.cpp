@@ -108,6 +108,19 @@ std::string withoutEmptyReactorLists(std::string dump, std::size_t& dropped) {
   return dump;
 }
 
+// A DXF file holds no VX table: each read makes its own, at the first free handle of that
+// read, and the file written in between (of a version that keeps none) does not carry it over.
+std::string withoutVXTable(std::string dump) {
+  const std::size_t at = dump.find(" AcDbVXTable owner ");
+  if (at == std::string::npos) return dump;
+  const std::size_t from = dump.rfind('\n', at) + 1;
+  std::size_t to = dump.find('\n', at);
+  while (to != std::string::npos && dump.compare(to + 1, 2, "  ") == 0)
+    to = dump.find('\n', to + 1);
+  dump.erase(from, to == std::string::npos ? std::string::npos : to + 1 - from);
+  return dump;
+}
+
 std::size_t objectsWithOnlyLostReactors(OdDbDatabase* db) {
   std::size_t count = 0;
   for (OdDbStub* stub : OdDbDatabaseImpl::getImpl(db)->m_idMap->stubsInHandleOrder()) {
@@ -371,8 +384,10 @@ void DxfReadCorpus::roundTripKeepsEveryField() {
     return rest;
   };
   std::size_t droppedA = 0, droppedB = 0;
-  const std::string a = withoutEmptyReactorLists(body(kxdump::dump(first.db.get())), droppedA);
-  const std::string b = withoutEmptyReactorLists(body(kxdump::dump(second.db.get())), droppedB);
+  const std::string a =
+      withoutEmptyReactorLists(withoutVXTable(body(kxdump::dump(first.db.get()))), droppedA);
+  const std::string b =
+      withoutEmptyReactorLists(withoutVXTable(body(kxdump::dump(second.db.get()))), droppedB);
   EXPECT_EQ(droppedA, objectsWithOnlyLostReactors(first.db.get()));
   EXPECT_EQ(droppedB, objectsWithOnlyLostReactors(second.db.get()));
   if (a != b) {

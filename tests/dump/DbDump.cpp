@@ -9,6 +9,7 @@
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbHeaderVariables.h"
+#include "db/core/OdDimensionInfo.h"
 #include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "db/objects/OdDbProxyObject.h"
@@ -266,22 +267,7 @@ class Writer {
   }
 
   std::string run() {
-    section("HEADER");
-    m_out->wrString(9, OdString(u"$ACADVER"));
-    m_out->wrString(1, OdString(u"AC1032"));
-    m_out->wrString(9, OdString(u"$HANDSEED"));
-    m_out->wrHandle(5, OdDbHandle(m_db->nextFreeHandle()));
-    for (int i = 0; i < odDbHeaderVarCount(); ++i) {
-      const OdDbHeaderVarDesc& var = odDbHeaderVarAt(i);
-      const OdString name(var.name);
-      if (var.dxfCode == 0 || name == OdString(u"ACADVER") || name == OdString(u"HANDSEED"))
-        continue;
-      const std::vector<OdDxfGroup> groups = odDbHeaderVariableToDxf(m_db, name);
-      if (groups.empty()) continue;
-      m_out->wrString(9, OdString(u"$") + name);
-      for (const OdDxfGroup& g : groups) m_out->writeGroup(g);
-    }
-    endSection();
+    writeHeader();
 
     // The classes of the drawing's class list: a proxy names its real class by it.
     section("CLASSES");
@@ -301,17 +287,12 @@ class Writer {
 
     section("TABLES");
     const std::pair<const char16_t*, OdDbObjectId> tables[] = {
-        {u"VPORT", m_db->idOfViewportTable()},
-        {u"LTYPE", m_db->idOfLinetypeTable()},
-        {u"LAYER", m_db->idOfLayerTable()},
-        {u"STYLE", m_db->idOfTextStyleTable()},
-        {u"VIEW", m_db->idOfViewTable()},
-        {u"UCS", m_db->idOfUCSTable()},
-        {u"APPID", m_db->idOfRegAppTable()},
-        {u"DIMSTYLE", m_db->idOfDimStyleTable()},
+        {u"VPORT", m_db->idOfViewportTable()},     {u"LTYPE", m_db->idOfLinetypeTable()},
+        {u"LAYER", m_db->idOfLayerTable()},        {u"STYLE", m_db->idOfTextStyleTable()},
+        {u"VIEW", m_db->idOfViewTable()},          {u"UCS", m_db->idOfUCSTable()},
+        {u"APPID", m_db->idOfRegAppTable()},       {u"DIMSTYLE", m_db->idOfDimStyleTable()},
         {u"BLOCK_RECORD", m_db->idOfBlockTable()},
-        // DXF files have no VX table; the loader makes one, and writing it keeps its handle.
-        {u"VX_TABLE_RECORD", m_db->idOfVXTable()},
+        // No VX table: the version written keeps none (a save to it erases the table).
     };
     for (const auto& [name, id] : tables) {
       OdDbObjectPtr table = id.openObject(OdDb::kForRead);
@@ -390,7 +371,7 @@ class Writer {
     for (const OdDbObjectId& id : m_inv.ids) {
       if (m_written.count(id.handle())) continue;
       OdDbObjectPtr object = id.openObject(OdDb::kForRead);
-      if (object.isNull()) continue;
+      if (object.isNull() || isOfVXTable(object.get())) continue;
       // Entities go with their blocks; one that an object owns (a proxy entity kept in a
       // dictionary) goes here.
       if (dynamic_cast<OdDbEntity*>(object.get())) {
@@ -412,6 +393,67 @@ class Writer {
   }
 
  private:
+  // The HEADER section: every variable the written version (AC1032) keeps in it, under the
+  // names and with the groups that version gives them.
+  void writeHeader() {
+    section("HEADER");
+    m_out->wrString(9, OdString(u"$ACADVER"));
+    m_out->wrString(1, OdString(u"AC1032"));
+    m_out->wrString(9, OdString(u"$ACADMAINTVER"));
+    m_out->wrInt32(90, m_db->maintenanceReleaseVersion());
+    m_out->wrString(9, OdString(u"$HANDSEED"));
+    m_out->wrHandle(5, OdDbHandle(m_db->nextFreeHandle()));
+    for (int i = 0; i < odDbHeaderVarCount(); ++i) {
+      const OdDbHeaderVarDesc& var = odDbHeaderVarAt(i);
+      const OdString name(var.name);
+      if (var.dxfCode == 0 || name == OdString(u"ACADVER") || name == OdString(u"HANDSEED"))
+        continue;
+      // The local creation and update times go before the universal ones they come from.
+      if (name == OdString(u"TDUCREATE")) variable(u"TDCREATE");
+      if (name == OdString(u"TDUUPDATE")) variable(u"TDUPDATE");
+      // The colour and linetype of obscured lines go by shorter names in a file.
+      if (name == OdString(u"OBSCUREDCOLOR"))
+        variable(u"OBSCOLOR");
+      else if (name == OdString(u"OBSCUREDLTYPE"))
+        variable(u"OBSLTYPE");
+      else
+        variable(var.name);
+      if (name == OdString(u"DWGCODEPAGE")) {
+        m_out->wrString(9, OdString(u"$LASTSAVEDBY"));
+        m_out->wrString(1, m_db->summaryInfo().getLastSavedBy());
+      }
+      if (name == OdString(u"UCSNAME")) variable(u"UCSORTHOREF");
+      if (name == OdString(u"PUCSNAME")) variable(u"PUCSORTHOREF");
+      if (name == OdString(u"DIMSTYLE")) writeDimensionVariables();
+    }
+    endSection();
+  }
+
+  // The dimension variables of the drawing, after $DIMSTYLE. The zero suppression of the
+  // sub-units (DIMMZF, DIMMZS and their alternate-unit twins) lives in the dimension styles
+  // alone: the file's header has no place for it.
+  void writeDimensionVariables() {
+    for (int i = 0; i < odDimVarCount(); ++i) {
+      const std::u16string_view name(odDimVarAt(i).name);
+      if (name.find(u"MZF") != name.npos || name.find(u"MZS") != name.npos) continue;
+      variable(odDimVarAt(i).name);
+    }
+  }
+
+  // One variable: "9 $NAME" and its groups; a colour as its index alone, as the section holds
+  // it (other readers take no true-colour or colour-name group there).
+  void variable(const OdChar* name) {
+    const std::vector<OdDxfGroup> groups = odDbHeaderVariableToDxf(m_db, OdString(name));
+    if (groups.empty()) return;
+    m_out->wrString(9, OdString(u"$") + name);
+    for (const OdDxfGroup& g : groups)
+      if (g.code != 420 && g.code != 430) m_out->writeGroup(g);
+  }
+
+  static bool isOfVXTable(const OdDbObject* object) {
+    return isClass(object, u"AcDbVXTable") || isClass(object, u"AcDbVXTableRecord");
+  }
+
   // The models the solids, regions and bodies left in the data storage as they were written
   // (files from AC1027 on keep them there), each as an ACDSRECORD of its entity's handle.
   void writeDataStorage() {
