@@ -79,8 +79,9 @@ ReadResult readBytes(Kernel& kernel, const std::string& bytes);
 // classes, owners, tables, blocks).
 std::string dump(OdDbDatabase* db, bool fields = true);
 
-// Writes the database as an ASCII DXF file of the current version: TABLES, BLOCKS (block
-// entities with their BLOCK and ENDBLK), ENTITIES (model and paper space), OBJECTS.
+// Writes the database as an ASCII DXF file of the current version: HEADER (every variable that
+// version keeps there), CLASSES, TABLES (not the VX table, which the version does not keep),
+// BLOCKS (block entities with their BLOCK and ENDBLK), ENTITIES (model and paper space), OBJECTS.
 std::string writeDxf(OdDbDatabase* db);
 
 // Names of the records of a table ("LAYER", "LTYPE", "STYLE", "BLOCK_RECORD") in table order.
