@@ -75,8 +75,9 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
 
 OdGiConversion CIMGOpenDwg::startConversion() {
   // The memory what grows with the drawing may take: its share of the machine's, fixed for the
-  // whole conversion.
-  return OdGiConversion(&drawReport_, std::make_shared<OdMemoryBudget>(memoryBudget()));
+  // whole conversion; and the time it may take, from now on.
+  return OdGiConversion(&drawReport_, std::make_shared<OdMemoryBudget>(memoryBudget()),
+                        std::make_shared<OdTimeBudget>(timeBudget_));
 }
 
 void CIMGOpenDwg::drawAndSave(OdDbDatabase* database, OutputSurface& surface,

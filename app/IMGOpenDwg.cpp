@@ -47,6 +47,7 @@ std::unique_ptr<DrawingConverter> CIMGOpenDwg::workerConverter() const {
       new CIMGOpenDwg(static_cast<const ConverterSettings&>(*this)));
   worker->services.setPasswordPrompt(services.passwordPrompt());
   worker->leaveLastDrawingAtExit = leaveLastDrawingAtExit;
+  worker->setTimeBudget(timeBudget_);
   if (canvas.batchMetafileDc) worker->createBatchMetafile();
   return worker;
 }

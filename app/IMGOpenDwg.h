@@ -25,6 +25,7 @@
 #include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdSmartPtr.h"
+#include "platform/kernel/OdTimeBudget.h"
 
 class OdDbDatabase;
 class OdDbLayout;
@@ -239,6 +240,10 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   std::size_t threadsAvailable() const;
   // The memory budget of one conversion: its share of the machine among those running beside it.
   std::uint64_t memoryBudget() const;
+  // The time one conversion may take (OdTimeBudget::kDefault unless set; tests set less). A
+  // batch's workers take it with the settings.
+  void setTimeBudget(std::chrono::milliseconds limit) { timeBudget_ = limit; }
+  std::chrono::milliseconds timeBudget() const { return timeBudget_; }
   // Whether the conversion runs alone, with cores to spare: no batch converts other drawings
   // beside it. Only then does it start the font lookup's preparation on a thread of its own.
   bool runsAlone() const;
@@ -318,7 +323,7 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   OdMemoryClaim importedMemory_;
   // The embedded fonts the text styles of an imported drawing name, held as long as it is.
   std::shared_ptr<const TD_DWF_IMPORT::DwfImportHeld> importedHeld_;
-  std::vector<WrittenPicture> written_;  // by the conversion under way or the last one
+  std::vector<WrittenPicture> written_;      // by the conversion under way or the last one
   std::vector<std::string> pictureRenames_;  // of the conversion under way or the last one
   // Primitives (and pictures of raster images) that reached the picture being drawn: none means
   // nothing of the layout could be drawn.
@@ -326,6 +331,7 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   std::string pictureBaseName_;
   const std::set<std::string>* batchPictureBases_ = nullptr;
   ThreadShare* threadShare_ = nullptr;
+  std::chrono::milliseconds timeBudget_ = OdTimeBudget::kDefault;
   std::string drawingFolder_;  // of the drawing being converted: picture files are looked for there
                                // // "All Layout" names start with it; empty: the drawing's name
   std::uintmax_t fontLookupWarmupBytes_ = kFontLookupWarmupBytes;

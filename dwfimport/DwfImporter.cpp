@@ -112,8 +112,8 @@ int DwfImporter::importRasterOverlays(DwfPackage& package, const DwfSection& sec
     const std::array<double, 16> t = resource.transform.value_or(
         std::array<double, 16>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
     // Pixel sizes past the 16-bit range a picture may have are not pictures of a sheet.
-    const bool sized = std::isfinite(width) && std::isfinite(height) && width < 65536.0 &&
-                       height < 65536.0;
+    const bool sized =
+        std::isfinite(width) && std::isfinite(height) && width < 65536.0 && height < 65536.0;
     DwfEntryBytes bytes;
     try {
       if (sized) bytes = package.extractHeld(resource.href);
@@ -231,6 +231,9 @@ int DwfImporter::import() {
   try {
     return importInput();
   } catch (const DwfMemoryBudgetError& e) {
+    m_failure = e.what();
+    return kDwfImportFailed;
+  } catch (const OdTimeBudgetError& e) {
     m_failure = e.what();
     return kDwfImportFailed;
   }

@@ -12,6 +12,8 @@ DwfMemoryBudgetError::DwfMemoryBudgetError(std::uint64_t limit)
     : std::runtime_error(odMemoryBudgetMessage(limit)) {}
 
 void DwfMemoryAccount::take(std::uint64_t bytes) {
+  // Everything an import makes is asked for here: the conversion's time is asked beside it.
+  odCheckTimeBudget();
   const std::uint64_t needed = m_taken + bytes;
   if (needed > m_claim.held()) {
     const std::uint64_t lacking = needed - m_claim.held();
@@ -31,6 +33,7 @@ OdMemoryClaim DwfMemoryAccount::handOver() {
 }
 
 OdMemoryClaim dwfClaimMemory(std::uint64_t bytes) {
+  odCheckTimeBudget();
   OdMemoryClaim claim;
   if (!claim.grow(bytes)) throw DwfMemoryBudgetError(claim.limit());
   return claim;

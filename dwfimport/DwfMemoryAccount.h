@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include "platform/kernel/OdMemoryBudget.h"
+#include "platform/kernel/OdTimeBudget.h"
 
 namespace TD_DWF_IMPORT {
 
@@ -24,7 +25,7 @@ class DwfMemoryAccount {
  public:
   // Asks for `bytes` more, taking them from the budget a step at a time (a million small
   // entities make a few hundred asks); throws DwfMemoryBudgetError, holding what it held, when
-  // the budget has no room for them.
+  // the budget has no room for them, and OdTimeBudgetError once the conversion's time is spent.
   void take(std::uint64_t bytes);
   // What is held so far, handed over (for a caller that keeps the drawing the import filled);
   // the account starts again empty.

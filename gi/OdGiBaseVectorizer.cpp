@@ -15,6 +15,7 @@
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdTimeBudget.h"
 
 namespace {
 
@@ -387,10 +388,8 @@ bool OdGiBaseVectorizer::drawDrawable(OdUInt32, const OdGiDrawable* drawable) {
 void OdGiBaseVectorizer::drawNested(const OdGiDrawable* drawable) {
   m_lastNested.drawable = nullptr;
   if (!drawable || regenAborted() || m_modelToView->isEverythingClipped()) return;
-  if (++m_sent > m_budget) {  // drawables count too: a tree of empty blocks can be exponential
-    m_reports.budgetExhausted = true;
-    return;
-  }
+  ++m_sent;  // drawables count too: a tree of empty blocks can be exponential
+  if (passSpent()) return;
   if (m_depth >= m_nestingLimit) {
     ++m_reports.nestingCuts;  // a block inserting itself, or nesting deeper than any real drawing
     return;
@@ -463,10 +462,8 @@ OdUInt32 OdGiBaseVectorizer::drawNestedLineRun(const OdGiDrawable* previous,
     } depth{++m_depth};
     m_drawableFlags = last.flags;
     if (!charged) continue;
-    if (++m_sent > m_budget) {
-      m_reports.budgetExhausted = true;
-      continue;
-    }
+    ++m_sent;
+    if (passSpent()) continue;
     if (gathering)
       batch.add(line.ends, line.normal);
     else
@@ -570,6 +567,7 @@ void OdGiBaseVectorizer::beginViewVectorization() {
   markAllTraitsChanged();
   m_effective = m_traits;
   m_sent = 0;
+  m_nextClockRead = 0;
   m_reports = LimitReports();
   m_lastNested = LastNested();
 }
@@ -610,6 +608,7 @@ std::vector<std::string> OdGiBaseVectorizer::limitMessages() const {
                        " levels was not drawn (" + std::to_string(m_reports.nestingCuts) +
                        " drawables)");
   if (m_reports.budgetExhausted) messages.push_back(budgetMessage(m_budget));
+  if (m_reports.timeSpent) messages.push_back(odTimeBudgetMessage());
   return messages;
 }
 
@@ -621,7 +620,7 @@ void OdGiBaseVectorizer::setOutputTransform(const OdGeMatrix3d& matrix) {
 // ---- draw interfaces ------------------------------------------------------------------------
 
 bool OdGiBaseVectorizer::regenAborted() const {
-  return m_reports.budgetExhausted || m_context->regenAborted();
+  return m_reports.budgetExhausted || m_reports.timeSpent || m_context->regenAborted();
 }
 OdGiSubEntityTraits& OdGiBaseVectorizer::entityTraits() const {
   return const_cast<OdGiBaseVectorizer&>(*this);
@@ -670,10 +669,18 @@ bool OdGiBaseVectorizer::prologue(std::uint64_t elements) {
 bool OdGiBaseVectorizer::chargePrimitive(std::uint64_t elements) {
   if (!effectivelyVisible() || regenAborted()) return false;
   m_sent += 1 + elements / kElementsPerStep;
+  return !passSpent();
+}
+
+bool OdGiBaseVectorizer::passSpent() {
   if (m_sent > m_budget) {
     m_reports.budgetExhausted = true;
-    return false;
+    return true;
   }
+  if (m_sent < m_nextClockRead) return false;
+  m_nextClockRead = m_sent + kStepsPerClockRead;
+  if (!odTimeBudgetSpent()) return false;
+  m_reports.timeSpent = true;
   return true;
 }
 

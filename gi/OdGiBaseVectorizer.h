@@ -8,7 +8,8 @@
 // Drawings come from strangers, so drawing is bounded: nesting deeper than nestingLimit() is cut
 // and reported (a block that inserts itself), and a pass stops once primitiveBudget() drawing
 // steps were spent (a block graph whose expansion is exponential, a fill of millions of pieces
-// inserted many times); limitReports() says what was cut. A drawable is one step, a primitive
+// inserted many times) or once the conversion's time was spent (odTimeBudgetSpent, read every
+// kStepsPerClockRead steps); limitReports() says what was cut. A drawable is one step, a primitive
 // one and one more for each kElementsPerStep of its points, face-list entries or mesh vertices,
 // so that the steps grow with the work, not with the calls.
 #pragma once
@@ -51,6 +52,7 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   struct LimitReports {
     OdUInt64 nestingCuts = 0;      // drawables not drawn because they were nested too deep
     bool budgetExhausted = false;  // the pass stopped at the primitive budget
+    bool timeSpent = false;        // the pass stopped at the conversion's time budget
     OdUInt64 subPixelCuts = 0;     // block contents not drawn because they cover under a pixel
   };
   // Drawing steps one pass may spend: far beyond any real drawing (the largest the project has
@@ -60,6 +62,9 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   // The points (face-list entries, mesh vertices) of a primitive that cost one step more: a
   // conveyor and a device take about as long for them as for a primitive of its own.
   static constexpr OdUInt64 kElementsPerStep = 4;
+  // The steps between two readings of the clock for the conversion's time budget: a reading
+  // costs as much as a few steps, and this many take well under a millisecond.
+  static constexpr OdUInt64 kStepsPerClockRead = 1024;
 
   // 255 "Not initialized yet" when the model-to-view or transform classes are not registered.
   OdGiBaseVectorizer();
@@ -308,6 +313,9 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   // The prologue without telling the output of the traits: for a primitive drawn right after
   // another under traits nothing has changed since.
   bool chargePrimitive(std::uint64_t elements = 0);
+  // Whether the steps sent so far spent the pass's budget or, at a reading of the clock, the
+  // conversion's time; reported in limitReports() when they did.
+  bool passSpent();
   // The thickness extrusion along a normal, or null.
   const OdGeVector3d* extrusionFromNormal(const OdGeVector3d& normal);
   const OdGeVector3d* extrusionFromPoints(const OdGePoint3d& p1, const OdGePoint3d& p2,
@@ -382,6 +390,7 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   int m_nestingLimit = 64;
   OdUInt64 m_budget = kDefaultPrimitiveBudget;
   OdUInt64 m_sent = 0;
+  OdUInt64 m_nextClockRead = 0;  // the steps sent at which the clock is read next
   LimitReports m_reports;
   // The drawable drawNested drew last where it was a plain entity (see drawNestedLineRun): the
   // path it hung from, the depth it was drawn from, its flags and whether it was drawn at all.

@@ -9,11 +9,13 @@ std::atomic<OdUInt64> g_lastConversion{0};
 }  // namespace
 
 OdGiConversion::OdGiConversion(OdGiOmissionReport* omissions,
-                               std::shared_ptr<OdMemoryBudget> budget)
+                               std::shared_ptr<OdMemoryBudget> budget,
+                               std::shared_ptr<const OdTimeBudget> time)
     : m_outer(t_conversion),
       m_textServices(odGiRegisteredTextServices()),
       m_omissions(omissions),
       m_budget(budget ? std::make_unique<OdMemoryBudgetScope>(std::move(budget)) : nullptr),
+      m_time(time ? std::make_unique<OdTimeBudgetScope>(std::move(time)) : nullptr),
       m_serial(++g_lastConversion) {
   // A conversion starts with the thread's text boxes forgotten: their keys tell drawings apart by
   // their database's address, which this drawing may have been given after an earlier one.

@@ -13,15 +13,18 @@
 #include <string>
 #include "gi/OdGiTextServices.h"
 #include "platform/kernel/OdMemoryBudget.h"
+#include "platform/kernel/OdTimeBudget.h"
 
 class OdGiOmissionReport;
 
 class OdGiConversion {
  public:
   // `omissions` (may be null: nothing is told) outlives the conversion. With a budget, it is
-  // the thread's (odMemoryBudget) while the conversion lives.
+  // the thread's (odMemoryBudget) while the conversion lives, and so is the time budget
+  // (odTimeBudget).
   explicit OdGiConversion(OdGiOmissionReport* omissions = nullptr,
-                          std::shared_ptr<OdMemoryBudget> budget = nullptr);
+                          std::shared_ptr<OdMemoryBudget> budget = nullptr,
+                          std::shared_ptr<const OdTimeBudget> time = nullptr);
   ~OdGiConversion();
   OdGiConversion(const OdGiConversion&) = delete;
   OdGiConversion& operator=(const OdGiConversion&) = delete;
@@ -45,6 +48,7 @@ class OdGiConversion {
   OdGiTextServicesPtr m_textServices;
   OdGiOmissionReport* m_omissions;
   std::unique_ptr<OdMemoryBudgetScope> m_budget;
+  std::unique_ptr<OdTimeBudgetScope> m_time;
   OdUInt64 m_serial;
   std::set<std::u16string> m_told;
 };

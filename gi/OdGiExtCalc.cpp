@@ -13,7 +13,9 @@ OdGiExtCalc::~OdGiExtCalc() {
   m_accum->inputSide().detachSource(modelToViewProc().outputSide());
 }
 
-bool OdGiExtCalc::regenAborted() const { return m_declared || limitReports().budgetExhausted; }
+bool OdGiExtCalc::regenAborted() const {
+  return m_declared || limitReports().budgetExhausted || limitReports().timeSpent;
+}
 
 OdGiContext* OdGiExtCalc::attachContext(OdGiContext* context) {
   OdGiContext* stored = OdGiBaseVectorizer::attachContext(context);
@@ -23,7 +25,7 @@ OdGiContext* OdGiExtCalc::attachContext(OdGiContext* context) {
 }
 
 void OdGiExtCalc::drawNested(const OdGiDrawable* drawable) {
-  if (!drawable || limitReports().budgetExhausted) return;
+  if (!drawable || limitReports().budgetExhausted || limitReports().timeSpent) return;
   if (m_extDepth >= nestingLimit()) {
     noteNestingCut();
     return;

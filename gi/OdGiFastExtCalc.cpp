@@ -15,6 +15,7 @@
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 #include "platform/kernel/OdThreadLocal.h"
+#include "platform/kernel/OdTimeBudget.h"
 
 OdGiFastExtCalc::OdGiFastExtCalc() : m_context(odGiDefaultContextObject()) {}
 
@@ -40,7 +41,7 @@ bool OdGiFastExtCalc::getExtents(OdGeExtents3d& extents) const {
 }
 
 bool OdGiFastExtCalc::regenAborted() const {
-  return (m_flags & kExtentsDeclared) != 0 || m_reports.budgetExhausted;
+  return (m_flags & kExtentsDeclared) != 0 || m_reports.budgetExhausted || m_reports.timeSpent;
 }
 
 OdGiSubEntityTraits& OdGiFastExtCalc::entityTraits() const { return m_traits; }
@@ -63,6 +64,15 @@ bool OdGiFastExtCalc::measuring() {
   if (m_sent >= m_budget) {
     m_reports.budgetExhausted = true;
     return false;
+  }
+  if (m_reports.timeSpent) return false;
+  if (m_sent >= m_nextClockRead) {
+    // As the drawing passes do (OdGiBaseVectorizer::kStepsPerClockRead).
+    m_nextClockRead = m_sent + 1024;
+    if (odTimeBudgetSpent()) {
+      m_reports.timeSpent = true;
+      return false;
+    }
   }
   ++m_sent;
   return true;

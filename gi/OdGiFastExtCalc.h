@@ -39,6 +39,7 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
   struct LimitReports {
     OdUInt64 nestingCuts = 0;
     bool budgetExhausted = false;
+    bool timeSpent = false;  // the conversion's time budget was spent while measuring
   };
 
   OdGiFastExtCalc();
@@ -204,6 +205,7 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
   int m_nestingLimit = 64;
   OdUInt64 m_budget = 50'000'000;
   OdUInt64 m_sent = 0;
+  OdUInt64 m_nextClockRead = 0;  // the steps at which the clock is read next for the time budget
   LimitReports m_reports;
   bool m_measuredText = false;
   bool m_widthsAsDrawn = false;

@@ -17,6 +17,7 @@
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdThreadsCounter.h"
+#include "platform/kernel/OdTimeBudget.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGsBaseVectorizeDevice, OdGsDevice)
 
@@ -577,9 +578,10 @@ OdUInt64 OdGsBaseVectorizeDevice::remainingDrawingSteps() const {
   return spent < m_drawingBudget ? m_drawingBudget - spent : 0;
 }
 
-void OdGsBaseVectorizeDevice::chargeDrawingSteps(OdUInt64 steps, bool exhausted) {
+void OdGsBaseVectorizeDevice::chargeDrawingSteps(OdUInt64 steps, bool exhausted, bool timeSpent) {
   m_drawingSpent += steps;
   if (exhausted) reportDrawableFailure(OdGiBaseVectorizer::budgetMessage(m_drawingBudget));
+  if (timeSpent) reportDrawableFailure(odTimeBudgetMessage());
 }
 
 void OdGsBaseVectorizeDevice::update(OdGsDCRect* updatedRect) {

@@ -158,9 +158,11 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   // and passes; an update that reaches it stops and fails with a message that says so.
   void setDrawingBudget(OdUInt64 steps) { m_drawingBudget = steps; }
   OdUInt64 drawingBudget() const { return m_drawingBudget; }
-  // What the update has left, and the steps a pass spent (kept below the budget).
+  // What the update has left, and the steps a pass spent (kept below the budget); a pass that
+  // stopped at the budget (`exhausted`) or at the conversion's time (`timeSpent`) fails the
+  // update with its reason.
   OdUInt64 remainingDrawingSteps() const;
-  void chargeDrawingSteps(OdUInt64 steps, bool exhausted);
+  void chargeDrawingSteps(OdUInt64 steps, bool exhausted, bool timeSpent);
 
   // ---- transient drawables ----
   // The manager the device owns from its construction; a client may replace it.

@@ -27,7 +27,8 @@ class VectorizerPass {
   ~VectorizerPass() {
     if (OdGsBaseVectorizeDevice* device = m_view.baseDevice())
       device->chargeDrawingSteps(m_vectorizer->primitivesSent(),
-                                 m_vectorizer->limitReports().budgetExhausted);
+                                 m_vectorizer->limitReports().budgetExhausted,
+                                 m_vectorizer->limitReports().timeSpent);
     m_vectorizer->setPrimitiveBudget(m_savedBudget);
     m_vectorizer->endViewVectorization();
     m_view.releaseVectorizer(m_vectorizer);

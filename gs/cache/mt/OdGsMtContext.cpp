@@ -274,7 +274,8 @@ bool OdGsMtContextImpl::run() {
         OdGsBaseVectorizer& vectorizer = *threads[i]->vectorizer;
         if (device)
           device->chargeDrawingSteps(vectorizer.primitivesSent(),
-                                     vectorizer.limitReports().budgetExhausted);
+                                     vectorizer.limitReports().budgetExhausted,
+                                     vectorizer.limitReports().timeSpent);
         vectorizer.setPrimitiveBudget(threads[i]->savedBudget);
         vectorizer.endViewVectorization();
       }
