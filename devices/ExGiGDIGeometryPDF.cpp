@@ -607,8 +607,11 @@ void ExGiGDIGeometryPDF::drawRasterPixels(const OdGePoint3d& origin, const OdGeV
   };
   adjustment.background = rgbOf(m_state.palette && m_state.paletteSize ? m_state.palette[0] : 0);
   adjustment.foreground = rgbOf(m_converter->currentColor);
-  OdGiArgbPixels pixels;
-  if (!odGiReadArgbPixels(image, adjustment, kMaxDevicePicturePixels, pixels)) return;
+  // Converted once for every image that draws the same picture under the same adjustment.
+  const std::shared_ptr<const OdGiArgbPixels> converted =
+      m_pictureConversions.pixelsOf(image, adjustment, kMaxDevicePicturePixels);
+  if (!converted) return;
+  const OdGiArgbPixels& pixels = *converted;
 
   const double h = pixels.height;
   // Picture point (px, py) from its top-left corner, y down, is origin + u px + v (h - py).

@@ -17,6 +17,7 @@
 #include <vector>
 #include "devices/ExConverterRoutines.h"
 #include "gi/OdCmEntityColor.h"
+#include "gi/OdGiArgbPixelCache.h"
 #include "gi/OdGiGeometrySimplifier.h"
 #include "platform/gdi/Gdi.h"
 
@@ -210,6 +211,8 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   void callConverter(Fn&& fn);
 
   ExConverterRoutines* m_converter = nullptr;
+  // The pictures drawn so far, converted once each (a picture many images place).
+  OdGiArgbPixelCache m_pictureConversions;
   TraitsState m_state;
   std::vector<int> m_savedStates;
   std::vector<kx::gdi::HGDIOBJ> m_retired;

@@ -1,6 +1,7 @@
 #include "gi/OdGiRasterPixels.h"
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <new>
@@ -87,8 +88,15 @@ OdUInt32 lightnessOf(OdUInt32 rgb) {
 
 }  // namespace
 
+namespace {
+std::atomic<std::uint64_t> g_argbPixelReads{0};
+}  // namespace
+
+std::uint64_t odGiArgbPixelReads() { return g_argbPixelReads.load(std::memory_order_relaxed); }
+
 bool odGiReadArgbPixels(const OdGiRasterImage& image, const OdGiPixelAdjustment& adjustment,
                         unsigned long long maxPixels, OdGiArgbPixels& out) {
+  g_argbPixelReads.fetch_add(1, std::memory_order_relaxed);
   out = OdGiArgbPixels();
   try {
     const OdUInt32 width = image.widthInPixels(), height = image.heightInPixels();
@@ -151,8 +159,7 @@ bool odGiReadArgbPixels(const OdGiRasterImage& image, const OdGiPixelAdjustment&
         OdUInt32 rgb = 0, alpha = 0xFF;
         if (indexed) {
           const std::size_t bit = static_cast<std::size_t>(x) * depth;
-          const OdUInt32 index =
-              (row[bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1u);
+          const OdUInt32 index = (row[bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1u);
           rgb = palette[index];
           if (int(index) == transparentIndex) alpha = 0;
         } else {

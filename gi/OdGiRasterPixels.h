@@ -4,17 +4,18 @@
 // against the caller's budget before anything is allocated.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 #include "gi/OdGiRasterImage.h"
 
 struct OdGiPixelAdjustment {
-  double brightness = 50.0;  // 0..100, 50 leaves the colours
-  double contrast = 50.0;    // 0..100, 50 leaves the colours
-  double fade = 0.0;         // 0..100, towards the background colour
+  double brightness = 50.0;          // 0..100, 50 leaves the colours
+  double contrast = 50.0;            // 0..100, 50 leaves the colours
+  double fade = 0.0;                 // 0..100, towards the background colour
   OdUInt32 background = 0x00FFFFFF;  // 0x00RRGGBB
   // Two-colour pictures: the darker colour is drawn in this one, the lighter in the background.
   OdUInt32 foreground = 0x00000000;  // 0x00RRGGBB
-  bool transparent = false;  // alpha and the transparent palette entry count (else opaque)
+  bool transparent = false;          // alpha and the transparent palette entry count (else opaque)
 };
 
 // Pixels 0xAARRGGBB premultiplied by alpha, top row first.
@@ -29,3 +30,7 @@ struct OdGiArgbPixels {
 // or a row that cannot be read.
 bool odGiReadArgbPixels(const OdGiRasterImage& image, const OdGiPixelAdjustment& adjustment,
                         unsigned long long maxPixels, OdGiArgbPixels& out);
+
+// The pictures odGiReadArgbPixels was asked to read in this process so far (tests and
+// benchmarks count them).
+std::uint64_t odGiArgbPixelReads();

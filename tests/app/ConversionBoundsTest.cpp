@@ -1,0 +1,219 @@
+// What bounds a conversion beside its memory: its time (a drawing past it fails alone, with its
+// reason, and the next drawing converts), and the work its pictures cost (a picture placed by
+// thousands of definitions of its file is converted once for the device).
+#include <gtest/gtest.h>
+#include <chrono>
+#include <random>
+#include <string>
+#include "gi/OdGiRasterPixels.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/ImageEncoder.h"
+#include "tests/app/ConverterFixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string groups(const std::vector<std::pair<int, std::string>>& items) {
+  std::string text;
+  for (const auto& [code, value] : items) text += std::to_string(code) + "\n" + value + "\n";
+  return text;
+}
+
+const std::string kHead =
+    groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"}});
+
+// `count` images side by side, each with a definition of its own naming `file` (a picture of
+// `pixels` x `pixels`); image i has the brightness brightness(i).
+template <typename Brightness>
+std::string imagesOfOneFile(const std::string& file, int pixels, int count,
+                            const Brightness& brightness) {
+  const std::string side = std::to_string(pixels), pixel = std::to_string(1.0 / pixels);
+  std::string entities, definitions, names;
+  for (int i = 0; i < count; ++i) {
+    const std::string image = std::to_string(0x1000 + 2 * i), def = std::to_string(0x1001 + 2 * i);
+    entities += groups({{0, "IMAGE"},
+                        {5, image},
+                        {100, "AcDbEntity"},
+                        {8, "0"},
+                        {100, "AcDbRasterImage"},
+                        {90, "0"},
+                        {10, std::to_string(1.2 * (i % 50))},
+                        {20, std::to_string(1.2 * (i / 50))},
+                        {30, "0"},
+                        {11, pixel},
+                        {21, "0"},
+                        {31, "0"},
+                        {12, "0"},
+                        {22, pixel},
+                        {32, "0"},
+                        {13, side},
+                        {23, side},
+                        {340, def},
+                        {70, "7"},
+                        {280, "0"},
+                        {281, std::to_string(brightness(i))},
+                        {282, "50"},
+                        {283, "0"}});
+    names += groups({{3, "PIC" + std::to_string(i)}, {350, def}});
+    definitions += groups({{0, "IMAGEDEF"},
+                           {5, def},
+                           {330, "50"},
+                           {100, "AcDbRasterImageDef"},
+                           {90, "0"},
+                           {1, file},
+                           {10, side},
+                           {20, side},
+                           {11, pixel},
+                           {21, pixel},
+                           {280, "1"},
+                           {281, "0"}});
+  }
+  return kHead + groups({{0, "SECTION"}, {2, "ENTITIES"}}) + entities +
+         groups({{0, "ENDSEC"},
+                 {0, "SECTION"},
+                 {2, "OBJECTS"},
+                 {0, "DICTIONARY"},
+                 {5, "C"},
+                 {100, "AcDbDictionary"},
+                 {3, "ACAD_IMAGE_DICT"},
+                 {350, "50"},
+                 {0, "DICTIONARY"},
+                 {5, "50"},
+                 {330, "C"},
+                 {100, "AcDbDictionary"}}) +
+         names + definitions + groups({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+// A solid fill of a thousand random triangles, which crosses itself everywhere, in a block
+// inserted `inserts` times: some 0.25 s of drawing an insert, well within the drawing steps
+// at twenty.
+std::string insertedTriangleFill(int inserts) {
+  std::mt19937 random(1);
+  std::uniform_real_distribution<double> coordinate(0.0, 100.0);
+  std::string fill = groups({{0, "HATCH"},
+                             {5, "40"},
+                             {100, "AcDbEntity"},
+                             {8, "0"},
+                             {62, "1"},
+                             {100, "AcDbHatch"},
+                             {10, "0"},
+                             {20, "0"},
+                             {30, "0"},
+                             {210, "0"},
+                             {220, "0"},
+                             {230, "1"},
+                             {2, "SOLID"},
+                             {70, "1"},
+                             {71, "0"},
+                             {91, "1000"}});
+  for (int i = 0; i < 1000; ++i) {
+    fill += groups({{92, "3"}, {72, "0"}, {73, "1"}, {93, "3"}});
+    for (int corner = 0; corner < 3; ++corner)
+      fill += groups(
+          {{10, std::to_string(coordinate(random))}, {20, std::to_string(coordinate(random))}});
+    fill += groups({{97, "0"}});
+  }
+  fill += groups({{75, "1"}, {76, "1"}, {98, "0"}});
+  std::string text = kHead +
+                     groups({{0, "SECTION"},
+                             {2, "BLOCKS"},
+                             {0, "BLOCK"},
+                             {5, "30"},
+                             {100, "AcDbEntity"},
+                             {8, "0"},
+                             {100, "AcDbBlockBegin"},
+                             {2, "T"},
+                             {70, "0"},
+                             {10, "0"},
+                             {20, "0"},
+                             {30, "0"},
+                             {3, "T"}}) +
+                     fill +
+                     groups({{0, "ENDBLK"},
+                             {5, "31"},
+                             {100, "AcDbEntity"},
+                             {8, "0"},
+                             {100, "AcDbBlockEnd"},
+                             {0, "ENDSEC"},
+                             {0, "SECTION"},
+                             {2, "ENTITIES"}});
+  for (int i = 0; i < inserts; ++i)
+    text += groups({{0, "INSERT"},
+                    {5, std::to_string(1000 + i)},
+                    {100, "AcDbEntity"},
+                    {8, "0"},
+                    {100, "AcDbBlockReference"},
+                    {2, "T"},
+                    {10, std::to_string(i % 20)},
+                    {20, std::to_string(i / 20)}});
+  return text + groups({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+// A W2D sheet of `lines` red diagonals: its import makes an entity of each.
+std::string w2dSheetOfLines(int lines) {
+  std::string sheet =
+      "(W2D V06.00)(Units 'Millimeters' ((100 0 0 0)(0 100 0 0)(0 0 1 0)(0 0 0 1)))"
+      "C 255,0,0,255 ";
+  for (int i = 0; i < lines; ++i) sheet += "L 0," + std::to_string(i) + " 4000,4000 ";
+  return sheet + "(EndOfDWF)";
+}
+
+class ConversionBoundsTest : public kxtest::ConverterFixture {};
+
+// Each drawing past its time fails alone with the reason, through the drawing passes (a fill
+// drawn twenty times, a plain drawing given no time at all) and through an import, which
+// counts every entity it makes; the same converter then converts the sample drawing.
+TEST_F(ConversionBoundsTest, ADrawingPastItsTimeFailsAloneWithTheReason) {
+  const std::string sample = KX_EXAMPLES_DIR "/sample.dxf";
+  const struct {
+    std::string drawing;
+    std::chrono::milliseconds budget;
+    std::string reason;
+  } cases[] = {
+      {dir.write("fill.dxf", insertedTriangleFill(20)), 1s,
+       "Drawing stopped: the drawing takes more than 1 s to convert"},
+      {sample, 0ms, "Drawing stopped: the drawing takes more than 0 s to convert"},
+      {dir.write("sheet.dwf", w2dSheetOfLines(20000)), 0ms,
+       "Drawing stopped: the drawing takes more than 0 s to convert"},
+  };
+  for (const auto& c : cases) {
+    converter().setTimeBudget(c.budget);
+    std::string output = dir.str() + "/out";
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(converter().convertFile(c.drawing, output)) << c.drawing;
+    EXPECT_NE(converter().failureReason().find(c.reason), std::string::npos)
+        << converter().failureReason();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, c.budget + 3s) << c.drawing;
+    converter().setTimeBudget(OdTimeBudget::kDefault);
+    std::string next = dir.str() + "/sample";
+    EXPECT_TRUE(converter().convertFile(sample, next)) << converter().failureReason();
+  }
+}
+
+// Two thousand definitions of one picture file, each drawn by an image of its own: the device
+// converts the decoded picture once for them all, and once more for each other brightness.
+TEST_F(ConversionBoundsTest, ManyDefinitionsOfOnePictureConvertItOncePerAdjustment) {
+  kx::gfx::saveImage(kx::gfx::Image::filled(64, 64, 96, kx::gfx::makeArgb(255, 255, 0, 0)).view(),
+                     kx::gfx::ImageFormat::Png, dir.str() + "/red.png");
+  const struct {
+    const char* what;
+    int (*brightness)(int);
+    std::uint64_t conversions;
+  } cases[] = {
+      {"one brightness", [](int) { return 50; }, 1},
+      {"two brightnesses in turn", [](int i) { return i % 2 == 0 ? 50 : 70; }, 2},
+  };
+  for (const auto& c : cases) {
+    const std::string drawing =
+        dir.write(std::string("images-") + std::to_string(c.conversions) + ".dxf",
+                  imagesOfOneFile("red.png", 64, 2000, c.brightness));
+    std::string output = dir.str() + "/images";
+    const std::uint64_t before = odGiArgbPixelReads();
+    ASSERT_TRUE(converter().convertFile(drawing, output)) << converter().failureReason();
+    EXPECT_EQ(odGiArgbPixelReads() - before, c.conversions) << c.what;
+    EXPECT_EQ(converter().notDrawn(), "") << c.what;
+  }
+}
+
+}  // namespace
