@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -191,6 +194,14 @@ using PictureHelperModeEntry = void (*)(int, char**, char**);
 
 // ---- The program's side ----
 
+// The thread's mark: unique for the process's whole run, unlike a thread's id, which a later
+// thread may be given again.
+std::uint64_t threadMark() {
+  static std::atomic<std::uint64_t> lastMark{0};
+  thread_local const std::uint64_t mark = ++lastMark;
+  return mark;
+}
+
 // A helper and the program's end of its channel.
 class PictureHelper {
  public:
@@ -205,6 +216,8 @@ class PictureHelper {
   }
   bool running() const { return m_process.started(); }
   int channel() const { return m_channel.get(); }
+  // The thread that started it, with whose end it dies.
+  std::uint64_t starter() const { return m_starter; }
   bool start() {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return false;
@@ -212,6 +225,7 @@ class PictureHelper {
     const OdHelperDescriptor descriptors[] = {{theirs.get(), kChannel}};
     m_process = OdHelperProcess("kestrix-picture", kPictureHelperSwitch, {}, descriptors);
     if (!m_process.started()) return false;
+    m_starter = threadMark();
     m_channel = std::move(ours);
     return true;
   }
@@ -225,18 +239,25 @@ class PictureHelper {
  private:
   OdHelperProcess m_process;
   OdOwnedDescriptor m_channel;
+  std::uint64_t m_starter = 0;
 };
 
 // The helpers no request holds: done with a picture and ready for the next.
-// A thread takes one for each request (or starts one) and gives it back unless it ended.
+// A thread takes one of those it started for each request (or starts one) and gives it back
+// unless it ended: a helper dies with the thread that started it, which may end (a batch's
+// worker out of drawings) while another thread still converts.
 class IdlePictureHelpers {
  public:
   PictureHelper take() {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_idle.empty()) return PictureHelper();
-    PictureHelper helper = std::move(m_idle.back());
-    m_idle.pop_back();
-    return helper;
+    const std::uint64_t mark = threadMark();
+    for (auto helper = m_idle.rbegin(); helper != m_idle.rend(); ++helper) {
+      if (helper->starter() != mark) continue;
+      PictureHelper taken = std::move(*helper);
+      m_idle.erase(std::next(helper).base());
+      return taken;
+    }
+    return PictureHelper();
   }
   void give(PictureHelper helper) {
     const std::lock_guard<std::mutex> lock(m_mutex);

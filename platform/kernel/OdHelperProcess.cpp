@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -62,6 +64,30 @@ OdHelperEnding endingOfStatus(int status, bool killed) {
   return ending;
 }
 
+// The environment variable that tells a helper the pid of the process that started it.
+constexpr char kParentVariable[] = "KESTRIX_HELPER_PARENT";
+
+// This process's environment with the parent's pid in kParentVariable (one given by whoever
+// started this process replaced).
+std::vector<std::string> helperEnvironment() {
+  std::vector<std::string> entries;
+  const std::string own = std::string(kParentVariable) + "=";
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
+    if (std::strncmp(*entry, own.c_str(), own.size()) != 0) entries.emplace_back(*entry);
+  entries.push_back(own + std::to_string(::getpid()));
+  return entries;
+}
+
+// A helper dies with its parent: killed or not, a program that ended leaves no helper behind
+// running on to its processor limit. The parent may have ended before the signal was asked
+// for, so the pid it gave is compared with the parent the helper has now.
+void dieWithParent() {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  const char* parent = std::getenv(kParentVariable);
+  if (parent == nullptr) return;  // started by hand: no parent to compare
+  if (std::strtoll(parent, nullptr, 10) != static_cast<long long>(::getppid())) ::_exit(1);
+}
+
 #ifndef KESTRIX_SANITIZE
 long long mappedBytes() {
   FILE* statm = std::fopen("/proc/self/statm", "r");
@@ -102,10 +128,14 @@ OdHelperProcess::OdHelperProcess(const char* name, const char* modeSwitch,
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  std::vector<std::string> environment = helperEnvironment();
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   const SpawnSignals signals;
   pid_t pid = 0;
-  if (::posix_spawn(&pid, "/proc/self/exe", actions.get(), signals.get(), argv.data(), environ) !=
-      0)
+  if (::posix_spawn(&pid, "/proc/self/exe", actions.get(), signals.get(), argv.data(),
+                    envp.data()) != 0)
     return;
   m_pid = pid;
   // A descriptor to wait on with a time bound; without one (an old kernel) the wait polls.
@@ -184,7 +214,9 @@ bool odReadAllAt(int descriptor, void* into, std::size_t size, std::size_t at) {
 }
 
 bool odInHelperMode(int argc, char** argv, const char* modeSwitch, int count) {
-  return argc == count + 2 && std::strcmp(argv[1], modeSwitch) == 0;
+  if (argc != count + 2 || std::strcmp(argv[1], modeSwitch) != 0) return false;
+  dieWithParent();
+  return true;
 }
 
 void odLimitHelper(int cpuSeconds, long long memoryBytes) {

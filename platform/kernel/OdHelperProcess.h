@@ -5,7 +5,9 @@
 // helpers puts an entry in .init_array that calls odHelperModeArguments() and, in its mode, runs
 // the work and ends with _exit. A fault there ends the helper alone; the program waits for it on
 // the wall clock and kills it when the time is up, and the helper bounds its own processor time
-// and address space (odLimitHelper).
+// and address space (odLimitHelper). A helper never outlives the program: it is killed when the
+// thread that started it ends, however the program ends (SIGKILL too), so a helper is kept and
+// used only by the thread that started it.
 #pragma once
 
 #include <sys/types.h>
@@ -99,7 +101,8 @@ OdOwnedDescriptor odMemoryFile(const char* name);
 
 // In a helper: whether this process was started as the helper of `modeSwitch` with `count`
 // arguments after the switch (from argv[2]). For the .init_array entry, which the C library
-// calls with the program's arguments.
+// calls with the program's arguments. A helper so started dies with the thread of the program
+// that started it (SIGKILL), and ends at once when that program ended before it got here.
 bool odInHelperMode(int argc, char** argv, const char* modeSwitch, int count);
 
 // In a helper: limits it to `cpuSeconds` of processor time from now (SIGXCPU ends it), and its
