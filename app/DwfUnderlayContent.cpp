@@ -29,9 +29,9 @@ class DwfUnderlayImageFolder {
  public:
   explicit DwfUnderlayImageFolder(OdDbHostAppServices* services) {
     if (auto* converterServices = dynamic_cast<MyServices*>(services)) {
-      m_path = converterServices->newConversionFolder("kestrix-dwfu-");
+      m_path = converterServices->newConversionFolder(MyServices::kDwfUnderlayFolderPrefix);
     } else {
-      m_own = std::make_unique<kx::gfx::TemporaryFolder>("kestrix-dwfu-");
+      m_own = std::make_unique<kx::gfx::TemporaryFolder>(MyServices::kDwfUnderlayFolderPrefix);
       m_path = m_own->path();
     }
   }

@@ -164,9 +164,10 @@ void MyServices::fileRefused(const OdString& path, const OdString& reason) const
   refusedFiles.push_back(line);
 }
 
-void MyServices::xrefNotDrawn(const OdString& blockName, const OdString& path, const OdString& reason) const {
-  const std::string line =
-      "External reference \"" + blockName.toUtf8() + "\" (" + path.toUtf8() + ") not drawn: " + reason.toUtf8() + ".";
+void MyServices::xrefNotDrawn(const OdString& blockName, const OdString& path,
+                              const OdString& reason) const {
+  const std::string line = "External reference \"" + blockName.toUtf8() + "\" (" + path.toUtf8() +
+                           ") not drawn: " + reason.toUtf8() + ".";
   for (const std::string& known : refusedFiles)
     if (known == line) return;
   refusedFiles.push_back(line);
@@ -204,6 +205,11 @@ bool MyServices::promptPassword(const OdString& fileName, bool, OdString& passwo
   if (!m_prompt(fileName.toUtf8(), answer)) return false;
   password = answer;
   return true;
+}
+
+void MyServices::removeStaleConversionFolders() {
+  for (const char* prefix : {kDwfSheetFolderPrefix, kDwfUnderlayFolderPrefix})
+    kx::gfx::removeStaleTemporaryFolders(prefix);
 }
 
 std::string MyServices::newConversionFolder(const std::string& prefix) {

@@ -88,14 +88,21 @@ class MyServices : public ExSystemServices,
   void fileRefused(const OdString& path, const OdString& reason) const override;
   // Each external reference left undrawn, once, logged with the refused files:
   // "External reference "<block>" (<path>) not drawn: <why>.".
-  void xrefNotDrawn(const OdString& blockName, const OdString& path, const OdString& reason) const override;
+  void xrefNotDrawn(const OdString& blockName, const OdString& path,
+                    const OdString& reason) const override;
 
-  // A folder for temporary files of the drawing being converted ("<prefix>XXXXXX" in the
+  // A folder for temporary files of the drawing being converted ("<prefix><pid>-XXXXXX" in the
   // temporary folder; empty when it cannot be made), kept until `removeConversionFolders`:
   // what is written there (the pictures a DWF sheet carries) is drawn from its files by the
   // picture pass, after the render that made it. The folders are removed by SIGTERM and SIGINT
-  // too, and with the services.
+  // too, and with the services; those of a run killed outright by the next run's
+  // removeStaleConversionFolders.
   std::string newConversionFolder(const std::string& prefix);
+  // The prefixes of the conversion folders: a DWF sheet's pictures, a DWF underlay's.
+  static constexpr const char* kDwfSheetFolderPrefix = "kestrix-dwf-";
+  static constexpr const char* kDwfUnderlayFolderPrefix = "kestrix-dwfu-";
+  // Removes the conversion folders that runs no longer alive left in the temporary folder.
+  static void removeStaleConversionFolders();
   // Removes the conversion's folders with what they hold: the converter calls it once the
   // drawing's pictures are written.
   void removeConversionFolders() { m_conversionFolders.clear(); }

@@ -128,7 +128,7 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::importDwf(const std::string& inputPath,
   properties->putAt(u"ImportW3d", OdRxVariantValue(true));
   // The pictures a sheet carries are written to a folder of this conversion, drawn from there
   // by the picture pass, and removed with it after the pictures are written.
-  const std::string imageFolder = services.newConversionFolder("kestrix-dwf-");
+  const std::string imageFolder = services.newConversionFolder(MyServices::kDwfSheetFolderPrefix);
   properties->putAt(u"ImageFolder", OdRxVariantValue(OdString::fromUtf8(imageFolder.c_str())));
   // The sheet's pictures are drawn from there: a folder of the program's own.
   if (!imageFolder.empty()) services.allowNamedFileFolder(imageFolder);

@@ -216,6 +216,30 @@ bool exchangeOutOfReach(int error) {
          error == ENOENT;
 }
 
+// Removes the entry `name` of the folder open as `folderFd`, and all it holds when it is a
+// folder, never following a link (a link is removed as itself). Folders nested deeper than
+// any of ours are left, and so is then the entry. True when the entry is gone.
+bool removeTreeAt(int folderFd, const char* name, int depth) {
+  if (::unlinkat(folderFd, name, 0) == 0) return true;
+  if (errno != EISDIR && errno != EPERM) return false;
+  constexpr int kDeepest = 8;
+  if (depth >= kDeepest) return false;
+  const int inner = ::openat(folderFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (inner < 0) return false;
+  DIR* entries = ::fdopendir(inner);
+  if (entries == nullptr) {
+    ::close(inner);
+    return false;
+  }
+  while (const dirent* entry = ::readdir(entries)) {
+    const char* inside = entry->d_name;
+    if (inside[0] == '.' && (inside[1] == 0 || (inside[1] == '.' && inside[2] == 0))) continue;
+    removeTreeAt(inner, inside, depth + 1);
+  }
+  ::closedir(entries);
+  return ::unlinkat(folderFd, name, AT_REMOVEDIR) == 0;
+}
+
 std::string randomUnique() {
   static constexpr char kAlphabet[] =
       "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -372,9 +396,51 @@ std::string temporaryFolder() {
   return "/tmp";
 }
 
+std::optional<long> temporaryFolderOwner(std::string_view folderName, std::string_view prefix) {
+  if (folderName.size() <= prefix.size() || folderName.substr(0, prefix.size()) != prefix)
+    return std::nullopt;
+  const std::string_view rest = folderName.substr(prefix.size());
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash > 10) return std::nullopt;
+  const std::string_view unique = rest.substr(dash + 1);
+  if (unique.size() != kUniqueLength) return std::nullopt;
+  for (const char c : unique) {
+    if (!isLetterOrDigit(c)) return std::nullopt;
+  }
+  long pid = 0;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + dash, pid);
+  if (error != std::errc() || end != rest.data() + dash) return std::nullopt;
+  if (pid <= 0 || pid > INT_MAX) return std::nullopt;
+  return pid;
+}
+
+int removeStaleTemporaryFolders(const std::string& prefix) {
+  const int folderFd = ::open(temporaryFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0) return 0;
+  DIR* entries = ::fdopendir(folderFd);
+  if (entries == nullptr) {
+    ::close(folderFd);
+    return 0;
+  }
+  int removed = 0;
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::optional<long> owner = temporaryFolderOwner(entry->d_name, prefix);
+    if (!owner || processAlive(*owner)) continue;
+    struct stat facts {};
+    if (::fstatat(folderFd, entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    // Only a folder, not a link to one, and only one of this user's.
+    if (!S_ISDIR(facts.st_mode) || facts.st_uid != ::geteuid()) continue;
+    if (removeTreeAt(folderFd, entry->d_name, 0)) ++removed;
+  }
+  ::closedir(entries);
+  return removed;
+}
+
 TemporaryFolder::TemporaryFolder(const std::string& prefix) {
-  const std::string pattern =
-      (std::filesystem::path(temporaryFolder()) / prefix).string() + "XXXXXX";
+  // The owner's pid in the name: a run killed outright leaves its folders to a later run's
+  // sweep (removeStaleTemporaryFolders).
+  const std::string pattern = (std::filesystem::path(temporaryFolder()) / prefix).string() +
+                              std::to_string(::getpid()) + "-XXXXXX";
   const TerminationSignalsHeld held;
   bool made = false;
   slot_ = makeListed(pattern, kFolderSlot, made, [this](char* path) {

@@ -25,6 +25,16 @@ std::optional<long> temporaryFileWriter(std::string_view fileName);
 // else is touched, and a folder that cannot be read is left alone. Answers how many were removed.
 int removeStaleTemporaryFiles(const std::string& folder);
 
+// The maker's pid in the name of a temporary folder made with `prefix` (see TemporaryFolder);
+// nothing for any other name.
+std::optional<long> temporaryFolderOwner(std::string_view folderName, std::string_view prefix);
+
+// Removes the temporary folders made with `prefix` in `temporaryFolder()` whose maker is no
+// live process here (a run killed outright, which no signal handler could clean up after), with
+// all they hold. Only this user's folders are touched, no link is followed, and a live
+// process's folder is never removed. Answers how many were removed.
+int removeStaleTemporaryFolders(const std::string& prefix);
+
 // Makes SIGTERM and SIGINT remove the temporary pictures being written and the temporary
 // folders there are, then end the program by that signal as before. From the signal on, a
 // thread that would make a temporary waits for the end instead. A signal the program was
@@ -60,8 +70,9 @@ class TemporaryFile {
   bool renamed_ = false;
 };
 
-// A folder for temporary files, prefix + six random characters in `temporaryFolder()`, removed
-// with what it holds by the destructor, or by the signals above while it lives.
+// A folder for temporary files, prefix + the maker's pid + "-" + six random characters in
+// `temporaryFolder()`, removed with what it holds by the destructor, or by the signals above
+// while it lives.
 class TemporaryFolder {
  public:
   // The path is empty when the folder could not be made.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +23,7 @@
 #include <vector>
 #include "platform/gfx/Image.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/NestedFormsPdf.h"
 #include "tests/dwfimport/ZipFixture.h"
 
 extern char** environ;
@@ -298,6 +300,122 @@ TEST(ProgramTemporaries, ADwfUnderlayLeavesNoFolderBehind) {
       << "the underlay was not drawn";
   for (const auto& entry : fs::directory_iterator(temporaries))
     ADD_FAILURE() << "left: " << entry.path();
+}
+
+// The processes whose parent is `parent`, from their status in /proc.
+std::vector<pid_t> childrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream status(entry.path() / "stat");
+    const std::string line{std::istreambuf_iterator<char>(status), {}};
+    const std::size_t after = line.rfind(')');  // the name may hold anything
+    if (after == std::string::npos) continue;
+    char state = 0;
+    long ppid = 0;
+    if (std::sscanf(line.c_str() + after + 1, " %c %ld", &state, &ppid) == 2 && ppid == parent)
+      children.push_back(static_cast<pid_t>(std::stol(name)));
+  }
+  return children;
+}
+
+// Whether the process runs still (a zombie has ended).
+bool processRuns(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/stat");
+  const std::string line{std::istreambuf_iterator<char>(status), {}};
+  const std::size_t after = line.rfind(')');
+  return after != std::string::npos && after + 2 < line.size() && line[after + 2] != 'Z';
+}
+
+// A drawing of one PDF underlay of the page of `pdf`.
+std::string pdfUnderlayDrawing(const std::string& pdf) {
+  return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1018\n9\n$HANDSEED\n5\n100\n0\nENDSEC\n"
+         "0\nSECTION\n2\nCLASSES\n"
+         "0\nCLASS\n1\nPDFDEFINITION\n2\nAcDbPdfDefinition\n3\nObjectDBX Classes\n90\n1153\n"
+         "91\n1\n280\n0\n281\n0\n"
+         "0\nCLASS\n1\nPDFUNDERLAY\n2\nAcDbPdfReference\n3\nObjectDBX Classes\n90\n4095\n91\n1\n"
+         "280\n0\n281\n1\n0\nENDSEC\n"
+         "0\nSECTION\n2\nENTITIES\n"
+         "0\nPDFUNDERLAY\n5\n50\n100\nAcDbEntity\n8\n0\n100\nAcDbUnderlayReference\n340\n60\n"
+         "10\n0.0\n20\n0.0\n30\n0.0\n41\n1.0\n42\n1.0\n43\n1.0\n50\n0.0\n280\n2\n0\nENDSEC\n"
+         "0\nSECTION\n2\nOBJECTS\n"
+         "0\nDICTIONARY\n5\nC\n100\nAcDbDictionary\n3\nACAD_PDFDEFINITIONS\n350\n40\n"
+         "0\nDICTIONARY\n5\n40\n330\nC\n100\nAcDbDictionary\n3\npage\n350\n60\n"
+         "0\nPDFDEFINITION\n5\n60\n330\n40\n100\nAcDbUnderlayDefinition\n1\n" +
+         pdf + "\n2\n1\n0\nENDSEC\n0\nEOF\n";
+}
+
+// Killed outright (SIGKILL) while a helper works for it: a PDF underlay's page helper, the
+// picture helper of a DWFx package's page, or while a DWFx package's import writes its
+// pictures. No helper runs on, and the next run, converting another drawing into the same
+// temporary folder, removes the folder the killed run left; a folder of the same kind whose
+// owner lives, and a link named as one, stay.
+TEST(ProgramTemporaries, AKilledRunLeavesNoHelperAndTheNextRunNoTemporaryOfIt) {
+  kxtest::TempDir dir;
+  dir.write("big.kxc", kBigPng);
+  const std::string pdf = dir.write("nested.pdf", kxtest::nestedFormsPdf(30));
+  dir.write("plan.dxf", pdfUnderlayDrawing(pdf));
+  writeBytes(dir.path() / "pages.dwfx", picturePages(3000).bytes());
+  writeBytes(dir.path() / "page.dwfx", picturePages(1).bytes());
+  const fs::path temporaries = dir.path() / "tmp";
+  const fs::path out = dir.path() / "out";
+  const auto importHasPictures = [&] {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(temporaries, error))
+      if (entriesIn(entry.path()) > 0) return true;
+    return false;
+  };
+  pid_t program = -1;
+  const auto helperRuns = [&] { return !childrenOf(program).empty(); };
+  const std::string settings = (dir.path() / "big.kxc").string();
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::function<bool()> moment;
+  } cases[] = {
+      {"PDF underlay", {"-F", (dir.path() / "plan.dxf").string(), "-O", out.string()}, helperRuns},
+      {"DWFx picture",
+       {"-F", (dir.path() / "page.dwfx").string(), "-O", out.string(), "-C", settings},
+       helperRuns},
+      {"DWFx import",
+       {"-F", (dir.path() / "pages.dwfx").string(), "-O", out.string()},
+       importHasPictures},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(temporaries);
+    fs::create_directories(temporaries);
+    Child child = startProgram(c.arguments, {"TMPDIR=" + temporaries.string()});
+    program = child.pid;
+    const bool caught = child.waitFor(c.moment);
+    const std::vector<pid_t> helpers = childrenOf(child.pid);
+    child.stop(SIGKILL);
+    ASSERT_TRUE(caught) << c.what << ": the moment never came";
+    for (const pid_t helper : helpers) {
+      for (int waited = 0; waited < 2000 && processRuns(helper); waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      EXPECT_FALSE(processRuns(helper)) << c.what << ": helper " << helper << " runs on";
+    }
+    // Beside what the killed run left: a folder of a live owner (this test) and a link named
+    // as a dead owner's folder, leading to a folder of files.
+    const fs::path live = temporaries / ("kestrix-dwf-" + std::to_string(::getpid()) + "-Ab12Cd");
+    fs::create_directories(live / "inside");
+    const fs::path target = dir.path() / "target";
+    fs::create_directories(target);
+    std::ofstream(target / "kept.png") << "x";
+    const fs::path link = temporaries / "kestrix-dwfu-2147483646-Zz99Yy";
+    fs::create_directory_symlink(target, link);
+    Child next = startProgram({"-F", KX_EXAMPLES_DIR "/sample.dxf", "-O", out.string()},
+                              {"TMPDIR=" + temporaries.string()});
+    EXPECT_EQ(next.exitStatus(), 0) << c.what;
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(temporaries)) left.push_back(entry.path());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<fs::path>{live, link})) << c.what;
+    EXPECT_TRUE(fs::is_regular_file(target / "kept.png")) << c.what;
+    EXPECT_TRUE(fs::is_directory(live / "inside")) << c.what;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "app/KestrixApp.h"
+#include "app/MyServices.h"
 #include "app/ProcessEnd.h"
 #include "platform/gfx/TemporaryFiles.h"
 #include "platform/kernel/OdHugePagesChoice.h"
@@ -12,6 +13,8 @@
 int main(int argc, char** argv) {
   // A picture being written when the program is stopped (Ctrl+C, kill) is not left behind.
   kx::gfx::removeTemporaryFilesOnTermination();
+  // The temporary folders of a run killed outright, which no handler could remove.
+  MyServices::removeStaleConversionFolders();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   try {
