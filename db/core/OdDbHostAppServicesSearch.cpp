@@ -311,14 +311,17 @@ OdDbNamedFileFolders odDbNamedFileFoldersFor(const OdDbHostAppServices& host,
 
 namespace {
 
+// `refused`, when given, is set when the file found was refused.
 template <class Folders>
 OdString permittedNamedFile(const OdString& path, Folders&& allowed,
-                            const OdDbHostAppServices* host) {
+                            const OdDbHostAppServices* host, bool* refused = nullptr) {
   const std::string found = locatedNoCase(path.toUtf8());
   if (found.empty()) return OdString();
   const OdDbNamedFileVerdict verdict = odDbCheckNamedFile(found, allowed());
-  if (verdict.kind == OdDbNamedFileVerdict::kRefused)
+  if (verdict.kind == OdDbNamedFileVerdict::kRefused) {
     odDbReportRefusedFile(host, OdString::fromUtf8(found), OdString::fromUtf8(verdict.reason));
+    if (refused) *refused = true;
+  }
   return verdict.kind == OdDbNamedFileVerdict::kAllowed ? OdString::fromUtf8(verdict.resolved)
                                                         : OdString();
 }
@@ -327,7 +330,8 @@ OdString permittedNamedFile(const OdString& path, Folders&& allowed,
 
 OdString odDbPermittedNamedFile(const OdString& path, const OdDbNamedFileFolders& allowed,
                                 const OdDbHostAppServices* host) {
-  return permittedNamedFile(path, [&]() -> const OdDbNamedFileFolders& { return allowed; }, host);
+  return permittedNamedFile(
+      path, [&]() -> const OdDbNamedFileFolders& { return allowed; }, host);
 }
 
 OdString odDbPermittedNamedFile(const OdString& path, OdDbNamedFileFoldersOnDemand& allowed,
@@ -372,8 +376,16 @@ OdString OdDbHostAppServices::searchFile(const OdString& fileNameIn, OdDbDatabas
   // shapes, patterns and the rest from the search places as well. The first candidate allowed
   // is the answer; each one refused is told to the host.
   OdDbNamedFileFoldersOnDemand allowed(*this, database, !besideDrawing);
+  // A file kept beside the drawing whose name led to a refused file is searched no further: no
+  // other form of that name is looked for (with ".dwg" added, or without regard to case, which
+  // would list the folder it led to), and the search answers that it found nothing.
+  bool refused = false;
   auto permitted = [&](const std::string& candidate) {
-    return odDbPermittedNamedFile(OdString::fromUtf8(candidate), allowed, this).toUtf8();
+    if (besideDrawing && refused) return std::string();
+    return permittedNamedFile(
+               OdString::fromUtf8(candidate),
+               [&]() -> const OdDbNamedFileFolders& { return allowed.folders(); }, this, &refused)
+        .toUtf8();
   };
   // The name as the drawing stores it: an image, drawing or underlay is usually stored by its
   // full path on the author's machine, a font by its name. A relative name of a file kept

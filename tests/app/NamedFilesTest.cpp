@@ -246,6 +246,43 @@ TEST(FilesADrawingNames, OnlyRegularFilesInTheAllowedFoldersAreOpened) {
   }
 }
 
+// A reference whose name leads to a refused file is searched no further: no other form of the
+// name is looked for (with ".dwg" added, or without regard to case, which lists the folder it
+// led to, "/etc" for the name climbing there), the reference is not found, and the line names
+// the refusal.
+TEST(FilesADrawingNames, AReferenceNameThatIsRefusedIsSearchedNoFurther) {
+  kxtest::TempDir dir, elsewhere;
+  const std::string secret = elsewhere.write("passwd", namedXrefDrawing(""));
+  // Found only by listing its folder: the name with ".dwg" added, in other capitals.
+  elsewhere.write("PASSWD.DWG", namedXrefDrawing(""));
+  dir.write("c.kxc", "Begin OutputFormatSetPage\nOutputType :3\nEnd OutputFormatSetPage\n");
+  const struct {
+    std::string name;
+    std::string refused;  // the file the one refusal names
+  } cases[] = {
+      {"../../../" + elsewhere.path().filename().string() + "/passwd", secret},
+      {"../../../../../../../etc/passwd", "/etc/passwd"},
+  };
+  for (const auto& c : cases) {
+    const std::string input = dir.write("project/sheets/plan.dxf", namedXrefDrawing(c.name));
+    const MergedProgramRun run = runProgramMerged("-F '" + input + "' -O out -C c.kxc", dir.str());
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    std::vector<std::string> refusals;
+    for (std::size_t at = run.output.find("Refused "); at != std::string::npos;
+         at = run.output.find("Refused ", at + 1))
+      refusals.push_back(run.output.substr(at, run.output.find('\n', at) - at));
+    ASSERT_EQ(refusals.size(), 1u) << run.output;
+    EXPECT_NE(refusals[0].find(c.refused), std::string::npos) << refusals[0];
+    EXPECT_NE(refusals[0].find("outside the folders a drawing may name files in."),
+              std::string::npos)
+        << refusals[0];
+    EXPECT_NE(
+        run.output.find("External reference \"BASE\" (" + c.name + ") not drawn: file not found."),
+        std::string::npos)
+        << run.output;
+  }
+}
+
 // A folder batch may name the files anywhere below the folder it was given; the same drawing
 // converted alone may not reach that far up.
 TEST(FilesADrawingNames, ABatchOpensTheFilesBelowItsFolder) {
