@@ -316,6 +316,8 @@ int DwfImporter::importW2dStream(const std::vector<std::uint8_t>& bytes) {
     W2dReader reader(bytes, writer);
     reader.setProgress({&progress, 0, 100.0, bytes.size()});
     reader.read();
+    // What a stream cut at an opcode's end held is drawn, and the cut said.
+    if (const std::string cut = reader.cutShort(); !cut.empty()) noteFault(cut);
   } catch (const W2dFormatError& e) {
     noteFault(e.what());
   } catch (const OdError& e) {
@@ -499,6 +501,9 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
         W2dReader reader(page.bytes.bytes, writer);
         if (share.progress) reader.setProgress(share.forPage(page.bytes.bytes.size()));
         reader.read();
+        // Said once, by the pass that builds the page.
+        if (const std::string cut = reader.cutShort(); !cut.empty() && !writer.extentsPass())
+          throw W2dFormatError(cut);
       }
     };
     std::vector<Page> streams;

@@ -78,6 +78,12 @@ void W2dReader::read() {
   m_progress.bytesRead(m_bytes.size());
 }
 
+std::string W2dReader::cutShort() const {
+  if (m_ended) return {};
+  return "W2D stream: the stream ends before its (EndOfDWF) at offset " +
+         std::to_string(m_bytes.size());
+}
+
 std::size_t W2dReader::pointCount() {
   const std::size_t count = byte();
   return count != 0 ? count : std::size_t{u16()} + 256;

@@ -42,6 +42,9 @@ class W2dReader {
 
   // Reads from the header to "(EndOfDWF)" or the end of the stream.
   void read();
+  // After read(): empty when the stream ended with "(EndOfDWF)", else why it was cut short (its
+  // bytes ran out first: a stream cut at an opcode's end).
+  std::string cutShort() const;
   // The meter moves with the bytes read (about every half per cent of the stream).
   void setProgress(const DwfProgressShare& share) { m_progress = share; }
 

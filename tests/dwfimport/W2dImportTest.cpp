@@ -442,6 +442,30 @@ TEST_F(W2dImportTest, AFaultKeepsWhatWasBuiltAndNamesTheOffset) {
   EXPECT_NE(importer.failure().find("past the end"), std::string::npos);
 }
 
+// A stream whose bytes end at an opcode's end, before its "(EndOfDWF)", keeps what it held and
+// names the cut as its fault, once; one that ends with it has none.
+TEST_F(W2dImportTest, AStreamCutBeforeItsEndKeepsWhatItHeldAndSaysSo) {
+  W2dFixture cut;
+  cut.op(kW2dLine16).point({0, 0}, false).point({1, 0}, false);
+  W2dFixture whole = cut;
+  whole.end();
+  const struct {
+    const W2dFixture& stream;
+    std::vector<std::string> faults;
+  } cases[] = {
+      {cut,
+       {"W2D stream: the stream ends before its (EndOfDWF) at offset " +
+        std::to_string(cut.bytes().size())}},
+      {whole, {}},
+  };
+  for (const auto& c : cases) {
+    db = newDatabase(true, 1);
+    ASSERT_EQ(import(c.stream), kDwfImportOk);
+    EXPECT_EQ(importer.sheetErrors(), c.faults);
+    EXPECT_EQ(entityClasses(db->idOfModelSpaceBlock()), std::vector<std::string>{"AcDbLine"});
+  }
+}
+
 // Opcodes not read are passed over and counted once (the build pass), and what follows them is
 // built: extended binary ones by their size, unknown ASCII letters with their operands (up to
 // the next byte that cannot be an operand), a letter without operands alone.
