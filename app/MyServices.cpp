@@ -1,5 +1,7 @@
 #include "app/MyServices.h"
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include "app/PictureFiles.h"
 #include "app/ProcessSettings.h"
 #include "db/core/OdDbDatabase.h"
@@ -212,9 +214,17 @@ void MyServices::removeStaleConversionFolders() {
     kx::gfx::removeStaleTemporaryFolders(prefix);
 }
 
-std::string MyServices::newConversionFolder(const std::string& prefix) {
+std::string MyServices::newConversionFolder(const std::string& prefix, std::string* why) {
   auto folder = std::make_unique<kx::gfx::TemporaryFolder>(prefix);
-  if (folder->path().empty()) return {};
+  if (folder->path().empty()) {
+    if (why != nullptr) {
+      const int error = folder->error();
+      *why = "no folder could be made in " + kx::gfx::temporaryFolder() + ", " +
+             (error == ENOSPC ? std::string("the disk is full")
+                              : std::string(error != 0 ? std::strerror(error) : "no room for it"));
+    }
+    return {};
+  }
   m_conversionFolders.push_back(std::move(folder));
   return m_conversionFolders.back()->path();
 }

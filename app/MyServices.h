@@ -97,7 +97,8 @@ class MyServices : public ExSystemServices,
   // picture pass, after the render that made it. The folders are removed by SIGTERM and SIGINT
   // too, and with the services; those of a run killed outright by the next run's
   // removeStaleConversionFolders.
-  std::string newConversionFolder(const std::string& prefix);
+  // `why`, when given, takes the reason a folder could not be made.
+  std::string newConversionFolder(const std::string& prefix, std::string* why = nullptr);
   // The prefixes of the conversion folders: a DWF sheet's pictures, a DWF underlay's.
   static constexpr const char* kDwfSheetFolderPrefix = "kestrix-dwf-";
   static constexpr const char* kDwfUnderlayFolderPrefix = "kestrix-dwfu-";

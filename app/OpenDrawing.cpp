@@ -128,7 +128,9 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::importDwf(const std::string& inputPath,
   properties->putAt(u"ImportW3d", OdRxVariantValue(true));
   // The pictures a sheet carries are written to a folder of this conversion, drawn from there
   // by the picture pass, and removed with it after the pictures are written.
-  const std::string imageFolder = services.newConversionFolder(MyServices::kDwfSheetFolderPrefix);
+  std::string noImageFolder;
+  const std::string imageFolder =
+      services.newConversionFolder(MyServices::kDwfSheetFolderPrefix, &noImageFolder);
   properties->putAt(u"ImageFolder", OdRxVariantValue(OdString::fromUtf8(imageFolder.c_str())));
   // The sheet's pictures are drawn from there: a folder of the program's own.
   if (!imageFolder.empty()) services.allowNamedFileFolder(imageFolder);
@@ -137,8 +139,15 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::importDwf(const std::string& inputPath,
     failure_ = cannotOpen + importer->failure();
     return {};
   }
+  // The pictures that could not be written to the folder are counted with the reason.
+  const int notWritten = importer->imagesNotWritten();
   omissions_.notImported({"embedded image", "embedded images"},
-                         static_cast<std::size_t>(importer->imagesNotDrawn()));
+                         static_cast<std::size_t>(importer->imagesNotDrawn() - notWritten));
+  const std::string whyNotWritten =
+      importer->imageWriteFailure().empty() ? noImageFolder : importer->imageWriteFailure();
+  omissions_.notImported({"embedded image not written: " + whyNotWritten,
+                          "embedded images not written: " + whyNotWritten},
+                         static_cast<std::size_t>(notWritten));
   omissions_.notImported({"W2D object not read", "W2D objects not read"},
                          static_cast<std::size_t>(importer->opcodesNotRead()));
   omissions_.notImported({"DWF page stopped at a fault", "DWF pages stopped at a fault"},

@@ -219,6 +219,13 @@ void DwfImporter::loadEmbeddedFonts(DwfPackage& package, const DwfSection& secti
   }
 }
 
+void DwfImporter::countOmissions(const W2dOmissions& omissions) {
+  m_imagesNotDrawn += omissions.images;
+  m_imagesNotWritten += omissions.imagesNotWritten;
+  if (m_imageWriteFailure.empty()) m_imageWriteFailure = omissions.imageWriteFailure;
+  m_opcodesNotRead += omissions.opcodes;
+}
+
 void DwfImporter::noteFault(const std::string& error) {
   if (m_firstFault.empty()) m_firstFault = error;
   m_sheetErrors.push_back(error);
@@ -250,6 +257,8 @@ int DwfImporter::importInput() {
   m_sheetErrors.clear();
   m_firstFault.clear();
   m_imagesNotDrawn = 0;
+  m_imagesNotWritten = 0;
+  m_imageWriteFailure.clear();
   m_opcodesNotRead = 0;
   m_fontsNotLoaded = 0;
   m_fontFailure.clear();
@@ -323,8 +332,7 @@ int DwfImporter::importW2dStream(const std::vector<std::uint8_t>& bytes) {
   } catch (const OdError& e) {
     noteFault("W2D stream: " + e.description().toUtf8());
   }
-  m_imagesNotDrawn += writer.omissions().images;
-  m_opcodesNotRead += writer.omissions().opcodes;
+  countOmissions(writer.omissions());
   return kDwfImportOk;
 }
 
@@ -573,8 +581,7 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
       }
     }
     share = {};
-    m_imagesNotDrawn += writer.omissions().images;
-    m_opcodesNotRead += writer.omissions().opcodes;
+    countOmissions(writer.omissions());
     sheetDone();
   }
   if (!drewSomething && !firstRefusal.empty()) {

@@ -24,6 +24,7 @@ namespace TD_DWF_IMPORT {
 class DwfPackage;
 class W2dCoordinateMapper;
 class W2dEntityWriter;
+struct W2dOmissions;
 class W3dModelWriter;
 struct DwfSection;
 
@@ -80,6 +81,8 @@ class DwfImporter : public OdDwfImport {
   // does not read at all (streaming models and pages) is no fault.
   const std::string& firstFault() const override { return m_firstFault; }
   int imagesNotDrawn() const override { return m_imagesNotDrawn; }
+  int imagesNotWritten() const override { return m_imagesNotWritten; }
+  const std::string& imageWriteFailure() const override { return m_imageWriteFailure; }
   int opcodesNotRead() const override { return m_opcodesNotRead; }
   int fontsNotLoaded() const override { return m_fontsNotLoaded; }
   // Why the first of them was not.
@@ -119,6 +122,10 @@ class DwfImporter : public OdDwfImport {
   // The same names, looked up once a sheet: a package may hold thousands.
   std::unordered_set<std::string> m_layoutNamesUsed;
   int m_imagesNotDrawn = 0;
+  int m_imagesNotWritten = 0;
+  std::string m_imageWriteFailure;
+  // Adds what the writer of a stream or sheet left out to the import's counts.
+  void countOmissions(const W2dOmissions& omissions);
   int m_opcodesNotRead = 0;
   int m_layoutCounter = 1;
   // What the entities made hold from the memory budget.

@@ -38,6 +38,10 @@ class OdDwfImport : public OdRxObject {
   virtual const std::vector<std::string>& sheetErrors() const = 0;
   virtual const std::string& firstFault() const = 0;
   virtual int imagesNotDrawn() const = 0;
+  // Of those, the pictures that could not be written to the image folder (there was none, or
+  // a write failed), and why the first write failed (empty when there was no folder).
+  virtual int imagesNotWritten() const = 0;
+  virtual const std::string& imageWriteFailure() const = 0;
   virtual int opcodesNotRead() const = 0;
   virtual int fontsNotLoaded() const = 0;
   // The memory the entities hold from the budget, for the caller to hold as long as it keeps

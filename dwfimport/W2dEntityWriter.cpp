@@ -1,8 +1,11 @@
 // The build pass of a W2D stream: drawable objects to entities of the current block.
 #include "dwfimport/W2dEntityWriter.h"
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include "db/annotation/OdDbMText.h"
@@ -928,9 +931,8 @@ void W2dEntityWriter::image(const W2dImage& img, const W2dRendition& r) {
   const bool encodedFile = img.kind == kW2dImagePng || img.kind == kW2dImageJpeg;
   const bool fax = w2dImageIsFax(img.kind);
   std::optional<std::vector<std::uint8_t>> wrapped;
-  if (!encodedFile && !m_imageFolder.empty())
-    wrapped = fax ? w2dImageAsFaxTiff(img) : w2dImageAsBmp(img);
-  if (m_imageFolder.empty() || (!encodedFile && !wrapped) || img.columns == 0 || img.rows == 0 ||
+  if (!encodedFile) wrapped = fax ? w2dImageAsFaxTiff(img) : w2dImageAsBmp(img);
+  if ((!encodedFile && !wrapped) || img.columns == 0 || img.rows == 0 ||
       OdDbEmbeddedPicture::desc() == nullptr) {
     ++m_omissions.images;
     return;
@@ -941,10 +943,7 @@ void W2dEntityWriter::image(const W2dImage& img, const W2dRendition& r) {
                           : img.kind == kW2dImagePng   ? ".png"
                                                        : ".jpg";
   const std::optional<std::string> path = writePictureFile(bytes, extension);
-  if (!path) {
-    ++m_omissions.images;
-    return;
-  }
+  if (!path) return;  // counted by the write
   m_memory.take(kDwfEntityBytes + kDwfRecordBytes);
   const OdGePoint3d a = m_mapper.toDrawingPoint(img.minCorner);
   const OdGePoint3d b = m_mapper.toDrawingPoint(img.maxCorner);
@@ -964,25 +963,49 @@ void W2dEntityWriter::image(const W2dImage& img, const W2dRendition& r) {
 
 std::optional<std::string> W2dEntityWriter::writePictureFile(std::span<const std::uint8_t> bytes,
                                                              const char* extension) {
+  // A picture that cannot be written is left out, and why is kept for the drawing's line: no
+  // folder for the pictures could be made, or the write failed (a full temporary folder).
+  const auto notWritten = [&](int error) -> std::optional<std::string> {
+    ++m_omissions.images;
+    ++m_omissions.imagesNotWritten;
+    if (error != 0 && m_omissions.imageWriteFailure.empty())
+      m_omissions.imageWriteFailure = error == ENOSPC ? "the disk is full" : std::strerror(error);
+    return std::nullopt;
+  };
+  if (m_imageFolder.empty()) return notWritten(0);
   const std::string path =
       m_imageFolder + "/image" + std::to_string(++m_imageCounter) + extension;
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) return {};
+  const int file =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (file < 0) return notWritten(errno);
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t put = ::write(file, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      const int error = put < 0 ? errno : ENOSPC;
+      ::close(file);
+      ::unlink(path.c_str());
+      return notWritten(error);
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  if (::close(file) != 0) {
+    const int error = errno;
+    ::unlink(path.c_str());
+    return notWritten(error);
+  }
   return path;
 }
 
 void W2dEntityWriter::rasterOverlay(std::span<const std::uint8_t> bytes, const char* extension,
                                     int columns, int rows, const OdGePoint3d& origin,
                                     const OdGeVector3d& u, const OdGeVector3d& v) {
-  std::optional<std::string> path;
-  if (!m_imageFolder.empty() && columns > 0 && rows > 0 && !bytes.empty() &&
-      OdDbEmbeddedPicture::desc() != nullptr)
-    path = writePictureFile(bytes, extension);
-  if (!path) {
+  if (columns <= 0 || rows <= 0 || bytes.empty() || OdDbEmbeddedPicture::desc() == nullptr) {
     ++m_omissions.images;
     return;
   }
+  const std::optional<std::string> path = writePictureFile(bytes, extension);
+  if (!path) return;  // counted by the write
   m_memory.take(kDwfEntityBytes + kDwfRecordBytes);
   OdSmartPtr<OdDbEmbeddedPicture> picture = OdDbEmbeddedPicture::createObject();
   picture->place(OdString::fromUtf8(path->c_str()), columns, rows, origin, u, v);

@@ -30,7 +30,11 @@ namespace TD_DWF_IMPORT {
 
 // What one sheet could not carry over, by kind.
 struct W2dOmissions {
-  int images = 0;
+  int images = 0;  // every picture left out, those below too
+  // Pictures left out because they could not be written to the image folder (there was none,
+  // or the write failed), and the reason the first write failed (empty: no folder).
+  int imagesNotWritten = 0;
+  std::string imageWriteFailure;
   int viewports = 0;
   int opcodes = 0;  // extended binary opcodes passed over unread
 };
@@ -125,7 +129,8 @@ class W2dEntityWriter : public W2dSink {
   void accumulate(std::span<const W2dPoint>, const W2dRendition&);
   void accumulateEllipse(const W2dEllipse&, const W2dRendition&);
   void applyCommonProperties(OdDbEntity* entity, const W2dRendition& r);
-  // Writes the bytes as the next picture file of the image folder; its path, or none.
+  // The picture's bytes in a new file of the image folder; none, counted in the omissions with
+  // the reason, when it cannot be written.
   std::optional<std::string> writePictureFile(std::span<const std::uint8_t> bytes,
                                               const char* extension);
   void attachUrls(OdDbEntity* entity, const std::vector<W2dUrl>& urls);

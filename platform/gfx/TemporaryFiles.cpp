@@ -444,7 +444,10 @@ TemporaryFolder::TemporaryFolder(const std::string& prefix) {
   const TerminationSignalsHeld held;
   bool made = false;
   slot_ = makeListed(pattern, kFolderSlot, made, [this](char* path) {
-    if (::mkdtemp(path) == nullptr) return false;
+    if (::mkdtemp(path) == nullptr) {
+      error_ = errno;
+      return false;
+    }
     path_ = path;
     return true;
   });

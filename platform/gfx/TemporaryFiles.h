@@ -82,10 +82,13 @@ class TemporaryFolder {
   TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
   const std::string& path() const { return path_; }
+  // Why the folder could not be made (an errno value; 0 when it was).
+  int error() const { return error_; }
 
  private:
   std::string path_;
   int slot_ = -1;
+  int error_ = 0;
 };
 
 }  // namespace kx::gfx

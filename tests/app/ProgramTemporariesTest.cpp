@@ -74,6 +74,29 @@ void failWritesAsOnAFullDisk() {
 #endif
 }
 
+// Folders can be made nowhere, as on a full disk (x86-64 only): mkdir and mkdirat fail.
+void failFoldersAsOnAFullDisk() {
+#if defined(__x86_64__)
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_mkdir, 1, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_mkdirat, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSPC),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+      ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) != 0)
+    ::_exit(126);
+#endif
+}
+
+// How a started program finds the disk.
+enum class Disk { kRoomy, kFullForWrites, kFullForFolders };
+
 // The program started as a shell starts it in the foreground, its output thrown away (or kept
 // in `errors`), with TMPDIR and any other variable set as given.
 struct Child {
@@ -106,7 +129,7 @@ struct Child {
 
 Child startProgram(const std::vector<std::string>& arguments,
                    const std::vector<std::string>& variables, const fs::path& errors = "/dev/null",
-                   bool fullDisk = false) {
+                   Disk disk = Disk::kRoomy) {
   std::vector<std::string> environment = variables;
   for (char** v = environ; *v != nullptr; ++v) {
     const std::string entry = *v;
@@ -128,7 +151,8 @@ Child startProgram(const std::vector<std::string>& arguments,
     ::signal(SIGINT, SIG_DFL);
     (void)!::freopen("/dev/null", "w", stdout);
     (void)!::freopen(errors.c_str(), "w", stderr);
-    if (fullDisk) failWritesAsOnAFullDisk();
+    if (disk == Disk::kFullForWrites) failWritesAsOnAFullDisk();
+    if (disk == Disk::kFullForFolders) failFoldersAsOnAFullDisk();
     ::execve(KX_KESTRIX_PROGRAM, argv.data(), envp.data());
     ::_exit(127);
   }
@@ -240,13 +264,52 @@ TEST(ProgramTemporaries, AFullDiskIsSaidToBeFull) {
                            "\nEnd OutputFormatSetPage\n");
     Child child = startProgram({"-F", KX_EXAMPLES_DIR "/sample.dxf", "-O", out.string(), "-C",
                                 (dir.path() / "c.kxc").string()},
-                               {}, dir.path() / "errors.txt", true);
+                               {}, dir.path() / "errors.txt", Disk::kFullForWrites);
     EXPECT_EQ(child.exitStatus(), 1) << "type " << type;
     std::ifstream stream(dir.path() / "errors.txt");
     const std::string errors{std::istreambuf_iterator<char>(stream), {}};
     EXPECT_NE(errors.find("\": the disk is full"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("encoder failed"), std::string::npos) << errors;
     EXPECT_EQ(entriesIn(out), 0u) << "type " << type;
+  }
+}
+
+// What a DWF import leaves out says why on the drawing's line: a page's picture that no folder
+// could be made for (a full temporary folder), a W2D stream cut short before its end.
+TEST(ProgramTemporaries, WhatADwfImportLeavesOutSaysWhy) {
+#if !defined(__x86_64__)
+  GTEST_SKIP() << "the full disk is simulated by a seccomp filter written for x86-64";
+#endif
+#if defined(KESTRIX_SANITIZE)
+  GTEST_SKIP() << "the sanitizers' run-time makes folders of its own";
+#endif
+  kxtest::TempDir dir;
+  writeBytes(dir.path() / "page.dwfx", picturePages(1).bytes());
+  const std::string stream = "(W2D V06.00)C 255,0,0,255 L 0,0 4000,4000 ";
+  dir.write("cut.dwf", stream);
+  const fs::path temporaries = dir.path() / "tmp";
+  fs::create_directories(temporaries);
+  fs::create_directories(dir.path() / "out");
+  const struct {
+    std::string drawing;
+    Disk disk;
+    std::string said;
+  } cases[] = {
+      {"page.dwfx", Disk::kFullForFolders,
+       "(not drawn: 1 embedded image not written: no folder could be made in " +
+           temporaries.string() + ", the disk is full)"},
+      {"cut.dwf", Disk::kRoomy,
+       "(recovered: W2D stream: the stream ends before its (EndOfDWF) at offset " +
+           std::to_string(stream.size()) + ")"},
+  };
+  for (const auto& c : cases) {
+    Child child =
+        startProgram({"-F", (dir.path() / c.drawing).string(), "-O", (dir.path() / "out").string()},
+                     {"TMPDIR=" + temporaries.string()}, dir.path() / "errors.txt", c.disk);
+    EXPECT_EQ(child.exitStatus(), 0) << c.drawing;
+    std::ifstream stream(dir.path() / "errors.txt");
+    const std::string errors{std::istreambuf_iterator<char>(stream), {}};
+    EXPECT_NE(errors.find(c.said), std::string::npos) << errors;
   }
 }
 

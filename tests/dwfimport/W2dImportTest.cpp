@@ -599,11 +599,22 @@ TEST_F(W2dImportTest, EmbeddedPictureIsWrittenAndPlaced) {
   EXPECT_EQ(std::filesystem::file_size(bmp->path().toUtf8()), 54u + 8u + 4u);
   std::filesystem::remove_all(folder);
 
-  OdStaticRxObject<DwfImporter> withoutFolder;
-  withoutFolder.settings().Database = newDatabase(true, 1);
-  withoutFolder.settings().StreamBytes = w.bytes();
-  ASSERT_EQ(withoutFolder.import(), kDwfImportOk);
-  EXPECT_EQ(withoutFolder.imagesNotDrawn(), 1);
+  // Without a folder, or with one its files cannot be written in, the picture is left out
+  // and counted as not written, with the reason of the write that failed.
+  const struct {
+    std::string folder;
+    std::string failure;
+  } unwritten[] = {{"", ""}, {(folder / "gone").string(), "No such file or directory"}};
+  for (const auto& c : unwritten) {
+    OdStaticRxObject<DwfImporter> withoutFolder;
+    withoutFolder.settings().Database = newDatabase(true, 1);
+    withoutFolder.settings().StreamBytes = w.bytes();
+    withoutFolder.settings().ImageFolder = c.folder;
+    ASSERT_EQ(withoutFolder.import(), kDwfImportOk);
+    EXPECT_EQ(withoutFolder.imagesNotDrawn(), 1) << c.folder;
+    EXPECT_EQ(withoutFolder.imagesNotWritten(), 1) << c.folder;
+    EXPECT_EQ(withoutFolder.imageWriteFailure(), c.failure) << c.folder;
+  }
 }
 
 }  // namespace
