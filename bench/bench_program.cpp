@@ -38,6 +38,10 @@
 //   "serial_faults" and "parallel_faults" count the pages a run touched fresh (medians).
 //   Its figure is only meaningful on a machine with 8 cores to spare: note the load (uptime)
 //   beside it.
+// - ImagesOfOnePicture: a generated 4000 x 4000 PNG placed by one image with its definition, and
+//   by 2,000 images each with a definition of its own naming the same file, the two drawings
+//   converted back to back in three pairs; "one_s" and "many_s" the medians, "many_over_one"
+//   the second over the first (the picture is decoded and converted once for all 2,000).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -53,6 +57,8 @@
 #include <utility>
 #include <vector>
 #include "bench/GeneratedDrawings.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/ImageEncoder.h"
 #include "tests/support/Corpus.h"
 
 #ifndef KX_KESTRIX_PROGRAM
@@ -320,6 +326,110 @@ void BM_MillionLines(benchmark::State& state) {
   state.counters["peak_x_file"] = figures.peakMegabytes / fileMegabytes;
 }
 
+// A drawing of `count` images, each with a definition of its own naming `file` (a picture of
+// `pixels` x `pixels`), one unit square each in rows of fifty.
+std::string imagesOfOneFile(const std::string& file, int pixels, int count) {
+  const std::string side = std::to_string(pixels), pixel = std::to_string(1.0 / pixels);
+  const auto groups = [](std::initializer_list<std::pair<int, std::string>> items) {
+    std::string text;
+    for (const auto& [code, value] : items) text += std::to_string(code) + "\n" + value + "\n";
+    return text;
+  };
+  std::string entities, definitions, names;
+  for (int i = 0; i < count; ++i) {
+    const std::string image = std::to_string(0x1000 + 2 * i), def = std::to_string(0x1001 + 2 * i);
+    entities += groups({{0, "IMAGE"},
+                        {5, image},
+                        {100, "AcDbEntity"},
+                        {8, "0"},
+                        {100, "AcDbRasterImage"},
+                        {90, "0"},
+                        {10, std::to_string(1.2 * (i % 50))},
+                        {20, std::to_string(1.2 * (i / 50))},
+                        {30, "0"},
+                        {11, pixel},
+                        {21, "0"},
+                        {31, "0"},
+                        {12, "0"},
+                        {22, pixel},
+                        {32, "0"},
+                        {13, side},
+                        {23, side},
+                        {340, def},
+                        {70, "7"},
+                        {280, "0"},
+                        {281, "50"},
+                        {282, "50"},
+                        {283, "0"}});
+    names += groups({{3, "PIC" + std::to_string(i)}, {350, def}});
+    definitions += groups({{0, "IMAGEDEF"},
+                           {5, def},
+                           {330, "50"},
+                           {100, "AcDbRasterImageDef"},
+                           {90, "0"},
+                           {1, file},
+                           {10, side},
+                           {20, side},
+                           {11, pixel},
+                           {21, pixel},
+                           {280, "1"},
+                           {281, "0"}});
+  }
+  return groups({{0, "SECTION"},
+                 {2, "HEADER"},
+                 {9, "$ACADVER"},
+                 {1, "AC1015"},
+                 {0, "ENDSEC"},
+                 {0, "SECTION"},
+                 {2, "ENTITIES"}}) +
+         entities +
+         groups({{0, "ENDSEC"},
+                 {0, "SECTION"},
+                 {2, "OBJECTS"},
+                 {0, "DICTIONARY"},
+                 {5, "C"},
+                 {100, "AcDbDictionary"},
+                 {3, "ACAD_IMAGE_DICT"},
+                 {350, "50"},
+                 {0, "DICTIONARY"},
+                 {5, "50"},
+                 {330, "C"},
+                 {100, "AcDbDictionary"}}) +
+         names + definitions + groups({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+void BM_ImagesOfOnePicture(benchmark::State& state) {
+  constexpr int kPixels = 4000;
+  const fs::path folder = workFolder() / "images";
+  fs::create_directories(folder);
+  const fs::path picture = folder / "red.png";
+  if (!fs::exists(picture))
+    kx::gfx::saveImage(
+        kx::gfx::Image::filled(kPixels, kPixels, 96, kx::gfx::makeArgb(255, 255, 0, 0)).view(),
+        kx::gfx::ImageFormat::Png, picture.string());
+  const auto drawingOf = [&](int count) {
+    const fs::path drawing = folder / ("images" + std::to_string(count) + ".dxf");
+    if (!fs::exists(drawing))
+      std::ofstream(drawing, std::ios::binary) << imagesOfOneFile("red.png", kPixels, count);
+    return drawing;
+  };
+  const fs::path one = drawingOf(1), many = drawingOf(2000);
+  std::vector<double> oneTimes, manyTimes;
+  for (auto _ : state) {
+    for (int pair = 0; pair < 3; ++pair) {
+      const ProcessFigures first = runProgram(convertOne(one));
+      const ProcessFigures second = runProgram(convertOne(many));
+      if (!first.ok || !second.ok) return state.SkipWithError("the program failed");
+      oneTimes.push_back(first.seconds);
+      manyTimes.push_back(second.seconds);
+    }
+  }
+  const double oneSeconds = median(oneTimes), manySeconds = median(manyTimes);
+  state.counters["one_s"] = oneSeconds;
+  state.counters["many_s"] = manySeconds;
+  state.counters["many_over_one"] = oneSeconds > 0.0 ? manySeconds / oneSeconds : 0.0;
+}
+
 constexpr int kFolderBatchPairs = 5;
 
 void BM_FolderBatch40(benchmark::State& state) {
@@ -371,7 +481,8 @@ const int registered = [] {
       {"LargestDxfAgainstPeer", BM_LargestDxfAgainstPeer},
       {"MillionLines", BM_MillionLines},
       {"OrdinaryMillionLines", BM_OrdinaryMillionLines},
-      {"FolderBatch40", BM_FolderBatch40}};
+      {"FolderBatch40", BM_FolderBatch40},
+      {"ImagesOfOnePicture", BM_ImagesOfOnePicture}};
   for (const auto& [name, function] : benchmarks) {
     benchmark::RegisterBenchmark(name, function)
         ->Iterations(1)
