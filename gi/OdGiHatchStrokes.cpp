@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include "platform/kernel/OdMemoryBudget.h"
+#include "platform/kernel/OdTimeBudget.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ constexpr std::size_t kFillPiecesPerClaim = 1024;
 
 // The pieces of a fill, asked of the conversion's memory budget as they come: crossing loops cut
 // a fill into pieces that grow with the square of the loops, so that a boundary of many crossing
-// loops makes more pieces than any machine holds. Past the budget it takes no more (`over`).
+// loops makes more pieces than any machine holds. Past the budget it takes no more (`over`);
+// nor past the conversion's time, asked beside it (the drawing then fails at its next step).
 struct FillPieceSink {
   std::vector<OdGeHatchTrapezoid>& out;
   OdMemoryClaim claim;
@@ -44,7 +46,7 @@ struct FillPieceSink {
   void add(const OdGeHatchTrapezoid& piece) {
     if (over) return;
     if (out.size() % kFillPiecesPerClaim == 0 &&
-        !claim.grow(kFillPiecesPerClaim * kBytesPerFillPiece)) {
+        (odTimeBudgetSpent() || !claim.grow(kFillPiecesPerClaim * kBytesPerFillPiece))) {
       over = true;
       return;
     }
