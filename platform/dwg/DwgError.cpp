@@ -15,7 +15,9 @@ DwgIssue dwgIssueOf(const std::string& where, const OdError& error) {
   return issue;
 }
 
-std::string dwgIssueReason(const DwgIssue& issue) {
+namespace {
+
+std::string issueReasonAlone(const DwgIssue& issue) {
   if (!issue.fileEndsBefore.empty()) {
     // "section AcDb:Template" reads "its AcDb:Template section", "table LAYER" "its LAYER table".
     std::string part = issue.fileEndsBefore;
@@ -28,4 +30,12 @@ std::string dwgIssueReason(const DwgIssue& issue) {
   }
   if (issue.where.empty() || issue.what.starts_with(issue.where)) return issue.what;
   return issue.where + ": " + issue.what;
+}
+
+}  // namespace
+
+std::string dwgIssueReason(const DwgIssue& issue) {
+  std::string reason = issueReasonAlone(issue);
+  if (!issue.recoveredInstead.empty()) reason += " (" + issue.recoveredInstead + ")";
+  return reason;
 }

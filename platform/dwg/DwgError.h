@@ -20,10 +20,14 @@ struct DwgIssue {
   // For a file cut short, the part of it the file ends before ("section AcDb:Template",
   // "entity section"); empty for any other problem.
   std::string fileEndsBefore;
+  // What the read found in the lost part's stead, when it found anything ("312 object records
+  // found by a scan of the object data"); empty otherwise.
+  std::string recoveredInstead = {};
 };
 
 // What the issue says in plain words, for a drawing's log line: "the file ends before its
-// AcDb:Template section does" for a file cut short, else what was wrong and where.
+// AcDb:Template section does" for a file cut short, else what was wrong and where; followed by
+// what was found in its stead, when anything was.
 std::string dwgIssueReason(const DwgIssue& issue);
 
 // The file ends before a part of it that its maps place there (a file cut short): an error

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unordered_set>
 #include "platform/dwg/DwgCrc.h"
+#include "platform/dwg/DwgObjectScan.h"
 
 const DwgSentinel kDwgHeaderStartSentinel = {0xCF, 0x7B, 0x1F, 0x23, 0xFD, 0xDE, 0x38, 0xA9,
                                              0x5F, 0x7C, 0x68, 0xB8, 0x4E, 0x6D, 0x33, 0x5F};
@@ -78,6 +79,18 @@ void DwgFileLoader::loadR13() {
     if (!header.readSentinel(kDwgFileHeaderEndSentinel)) dwgThrowCorrupt("file header: bad end sentinel");
   });
 
+  // The object records follow the file header, header variables and classes and end where the
+  // object map begins (or the file does).
+  m_objectsBegin = std::size_t(header.bitPosition() / 8);
+  m_objectsEnd = bytes.size();
+  for (const Locator& locator : locators) {
+    const OdUInt64 sectionEnd = OdUInt64(locator.seeker) + locator.size;
+    if ((locator.number == 0 || locator.number == 1) && sectionEnd <= bytes.size())
+      m_objectsBegin = std::max(m_objectsBegin, std::size_t(sectionEnd));
+  }
+  for (const Locator& locator : locators)
+    if (locator.number == 2 && locator.seeker >= m_objectsBegin && locator.seeker < m_objectsEnd)
+      m_objectsEnd = locator.seeker;
   for (const Locator& locator : locators) {
     const char* name = r13SectionName(locator.number);
     if (name == nullptr || locator.size == 0) continue;
@@ -312,6 +325,9 @@ void DwgFileLoader::parseCommonSections() {
     });
   }
   const DwgSection* handles = m_file.section(kDwgSectionHandles);
+  if (handles == nullptr && m_file.m_options.recover && version.layout == DwgLayout::kR13 &&
+      scanForObjects())
+    return;
   if (handles == nullptr) {
     // Nothing of the drawing can be found without it; say what went wrong first.
     std::string text = "the file has no readable object map";
@@ -326,4 +342,26 @@ void DwgFileLoader::parseCommonSections() {
       m_file.m_issues.push_back(issue);
     }
   });
+}
+
+bool DwgFileLoader::scanForObjects() {
+  const DwgObjectScan scan =
+      dwgScanObjectRecords(m_file.m_file.memory(), m_objectsBegin, m_objectsEnd,
+                           m_file.m_version.version, m_file.m_classes.size());
+  if (scan.found.empty()) return false;
+  m_file.m_objectMap = scan.found;
+  std::string found =
+      std::to_string(scan.found.size()) + " object records found by a scan of the object data";
+  if (scan.stoppedEarly)
+    found += "; the scan gave up before their end, at data that only looks like records";
+  // Said with the issue that lost the map: a file cut short before it, as a rule.
+  auto lost =
+      std::find_if(m_file.m_issues.begin(), m_file.m_issues.end(),
+                   [](const DwgIssue& issue) { return issue.where == "section AcDb:Handles"; });
+  if (lost == m_file.m_issues.end()) {
+    m_file.addIssue({"section AcDb:Handles", "the file has no object map", {}});
+    lost = m_file.m_issues.end() - 1;
+  }
+  lost->recoveredInstead = std::move(found);
+  return true;
 }

@@ -59,6 +59,13 @@ class DwgFileLoader {
     }
   }
   DwgSection& addSection(const std::string& name);
+  // Without an object map (R13–R2000 in recover mode): the map made by scanning the object
+  // data, the issue that lost the map told what was found. False when nothing was found.
+  bool scanForObjects();
 
   DwgFile& m_file;
+  // Where the object records of an R13–R2000 file lie: after its header variables and classes,
+  // before its object map (or the end of a file cut short).
+  std::size_t m_objectsBegin = 0;
+  std::size_t m_objectsEnd = 0;
 };
