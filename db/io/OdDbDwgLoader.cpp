@@ -13,6 +13,7 @@
 #include "db/core/OdDbHeaderVariables.h"
 #include "db/core/OdDbReadOmissionReport.h"
 #include "db/core/OdDbResidentObject.h"
+#include "db/io/OdDbDwgLostTables.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "db/objects/OdDbProxyObject.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
@@ -387,7 +388,9 @@ void OdDbDwgLoader::readStructure(const std::function<std::unique_ptr<DwgFile>()
         impl->storeDataRecord(record.handle,
                               {storage->data.begin() + std::ptrdiff_t(record.offset),
                                storage->data.begin() + std::ptrdiff_t(record.offset + record.size)});
+  if (m_audit) makeLostTables();
   readObjects(*file, plan);
+  if (m_audit) makeLostRecords(plan);
   if (m_stats.version <= OdDb::vAC15) linkEntityChains(plan);
   // R13 and R14 name the dimension arrowhead blocks by text: they resolve once the blocks exist.
   if (m_stats.version < OdDb::vAC150) odDbResolveHeaderVariableNames(m_db);
@@ -596,6 +599,31 @@ void OdDbDwgLoader::readObjects(const DwgFile& file, Plan& plan) {
   for (std::size_t index = 0; index < plan.items.size(); ++index)
     if (rank(index) == 3) readInTurn(index);
   plan.letBlockGo();
+}
+
+void OdDbDwgLoader::makeLostTables() {
+  try {
+    for (const std::string& made : odDbDwgMakeLostTables(m_db))
+      report("database", made + " not found: made anew, empty");
+  } catch (const OdError& e) {
+    report("database", "lost tables not made again: " + errorText(e));
+  }
+}
+
+void OdDbDwgLoader::makeLostRecords(const Plan& plan) {
+  try {
+    for (const std::string& made : odDbDwgMakeLostStandardRecords(m_db))
+      report("database", made + " not found: made anew, empty");
+    std::vector<OdDbObjectId> entities;
+    for (const Plan::Item& item : plan.items)
+      if (item.entity()) entities.push_back(item.id);
+    if (const std::size_t moved = odDbDwgRehomeEntitiesOfLostRecords(m_db, entities))
+      report("database", std::to_string(moved) +
+                             " entities whose layer or linetype was not found put on layer \"0\" "
+                             "and linetype ByLayer");
+  } catch (const OdError& e) {
+    report("database", "lost records not made again: " + errorText(e));
+  }
 }
 
 void OdDbDwgLoader::linkEntityChains(const Plan& plan) {

@@ -97,6 +97,11 @@ class OdDbDwgLoader {
   void readHeader(const DwgFile& file);
   void readObjects(const DwgFile& file, Plan& plan);
   bool readObject(const DwgFile& file, Plan& plan, std::size_t index, OdDwgFileStream& filer);
+  // A recover read: the tables the file lost made again before the objects are read (a file
+  // cut short), the standard records after, and the entities whose layer or linetype it lost
+  // put on layer "0" and ByLayer.
+  void makeLostTables();
+  void makeLostRecords(const Plan& plan);
   void linkEntityChains(const Plan& plan);
   // A problem met: an audit error of a recover read (the first also told to the host as why
   // the drawing needed recovering), else a warning.

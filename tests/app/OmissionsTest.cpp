@@ -396,23 +396,32 @@ TEST_F(ConvertedOmissionsTest, ACutDrawingSaysItWasRecoveredAndWhereTheFileEnds)
   }
   if (!kxtest::haveCorpus()) return;
   // Corpus drawings cut short. Before R13 the entities come first, then the tables and blocks;
-  // an R2000 file loses its last section, an R2013 file its objects (the drawing may then fail:
-  // the line says it was recovered all the same).
+  // an R2000 file loses its last section, or its object map and what lies before it (its
+  // records are then found by a scan, and it converts), an R2013 file its objects (the drawing
+  // may then fail: the line says it was recovered all the same).
   const struct {
     const char* from;
     double kept;  // the share of the file kept
     const char* reason;
+    bool converts;
   } dwgCuts[] = {
-      {"r9/entities.dwg", 0.31, "the file ends before its entity section does"},
-      {"r11/entities-2d.dwg", 0.5, "the file ends before its entity section does"},
-      {"2000/Arc.dwg", 0.9998, "the file ends before its AcDb:Template section does"},
-      {"2013/Arc.dwg", 0.95, "the file ends before its AcDb:AcDbObjects section does"},
+      {"r9/entities.dwg", 0.31, "the file ends before its entity section does", true},
+      {"r11/entities-2d.dwg", 0.5, "the file ends before its entity section does", true},
+      {"2000/Arc.dwg", 0.9998, "the file ends before its AcDb:Template section does", true},
+      {"2000/TS1.dwg", 0.9,
+       "the file ends before its AcDb:Handles section does (105 object records found by a scan "
+       "of the object data)",
+       true},
+      {"2013/Arc.dwg", 0.95, "the file ends before its AcDb:AcDbObjects section does", false},
   };
   for (const auto& cut : dwgCuts) {
     SCOPED_TRACE(cut.from);
     std::string bytes = corpusBytes(cut.from);
     bytes.resize(static_cast<std::size_t>(static_cast<double>(bytes.size()) * cut.kept));
-    convertCut("cut.dwg", bytes);
+    const bool converted = convertCut("cut.dwg", bytes);
+    if (cut.converts) {
+      EXPECT_TRUE(converted) << converter().failureReason();
+    }
     EXPECT_EQ(converter().recoveredBecause(), cut.reason);
   }
 }
