@@ -388,7 +388,7 @@ void OdDbDwgLoader::readStructure(const std::function<std::unique_ptr<DwgFile>()
         impl->storeDataRecord(record.handle,
                               {storage->data.begin() + std::ptrdiff_t(record.offset),
                                storage->data.begin() + std::ptrdiff_t(record.offset + record.size)});
-  if (m_audit) makeLostTables();
+  if (m_audit) makeLostTables(*file, plan);
   readObjects(*file, plan);
   if (m_audit) makeLostRecords(plan);
   if (m_stats.version <= OdDb::vAC15) linkEntityChains(plan);
@@ -601,9 +601,21 @@ void OdDbDwgLoader::readObjects(const DwgFile& file, Plan& plan) {
   plan.letBlockGo();
 }
 
-void OdDbDwgLoader::makeLostTables() {
+std::vector<OdDbObjectId> OdDbDwgLoader::idsOf(const Plan& plan, bool entitiesOnly) {
+  std::vector<OdDbObjectId> ids;
+  for (const Plan::Item& item : plan.items)
+    if (!entitiesOnly || item.entity()) ids.push_back(item.id);
+  return ids;
+}
+
+void OdDbDwgLoader::makeLostTables(const DwgFile& file, const Plan& plan) {
   try {
-    for (const std::string& made : odDbDwgMakeLostTables(m_db))
+    if (!file.headerData()) {
+      // The header variables went with the part of the file that is lost: a new drawing's.
+      OdDbDatabaseImpl::getImpl(m_db)->setHeaderDefaults(0);
+      report("database", "header variables not found: a new drawing's taken");
+    }
+    for (const std::string& made : odDbDwgMakeLostTables(m_db, idsOf(plan, false)))
       report("database", made + " not found: made anew, empty");
   } catch (const OdError& e) {
     report("database", "lost tables not made again: " + errorText(e));
@@ -612,12 +624,25 @@ void OdDbDwgLoader::makeLostTables() {
 
 void OdDbDwgLoader::makeLostRecords(const Plan& plan) {
   try {
-    for (const std::string& made : odDbDwgMakeLostStandardRecords(m_db))
+    std::vector<OdDbObjectId> madeBlocks;
+    for (const std::string& made :
+         odDbDwgMakeLostStandardRecords(m_db, idsOf(plan, false), madeBlocks))
       report("database", made + " not found: made anew, empty");
-    std::vector<OdDbObjectId> entities;
-    for (const Plan::Item& item : plan.items)
-      if (item.entity()) entities.push_back(item.id);
-    if (const std::size_t moved = odDbDwgRehomeEntitiesOfLostRecords(m_db, entities))
+    // From R2004 on a block record lists its entities itself: those of a record made anew join
+    // it here (before, the chains each entity keeps make the lists).
+    if (m_stats.version > OdDb::vAC15 && !madeBlocks.empty()) {
+      for (const Plan::Item& item : plan.items) {
+        if (!item.entity() || item.type() == kTypeBlockBegin || item.type() == kTypeBlockEnd)
+          continue;
+        OdDbObjectPtr entity = item.id.openObject(OdDb::kForWrite);
+        if (entity.isNull()) continue;
+        const OdDbObjectId owner = entity->owningObjectId();
+        if (std::find(madeBlocks.begin(), madeBlocks.end(), owner) == madeBlocks.end()) continue;
+        OdDbObjectPtr block = owner.openObject(OdDb::kForWrite);
+        if (!block.isNull()) odDbBlockRecordAppendLoadedEntity(block.get(), entity.get());
+      }
+    }
+    if (const std::size_t moved = odDbDwgRehomeEntitiesOfLostRecords(m_db, idsOf(plan, true)))
       report("database", std::to_string(moved) +
                              " entities whose layer or linetype was not found put on layer \"0\" "
                              "and linetype ByLayer");

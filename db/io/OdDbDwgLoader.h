@@ -100,8 +100,10 @@ class OdDbDwgLoader {
   // A recover read: the tables the file lost made again before the objects are read (a file
   // cut short), the standard records after, and the entities whose layer or linetype it lost
   // put on layer "0" and ByLayer.
-  void makeLostTables();
+  void makeLostTables(const DwgFile& file, const Plan& plan);
   void makeLostRecords(const Plan& plan);
+  // The objects the plan made (its entities only, when asked), in the map's order.
+  static std::vector<OdDbObjectId> idsOf(const Plan& plan, bool entitiesOnly);
   void linkEntityChains(const Plan& plan);
   // A problem met: an audit error of a recover read (the first also told to the host as why
   // the drawing needed recovering), else a warning.

@@ -31,6 +31,21 @@ bool isLost(const OdDbObjectId& id) {
   return id.isNull() || id.openObject(OdDb::kForRead, true).isNull();
 }
 
+bool isOfClass(const OdDbObject* object, const OdChar* className) {
+  return object != nullptr && object->isA()->name() == OdString(className);
+}
+
+// The first of `objects` of `className` that `accept` takes; the null id when none is.
+template <class Accept>
+OdDbObjectId firstOfClass(const std::vector<OdDbObjectId>& objects, const OdChar* className,
+                          Accept accept) {
+  for (const OdDbObjectId& id : objects) {
+    OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+    if (isOfClass(object.get(), className) && accept(object.get())) return id;
+  }
+  return OdDbObjectId();
+}
+
 // A new object of `className` bound to `id`'s handle (a new handle for the null id), as a read
 // binds the objects it finds; the id it got.
 OdDbObjectId makeAt(OdDbDatabase* db, const OdChar* className, const OdDbObjectId& id,
@@ -43,45 +58,54 @@ OdDbObjectId makeAt(OdDbDatabase* db, const OdChar* className, const OdDbObjectI
   return made;
 }
 
-// The record `name` of `className` in the table `tableId`, made at `id`'s handle; false when the
-// table holds one of that name already.
-bool makeRecord(OdDbDatabase* db, const OdDbObjectId& tableId, const OdChar* className,
-                const OdString& name, const OdDbObjectId& id) {
+// The record `name` of `className` in the table `tableId`, made at `id`'s handle; the null id when
+// the table holds one of that name already.
+OdDbObjectId makeRecord(OdDbDatabase* db, const OdDbObjectId& tableId, const OdChar* className,
+                        const OdString& name, const OdDbObjectId& id) {
   OdDbObjectPtr table = tableId.openObject(OdDb::kForWrite);
   OdDbRecordTable* records = odDbRecordTable(table.get());
-  if (records == nullptr || !records->recordId(name).isNull()) return false;
+  if (records == nullptr || !records->recordId(name).isNull()) return OdDbObjectId();
   const OdDbObjectId made = makeAt(db, className, id, tableId);
   OdDbObjectPtr record = made.openObject(OdDb::kForWrite);
   OdDbNamedRecord* named = odDbNamedRecord(record.get());
-  if (named == nullptr) return false;
+  if (named == nullptr) return OdDbObjectId();
   named->setRecordName(name);
   records->addRecord(record.get());
-  return true;
+  return made;
 }
 
 }  // namespace
 
-std::vector<std::string> odDbDwgMakeLostTables(OdDbDatabase* db) {
+std::vector<std::string> odDbDwgMakeLostTables(OdDbDatabase* db,
+                                               const std::vector<OdDbObjectId>& objects) {
   std::vector<std::string> made;
   OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(db);
   for (const LostTableSlot& table : kLostTableSlots) {
     OdDbObjectId& id = impl->m_tableIds[table.slot];
+    if (id.isNull())
+      id = firstOfClass(objects, table.tableClass, [](const OdDbObject*) { return true; });
     if (!isLost(id)) continue;
     id = makeAt(db, table.tableClass, id, OdDbObjectId());
     made.push_back(std::string("table ") + table.name);
   }
-  // The named objects dictionary, which every other dictionary hangs from.
-  if (isLost(impl->m_rootDictionaryId)) {
-    impl->m_rootDictionaryId =
-        makeAt(db, u"AcDbDictionary", impl->m_rootDictionaryId, OdDbObjectId());
-    made.push_back("named objects dictionary");
-  }
   return made;
 }
 
-std::vector<std::string> odDbDwgMakeLostStandardRecords(OdDbDatabase* db) {
+std::vector<std::string> odDbDwgMakeLostStandardRecords(OdDbDatabase* db,
+                                                        const std::vector<OdDbObjectId>& objects,
+                                                        std::vector<OdDbObjectId>& madeBlocks) {
   std::vector<std::string> made;
   OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(db);
+  // The named objects dictionary, which every other dictionary hangs from.
+  OdDbObjectId& root = impl->m_rootDictionaryId;
+  if (root.isNull())
+    root = firstOfClass(objects, u"AcDbDictionary", [](const OdDbObject* dictionary) {
+      return dictionary->owningObjectId().isNull();
+    });
+  if (isLost(root)) {
+    root = makeAt(db, u"AcDbDictionary", root, OdDbObjectId());
+    made.push_back("named objects dictionary");
+  }
   struct StandardRecord {
     OdDbObjectId tableId;
     const OdChar* recordClass;
@@ -104,10 +128,12 @@ std::vector<std::string> odDbDwgMakeLostStandardRecords(OdDbDatabase* db) {
   for (const StandardRecord& record : records) {
     // A record the header places but the read did not find, or one the table lacks.
     if (!record.id.isNull() && !isLost(record.id)) continue;
-    if (makeRecord(db, record.tableId, record.recordClass, OdString(record.name), record.id))
-      made.push_back(
-          (record.recordClass == OdString(u"AcDbBlockTableRecord") ? "block " : "record ") +
-          OdString(record.name).toUtf8());
+    const OdDbObjectId id =
+        makeRecord(db, record.tableId, record.recordClass, OdString(record.name), record.id);
+    if (id.isNull()) continue;
+    const bool block = record.recordClass == OdString(u"AcDbBlockTableRecord");
+    if (block) madeBlocks.push_back(id);
+    made.push_back((block ? "block " : "record ") + OdString(record.name).toUtf8());
   }
   return made;
 }

@@ -11,15 +11,21 @@
 #include <vector>
 #include "db/core/OdDbDatabase.h"
 
-// Makes the symbol tables lost from `db`, whose objects are made (not yet read) and header
+// Makes the symbol tables lost from `db`, whose `objects` are made (not yet read) and header
 // variables read: the objects read next find their tables (a registered application named by
-// extended data is added to its table as it is read). Answers one text for each table made
-// ("table LAYER") for the read's report.
-std::vector<std::string> odDbDwgMakeLostTables(OdDbDatabase* db);
+// extended data is added to its table as it is read). A table the header variables do not name
+// (they were lost too) is the file's own when `objects` hold one of its class. Answers one text
+// for each table made ("table LAYER") for the read's report.
+std::vector<std::string> odDbDwgMakeLostTables(OdDbDatabase* db,
+                                               const std::vector<OdDbObjectId>& objects);
 
-// Once the objects are read: makes the standard records lost ("block *Model_Space",
-// "record 0"), answering one text for each.
-std::vector<std::string> odDbDwgMakeLostStandardRecords(OdDbDatabase* db);
+// Once the `objects` are read: makes the named objects dictionary (when the header variables do
+// not name it, the file's dictionary that no object owns) and the standard records lost
+// ("block *Model_Space", "record 0"), answering one text for each; the block records made are
+// added to `madeBlocks`.
+std::vector<std::string> odDbDwgMakeLostStandardRecords(OdDbDatabase* db,
+                                                        const std::vector<OdDbObjectId>& objects,
+                                                        std::vector<OdDbObjectId>& madeBlocks);
 
 // Points the entities among `ids` whose layer or linetype is lost at layer "0" and ByLayer;
 // answers how many it changed.

@@ -325,9 +325,7 @@ void DwgFileLoader::parseCommonSections() {
     });
   }
   const DwgSection* handles = m_file.section(kDwgSectionHandles);
-  if (handles == nullptr && m_file.m_options.recover && version.layout == DwgLayout::kR13 &&
-      scanForObjects())
-    return;
+  if (handles == nullptr && m_file.m_options.recover && scanForObjects()) return;
   if (handles == nullptr) {
     // Nothing of the drawing can be found without it; say what went wrong first.
     std::string text = "the file has no readable object map";
@@ -345,9 +343,25 @@ void DwgFileLoader::parseCommonSections() {
 }
 
 bool DwgFileLoader::scanForObjects() {
+  // R13–R2000 records lie in the file itself; from R2004 on in the object data section, after
+  // its first word. R2007 files are not scanned.
+  std::span<const OdUInt8> bytes = m_file.m_file.memory();
+  std::size_t begin = m_objectsBegin;
+  std::size_t end = m_objectsEnd;
+  if (m_file.m_version.layout == DwgLayout::kR2004) {
+    const DwgSection* objects = m_file.section(kDwgSectionObjects);
+    if (objects == nullptr) return false;
+    bytes = objects->data;
+    begin = 4;
+    end = bytes.size();
+  } else if (m_file.m_version.layout != DwgLayout::kR13) {
+    return false;
+  }
+  // Without the classes section any class may be named.
+  const std::size_t classCount =
+      m_file.section(kDwgSectionClasses) ? m_file.m_classes.size() : kDwgAnyClassCount;
   const DwgObjectScan scan =
-      dwgScanObjectRecords(m_file.m_file.memory(), m_objectsBegin, m_objectsEnd,
-                           m_file.m_version.version, m_file.m_classes.size());
+      dwgScanObjectRecords(bytes, begin, end, m_file.m_version.version, classCount);
   if (scan.found.empty()) return false;
   m_file.m_objectMap = scan.found;
   std::string found =
@@ -358,10 +372,16 @@ bool DwgFileLoader::scanForObjects() {
   auto lost =
       std::find_if(m_file.m_issues.begin(), m_file.m_issues.end(),
                    [](const DwgIssue& issue) { return issue.where == "section AcDb:Handles"; });
-  if (lost == m_file.m_issues.end()) {
-    m_file.addIssue({"section AcDb:Handles", "the file has no object map", {}});
-    lost = m_file.m_issues.end() - 1;
+  if (lost != m_file.m_issues.end()) {
+    lost->recoveredInstead = std::move(found);
+  } else if (!m_file.m_issues.empty()) {
+    // The map went with the file's maps (R2004 on): said with what the page scan found.
+    auto maps = std::find_if(m_file.m_issues.begin(), m_file.m_issues.end(),
+                             [](const DwgIssue& issue) { return issue.where == "file maps"; });
+    DwgIssue& said = maps != m_file.m_issues.end() ? *maps : m_file.m_issues.front();
+    said.recoveredInstead += (said.recoveredInstead.empty() ? "" : "; ") + found;
+  } else {
+    m_file.addIssue({"section AcDb:Handles", "the file has no object map", {}, std::move(found)});
   }
-  lost->recoveredInstead = std::move(found);
   return true;
 }

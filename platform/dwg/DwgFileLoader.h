@@ -32,6 +32,11 @@ class DwgFileLoader {
   void loadR13();
   void loadR2004();
   void loadR2007();
+  // R2004–2018 without their page or section map (a recovering read): the sections a drawing
+  // is read from assembled from the data pages found by a scan of the file, each known by what
+  // it begins with; the last issue told what was found. `pageMapAddress`: where the file header
+  // places the page map (past the end of a file cut short).
+  void loadFoundDataPages(OdUInt64 pageMapAddress);
   // The steps every layout shares once its sections are assembled.
   void parseCommonSections();
 

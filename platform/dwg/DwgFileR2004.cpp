@@ -13,6 +13,7 @@
 #include "platform/dwg/DwgBitStream.h"
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgCrc.h"
+#include "platform/dwg/DwgDataPageFormat.h"
 #include "platform/dwg/DwgFileLoader.h"
 #include "platform/kernel/OdUsableCores.h"
 
@@ -20,8 +21,6 @@ namespace {
 
 constexpr OdUInt32 kPageMapType = 0x41630E3B;
 constexpr OdUInt32 kSectionMapType = 0x4163003B;
-constexpr OdUInt32 kDataPageType = 0x4163043B;
-constexpr OdUInt32 kDataPageMask = 0x4164536B;
 constexpr std::size_t kMaskedHeaderSize = 0x6C;
 // Data pages hold at most 0x7400 compressed bytes in the files written in practice.
 constexpr OdUInt64 kPageReadAhead = OdUInt64(1) << 16;
@@ -122,9 +121,10 @@ class SectionPages {
         m_file.at(address, std::max<std::size_t>(readAhead, 32), scratch, m_what);
     OdUInt8 pageHeader[32];
     std::memcpy(pageHeader, pageBytes, 32);
-    const OdUInt32 mask = kDataPageMask ^ OdUInt32(address);
+    const OdUInt32 mask = kDwgDataPageMask ^ OdUInt32(address);
     for (int w = 0; w < 8; ++w) storeLong(pageHeader + 4 * w, loadLong(pageHeader + 4 * w) ^ mask);
-    if (loadLong(pageHeader) != kDataPageType) dwgThrowCorrupt(m_what + ": page with a wrong type");
+    if (loadLong(pageHeader) != kDwgDataPageType)
+      dwgThrowCorrupt(m_what + ": page with a wrong type");
     const OdUInt32 compressedSize = loadLong(pageHeader + 8);
     const OdUInt64 start = loadLongLong(pageHeader + 16);
     const OdUInt32 headerChecksum = loadLong(pageHeader + 24);
@@ -286,63 +286,76 @@ void DwgFileLoader::loadR2004() {
   const OdUInt64 pageMapAddress = loadLongLong(header + 0x54) + 0x100;
   const OdUInt32 sectionMapId = loadLong(header + 0x5C);
 
-  // Page map: page numbers with sizes; pages lie one after the other from 0x100. Negative
-  // numbers are gaps, followed by four longs of their free-list links.
-  const std::vector<OdUInt8> pageMap = readSystemPage(file, pageMapAddress, kPageMapType, "page map");
   std::map<OdInt32, PageLocation> pages;
-  {
-    OdUInt64 address = 0x100;
-    std::size_t at = 0;
-    while (pageMap.size() - at >= 8) {
-      const OdInt32 number = OdInt32(loadLong(pageMap.data() + at));
-      const OdUInt32 size = loadLong(pageMap.data() + at + 4);
-      at += 8;
-      if (number >= 0) {
-        pages[number] = {address, size};
-      } else {
-        if (pageMap.size() - at < 16) dwgThrowCorrupt("page map: gap entry cut short");
-        at += 16;
-      }
-      address += size;
-    }
-  }
-  const auto sectionMapPage = pages.find(OdInt32(sectionMapId));
-  if (sectionMapPage == pages.end()) dwgThrowCorrupt("page map: the section map's page is not listed");
-  const std::vector<OdUInt8> sectionMap =
-      readSystemPage(file, sectionMapPage->second.address, kSectionMapType, "section map");
-
   std::vector<SectionDescription> descriptions;
-  {
-    DwgBitReader map(sectionMap.data(), sectionMap.size(), m_file.m_version.version, "section map");
-    const OdUInt32 count = OdUInt32(map.readRawLong());
-    map.readRawLong();
-    map.readRawLong();
-    map.readRawLong();
-    map.readRawLong();
-    for (OdUInt32 i = 0; i < count; ++i) {
-      SectionDescription description;
-      description.size = map.readRawLongLong();
-      const OdUInt32 pageCount = OdUInt32(map.readRawLong());
-      description.maxDecompressedSize = OdUInt32(map.readRawLong());
-      map.readRawLong();
-      description.compression = OdUInt32(map.readRawLong());
-      description.id = OdUInt32(map.readRawLong());
-      description.encryption = OdUInt32(map.readRawLong());
-      char name[64];
-      map.readBytes(name, 64);
-      description.name.assign(name, strnlen(name, 64));
-      // Each page entry takes 16 bytes: a count beyond what is left is corrupt, not a reason to
-      // reserve memory.
-      if (pageCount > map.bitsLeft() / (16 * 8)) dwgThrowCorrupt("section map: page count beyond the map");
-      for (OdUInt32 p = 0; p < pageCount; ++p) {
-        SectionPage page;
-        page.number = OdInt32(map.readRawLong());
-        page.dataSize = OdUInt32(map.readRawLong());
-        page.startOffset = map.readRawLongLong();
-        description.pages.push_back(page);
+  try {
+    // Page map: page numbers with sizes; pages lie one after the other from 0x100. Negative
+    // numbers are gaps, followed by four longs of their free-list links.
+    const std::vector<OdUInt8> pageMap =
+        readSystemPage(file, pageMapAddress, kPageMapType, "page map");
+    {
+      OdUInt64 address = 0x100;
+      std::size_t at = 0;
+      while (pageMap.size() - at >= 8) {
+        const OdInt32 number = OdInt32(loadLong(pageMap.data() + at));
+        const OdUInt32 size = loadLong(pageMap.data() + at + 4);
+        at += 8;
+        if (number >= 0) {
+          pages[number] = {address, size};
+        } else {
+          if (pageMap.size() - at < 16) dwgThrowCorrupt("page map: gap entry cut short");
+          at += 16;
+        }
+        address += size;
       }
-      descriptions.push_back(std::move(description));
     }
+    const auto sectionMapPage = pages.find(OdInt32(sectionMapId));
+    if (sectionMapPage == pages.end())
+      dwgThrowCorrupt("page map: the section map's page is not listed");
+    const std::vector<OdUInt8> sectionMap =
+        readSystemPage(file, sectionMapPage->second.address, kSectionMapType, "section map");
+
+    {
+      DwgBitReader map(sectionMap.data(), sectionMap.size(), m_file.m_version.version,
+                       "section map");
+      const OdUInt32 count = OdUInt32(map.readRawLong());
+      map.readRawLong();
+      map.readRawLong();
+      map.readRawLong();
+      map.readRawLong();
+      for (OdUInt32 i = 0; i < count; ++i) {
+        SectionDescription description;
+        description.size = map.readRawLongLong();
+        const OdUInt32 pageCount = OdUInt32(map.readRawLong());
+        description.maxDecompressedSize = OdUInt32(map.readRawLong());
+        map.readRawLong();
+        description.compression = OdUInt32(map.readRawLong());
+        description.id = OdUInt32(map.readRawLong());
+        description.encryption = OdUInt32(map.readRawLong());
+        char name[64];
+        map.readBytes(name, 64);
+        description.name.assign(name, strnlen(name, 64));
+        // Each page entry takes 16 bytes: a count beyond what is left is corrupt, not a reason to
+        // reserve memory.
+        if (pageCount > map.bitsLeft() / (16 * 8))
+          dwgThrowCorrupt("section map: page count beyond the map");
+        for (OdUInt32 p = 0; p < pageCount; ++p) {
+          SectionPage page;
+          page.number = OdInt32(map.readRawLong());
+          page.dataSize = OdUInt32(map.readRawLong());
+          page.startOffset = map.readRawLongLong();
+          description.pages.push_back(page);
+        }
+        descriptions.push_back(std::move(description));
+      }
+    }
+  } catch (const OdError& error) {
+    // Both maps lie near the end of the file, after the pages: a recovering read of a file cut
+    // short finds the pages without them.
+    if (!m_file.m_options.recover) throw;
+    m_file.addIssue(dwgIssueOf("file maps", error));
+    loadFoundDataPages(pageMapAddress);
+    return;
   }
 
   for (const SectionDescription& description : descriptions) {
@@ -364,9 +377,25 @@ void DwgFileLoader::loadR2004() {
       if (description.size > capacity || description.size > kDwgMaxAllocation)
         dwgThrowCorrupt(what + ": size beyond its pages");
       if (description.maxDecompressedSize > kDwgMaxAllocation) dwgThrowCorrupt(what + ": page size too large");
+      // A recovering read of a file cut short keeps the pages that lie before the cut: the
+      // bytes of those after it are left zero (their objects do not frame).
+      SectionDescription kept = description;
+      if (m_file.m_options.recover) {
+        std::erase_if(kept.pages, [&](const SectionPage& page) {
+          const auto location = pages.find(page.number);
+          return location != pages.end() &&
+                 (location->second.address > file.size() ||
+                  location->second.size > file.size() - location->second.address);
+        });
+        if (kept.pages.empty()) dwgThrowFileEnds(what, what + " lies beyond the end of the file");
+        if (kept.pages.size() < description.pages.size())
+          m_file.addIssue({what, what + ": pages lie beyond the end of the file", what,
+                           std::to_string(kept.pages.size()) + " of its " +
+                               std::to_string(description.pages.size()) + " pages read"});
+      }
       DwgSection section{description.name, {}};
       section.data.resize(std::size_t(description.size));
-      SectionPages put(file, pages, description, what, section.data);
+      SectionPages put(file, pages, kept, what, section.data);
       if (put.pagesApart() && put.threads() > 1)
         put.allOnThreads();
       else

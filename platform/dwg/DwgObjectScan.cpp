@@ -26,22 +26,28 @@ bool plausibleType(OdUInt16 type, std::size_t classCount) {
 }
 
 // The size of the record at `head` (its one- or two-word modular short) and the bytes the size
-// takes; false when `room` cannot hold it or it is longer than any record can be.
-bool readRecordSize(const OdUInt8* head, std::size_t room, std::size_t& size,
+// takes (from R2010 on with the handle stream's size after it, a modular char of at most four
+// bytes); false when `room` cannot hold them or the record is longer than any can be.
+bool readRecordSize(const OdUInt8* head, std::size_t room, int version, std::size_t& size,
                     std::size_t& sizeBytes) {
   if (room < 2) return false;
   const unsigned first = unsigned(head[0] | (head[1] << 8));
   if ((first & 0x8000) == 0) {
     size = first;
     sizeBytes = 2;
-    return true;
+  } else {
+    if (room < 4) return false;
+    const unsigned second = unsigned(head[2] | (head[3] << 8));
+    if (second & 0x8000) return false;  // past 2^30 bytes: no record is that long
+    size = (first & 0x7FFF) | (std::size_t(second) << 15);
+    sizeBytes = 4;
   }
-  if (room < 4) return false;
-  const unsigned second = unsigned(head[2] | (head[3] << 8));
-  if (second & 0x8000) return false;  // past 2^30 bytes: no record is that long
-  size = (first & 0x7FFF) | (std::size_t(second) << 15);
-  sizeBytes = 4;
-  return true;
+  if (version < OdDb::vAC24) return true;
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (sizeBytes >= room) return false;
+    if ((head[sizeBytes++] & 0x80) == 0) return true;
+  }
+  return false;
 }
 
 // The handle a record at `head` names when its head reads as an object's (type, data size,
@@ -51,7 +57,7 @@ OdUInt64 ownHandleOf(const OdUInt8* data, std::size_t size, std::size_t loadable
   try {
     DwgBitReader reader = DwgBitReader::forObject(data, size, version, 0, loadable);
     if (!plausibleType(reader.readObjectType(), classCount)) return 0;
-    if (version >= OdDb::vAC15) {
+    if (version >= OdDb::vAC15 && version < OdDb::vAC24) {
       const OdUInt64 dataBits = OdUInt32(reader.readRawLong());
       if (dataBits > OdUInt64(size) * 8 || dataBits < reader.bitPosition()) return 0;
     }
@@ -78,7 +84,7 @@ DwgObjectScan dwgScanObjectRecords(std::span<const OdUInt8> bytes, std::size_t b
     const std::size_t room = end - at;
     std::size_t size = 0;
     std::size_t sizeBytes = 0;
-    if (readRecordSize(head, room, size, sizeBytes) && size >= kShortestRecord &&
+    if (readRecordSize(head, room, version, size, sizeBytes) && size >= kShortestRecord &&
         size + 2 <= room - sizeBytes) {
       const OdUInt64 handle =
           ownHandleOf(head + sizeBytes, size, bytes.size() - at - sizeBytes, version, classCount);

@@ -24,7 +24,11 @@ struct DwgObjectScan {
   bool stoppedEarly = false;
 };
 
-// Scans [begin, end) of `bytes` for the records of a file of format `version` (R13 to R2000)
-// with `classCount` classes. Its work is linear in the bytes scanned.
+// A class count that lets a record name any class (a file whose classes section is lost).
+constexpr std::size_t kDwgAnyClassCount = ~std::size_t(0);
+
+// Scans [begin, end) of `bytes` for the records of a file of format `version` (R13 to R2000:
+// the file; R2004 and later: its object data) with `classCount` classes. Its work is linear in
+// the bytes scanned.
 DwgObjectScan dwgScanObjectRecords(std::span<const OdUInt8> bytes, std::size_t begin,
                                    std::size_t end, int version, std::size_t classCount);

@@ -397,31 +397,30 @@ TEST_F(ConvertedOmissionsTest, ACutDrawingSaysItWasRecoveredAndWhereTheFileEnds)
   if (!kxtest::haveCorpus()) return;
   // Corpus drawings cut short. Before R13 the entities come first, then the tables and blocks;
   // an R2000 file loses its last section, or its object map and what lies before it (its
-  // records are then found by a scan, and it converts), an R2013 file its objects (the drawing
-  // may then fail: the line says it was recovered all the same).
+  // records are then found by a scan), an R2004 file its page and section maps (its pages are
+  // then found by a scan), an R2013 file a page of its objects.
   const struct {
     const char* from;
     double kept;  // the share of the file kept
     const char* reason;
-    bool converts;
   } dwgCuts[] = {
-      {"r9/entities.dwg", 0.31, "the file ends before its entity section does", true},
-      {"r11/entities-2d.dwg", 0.5, "the file ends before its entity section does", true},
-      {"2000/Arc.dwg", 0.9998, "the file ends before its AcDb:Template section does", true},
+      {"r9/entities.dwg", 0.31, "the file ends before its entity section does"},
+      {"r11/entities-2d.dwg", 0.5, "the file ends before its entity section does"},
+      {"2000/Arc.dwg", 0.9998, "the file ends before its AcDb:Template section does"},
       {"2000/TS1.dwg", 0.9,
        "the file ends before its AcDb:Handles section does (105 object records found by a scan "
-       "of the object data)",
-       true},
-      {"2013/Arc.dwg", 0.95, "the file ends before its AcDb:AcDbObjects section does", false},
+       "of the object data)"},
+      {"2004/Arc.dwg", 0.9,
+       "the file ends before its page map does (found by a scan of its pages: AcDb:AcDbObjects (3 "
+       "pages); 200 object records found by a scan of the object data)"},
+      {"2013/Arc.dwg", 0.95,
+       "the file ends before its AcDb:AcDbObjects section does (1 of its 2 pages read)"},
   };
   for (const auto& cut : dwgCuts) {
     SCOPED_TRACE(cut.from);
     std::string bytes = corpusBytes(cut.from);
     bytes.resize(static_cast<std::size_t>(static_cast<double>(bytes.size()) * cut.kept));
-    const bool converted = convertCut("cut.dwg", bytes);
-    if (cut.converts) {
-      EXPECT_TRUE(converted) << converter().failureReason();
-    }
+    EXPECT_TRUE(convertCut("cut.dwg", bytes)) << converter().failureReason();
     EXPECT_EQ(converter().recoveredBecause(), cut.reason);
   }
 }

@@ -6,7 +6,10 @@
 #include "DwgReadSupport.h"
 #include "db/core/OdDbEntity.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
+#include "platform/dwg/DwgCompression.h"
+#include "platform/dwg/DwgDataPageFormat.h"
 #include "platform/dwg/DwgFile.h"
+#include "platform/dwg/DwgPageScan.h"
 #include "tests/support/Corpus.h"
 
 namespace {
@@ -32,6 +35,45 @@ std::set<OdUInt64> recordsBefore(const DwgFile& file, const std::set<OdUInt64>& 
     if (raw.dataOffset + raw.size + 2 <= cut) before.insert(location.handle);
   }
   return before;
+}
+
+// Of `entities`, those whose records lie wholly in the object data pages of the R2004–2018
+// file `whole` that end at or before `cut`; without `classesKept`, only those of fixed types (an
+// entity of one of the file's classes cannot be made without the classes section).
+std::set<OdUInt64> recordsInPagesBefore(const std::vector<OdUInt8>& whole,
+                                        const std::set<OdUInt64>& entities, std::size_t cut,
+                                        bool classesKept) {
+  // The object data's section is the one whose first page begins with its mark.
+  const DwgPageScan scan = dwgScanDataPages(DwgFileBytes(whole), 0x100);
+  std::vector<OdUInt8> page(kDwgDataPageDecompressedSize + kDecompressScratch);
+  OdUInt32 objects = 0;
+  for (const DwgFoundPage& found : scan.pages) {
+    if (found.startOffset != 0) continue;
+    try {
+      dwgDecompressR2004(whole.data() + found.address + kDwgDataPageHeadSize, found.compressedSize,
+                         page.data(), kDwgDataPageDecompressedSize);
+      if (page[0] == 0xCA && page[1] == 0x0D && page[2] == 0 && page[3] == 0)
+        objects = found.section;
+    } catch (const OdError&) {
+    }
+  }
+  std::set<OdUInt64> keptPages;  // by their place in the object data
+  for (const DwgFoundPage& found : scan.pages)
+    if (found.section == objects &&
+        found.address + kDwgDataPageHeadSize + found.compressedSize <= cut)
+      keptPages.insert(found.startOffset / kDwgDataPageDecompressedSize);
+  const auto file = DwgFile::read(whole);
+  std::set<OdUInt64> kept;
+  for (const DwgObjectLocation& location : file->objectMap()) {
+    if (!entities.count(location.handle)) continue;
+    const DwgRawObject raw = file->frameObject(location);
+    bool whollyKept = true;
+    for (OdUInt64 at = raw.offset / kDwgDataPageDecompressedSize;
+         at <= (raw.dataOffset + raw.size + 1) / kDwgDataPageDecompressedSize; ++at)
+      whollyKept = whollyKept && keptPages.count(at);
+    if (whollyKept && (classesKept || raw.type < 500)) kept.insert(location.handle);
+  }
+  return kept;
 }
 
 }  // namespace
@@ -105,4 +147,67 @@ TEST_F(DwgReadCutShort, EveryR13ToR2000DrawingKeepsTheEntitiesBeforeTheCut) {
     ++drawings;
   }
   EXPECT_GE(drawings, 20u);
+}
+
+// The R2004, 2010, 2013 and 2018 drawings cut at 90 %: the page and section maps are lost (but
+// for the 2013 drawings, which keep a later page after them), and every entity whose record lies
+// in the object data pages before the cut is in model space. The drawings whose maps are lost
+// say what the page scan found.
+TEST_F(DwgReadCutShort, EveryR2004To2018DrawingKeepsTheEntitiesOfThePagesBeforeTheCut) {
+  KX_SKIP_WITHOUT_CORPUS();
+  std::size_t drawings = 0;
+  std::size_t entitiesKept = 0;
+  std::size_t entitiesLost = 0;
+  for (const std::string& name : dwgCorpusR13AndLater()) {
+    if (!name.starts_with("2004/") && !name.starts_with("2010/") && !name.starts_with("2013/") &&
+        !name.starts_with("2018/"))
+      continue;
+    SCOPED_TRACE(name);
+    const std::vector<OdUInt8> whole = fileBytes(kxtest::corpusDrawing(name));
+    OdDbDatabasePtr wholeDb = emptyDatabase();
+    OdDbDwgLoader(wholeDb.get()).readBytes(whole, OdString(u"whole.dwg"));
+    const std::size_t cut = whole.size() * 9 / 10;
+    const std::set<OdUInt64> all = modelSpaceEntities(wholeDb.get());
+    const std::vector<OdUInt8> part(whole.begin(), whole.begin() + std::ptrdiff_t(cut));
+    DwgReadOptions recover;
+    recover.recover = true;
+    bool classesKept = false;
+    try {
+      classesKept = DwgFile::read(part, recover)->section(kDwgSectionClasses) != nullptr;
+    } catch (const OdError&) {
+    }
+    const std::set<OdUInt64> expected = recordsInPagesBefore(whole, all, cut, classesKept);
+    OdDbDatabasePtr db = emptyDatabase();
+    DwgReadAudit audit;
+    OdDbDwgLoader loader(db.get(), &audit);
+    if (expected.empty()) {
+      // material.dwg keeps a large preview first: its objects begin past the cut.
+      try {
+        loader.readBytes(part, OdString(u"cut.dwg"));
+      } catch (const OdError& e) {
+        EXPECT_NE(std::string(e.what()).find("no readable object map"), std::string::npos)
+            << e.what();
+        continue;
+      }
+    } else {
+      ASSERT_NO_THROW(loader.readBytes(part, OdString(u"cut.dwg")));
+    }
+    EXPECT_EQ(modelSpaceEntities(db.get()), expected);
+    ASSERT_FALSE(loader.stats().issues.empty());
+    const std::string reason = dwgIssueReason(loader.stats().issues.front());
+    if (!name.starts_with("2013/")) {
+      EXPECT_EQ(
+          reason.rfind("the file ends before its page map does (found by a scan of its pages: ", 0),
+          0u)
+          << reason;
+    }
+    entitiesKept += expected.size();
+    entitiesLost += all.size() - expected.size();
+    ++drawings;
+  }
+  // Of the 495 entities of their model spaces, 320 lie in the pages before the cut (and are of
+  // fixed types where the classes section lay after it).
+  EXPECT_EQ(drawings, 74u);
+  EXPECT_EQ(entitiesKept, 320u);
+  EXPECT_EQ(entitiesLost, 175u);
 }
