@@ -1,7 +1,8 @@
-// Finding the object records of an R13–R2000 file without its object map. Those files lay their
-// records one after another in the object data, each a modular-short size, the data (type
-// first, then the object's own handle) and a CRC, and keep the map after them: a file cut short
-// loses the map first. A recovering read then walks the object data instead, taking each place
+// Finding the object records of a file without its object map. R13–R2000 files lay their
+// records one after another in the file, R2004–2018 files in their object data section, each a
+// modular-short size (from R2010 on with the handle stream's size), the data (type first, then
+// the object's own handle) and a CRC, and keep the map after them: a file cut short loses the
+// map first. A recovering read then walks the object data instead, taking each place
 // where a record frames (a plausible type and handle, its CRC good) and stepping over what does
 // not, byte by byte. A file saved over itself may keep records its map no longer lists: an
 // object's older copy before the one the map names (the later copy is taken: a save appends), an
