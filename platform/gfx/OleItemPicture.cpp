@@ -1,15 +1,15 @@
 #include "platform/gfx/OleItemPicture.h"
-
 #include <array>
 #include "platform/gfx/DibPicture.h"
 #include "platform/gfx/GfxError.h"
+#include "platform/gfx/MetafilePicture.h"
 
 namespace kx::gfx {
 
 namespace {
 
-constexpr std::uint32_t kClipboardBitmapInfo = 8;       // a packed bitmap
-constexpr std::uint32_t kClipboardMetafile = 3;         // a Windows metafile
+constexpr std::uint32_t kClipboardBitmapInfo = 8;  // a packed bitmap
+constexpr std::uint32_t kClipboardMetafile = 3;    // a Windows metafile
 constexpr std::uint32_t kClipboardEnhancedMetafile = 14;
 constexpr std::uint32_t kPlaceableMetafileKey = 0x9AC6CDD7;
 constexpr std::uint32_t kEnhancedMetafileSignature = 0x464D4520;  // " EMF"
@@ -45,8 +45,23 @@ std::optional<Image> tryPackedDib(std::span<const std::uint8_t> bytes) {
   }
 }
 
+// A metafile that carries no bitmap: drawn whole when the document holds no bitmap at all.
+struct DrawnMetafile {
+  MetafileKind kind = MetafileKind::Windows;
+  std::vector<std::uint8_t> bytes;
+};
+
+std::optional<Image> keptUnlessBitmapless(std::optional<Image> bitmap, MetafileKind kind,
+                                          std::span<const std::uint8_t> metafile,
+                                          std::optional<DrawnMetafile>& bitmapless) {
+  if (!bitmap && !bitmapless)
+    bitmapless = DrawnMetafile{kind, std::vector<std::uint8_t>(metafile.begin(), metafile.end())};
+  return bitmap;
+}
+
 // A presentation stream: its clipboard format, then the picture's data of that format.
-std::optional<Image> presentationPicture(std::span<const std::uint8_t> s) {
+std::optional<Image> presentationPicture(std::span<const std::uint8_t> s,
+                                         std::optional<DrawnMetafile>& bitmapless) {
   std::size_t at = 0;
   const auto need = [&](std::size_t n) {
     if (at > s.size() || s.size() - at < n) throw GfxError("presentation stream cut short");
@@ -77,10 +92,16 @@ std::optional<Image> presentationPicture(std::span<const std::uint8_t> s) {
   need(size);
   const std::span<const std::uint8_t> data = s.subspan(at, size);
   switch (format) {
-    case kClipboardBitmapInfo: return decodePackedDib(data);
-    case kClipboardMetafile: return windowsMetafileBitmap(data);
-    case kClipboardEnhancedMetafile: return enhancedMetafileBitmap(data);
-    default: return std::nullopt;
+    case kClipboardBitmapInfo:
+      return decodePackedDib(data);
+    case kClipboardMetafile:
+      return keptUnlessBitmapless(windowsMetafileBitmap(data), MetafileKind::Windows, data,
+                                  bitmapless);
+    case kClipboardEnhancedMetafile:
+      return keptUnlessBitmapless(enhancedMetafileBitmap(data), MetafileKind::Enhanced, data,
+                                  bitmapless);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -93,11 +114,13 @@ std::optional<Image> nativePicture(std::span<const std::uint8_t> s) {
   return decodeBmpFile(data);
 }
 
-std::optional<Image> contentsPicture(std::span<const std::uint8_t> s) {
+std::optional<Image> contentsPicture(std::span<const std::uint8_t> s,
+                                     std::optional<DrawnMetafile>& bitmapless) {
   if (s.size() >= 44 && oleU32(s, 0) == 1 && oleU32(s, 40) == kEnhancedMetafileSignature)
-    return enhancedMetafileBitmap(s);
+    return keptUnlessBitmapless(enhancedMetafileBitmap(s), MetafileKind::Enhanced, s, bitmapless);
   if (s.size() >= 2 && s[0] == 'B' && s[1] == 'M') return decodeBmpFile(s);
-  if (s.size() >= 4 && oleU32(s, 0) == kPlaceableMetafileKey) return windowsMetafileBitmap(s);
+  if (s.size() >= 4 && oleU32(s, 0) == kPlaceableMetafileKey)
+    return keptUnlessBitmapless(windowsMetafileBitmap(s), MetafileKind::Windows, s, bitmapless);
   return std::nullopt;
 }
 
@@ -128,7 +151,8 @@ std::optional<Image> windowsMetafileBitmap(std::span<const std::uint8_t> m) {
     const std::uint64_t recordSize = static_cast<std::uint64_t>(oleU32(m, at)) * 2;
     const std::uint16_t function = oleU16(m, at + 4);
     if (recordSize < 6 || recordSize > m.size() - at || function == 0) break;
-    const std::span<const std::uint8_t> record = m.subspan(at, static_cast<std::size_t>(recordSize));
+    const std::span<const std::uint8_t> record =
+        m.subspan(at, static_cast<std::size_t>(recordSize));
     for (const auto& [kind, bitmapAt] : kMetafileBitmapRecords) {
       // The transfer records without a bitmap have no room for one.
       if (function == kind && record.size() > bitmapAt + 4)
@@ -147,7 +171,8 @@ std::optional<Image> enhancedMetafileBitmap(std::span<const std::uint8_t> m) {
     const std::uint32_t type = oleU32(m, at);
     const std::uint64_t recordSize = oleU32(m, at + 4);
     if (recordSize < 8 || recordSize > m.size() - at || type == kEndRecord) break;
-    const std::span<const std::uint8_t> record = m.subspan(at, static_cast<std::size_t>(recordSize));
+    const std::span<const std::uint8_t> record =
+        m.subspan(at, static_cast<std::size_t>(recordSize));
     // The offsets and sizes of the bitmap's header and rows, by record kind.
     std::size_t fieldsAt = 0;
     if (type == 80 || type == 81) fieldsAt = 48;  // bits to the device, stretched bits
@@ -176,14 +201,22 @@ std::optional<Image> oleItemPicture(const CompoundDocument& document) {
   if (const auto native = document.rootStream(u"\u0001Ole10Native")) {
     if (auto picture = nativePicture(*native)) return picture;
   }
+  // A bitmap anywhere in the document is taken before a metafile is drawn: it is read here,
+  // where drawing a metafile needs the helper.
+  std::optional<DrawnMetafile> bitmapless;
   for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
     std::u16string name = u"\u0002OlePres00";
     name.push_back(digit);
     if (const auto presentation = document.rootStream(name)) {
-      if (auto picture = presentationPicture(*presentation)) return picture;
+      if (auto picture = presentationPicture(*presentation, bitmapless)) return picture;
     }
   }
-  if (const auto contents = document.rootStream(u"CONTENTS")) return contentsPicture(*contents);
+  if (const auto contents = document.rootStream(u"CONTENTS")) {
+    if (auto picture = contentsPicture(*contents, bitmapless)) return picture;
+  }
+  if (bitmapless)
+    return drawMetafile(bitmapless->bytes, bitmapless->kind, "the object's metafile presentation",
+                        std::uint64_t(kMetafilePictureSide) * kMetafilePictureSide);
   return std::nullopt;
 }
 

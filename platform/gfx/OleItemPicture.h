@@ -4,7 +4,9 @@
 // the texts that name it. A Paintbrush object keeps its BMP file in "\1Ole10Native"; most
 // objects keep a presentation ("\2OlePres000"...) as a bitmap or a metafile; a static object
 // keeps its metafile in "CONTENTS". Of a metafile the bitmap it carries is the picture (pasted
-// pictures are metafiles of one bitmap); a metafile of lines and text alone gives none.
+// pictures are metafiles of one bitmap); a document whose metafiles carry no bitmap (those of
+// spreadsheets, text documents and charts are lines, fills and text) gives its first metafile
+// drawn whole, in a picture helper (MetafilePicture.h).
 
 #include <optional>
 #include <string>
@@ -13,8 +15,9 @@
 
 namespace kx::gfx {
 
-// The picture of the document, or nothing when it holds no bitmap the program can read.
-// Throws GfxError when a stream that should hold one is damaged.
+// The picture of the document, or nothing when it holds neither a bitmap the program can read
+// nor a metafile. Throws GfxError when a stream that should hold one is damaged, or its metafile
+// could not be drawn (the reason in the error).
 std::optional<Image> oleItemPicture(const CompoundDocument& document);
 // The largest bitmap of a Windows metafile (with or without its placeable header), or nothing.
 std::optional<Image> windowsMetafileBitmap(std::span<const std::uint8_t> metafile);

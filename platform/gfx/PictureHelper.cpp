@@ -30,7 +30,7 @@ constexpr int kChannel = 3;
 constexpr std::size_t kMostLabelBytes = 8192;
 constexpr std::size_t kMostFailureBytes = 16384;
 
-enum class PictureWork : std::uint32_t { kSize = 1, kDecoded, kDecodedBytes, kImage };
+enum class PictureWork : std::uint32_t { kSize = 1, kDecoded, kDecodedBytes, kImage, kMetafile };
 
 // A request: this, the label's bytes, and the descriptors of the picture and of the memory file
 // the answer is written to.
@@ -94,6 +94,11 @@ class AnswerWriter {
     put(picture.rows.data(), picture.rows.size());
     put(picture.palette.data(), picture.palette.size());
   }
+  void put(const Image& image) {
+    const ImageAnswer head{image.width(), image.height(), image.dpi()};
+    put(&head, sizeof head);
+    put(image.pixels().data(), image.pixels().size() * sizeof(std::uint32_t));
+  }
   // The bytes written; ends the helper when they could not all be.
   std::uint64_t bytes() const {
     if (!m_written) ::_exit(1);
@@ -109,12 +114,15 @@ class AnswerWriter {
 std::uint64_t answerOf(PictureWork work, int input, int output, const std::string& label,
                        unsigned long long maxPixels) {
   AnswerWriter answer(output);
-  if (work == PictureWork::kDecodedBytes) {
+  if (work == PictureWork::kDecodedBytes || work == PictureWork::kMetafile) {
     struct stat status {};
     if (::fstat(input, &status) != 0 || status.st_size < 0) ::_exit(1);
     std::vector<std::uint8_t> held(std::size_t(status.st_size));
     if (!odReadAllAt(input, held.data(), held.size(), 0)) ::_exit(1);
-    answer.put(decodedPictureBytesHere(held, label, maxPixels));
+    if (work == PictureWork::kMetafile)
+      answer.put(metafilePictureHere(held, label, maxPixels));
+    else
+      answer.put(decodedPictureBytesHere(held, label, maxPixels));
     return answer.bytes();
   }
   const PictureFile file = openPictureDescriptor(input);
@@ -127,10 +135,7 @@ std::uint64_t answerOf(PictureWork work, int input, int output, const std::strin
   } else if (work == PictureWork::kDecoded) {
     answer.put(decodedPictureHere(file.get(), label, maxPixels));
   } else if (work == PictureWork::kImage) {
-    const Image image = imageHere(file.get(), label, maxPixels);
-    const ImageAnswer head{image.width(), image.height(), image.dpi()};
-    answer.put(&head, sizeof head);
-    answer.put(image.pixels().data(), image.pixels().size() * sizeof(std::uint32_t));
+    answer.put(imageHere(file.get(), label, maxPixels));
   } else {
     ::_exit(1);
   }
@@ -422,6 +427,20 @@ DecodedPicture decodedPictureOfAnswer(const PictureAnswer& answer, const std::st
   return picture;
 }
 
+Image imageOfAnswer(const PictureAnswer& answer, const std::string& label,
+                    unsigned long long maxPixels) {
+  const ImageAnswer head = headOfAnswer<ImageAnswer>(answer, label);
+  if (head.width <= 0 || head.height <= 0) throw unreadAnswer(label);
+  checkPictureSize(head.width, head.height, head.dpi);
+  const std::uint64_t pixels = std::uint64_t(head.width) * std::uint64_t(head.height);
+  if ((maxPixels != 0 && pixels > maxPixels) || sizeof head + pixels * 4 != answer.bytes)
+    throw unreadAnswer(label);
+  std::vector<std::uint32_t> values(static_cast<std::size_t>(pixels));
+  if (!odReadAllAt(answer.file.get(), values.data(), values.size() * 4, sizeof head))
+    throw unreadAnswer(label);
+  return Image(head.width, head.height, head.dpi, std::move(values));
+}
+
 }  // namespace
 
 int pictureFileForHelper(const std::string& utf8Path, PictureFile& file) {
@@ -457,17 +476,17 @@ DecodedPicture decodedPictureBytesByHelper(std::span<const std::uint8_t> bytes,
 }
 
 Image imageByHelper(int descriptor, const std::string& label, unsigned long long maxPixels) {
-  const PictureAnswer answer = askPictureHelper(PictureWork::kImage, descriptor, label, maxPixels);
-  const ImageAnswer head = headOfAnswer<ImageAnswer>(answer, label);
-  if (head.width <= 0 || head.height <= 0) throw unreadAnswer(label);
-  checkPictureSize(head.width, head.height, head.dpi);
-  const std::uint64_t pixels = std::uint64_t(head.width) * std::uint64_t(head.height);
-  if ((maxPixels != 0 && pixels > maxPixels) || sizeof head + pixels * 4 != answer.bytes)
-    throw unreadAnswer(label);
-  std::vector<std::uint32_t> values(static_cast<std::size_t>(pixels));
-  if (!odReadAllAt(answer.file.get(), values.data(), values.size() * 4, sizeof head))
-    throw unreadAnswer(label);
-  return Image(head.width, head.height, head.dpi, std::move(values));
+  return imageOfAnswer(askPictureHelper(PictureWork::kImage, descriptor, label, maxPixels), label,
+                       maxPixels);
+}
+
+Image metafilePictureByHelper(std::span<const std::uint8_t> request, const std::string& label,
+                              unsigned long long maxPixels) {
+  const OdOwnedDescriptor held = odMemoryFile("kestrix-metafile");
+  if (held.get() < 0 || !odWriteAll(held.get(), request.data(), request.size()))
+    throw GfxError(pictureFailure(label, "it cannot be opened in memory"));
+  return imageOfAnswer(askPictureHelper(PictureWork::kMetafile, held.get(), label, maxPixels),
+                       label, maxPixels);
 }
 
 }  // namespace kx::gfx::detail

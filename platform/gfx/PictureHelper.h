@@ -33,11 +33,14 @@ DecodedPicture decodedPictureByHelper(int descriptor, const std::string& label,
 DecodedPicture decodedPictureBytesByHelper(std::span<const std::uint8_t> bytes,
                                            const std::string& label, unsigned long long maxPixels);
 Image imageByHelper(int descriptor, const std::string& label, unsigned long long maxPixels);
+// A metafile drawn (MetafilePicture.cpp: `request` is its kind, its size and its bytes).
+Image metafilePictureByHelper(std::span<const std::uint8_t> request, const std::string& label,
+                              unsigned long long maxPixels);
 // The picture file at `utf8Path` opened for the helper (`file`), its descriptor; throws GfxError
 // when it cannot be opened, as the decoding does for what is no picture.
 int pictureFileForHelper(const std::string& utf8Path, PictureFile& file);
 
-// The decoding itself, in the helper (Image.cpp, DecodedPicture.cpp).
+// The decoding itself, in the helper (Image.cpp, DecodedPicture.cpp, MetafilePicture.cpp).
 void pictureSizeHere(std::FILE* file, const std::string& label, long long& width,
                      long long& height);
 DecodedPicture decodedPictureHere(std::FILE* file, const std::string& label,
@@ -45,5 +48,7 @@ DecodedPicture decodedPictureHere(std::FILE* file, const std::string& label,
 DecodedPicture decodedPictureBytesHere(std::span<const std::uint8_t> bytes,
                                        const std::string& label, unsigned long long maxPixels);
 Image imageHere(std::FILE* file, const std::string& label, unsigned long long maxPixels);
+Image metafilePictureHere(std::span<const std::uint8_t> request, const std::string& label,
+                          unsigned long long maxPixels);
 
 }  // namespace kx::gfx::detail

@@ -1,9 +1,9 @@
 #include "platform/kernel/OdSystemLibrary.h"
 #include <dlfcn.h>
 
-OdSystemLibrary::OdSystemLibrary(const char* fileName, const char* purpose)
+OdSystemLibrary::OdSystemLibrary(const char* fileName, const char* purpose, bool ownSymbolsFirst)
     : m_fileName(fileName), m_purpose(purpose) {
-  m_handle = ::dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
+  m_handle = ::dlopen(fileName, RTLD_NOW | RTLD_LOCAL | (ownSymbolsFirst ? RTLD_DEEPBIND : 0));
   if (m_handle == nullptr) {
     const char* error = ::dlerror();
     m_openError = error != nullptr ? error : m_fileName;

@@ -21,7 +21,11 @@ class OdSystemLibrary {
   // Opens `fileName` (a library name the loader searches for, e.g. "libz.so.1") with every
   // symbol bound now; `purpose` names it in the failure ("the PDF library"). The library stays
   // loaded until the process ends, whatever becomes of this object.
-  OdSystemLibrary(const char* fileName, const char* purpose);
+  // `ownSymbolsFirst` binds the library's calls to its own functions and its dependencies' before
+  // those the program already has, for a library whose function names another library of the
+  // process also defines (libwmf's and libuemf's "wmf_free", say). Its allocations then come
+  // from the C library's heap, not the program's: what it allocates it must free itself.
+  OdSystemLibrary(const char* fileName, const char* purpose, bool ownSymbolsFirst = false);
 
   // The function of that name in the library or the libraries it needs; null when there is
   // none, which failure() then names.

@@ -2,11 +2,12 @@
 // gives, and that a damaged one is refused with an error instead of a crash, a loop or a huge
 // allocation.
 #include <gtest/gtest.h>
-
 #include "platform/gfx/Colour.h"
 #include "platform/gfx/CompoundDocument.h"
 #include "platform/gfx/DibPicture.h"
 #include "platform/gfx/GfxError.h"
+#include "platform/gfx/Metafile.h"
+#include "platform/gfx/MetafilePicture.h"
 #include "platform/gfx/OleItemPicture.h"
 #include "tests/gfx/CompoundDocumentFixture.h"
 
@@ -43,7 +44,8 @@ std::vector<std::uint8_t> makeMetafileWithBitmap(const std::vector<std::uint8_t>
 }
 
 // "\2OlePres000" with the clipboard format and the data.
-std::vector<std::uint8_t> makePresentation(std::uint32_t format, const std::vector<std::uint8_t>& data) {
+std::vector<std::uint8_t> makePresentation(std::uint32_t format,
+                                           const std::vector<std::uint8_t>& data) {
   std::vector<std::uint8_t> s(40, 0);
   putU32(s, 0, 0xFFFFFFFF);
   putU32(s, 4, format);
@@ -78,18 +80,36 @@ TEST(OleItemPicture, FindsThePictureWhereEachKindOfObjectKeepsIt) {
   }
 }
 
-TEST(OleItemPicture, ObjectsWithoutABitmapGiveNone) {
-  // A metafile of drawing records only, and a presentation of a registered format.
-  std::vector<std::uint8_t> lines = makeMetafileWithBitmap({});
-  putU16(lines, 22, 0x0325);  // the record becomes a polyline
+TEST(OleItemPicture, ObjectsWithoutABitmapOrAMetafileGiveNone) {
+  // A presentation of a registered format, and one cut short after it.
   std::vector<std::uint8_t> named(8, 0);
   putU32(named, 0, 4);
-  const std::vector<std::uint8_t> bytes = makeCompoundDocument(
-      {{u"\u0002OlePres000", makePresentation(3, lines)}, {u"\u0002OlePres001", named}});
-  EXPECT_THROW(oleItemPicture(CompoundDocument(bytes)), GfxError);  // the second is cut short
-  const std::vector<std::uint8_t> onlyLines =
-      makeCompoundDocument({{u"\u0002OlePres000", makePresentation(3, lines)}});
-  EXPECT_FALSE(oleItemPicture(CompoundDocument(onlyLines)).has_value());
+  const std::vector<std::uint8_t> onlyNamed = makeCompoundDocument({{u"\u0002OlePres000", named}});
+  EXPECT_THROW(oleItemPicture(CompoundDocument(onlyNamed)), GfxError);  // cut short
+  named.resize(40, 0);
+  const std::vector<std::uint8_t> whole = makeCompoundDocument({{u"\u0002OlePres000", named}});
+  EXPECT_FALSE(oleItemPicture(CompoundDocument(whole)).has_value());
+}
+
+// A metafile of fills alone (an embedded chart's presentation, say) is drawn whole; a bitmap in a
+// later presentation is taken before it.
+TEST(OleItemPicture, AMetafilePresentationWithoutABitmapIsDrawnWhole) {
+  Metafile metafile(MetafileFormat::Emf, 40, 20, 96.0);
+  const GdiObject brush = metafile.createSolidBrush(0x0000FF);
+  const PointI left[] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
+  metafile.fillPolygonRegion(left, brush);
+  const std::vector<std::uint8_t> chart = makePresentation(14, metafile.bytes());
+  const std::vector<std::uint8_t> bytes = makeCompoundDocument({{u"\u0002OlePres000", chart}});
+  const std::optional<Image> picture = oleItemPicture(CompoundDocument(bytes));
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_EQ(picture->width(), kMetafilePictureSide);
+  EXPECT_NEAR(picture->height(), kMetafilePictureSide / 2, kMetafilePictureSide / 40);
+  EXPECT_EQ(picture->pixel(kMetafilePictureSide / 4, kMetafilePictureSide / 4), kRed);
+  EXPECT_EQ(picture->pixel(kMetafilePictureSide * 3 / 4, kMetafilePictureSide / 4), kWhite);
+
+  const std::vector<std::uint8_t> both = makeCompoundDocument(
+      {{u"\u0002OlePres000", chart}, {u"\u0002OlePres001", makePresentation(8, makePackedDib())}});
+  expectFixturePixels(*oleItemPicture(CompoundDocument(both)));
 }
 
 TEST(OleItemPicture, UserTypeAndKindComeFromTheObjectStreams) {
@@ -190,7 +210,7 @@ TEST(DibPicture, SizesTheBytesCannotHoldAreRefusedBeforeDecoding) {
     std::size_t at;
     std::uint32_t value;
   } damages[] = {
-      {"huge width", 4, 100000},          // rows far beyond the bytes
+      {"huge width", 4, 100000},  // rows far beyond the bytes
       {"over the picture bound", 8, 0x7FFFFFFF},
       {"no pixels", 4, 0},
       {"depth not a bitmap depth", 14, 7},
@@ -200,8 +220,10 @@ TEST(DibPicture, SizesTheBytesCannotHoldAreRefusedBeforeDecoding) {
   for (const auto& d : damages) {
     SCOPED_TRACE(d.what);
     std::vector<std::uint8_t> dib = makePackedDib();
-    if (d.at == 14) putU16(dib, d.at, d.value);
-    else putU32(dib, d.at, d.value);
+    if (d.at == 14)
+      putU16(dib, d.at, d.value);
+    else
+      putU32(dib, d.at, d.value);
     EXPECT_THROW(decodePackedDib(dib), GfxError);
   }
   EXPECT_THROW(decodePackedDib(std::span<const std::uint8_t>(makePackedDib()).first(50)), GfxError);
