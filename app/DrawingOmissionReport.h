@@ -31,6 +31,12 @@ class DrawingOmissionReport : public OdGiOmissionReport {
   void drawableNotDrawnAs(const OdGiDrawable& drawable, const OdString& className) override {
     omissions_.entityNotDrawn(className.toUtf8(), drawable.objectIdOf());
   }
+  // Counted as any other; the reason told once a picture.
+  void drawableNotDrawnBecause(const OdGiDrawable& drawable, const OdString& reason) override {
+    drawableNotDrawn(drawable);
+    if (toldUnreadable_.insert(reason.toUtf8()).second)
+      printConversionError("kestrix: " + reason.toUtf8());
+  }
 
   void solidEdgesNotDrawn(const OdGiDrawable& drawable, int count) override {
     omissions_.solidEdgesNotDrawn(drawable.objectIdOf(), count > 0 ? std::size_t(count) : 0);

@@ -24,6 +24,7 @@ void OdOleItemHandlerImpl::readData(OdUInt32 size, OdOleBytesReader& reader) {
   m_userType.empty();
   m_picture.release();
   m_pictureMemory.release();
+  m_pictureRefusal.empty();
 }
 
 void OdOleItemHandlerImpl::readDocument() const {
@@ -41,8 +42,9 @@ void OdOleItemHandlerImpl::readDocument() const {
         m_pictureMemory = std::move(pixels);
       }
     }
-  } catch (const kx::gfx::GfxError&) {
+  } catch (const kx::gfx::GfxError& error) {
     // A damaged document shows nothing; what was read of it before the damage stays.
+    m_pictureRefusal = OdString::fromUtf8(error.what());
   }
 }
 
@@ -59,6 +61,11 @@ OdString OdOleItemHandlerImpl::userTypeName() const {
 OdGiRasterImagePtr OdOleItemHandlerImpl::picture() const {
   readDocument();
   return m_picture;
+}
+
+OdString OdOleItemHandlerImpl::pictureRefusal() const {
+  readDocument();
+  return m_pictureRefusal;
 }
 
 void OdOleItemHandlerModule::initApp() {

@@ -20,6 +20,7 @@ class OdOleItemHandlerImpl : public OdOleItemSimplestHandler {
   // damaged (the damage is not the drawing's: its frame still draws) or its pixels would pass
   // the conversion's memory budget, from which they are held while the picture lives.
   OdGiRasterImagePtr picture() const override;
+  OdString pictureRefusal() const override;
 
  private:
   void readDocument() const;
@@ -29,6 +30,7 @@ class OdOleItemHandlerImpl : public OdOleItemSimplestHandler {
   mutable OdString m_userType;
   mutable OdMemoryClaim m_pictureMemory;  // the picture's pixels, held from the budget
   mutable OdGiRasterImagePtr m_picture;
+  mutable OdString m_pictureRefusal;
 };
 
 class OdOleItemHandlerModule : public OdRxModule {

@@ -21,6 +21,11 @@ class OdGiOmissionReport {
   virtual void drawableNotDrawnAs(const OdGiDrawable& drawable, const OdString& /*className*/) {
     drawableNotDrawn(drawable);
   }
+  // The same for a drawable of a class that draws, which could not draw this time: `reason`
+  // says why in a sentence of its own ("OLE object not drawn: ..."). Told at each drawing.
+  virtual void drawableNotDrawnBecause(const OdGiDrawable& drawable, const OdString& /*reason*/) {
+    drawableNotDrawn(drawable);
+  }
   // Edges of the drawable's solid model left undrawn because their curves cannot be made yet.
   // Told at each drawing.
   virtual void solidEdgesNotDrawn(const OdGiDrawable& /*drawable*/, int /*count*/) {}
@@ -70,6 +75,11 @@ inline OdGiOmissionReport* odGiOmissionReportOf(const OdGiContext* context) {
 // listen (or none) is left alone.
 inline void odGiReportNotDrawn(OdGiContext* context, const OdGiDrawable& drawable) {
   if (auto* report = odGiOmissionReportOf(context)) report->drawableNotDrawn(drawable);
+}
+inline void odGiReportNotDrawnBecause(OdGiContext* context, const OdGiDrawable& drawable,
+                                      const OdString& reason) {
+  if (auto* report = odGiOmissionReportOf(context))
+    report->drawableNotDrawnBecause(drawable, reason);
 }
 inline void odGiReportNotDrawnAs(OdGiContext* context, const OdGiDrawable& drawable,
                                  const OdString& className) {

@@ -26,10 +26,14 @@ bool oleObjectShown(const OdDbOle2Frame& frame, const OdGiCommonDraw& draw) {
   if (!db || !db->appServices()) return true;
   const OdDbObjectId owner = frame.owningObjectId();
   switch (db->appServices()->getOLEHIDE()) {
-    case 1: return owner == db->idOfPaperSpaceBlock();
-    case 2: return owner == db->idOfModelSpaceBlock();
-    case 3: return false;
-    default: return true;
+    case 1:
+      return owner == db->idOfPaperSpaceBlock();
+    case 2:
+      return owner == db->idOfModelSpaceBlock();
+    case 3:
+      return false;
+    default:
+      return true;
   }
 }
 
@@ -65,8 +69,16 @@ void OdDbOle2Frame::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
       const OdGeVector3d v = (ul - ll) / double(picture->heightInPixels());
       viewportDraw->viewportGeometry().drawRasterImageDc(ll, u, v, picture.get(), nullptr, 0);
     } else {
-      // An object whose picture cannot be shown keeps its outline only: counted.
-      odGiReportNotDrawn(viewportDraw->drawContext(), *this);
+      // An object whose picture cannot be shown keeps its outline only: counted, and why when
+      // its picture was refused.
+      const OdString refusal = itemHandler()->pictureRefusal();
+      if (refusal.isEmpty())
+        odGiReportNotDrawn(viewportDraw->drawContext(), *this);
+      else {
+        OdString reason(u"OLE object not drawn: ");
+        reason += refusal;
+        odGiReportNotDrawnBecause(viewportDraw->drawContext(), *this, reason);
+      }
     }
   }
   if (!oleOutlineShown(*this, *viewportDraw)) return;

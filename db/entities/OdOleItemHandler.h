@@ -63,6 +63,9 @@ class OdOleItemHandler : public OdRxObject {
   // What the object shows, as a picture; null when the handler cannot show it (the frame then
   // draws its outline alone).
   virtual OdGiRasterImagePtr picture() const = 0;
+  // Why picture() is null when the document holds a picture that could not be made (a
+  // presentation that could not be drawn); empty when it holds none or it was made.
+  virtual OdString pictureRefusal() const = 0;
 };
 using OdOleItemHandlerPtr = OdSmartPtr<OdOleItemHandler>;
 
@@ -83,6 +86,7 @@ class OdOleItemHandlerBase : public OdOleItemHandler {
   OdUInt32 itemNumber() const override { return m_header2; }
   void setItemNumber(OdUInt32 number) override { m_header2 = number; }
   OdGiRasterImagePtr picture() const override { return OdGiRasterImagePtr(); }
+  OdString pictureRefusal() const override { return OdString(); }
 
  private:
   OdUInt32 m_header1 = 256;

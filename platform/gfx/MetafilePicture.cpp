@@ -201,6 +201,11 @@ std::string windowsMetafileSvg(std::span<const std::uint8_t> metafile, const std
   wmf->apiDestroy(api);
   if (!played || svg.empty())
     throw GfxError(pictureFailure(label, "the Windows metafile library cannot draw it"));
+  // The device writes lines without a fill, which SVG fills black: a metafile's lines are
+  // never filled.
+  const std::size_t root = svg.find("<svg");
+  const std::size_t rootEnd = root == std::string::npos ? root : svg.find('>', root);
+  if (rootEnd != std::string::npos) svg.insert(rootEnd + 1, "<style>polyline{fill:none}</style>");
   return svg;
 }
 

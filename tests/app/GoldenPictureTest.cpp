@@ -41,6 +41,7 @@
 #include "db/entities/OdDbPolyline.h"
 #include "db/entities/OdDbUnderlayReference.h"
 #include "db/entities/OdDbWipeout.h"
+#include "db/entities/OdOleItemHandler.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
@@ -63,17 +64,20 @@
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageEncoder.h"
+#include "platform/gfx/Metafile.h"
 #include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ConverterFixture.h"
 #include "tests/app/NestedFormsPdf.h"
 #include "tests/app/PictureFileBytes.h"
+#include "tests/app/ProgramRun.h"
 #include "tests/app/SolidSatFixture.h"
 #include "tests/dwfimport/FontPackageFixture.h"
 #include "tests/dwfimport/W2dFixture.h"
 #include "tests/dwfimport/W3dFixture.h"
 #include "tests/dwfimport/ZipFixture.h"
+#include "tests/gfx/CompoundDocumentFixture.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/HeaderVariable.h"
 #include "tests/support/TrueTypeFixture.h"
@@ -1530,6 +1534,165 @@ TEST_F(FixtureDrawingPictureTest, DimensionsAreBuiltWithTheirOwnStyleOverrides) 
   std::string output = (dir.path() / "dimension_overrides").string();
   ASSERT_TRUE(app.converter.convertFile(input, output)) << app.converter.failureReason();
   compareWithGolden(output, "fixture_dimension_overrides.png");
+}
+
+// ---- OLE objects whose compound document holds only a metafile presentation ----
+
+// The presentation of a small chart, as the server of an embedded chart leaves it: 300 x 200
+// pixels, a light grey plot area framed in black, three bars (red, green, blue) rising left to
+// right from a black axis, and a yellow line across them. No bitmap.
+std::vector<std::uint8_t> chartMetafile(kx::gfx::MetafileFormat format) {
+  using kx::gfx::GdiObject;
+  using kx::gfx::PointI;
+  kx::gfx::Metafile m(format, 300, 200, 96.0);
+  const auto filled = [&](std::vector<PointI> points, kx::gfx::ColorRef fill, bool outlined) {
+    const GdiObject brush = m.createSolidBrush(fill);
+    const GdiObject pen = outlined ? m.createSolidPen(2, 0x000000) : m.createNullPen();
+    const GdiObject oldBrush = m.selectObject(brush);
+    const GdiObject oldPen = m.selectObject(pen);
+    m.polygon(points);
+    m.selectObject(oldBrush);
+    m.selectObject(oldPen);
+    m.deleteObject(brush);
+    m.deleteObject(pen);
+  };
+  filled({{20, 20}, {280, 20}, {280, 180}, {20, 180}}, 0xD0D0D0, true);
+  filled({{50, 180}, {100, 180}, {100, 130}, {50, 130}}, 0x0000FF, false);
+  filled({{125, 180}, {175, 180}, {175, 90}, {125, 90}}, 0x00FF00, false);
+  filled({{200, 180}, {250, 180}, {250, 40}, {200, 40}}, 0xFF0000, false);
+  const GdiObject line = m.createSolidPen(4, 0x00FFFF);
+  const GdiObject oldPen = m.selectObject(line);
+  const PointI trend[] = {{40, 160}, {150, 110}, {260, 50}};
+  m.polyline(trend);
+  m.selectObject(oldPen);
+  m.deleteObject(line);
+  return m.bytes();
+}
+
+// A Windows metafile that asks for a bitmap of 16000 x 16000 pixels (a gigabyte) run-length
+// coded in four bytes, its rows all left out: more than a picture helper's memory holds, which
+// the metafile library answers by refusing the metafile (given the memory, its SVG device spends
+// longer on it than a picture's drawing may take).
+std::vector<std::uint8_t> hostileMetafile() {
+  using kx::gfx::test::putU16;
+  using kx::gfx::test::putU32;
+  std::vector<std::uint8_t> m =
+      kx::gfx::Metafile(kx::gfx::MetafileFormat::Wmf, 300, 200, 96.0).bytes();
+  m.resize(m.size() - 6);  // its end record, put back below
+  std::vector<std::uint8_t> record(28 + 40 + 8 + 4, 0);
+  putU32(record, 0, std::uint32_t(record.size() / 2));
+  putU16(record, 4, 0x0F43);  // stretch a bitmap onto the picture
+  putU32(record, 6, 0x00CC0020);
+  putU16(record, 12, 16000);
+  putU16(record, 14, 16000);
+  putU16(record, 20, 200);
+  putU16(record, 22, 300);
+  putU32(record, 28, 40);
+  putU32(record, 32, 16000);
+  putU32(record, 36, 16000);
+  putU16(record, 40, 1);
+  putU16(record, 42, 8);
+  putU32(record, 44, 1);  // run-length coded, eight bits a pixel
+  putU32(record, 48, 2);
+  putU32(record, 60, 2);  // two colours
+  record[28 + 40 + 4] = 0xFF;
+  record[28 + 40 + 9] = 1;  // the end of the bitmap, at once
+  m.insert(m.end(), record.begin(), record.end());
+  const std::uint8_t end[6] = {3, 0, 0, 0, 0, 0};
+  m.insert(m.end(), end, end + 6);
+  putU32(m, 22 + 6, std::uint32_t((m.size() - 22) / 2));  // the metafile's size in words
+  putU32(m, 22 + 12, std::uint32_t(record.size() / 2));   // its largest record
+  return m;
+}
+
+// The compound document of an embedded object of `userType` whose one stream is the presentation.
+std::vector<std::uint8_t> presentationOnlyDocument(std::uint32_t clipboardFormat,
+                                                   std::vector<std::uint8_t> metafile) {
+  // A presentation keeps a Windows metafile without its placeable header.
+  if (clipboardFormat == 3) metafile.erase(metafile.begin(), metafile.begin() + 22);
+  return kx::gfx::test::makeCompoundDocument(
+      {{u"\u0002OlePres000", kx::gfx::test::makePresentation(clipboardFormat, metafile)}});
+}
+
+// An R2000 drawing of one OLE frame over (0, 0)-(30, 20) holding `document`, and a white line
+// below it.
+std::string oleFrameDxf(const std::vector<std::uint8_t>& document) {
+  std::vector<OdUInt8> block{0x80, 0x55};
+  for (const OdGePoint3d& corner : {OdGePoint3d(0, 20, 0), OdGePoint3d(30, 20, 0),
+                                    OdGePoint3d(30, 0, 0), OdGePoint3d(0, 0, 0)}) {
+    odOleWriteDouble(block, corner.x);
+    odOleWriteDouble(block, corner.y);
+    odOleWriteDouble(block, corner.z);
+  }
+  odOleWriteUInt16(block, 0);
+  odOleWriteUInt16(block, 0);
+  odOleWriteUInt32(block, 1);
+  for (const OdUInt32 word : {256u, 1u, 1u}) odOleWriteUInt32(block, word);
+  odOleWriteUInt16(block, 0);
+  odOleWriteUInt32(block, 1);  // the content aspect
+  odOleWriteUInt32(block, OdUInt32(document.size()));
+  block.insert(block.end(), document.begin(), document.end());
+
+  std::ostringstream dxf;
+  auto put = [&](int code, const std::string& value) { dxf << code << "\n" << value << "\n"; };
+  put(0, "SECTION"), put(2, "HEADER"), put(9, "$ACADVER"), put(1, "AC1015"), put(0, "ENDSEC");
+  put(0, "SECTION"), put(2, "ENTITIES");
+  put(0, "LINE"), put(100, "AcDbEntity"), put(8, "0"), put(100, "AcDbLine");
+  put(10, "0"), put(20, "-3"), put(30, "0"), put(11, "30"), put(21, "-3"), put(31, "0");
+  put(0, "OLE2FRAME"), put(100, "AcDbEntity"), put(8, "0"), put(100, "AcDbOle2Frame");
+  put(70, "2"), put(10, "0"), put(20, "20"), put(30, "0"), put(11, "30"), put(21, "0"),
+      put(31, "0"), put(71, "2"), put(72, "0"), put(90, std::to_string(block.size()));
+  for (std::size_t at = 0; at < block.size(); at += 32) {
+    std::string hex;
+    for (std::size_t i = at; i < std::min(at + 32, block.size()); ++i) {
+      static const char digits[] = "0123456789ABCDEF";
+      hex += digits[block[i] >> 4];
+      hex += digits[block[i] & 15];
+    }
+    put(310, hex);
+  }
+  put(1, "OLE"), put(0, "ENDSEC"), put(0, "EOF");
+  return dxf.str();
+}
+
+// Embedded objects whose documents hold only a metafile presentation, a Windows one and an
+// enhanced one of the same chart, each draw the chart over their frame, and their lines count
+// nothing; a third whose metafile the library takes too long over is drawn as its frame alone,
+// counted, and the batch goes on with the others.
+TEST(OlePresentationPicture, MetafilePresentationsAreDrawnAndAHostileOneFailsAlone) {
+  kxtest::TempDir dir;
+  dir.write("drawings/1_hostile.dxf", oleFrameDxf(presentationOnlyDocument(3, hostileMetafile())));
+  dir.write("drawings/2_wmf.dxf",
+            oleFrameDxf(presentationOnlyDocument(3, chartMetafile(kx::gfx::MetafileFormat::Wmf))));
+  dir.write("drawings/3_emf.dxf",
+            oleFrameDxf(presentationOnlyDocument(14, chartMetafile(kx::gfx::MetafileFormat::Emf))));
+  dir.write("c.kxc",
+            "Begin InPutPage\nDXF :1\nEnd InPutPage\nBegin OutputFormatSetPage\nOutputType :3\n"
+            "OutPutPx :1\nOutPixWidth :" +
+                std::to_string(kGoldenWidth) + "\nOutPixHeight :" + std::to_string(kGoldenHeight) +
+                "\nEnd OutputFormatSetPage\n");
+  const kxtest::ProgramRun run = kxtest::runProgram("/D drawings /O out /C c.kxc", dir.str());
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  std::map<std::string, std::string> lines;
+  std::istringstream errors(run.errors);
+  for (std::string line; std::getline(errors, line);)
+    for (const char* name : {"1_hostile", "2_wmf", "3_emf"})
+      if (line.find(std::string(name) + ".dxf: ") != std::string::npos) lines[name] = line;
+  EXPECT_NE(lines["1_hostile"].find("(not drawn: 1 OLE object)"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("kestrix: OLE object not drawn: cannot read picture \"the object's "
+                            "metafile presentation\": "),
+            std::string::npos)
+      << run.errors;
+  for (const char* name : {"2_wmf", "3_emf"}) {
+    SCOPED_TRACE(name);
+    ASSERT_FALSE(lines[name].empty()) << run.errors;
+    EXPECT_EQ(lines[name].find("omissions"), std::string::npos) << lines[name];
+    EXPECT_EQ(lines[name].find("OLE"), std::string::npos) << lines[name];
+    compareWithGolden((dir.path() / "out" / (std::string(name) + ".png")).string(),
+                      std::string("fixture_ole_") + (name + 2) + "_presentation.png");
+  }
+  EXPECT_NE(run.errors.find("Summary: 2 converted, 1 converted with omissions"), std::string::npos)
+      << run.errors;
 }
 
 // ---- external references: drawings the test writes, attached to one another ----

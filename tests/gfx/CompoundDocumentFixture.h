@@ -69,7 +69,8 @@ inline std::vector<std::uint8_t> makeCompoundDocument(const std::vector<FixtureS
   std::uint32_t sector = 2;
   for (std::size_t i = 0; i < streams.size(); ++i) {
     entry(i + 1, streams[i].name, 2);
-    if (i + 1 < streams.size()) putU32(b, fixtureEntryAt(i + 1) + 72, static_cast<std::uint32_t>(i + 2));
+    if (i + 1 < streams.size())
+      putU32(b, fixtureEntryAt(i + 1) + 72, static_cast<std::uint32_t>(i + 2));
     const std::size_t count = (streams[i].bytes.size() + 511) / 512;
     putU32(b, fixtureEntryAt(i + 1) + 116, count ? sector : 0xFFFFFFFE);
     putU32(b, fixtureEntryAt(i + 1) + 120, static_cast<std::uint32_t>(streams[i].bytes.size()));
@@ -90,8 +91,8 @@ inline std::vector<std::uint8_t> makePackedDib(bool topDown = false) {
   putU32(b, 8, topDown ? static_cast<std::uint32_t>(-2) : 2u);
   putU16(b, 12, 1);
   putU16(b, 14, 24);
-  const std::uint8_t bottom[8] = {0xFF, 0, 0, 0, 0xFF, 0, 0, 0};           // blue, green
-  const std::uint8_t top[8] = {0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0};        // red, white
+  const std::uint8_t bottom[8] = {0xFF, 0, 0, 0, 0xFF, 0, 0, 0};     // blue, green
+  const std::uint8_t top[8] = {0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0};  // red, white
   std::copy(topDown ? top : bottom, (topDown ? top : bottom) + 8, b.begin() + 40);
   std::copy(topDown ? bottom : top, (topDown ? bottom : top) + 8, b.begin() + 48);
   return b;
@@ -114,6 +115,19 @@ inline std::vector<std::uint8_t> makeNativeStream(const std::vector<std::uint8_t
   putU32(b, 0, static_cast<std::uint32_t>(file.size()));
   b.insert(b.end(), file.begin(), file.end());
   return b;
+}
+
+// "\2OlePres000": the clipboard format (8 a packed bitmap, 3 a Windows metafile, 14 an enhanced
+// one), no target device, and the data.
+inline std::vector<std::uint8_t> makePresentation(std::uint32_t format,
+                                                  const std::vector<std::uint8_t>& data) {
+  std::vector<std::uint8_t> s(40, 0);
+  putU32(s, 0, 0xFFFFFFFF);
+  putU32(s, 4, format);
+  putU32(s, 8, 4);  // no target device
+  putU32(s, 36, static_cast<std::uint32_t>(data.size()));
+  s.insert(s.end(), data.begin(), data.end());
+  return s;
 }
 
 }  // namespace kx::gfx::test

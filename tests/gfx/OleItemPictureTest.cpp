@@ -43,18 +43,6 @@ std::vector<std::uint8_t> makeMetafileWithBitmap(const std::vector<std::uint8_t>
   return m;
 }
 
-// "\2OlePres000" with the clipboard format and the data.
-std::vector<std::uint8_t> makePresentation(std::uint32_t format,
-                                           const std::vector<std::uint8_t>& data) {
-  std::vector<std::uint8_t> s(40, 0);
-  putU32(s, 0, 0xFFFFFFFF);
-  putU32(s, 4, format);
-  putU32(s, 8, 4);  // no target device
-  putU32(s, 36, static_cast<std::uint32_t>(data.size()));
-  s.insert(s.end(), data.begin(), data.end());
-  return s;
-}
-
 }  // namespace
 
 TEST(OleItemPicture, FindsThePictureWhereEachKindOfObjectKeepsIt) {
