@@ -2,9 +2,12 @@
 #include <algorithm>
 #include <cstdint>
 #include "app/PixelRasterImage.h"
+#include "gi/OdGiRasterProcessing.h"
 #include "platform/gfx/CompoundDocument.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/OleItemPicture.h"
+#include "platform/gfx/OlePaintbrushDocument.h"
+#include "platform/kernel/OdRxModule.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
@@ -19,6 +22,30 @@ OdRxObjectPtr makeModuleOleItemHandler() {
 
 void OdOleItemHandlerImpl::readData(OdUInt32 size, OdOleBytesReader& reader) {
   OdOleItemSimplestHandler::readData(size, reader);
+  forgetDocument();
+}
+
+void OdOleItemHandlerImpl::setCompoundDocument(OdUInt32 size, OdStreamBuf& stream) {
+  OdOleItemSimplestHandler::setCompoundDocument(size, stream);
+  forgetDocument();
+}
+
+bool OdOleItemHandlerImpl::embedRasterImage(const OdGiRasterImage* image) {
+  const OdRxModulePtr module = OdRxDynamicLinker::loadModule(u"RxRasterServices", true);
+  if (image == nullptr || module.isNull()) return false;
+  const OdSmartPtr<OdRxRasterServices> services(module);  // NotThatKindOfClass for another
+  constexpr OdUInt32 kBmpFormat = 0x20504D42;             // "BMP "
+  const std::vector<OdUInt8> bmp = services->convertRasterImage(*image, kBmpFormat);
+  if (bmp.empty()) return false;
+  const std::optional<std::vector<std::uint8_t>> document = kx::gfx::paintbrushDocument(bmp);
+  if (!document) return false;
+  m_data = *document;
+  forgetDocument();
+  setViewAspect(1);  // the content
+  return true;
+}
+
+void OdOleItemHandlerImpl::forgetDocument() {
   m_documentRead = false;
   m_kind = kNoKind;
   m_userType.empty();

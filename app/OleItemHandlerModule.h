@@ -21,9 +21,14 @@ class OdOleItemHandlerImpl : public OdOleItemSimplestHandler {
   // the conversion's memory budget, from which they are held while the picture lives.
   OdGiRasterImagePtr picture() const override;
   OdString pictureRefusal() const override;
+  void setCompoundDocument(OdUInt32 size, OdStreamBuf& stream) override;
+  // Through the raster services (the module "RxRasterServices"), which write the BMP file.
+  bool embedRasterImage(const OdGiRasterImage* image) override;
 
  private:
   void readDocument() const;
+  // What was read of the document, read again when next asked.
+  void forgetDocument();
 
   mutable bool m_documentRead = false;
   mutable int m_kind = kNoKind;

@@ -1,9 +1,10 @@
 // The OLE frame: its data block and the handler behind it.
 #include "db/entities/OdDbOle2Frame.h"
-
 #include <cmath>
 #include <cstring>
 #include "db/core/OdDbClassMacros.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/entities/OdDbOleCounter.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbOle2Frame, OdDbOleFrame, OdDbOle2FrameImpl, u"AcDbOle2Frame")
 
@@ -74,6 +75,13 @@ OdString OdDbOle2Frame::userTypeValue() const {
 OdUInt8 OdDbOle2Frame::outputQuality() const {
   assertReadEnabled();
   return frameImpl()->m_outputQuality;
+}
+
+void OdDbOle2Frame::closeHook() {
+  OdDbOleFrame::closeHook();
+  OdDbDatabase* db = hostDatabase();
+  if (db && isNewObject() && !db->isBeingLoaded())
+    itemHandler()->setItemNumber(OdUInt32(odNextOleCounter(db)));
 }
 
 OdOleItemHandler* OdDbOle2Frame::itemHandler() const {

@@ -47,6 +47,9 @@ class OdDbOle2Frame : public OdDbOleFrame {
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
+  // A frame made in the drawing (not read from a file) takes the database's next OLE counter
+  // as its item number when it is first closed.
+  void closeHook() override;
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
 

@@ -6,6 +6,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/entities/OdDbOle2Frame.h"
+#include "db/entities/OdDbOleCounter.h"
 #include "db/entities/OdDbReferenceFiler.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -33,8 +34,10 @@ OdResult oleFrameNotRead(const OdDbOle2Frame* frame, const OdError& error) {
 }
 
 // Reads the block into the frame; a block the handler cannot read is reported to the host and
-// answered with 313 "Extended error", which leaves the frame out.
-OdResult readOleBlock(const OdDbOle2Frame* frame, std::span<const OdUInt8> block) {
+// answered with 313 "Extended error", which leaves the frame out. A frame read from a file
+// raises the database's OLE counter to its item number.
+OdResult readOleBlock(const OdDbOle2Frame* frame, std::span<const OdUInt8> block,
+                      OdDb::FilerType filerType) {
   OdDbOle2FrameImpl* impl = frame->frameImpl();
   try {
     impl->readOleData(block);
@@ -42,6 +45,7 @@ OdResult readOleBlock(const OdDbOle2Frame* frame, std::span<const OdUInt8> block
     return oleFrameNotRead(frame, error);
   }
   impl->m_handler->setOutputQuality(impl->m_outputQuality);
+  if (filerType == OdDb::kFileFiler) odRaiseOleCounterForFrame(frame);
   return eOk;
 }
 
@@ -57,7 +61,7 @@ OdResult OdDbOle2Frame::readDwgFields(OdDbDwgFiler* filer) {
   impl->m_extraWord = extraFields ? filer->rdInt32() : 0;
   const std::vector<OdUInt8> block = filer->rdCountedBytes(filer->rdInt32());
   impl->m_outputQuality = extraFields ? filer->rdUInt8() : 1;
-  return readOleBlock(this, block);
+  return readOleBlock(this, block, filer->filerType());
 }
 
 void OdDbOle2Frame::writeDwgFields(OdDbDwgFiler* filer) const {
@@ -99,7 +103,7 @@ OdResult OdDbOle2Frame::readDxfFields(OdDbDxfFiler* filer) {
       case 90: {
         // The block follows as 310 chunks; fewer bytes than announced is an early end.
         const OdInt32 announced = filer->rdInt32();
-        if (announced < 0) return readOleBlock(this, {});
+        if (announced < 0) return readOleBlock(this, {}, filer->filerType());
         const std::size_t length = std::size_t(announced);
         block.clear();
         while (block.size() < length) {
@@ -117,7 +121,7 @@ OdResult OdDbOle2Frame::readDxfFields(OdDbDxfFiler* filer) {
     }
   }
   if (!haveBlock) return eOk;
-  return readOleBlock(this, block);
+  return readOleBlock(this, block, filer->filerType());
 }
 
 void OdDbOle2Frame::writeDxfFields(OdDbDxfFiler* filer) const {

@@ -1,5 +1,5 @@
 #include "db/entities/OdOleItemHandler.h"
-
+#include <algorithm>
 #include <cstring>
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxModule.h"
@@ -103,6 +103,18 @@ void OdOleItemSimplestHandler::readData(OdUInt32 size, OdOleBytesReader& reader)
   // Checked before anything is sized by it: the count comes from the drawing.
   const std::span<const OdUInt8> bytes = reader.rdBytes(size);
   m_data.assign(bytes.begin(), bytes.end());
+}
+
+void OdOleItemSimplestHandler::writeCompoundDocument(OdStreamBuf& stream) const {
+  if (!m_data.empty()) stream.putBytes(m_data.data(), OdUInt32(m_data.size()));
+}
+
+void OdOleItemSimplestHandler::setCompoundDocument(OdUInt32 size, OdStreamBuf& stream) {
+  // Checked before anything is sized by it.
+  if (size > stream.length() - std::min(stream.tell(), stream.length())) throw OdError(eEndOfFile);
+  std::vector<OdUInt8> bytes(size);
+  if (size != 0) stream.getBytes(bytes.data(), size);
+  m_data = std::move(bytes);
 }
 
 OdOleItemHandlerPtr odNewOleItemHandler() {

@@ -13,6 +13,7 @@
 #include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdSmartPtr.h"
+#include "platform/kernel/OdStreamBuf.h"
 #include "platform/kernel/OdString.h"
 
 // Bytes read from memory with every read checked: a read past the end raises
@@ -66,6 +67,16 @@ class OdOleItemHandler : public OdRxObject {
   // Why picture() is null when the document holds a picture that could not be made (a
   // presentation that could not be drawn); empty when it holds none or it was made.
   virtual OdString pictureRefusal() const = 0;
+
+  // The object's compound document: its size in bytes, its bytes written to `stream`, and new
+  // bytes: `size` of them read from `stream` (eEndOfFile, and nothing changed, when it has
+  // fewer), none when `size` is 0.
+  virtual OdUInt32 compoundDocumentSize() const = 0;
+  virtual void writeCompoundDocument(OdStreamBuf& stream) const = 0;
+  virtual void setCompoundDocument(OdUInt32 size, OdStreamBuf& stream) = 0;
+  // Makes the object an embedded Paintbrush picture of `image` (its document the picture as a
+  // BMP file, drawn by its content); false, and nothing changed, when it cannot be.
+  virtual bool embedRasterImage(const OdGiRasterImage* image) = 0;
 };
 using OdOleItemHandlerPtr = OdSmartPtr<OdOleItemHandler>;
 
@@ -87,6 +98,10 @@ class OdOleItemHandlerBase : public OdOleItemHandler {
   void setItemNumber(OdUInt32 number) override { m_header2 = number; }
   OdGiRasterImagePtr picture() const override { return OdGiRasterImagePtr(); }
   OdString pictureRefusal() const override { return OdString(); }
+  OdUInt32 compoundDocumentSize() const override { return 0; }
+  void writeCompoundDocument(OdStreamBuf& /*stream*/) const override {}
+  void setCompoundDocument(OdUInt32 /*size*/, OdStreamBuf& /*stream*/) override {}
+  bool embedRasterImage(const OdGiRasterImage* /*image*/) override { return false; }
 
  private:
   OdUInt32 m_header1 = 256;
@@ -106,6 +121,9 @@ class OdOleItemSimplestHandler : public OdOleItemHandlerBase {
   void writeData(std::vector<OdUInt8>& out) const override;
   void readData(OdUInt32 size, OdOleBytesReader& reader) override;
   const std::vector<OdUInt8>& data() const { return m_data; }
+  OdUInt32 compoundDocumentSize() const override { return dataSize(); }
+  void writeCompoundDocument(OdStreamBuf& stream) const override;
+  void setCompoundDocument(OdUInt32 size, OdStreamBuf& stream) override;
 
  protected:
   std::vector<OdUInt8> m_data;

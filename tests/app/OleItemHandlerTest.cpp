@@ -1,8 +1,13 @@
 // The OLE frames' handler: the picture of an object's compound document is held from the
-// conversion's memory budget while it lives, and not kept when the budget has no room for it.
+// conversion's memory budget while it lives, and not kept when the budget has no room for it; a
+// picture embedded as a Paintbrush object is its picture again.
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
+#include "app/KestrixApp.h"
 #include "app/OleItemHandlerModule.h"
+#include "app/PixelRasterImage.h"
+#include "platform/gfx/Image.h"
 #include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/gfx/CompoundDocumentFixture.h"
@@ -30,6 +35,29 @@ TEST(OleItemHandler, APictureIsHeldFromTheMemoryBudgetOrNotKept) {
     }
     EXPECT_EQ(budget->taken(), 0u) << "given back with the handler";
   }
+}
+
+TEST(OleItemHandler, APictureEmbeddedAsAPaintbrushObjectIsItsPictureAgain) {
+  std::ostringstream out, err;
+  CKestrixApp app(out, err);
+  app.InitInstance({"/?"});  // the raster services, among the program's modules
+  {
+    OdRxObjectImpl<OdOleItemHandlerImpl> handler;
+    EXPECT_FALSE(handler.embedRasterImage(nullptr));
+    EXPECT_EQ(handler.compoundDocumentSize(), 0u);
+    const OdGiRasterImagePtr image =
+        PixelRasterImage::fromImage(kx::gfx::Image::filled(3, 2, 96.0, 0xFF2040C0));
+    ASSERT_TRUE(handler.embedRasterImage(image.get()));
+    EXPECT_GT(handler.compoundDocumentSize(), 3u * 2u * 3u);
+    EXPECT_EQ(handler.viewAspect(), 1u);
+    EXPECT_EQ(handler.itemKind(), 2);
+    EXPECT_EQ(handler.userTypeName(), u"PBrush");
+    const OdGiRasterImagePtr back = handler.picture();
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back->widthInPixels(), 3u);
+    EXPECT_EQ(back->heightInPixels(), 2u);
+  }
+  app.ExitInstance();
 }
 
 }  // namespace
