@@ -3,6 +3,11 @@
 
 OdSystemLibrary::OdSystemLibrary(const char* fileName, const char* purpose, bool ownSymbolsFirst)
     : m_fileName(fileName), m_purpose(purpose) {
+#ifdef KESTRIX_SANITIZE
+  // The sanitizers' run-time refuses deep binding (it must see every call to malloc); their
+  // builds leave it out.
+  ownSymbolsFirst = false;
+#endif
   m_handle = ::dlopen(fileName, RTLD_NOW | RTLD_LOCAL | (ownSymbolsFirst ? RTLD_DEEPBIND : 0));
   if (m_handle == nullptr) {
     const char* error = ::dlerror();

@@ -24,7 +24,8 @@ class OdSystemLibrary {
   // `ownSymbolsFirst` binds the library's calls to its own functions and its dependencies' before
   // those the program already has, for a library whose function names another library of the
   // process also defines (libwmf's and libuemf's "wmf_free", say). Its allocations then come
-  // from the C library's heap, not the program's: what it allocates it must free itself.
+  // from the C library's heap, not the program's: what it allocates it must free itself. The
+  // sanitizer builds bind as usual (their run-time refuses it).
   OdSystemLibrary(const char* fileName, const char* purpose, bool ownSymbolsFirst = false);
 
   // The function of that name in the library or the libraries it needs; null when there is
