@@ -44,8 +44,11 @@ OdResult OdModelerGeometryCreatorABImpl::readBodiesFromStream(
     auto file = std::make_unique<ACIS::File>();
     stream->seek(OdInt64(start), OdStreamBuf::kSeekFromStart);
     // A read that found no body (data too short to hold one) makes no model: the holder keeps
-    // its bytes instead of an empty model that would write something else.
-    if (!file->readStream(stream, nullptr, option != 0, true) || !file->firstBody()) return eOk;
+    // its bytes instead of an empty model that would write something else. Edges without a
+    // body are a model: the cached edge model of a DWG entity is such a set of edges, whose
+    // curves the entity's edge-curve wires name.
+    if (!file->readStream(stream, nullptr, option != 0, true)) return eOk;
+    if (!file->firstBody() && file->edgeCount() == 0) return eOk;
     appendModelerFor(*this, models, std::move(file));
     return eInvalidInput;
   } catch (...) {

@@ -55,6 +55,23 @@ const char* const kEdgeModelSat =
     "point $-1 -1 $-1 0 0 1 #\r\n"
     "End-of-ACIS-data \r\n";
 
+// The edge model as the authoring program keeps it with a surface's isolines: edges of no
+// body, here a full ellipse (radii 2 and 1 about (0, 0, 3)) and a line.
+const char* const kBareEdgesSat =
+    "700 0 1 0 \r\n@33 Zozo Zivoro Duvuzori ACIS Builder @12 ACIS 7.00 NT @24 Mon Dec 28 "
+    "08:00:00 2026 \r\n1 9.9999999999999995e-07 1e-10 \r\n"
+    "edge $-1 -1 $-1 $1 -3.1415926535897931 $1 3.1415926535897931 $-1 $2 forward @7 unknown #\r\n"
+    "vertex $-1 -1 $-1 $0 $3 #\r\n"
+    "ellipse-curve $-1 -1 $-1 0 0 3 0 0 1 2 0 0 0.5 I I #\r\n"
+    "point $-1 -1 $-1 -2 0 3 #\r\n"
+    "edge $-1 -1 $-1 $5 0 $6 1 $-1 $7 forward @7 unknown #\r\n"
+    "vertex $-1 -1 $-1 $4 $8 #\r\n"
+    "vertex $-1 -1 $-1 $4 $9 #\r\n"
+    "straight-curve $-1 -1 $-1 0 0 0 0 0 1 I I #\r\n"
+    "point $-1 -1 $-1 0 0 0 #\r\n"
+    "point $-1 -1 $-1 0 0 1 #\r\n"
+    "End-of-ACIS-data \r\n";
+
 OdModelerGeometryPtr edgeModelFromSat(OdModelerGeometryPtr& slot, const std::string& sat) {
   slot = OdModelerGeometryOnDemand::createForOwner(&slot);
   auto in = OdFlatMemStream::createNew(sat.data(), sat.size());
@@ -164,6 +181,15 @@ TEST_F(EdgeCurveWireTest, TheEdgeModelGivesItsCurvesInEdgeOrder) {
   EXPECT_EQ(curves[0]->type(), OdGe::kNurbCurve3d);
   EXPECT_EQ(curves[1]->type(), OdGe::kEllipArc3d);
   EXPECT_EQ(curves[2]->type(), OdGe::kLineSeg3d);
+  // Edges without a body are a model too, read on demand like any other.
+  OdModelerGeometryPtr bare;
+  edgeModelFromSat(bare, kBareEdgesSat);
+  std::vector<std::shared_ptr<OdGeCurve3d>> bareCurves;
+  ASSERT_TRUE(bare->collectEdgeCurves(bareCurves));
+  ASSERT_EQ(bareCurves.size(), 2u);
+  EXPECT_EQ(bareCurves[0]->type(), OdGe::kEllipArc3d);
+  EXPECT_TRUE(bareCurves[0]->evalPoint(0.0).isEqualTo(OdGePoint3d(2, 0, 3)));
+  EXPECT_EQ(bareCurves[1]->type(), OdGe::kLineSeg3d);
   // An empty modeler object has no edges to give.
   OdModelerGeometryPtr empty;
   empty = OdModelerGeometryOnDemand::createForOwner(&empty);
