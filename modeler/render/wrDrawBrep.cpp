@@ -1,6 +1,7 @@
 #include "modeler/render/wrDrawBrep.h"
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include "gi/OdGiGeometry.h"
 #include "modeler/render/OdBrException.h"
 #include "modeler/render/OdBrTraversers.h"
@@ -8,6 +9,7 @@
 #include "modeler/render/wrEdgeDrawing.h"
 #include "modeler/render/wrEdgeSampleCache.h"
 #include "modeler/render/wrEdgeSampling.h"
+#include "modeler/render/wrExplicitIsolines.h"
 #include "modeler/render/wrFaceLoops.h"
 #include "modeler/render/wrFaceTable.h"
 #include "modeler/render/wrHatchStrokes.h"
@@ -81,6 +83,48 @@ void dropStrokesOutside(std::vector<wrStroke>& strokes, const OdGeSurface& surfa
   });
 }
 
+// The pieces of one line that meet at the seam of a closed direction (one ends on the upper
+// side of the period, the other starts on the lower) become one piece running across it, its
+// end beyond the period, as the line is one curve on the surface.
+void joinAcrossSeam(std::vector<wrStroke>& strokes, int direction, const OdGeSurface& surface) {
+  const wrEnvelope envelope = wrEnvelope::of(surface);
+  // The direction the pieces run along.
+  const bool closed = direction == 0 ? surface.isClosedInV() : surface.isClosedInU();
+  const bool bounded = direction == 0 ? envelope.vBounded : envelope.uBounded;
+  if (!closed || !bounded) return;
+  const double lower = direction == 0 ? envelope.vLower : envelope.uLower;
+  const double upper = direction == 0 ? envelope.vUpper : envelope.uUpper;
+  auto along = [direction](const OdGePoint2d& p) { return direction == 0 ? p.y : p.x; };
+  auto fixed = [direction](const OdGePoint2d& p) { return direction == 0 ? p.x : p.y; };
+  for (wrStroke& s : strokes)
+    if (along(s.end) < along(s.start)) std::swap(s.start, s.end);
+  // The pieces that start on the lower side, by their line.
+  std::multimap<double, std::size_t> startingLow;
+  for (std::size_t i = 0; i < strokes.size(); ++i)
+    if (std::fabs(along(strokes[i].start) - lower) <= 1e-9)
+      startingLow.emplace(fixed(strokes[i].start), i);
+  std::vector<bool> joined(strokes.size(), false);
+  for (std::size_t i = 0; i < strokes.size(); ++i) {
+    if (joined[i] || std::fabs(along(strokes[i].end) - upper) > 1e-9) continue;
+    const double line = fixed(strokes[i].start);
+    for (auto it = startingLow.lower_bound(line - 1e-9);
+         it != startingLow.end() && it->first <= line + 1e-9; ++it) {
+      const std::size_t j = it->second;
+      if (j == i || joined[j]) continue;
+      OdGePoint2d end = strokes[j].end;
+      (direction == 0 ? end.y : end.x) += upper - lower;
+      strokes[i].end = end;
+      joined[j] = true;
+      startingLow.erase(it);
+      break;
+    }
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < strokes.size(); ++i)
+    if (!joined[i]) strokes[kept++] = strokes[i];
+  strokes.resize(kept);
+}
+
 }  // namespace
 
 void wrLoneLoopOrientation(const wrFaceLoops& loops, bool& flip) {
@@ -121,6 +165,7 @@ wrDrawBrep::Omitted wrDrawBrep::drawWires(const OdBrBrep& brep, OdGiCommonDraw* 
     adapter->edgeCache = &edgeCache;
     adapter->wireMode = true;
     adapter->isolineRequest = &m_request;
+    m_controlBox = OdGeExtents2d();
     const std::int64_t faceBudget = std::min(kTracingInversionsPerFace, brepInversionsLeft);
     adapter->faceInversionsLeft = faceBudget;
     const bool noU = adapter->noUIsolines(&m_request);
@@ -175,6 +220,9 @@ void wrDrawBrep::traceLoops(wrFaceLoops& loops, wrSurface& adapter, const OdBrFa
   const double matrixScale = drawObject.plainGeometry().modelToWorldMatrix().scale();
   const double scale = matrixScale > 0.0 && std::isfinite(matrixScale) ? matrixScale : 1.0;
   const bool pcurvesUsable = wrCheckFaceParamCurves(face, adapter.geSurface(), m_scratchCurve);
+  // An explicit count pair divides a plane face's box of control polygons.
+  const bool controlBox =
+      wanted && m_request.explicitCounts != 0 && adapter.geSurface().type() == OdGe::kPlane;
   OdBrFaceLoopTraverser faceLoops;
   if (faceLoops.setFace(face) != odbrOK) return;
   for (; !faceLoops.done(); faceLoops.next()) {
@@ -227,6 +275,10 @@ void wrDrawBrep::traceLoops(wrFaceLoops& loops, wrSurface& adapter, const OdBrFa
       }
       OdGePoint2dArray traced;
       adapter.traceEdge(start, end, curveForward, outputForward, *curve, pcurve, &traced);
+      if (controlBox)
+        wrAddControlPolygonToBox(*curve, adapter.geSurface(),
+                                 std::vector<OdGePoint2d>(traced.begin(), traced.end()),
+                                 m_controlBox);
       loops.appendSamples(traced, nullptr, isNurbs);
     }
     if (wanted) loops.closeLoop();
@@ -249,11 +301,13 @@ void wrDrawBrep::drawFaceIsolines(wrFaceLoops& loops, wrSurface& adapter, bool n
     double lo = 0.0, hi = 0.0;
     extentOf(segments, direction, lo, hi);
     const std::vector<double> values =
-        direction == 0 ? wrEqualStepValues(lattice.uStart, lattice.uStep, lo, hi)
-                       : wrEqualStepValues(lattice.vStart, lattice.vStep, lo, hi);
+        m_request.explicitCounts != 0 ? explicitCountValues(loops, surface, direction)
+        : direction == 0              ? wrEqualStepValues(lattice.uStart, lattice.uStep, lo, hi)
+                                      : wrEqualStepValues(lattice.vStart, lattice.vStep, lo, hi);
     std::vector<wrStroke> strokes;
     wrCutLines(segments, values, direction, strokes);
     dropStrokesOutside(strokes, surface);
+    if (m_request.explicitCounts != 0) joinAcrossSeam(strokes, direction, surface);
     for (const wrStroke& s : strokes) {
       if (direction == 0)
         adapter.drawIsolineAtU(s.start.x, s.start.y, s.end.y, drawObject);
@@ -261,4 +315,37 @@ void wrDrawBrep::drawFaceIsolines(wrFaceLoops& loops, wrSurface& adapter, bool n
         adapter.drawIsolineAtV(s.start.y, s.start.x, s.end.x, drawObject);
     }
   }
+}
+
+std::vector<double> wrDrawBrep::explicitCountValues(wrFaceLoops& loops, const OdGeSurface& surface,
+                                                    int direction) const {
+  const std::int32_t count = direction == 0 ? m_request.first : m_request.second;
+  const wrEnvelope envelope = wrEnvelope::of(surface);
+  const bool closed = direction == 0 ? surface.isClosedInU() : surface.isClosedInV();
+  const bool bounded = direction == 0 ? envelope.uBounded : envelope.vBounded;
+  const OdGeExtents2d box = m_controlBox.isValidExtents() ? m_controlBox : loops.parameterBox();
+  if (!box.isValidExtents()) return {};
+  const double lo = direction == 0 ? box.minPoint().x : box.minPoint().y;
+  const double hi = direction == 0 ? box.maxPoint().x : box.maxPoint().y;
+  if (!(closed && bounded)) return wrExplicitIsolineValues(count, lo, hi);
+  // A closed direction: the whole period, or the part of it the face covers, which may run
+  // across the seam (its lines beyond the period are taken back into it).
+  const double periodLo = direction == 0 ? envelope.uLower : envelope.vLower;
+  const double periodHi = direction == 0 ? envelope.uUpper : envelope.vUpper;
+  const double period = periodHi - periodLo;
+  std::vector<std::pair<double, double>> pieces;
+  for (const wrFaceLoop& loop : loops.loops())
+    for (std::size_t i = 0; i < loop.nodes.size(); ++i) {
+      const OdGePoint2d a = loop.nodes[i]->point();
+      const OdGePoint2d b = loop.nodes[(i + 1) % loop.nodes.size()]->point();
+      pieces.emplace_back(direction == 0 ? a.x : a.y, direction == 0 ? b.x : b.y);
+    }
+  double from = 0.0, range = 0.0;
+  if (!wrCoveredPartOfPeriod(pieces, periodLo, period, from, range))
+    return wrExplicitIsolineValues(count, periodLo, periodHi);
+  std::vector<double> values =
+      wrExplicitIsolineValues(wrPartialPeriodLines(count, range, period), from, from + range);
+  for (double& value : values)
+    if (value > periodHi) value -= period;
+  return values;
 }

@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
+#include <vector>
 #include "gi/OdGiCommonDraw.h"
 #include "modeler/render/OdBrBrep.h"
 #include "modeler/render/wrSurface.h"
+#include "platform/ge/OdGeExtents2d.h"
 #include "platform/ge/OdGeNurbCurve2d.h"
+#include "platform/ge/OdGeSurface.h"
 
 class wrFaceLoops;
 
@@ -63,8 +66,14 @@ class wrDrawBrep : public wrBaseRender {
   void drawFaceIsolines(wrFaceLoops& loops, wrSurface& adapter, bool noU, bool noV,
                         OdGiCommonDraw& drawObject);
 
+  // The lines of an explicit count pair in one direction (wrExplicitIsolines.h).
+  std::vector<double> explicitCountValues(wrFaceLoops& loops, const OdGeSurface& surface,
+                                          int direction) const;
+
   wrIsolineRequest m_request;
   OdGeNurbCurve2d m_scratchCurve;
+  // The box of a plane face's edges' control polygons, for an explicit count pair.
+  OdGeExtents2d m_controlBox;
 };
 
 // A single loop on a cylinder or cone: the flip of the loop kinds follows its own winding.

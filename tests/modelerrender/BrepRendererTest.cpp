@@ -21,11 +21,10 @@ TEST(BrepRenderer, TheFirstMatchingFlagDecides) {
       {0x00, true, 0},   // nothing asked
       {0x20, false, 0},  // no known bit
       {0x01, true, 0},   // isolines from the drawing's count: planes get none
-      {0x11, true, 60},  // the isoline pair: 4 + 6 lines across each of the six faces
+      {0x11, true, 48},  // the isoline pair: 3 + 5 lines across each of the six faces
       {0x09, true, 0},   // wireframe wins over face edges
       {0x0A, true, 24},  // face edges win over all edges
-      {0x02, true, 12},
-      {0x14, true, 6},   // shaded wins: a shell for each face
+      {0x02, true, 12}, {0x14, true, 6},  // shaded wins: a shell for each face
   };
   const OdBrepIsolineCounts pair{3, 5};
   for (const Case& c : cases) {

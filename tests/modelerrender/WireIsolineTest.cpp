@@ -89,10 +89,26 @@ TEST(WireIsolines, PlanesGetLinesOnlyFromAnExplicitPairAndEveryFaceItsMarker) {
   const OdBrepIsolineCounts pair{3, 5};
   const std::vector<Primitive> drawn =
       drawIsolines(boxRecords(1, 1, 1), kBrepDrawIsolineCounts, &pair);
-  // 3 + 1 lines of constant u and 5 + 1 of constant v across each face of the box.
-  ASSERT_EQ(drawn.size(), 60u);
-  for (std::size_t i = 0; i < drawn.size(); ++i)
-    EXPECT_EQ(drawn[i].marker, 5 + 4 * int(i / 10)) << i;
+  // 3 lines of constant u and 5 of constant v across each face of the unit box, at the inner
+  // division points of its sides into 4 and 6: none on the face's edges.
+  ASSERT_EQ(drawn.size(), 48u);
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    EXPECT_EQ(drawn[i].marker, 5 + 4 * int(i / 8)) << i;
+    ASSERT_EQ(drawn[i].points.size(), 2u);
+    const OdGePoint3d& a = drawn[i].points[0];
+    const OdGePoint3d& b = drawn[i].points[1];
+    const int parts = i % 8 < 3 ? 4 : 6;
+    // The line's one coordinate that is neither the face's plane (0 or 1) nor along it.
+    int inner = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+      if (std::fabs(a[axis] - b[axis]) > 1e-9) continue;  // runs along this axis
+      const double x = a[axis] * parts;
+      if (std::fabs(a[axis]) < 1e-9 || std::fabs(a[axis] - 1.0) < 1e-9) continue;
+      EXPECT_NEAR(x, std::round(x), 1e-9) << i;
+      ++inner;
+    }
+    EXPECT_EQ(inner, 1) << i;
+  }
   // From the drawing's own count, planes get none, and neither does anything at ISOLINES 0.
   EXPECT_TRUE(drawIsolines(boxRecords(1, 1, 1), kBrepDrawWireframe, nullptr).empty());
   EXPECT_TRUE(drawIsolines(acistest::kConeRecords, kBrepDrawWireframe, nullptr, 0).empty());
