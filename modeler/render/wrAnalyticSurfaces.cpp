@@ -1,6 +1,8 @@
 #include "modeler/render/wrAnalyticSurfaces.h"
 #include <algorithm>
+#include <cmath>
 #include <numbers>
+#include <vector>
 #include "modeler/render/wrCurveFunctions.h"
 
 namespace {
@@ -267,6 +269,40 @@ void wrCylinder::maxSteps(double& uStep, double& vStep) {
   uStep =
       std::fabs(length) > 1e-10 && radius != 0.0 ? std::fabs(length / radius) / kRoundSqrt2 : 0.0;
   vStep = wrCircleStep(settings, radius);
+}
+
+namespace {
+
+// An elliptic ring of a surface at u from vFrom to vTo as a polyline whose chords stay within
+// the draw object's isoline deviation at its start (by the ring's larger radius); sixteen
+// points without a usable deviation, at most 1025.
+void wrDrawEllipticRing(OdGiCommonDraw& draw, const OdGeSurface& surface, double u, double vFrom,
+                        double vTo, double radius) {
+  const OdGePoint3d start = wrSurfacePointAt(surface, u, vFrom);
+  const double matrixScale = draw.plainGeometry().modelToWorldMatrix().scale();
+  const double scale = matrixScale > 0.0 && std::isfinite(matrixScale) ? matrixScale : 1.0;
+  const double deviation = draw.deviationFor(kOdGiMaxDevForIsoline, start) / scale;
+  const double r = std::fabs(radius);
+  int pieces = 15;
+  if (deviation > 0.0 && r > 0.0 && deviation < r) {
+    const double step = 2.0 * std::acos(1.0 - deviation / r);
+    const double wanted = std::ceil(std::fabs(vTo - vFrom) / step);
+    if (std::isfinite(wanted)) pieces = int(std::clamp(wanted, 15.0, 1024.0));
+  }
+  std::vector<OdGePoint3d> points(std::size_t(pieces) + 1);
+  for (int k = 0; k <= pieces; ++k)
+    points[std::size_t(k)] = wrSurfacePointAt(surface, u, vFrom + k * (vTo - vFrom) / pieces);
+  draw.plainGeometry().drawPolyline(OdInt32(points.size()), points.data(), nullptr, -1);
+}
+
+}  // namespace
+
+void wrEllipCylinder::drawIsolineAtU(double u, double vFrom, double vTo, OdGiCommonDraw& draw) {
+  wrDrawEllipticRing(draw, surface(), u, vFrom, vTo, surface().majorRadius());
+}
+
+void wrEllipCone::drawIsolineAtU(double u, double vFrom, double vTo, OdGiCommonDraw& draw) {
+  wrDrawEllipticRing(draw, surface(), u, vFrom, vTo, surface().majorRadius());
 }
 
 void wrEllipCylinder::maxSteps(double& uStep, double& vStep) {

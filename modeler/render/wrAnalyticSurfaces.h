@@ -96,6 +96,8 @@ class wrEllipCylinder : public wrRuledSurface<OdGeEllipCylinder> {
  public:
   using wrRuledSurface::wrRuledSurface;
   bool hasDegenerateSide(int) override { return false; }
+  // A ring round the axis: an ellipse, sampled to the draw object's isoline deviation.
+  void drawIsolineAtU(double u, double vFrom, double vTo, OdGiCommonDraw& draw) override;
   void maxSteps(double& uStep, double& vStep) override;
 };
 
@@ -116,6 +118,8 @@ class wrEllipCone : public wrRuledSurface<OdGeEllipCone> {
   bool hasDegenerateSide(int mask) override;
   void vertexImage(const OdGePoint3d& point, OdGePoint2dArray* uv,
                    const wrIsolineRequest* params) override;
+  // A ring round the axis: an ellipse, sampled to the draw object's isoline deviation.
+  void drawIsolineAtU(double u, double vFrom, double vTo, OdGiCommonDraw& draw) override;
   void maxSteps(double& uStep, double& vStep) override;
 };
 
