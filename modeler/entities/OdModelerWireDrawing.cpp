@@ -122,6 +122,10 @@ OdModelerEdgeDrawing odDrawModelerWire(const OdDbEntity& entity, OdDbModelerGeom
   return result;
 }
 
+namespace {
+const OdGeCurve3d* drawableEdgeCurve(OdDbModelerGeometryImpl* impl, const wrWire& wire);
+}  // namespace
+
 bool odDrawStoredIsolines(const OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
                           OdGiCommonDraw& draw, OdGiGeometry& geometry, OdInt32 key) {
   wrIsolines& isolines = impl.cachedIsolines();
@@ -129,6 +133,10 @@ bool odDrawStoredIsolines(const OdDbEntity& entity, OdDbModelerGeometryImpl& imp
   if (isolines.wires.empty()) return isolines.isolineKey == key;
   if (isolines.isolineKey != key) return false;
   if (!wiresMayStand(entity, impl, isolines.wiresChecked)) return false;
+  // An edge-curve wire whose curve the edge model does not give would leave its isoline out of
+  // the replay: the isolines are drawn anew instead.
+  for (const wrWire& wire : isolines.wires)
+    if (wire.kind == 4 && wire.acisIndex >= 0 && !drawableEdgeCurve(&impl, wire)) return false;
   replayPlaced(draw, geometry, isolines.wireTransform, isolines.wires, impl);
   return true;
 }

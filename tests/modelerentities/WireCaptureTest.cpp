@@ -89,8 +89,7 @@ TEST(GeomGrabberTest, ReplayDrawsWiresInTheirColoursAndFaceMarkers) {
   EXPECT_EQ(drawn, (std::vector<std::string>{
                        "assignSelectionMarker 13", "drawCircle3pt (1,0,0) (0,1,0) (-1,0,0)",
                        "assignSelectionMarker 0", "beginModelTransform",
-                       "drawPolyline 2 (0,0,0) (0,0,5) n- m-1",
-                       "assignSelectionMarker 5"}));
+                       "drawPolyline 2 (0,0,0) (0,0,5) n- m-1", "assignSelectionMarker 5"}));
   // The colour in force before the replay is put back.
   EXPECT_EQ(log.lines.back(), "assignTrueColor 0xC0000000");
 }
@@ -103,7 +102,8 @@ class WireDrawingModeler : public OdModelerGeometry {
   OdResult writeToStream(OdStreamBuf* stream, OdUInt32, int) override {
     ACIS::File file;
     file.buildBox(1, 1, 1);
-    return file.writeStream(*stream, ACIS::kTypeWordSat | 700, true) ? eOk : eGeneralModelingFailure;
+    return file.writeStream(*stream, ACIS::kTypeWordSat | 700, true) ? eOk
+                                                                     : eGeneralModelingFailure;
   }
   bool drawInWorld(OdGiWorldDraw* draw, OdUInt32 flags, const OdModelerIsolines*) override {
     asked.push_back(flags);
@@ -258,6 +258,22 @@ TEST_F(WireCaptureTest, ShadedDrawingAndUndrawnIsolinesKeepNothing) {
   draw(4);
   EXPECT_EQ(kept.isolineKey, 8);
   EXPECT_EQ(kept.wires.size(), 1u);
+}
+
+TEST_F(WireCaptureTest, KeptWiresNamingEdgeCurvesTheEntityLacksAreDrawnAnew) {
+  wrIsolines& kept = impl->cachedIsolines();
+  kept.isolineKey = 4;
+  kept.wiresChecked = true;
+  kept.wires.resize(2);
+  kept.wires[0].kind = 1;
+  kept.wires[0].points = {{0, 0, 0}, {1, 1, 1}};
+  kept.wires[1].kind = 4;  // a ring of the edge model, which the entity has not
+  kept.wires[1].acisIndex = 0;
+  const KxDrawLog log = draw(4);
+  EXPECT_EQ(modeler->asked, (std::vector<OdUInt32>{1, 2}));
+  EXPECT_EQ(log.only({"drawCircle"}).size(), 1u);  // the modeler's own isolines
+  EXPECT_EQ(impl->cachedIsolines().wires.size(), 2u);
+  EXPECT_EQ(impl->cachedIsolines().wires[0].kind, 2);
 }
 
 TEST_F(WireCaptureTest, CapturedWiresGoThroughADwgSave) {
