@@ -42,6 +42,12 @@
 //   by 2,000 images each with a definition of its own naming the same file, the two drawings
 //   converted back to back in three pairs; "one_s" and "many_s" the medians, "many_over_one"
 //   the second over the first (the picture is decoded and converted once for all 2,000).
+// - AtmosIsolines and AtmosHiddenLine: the drawing of 58 solids (2007/ATMOS-DC22S.dwg) copied
+//   twice by the benchmark as DXF into its work folder, as the drawing stands and with its
+//   active view set to hidden line, each copy converted 5 times. A DXF file keeps no wires, so
+//   the first draws every face's isolines (at the drawing's ISOLINES) and all edges; the
+//   second shades every face into a shell for the hidden-line pass. "seconds" and "cpu_s" are
+//   the medians of each.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -52,13 +58,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+#include "app/KestrixApp.h"
 #include "bench/GeneratedDrawings.h"
+#include "db/symboltables/OdDbViewportTable.h"
+#include "db/symboltables/OdDbViewportTableRecord.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageEncoder.h"
+#include "tests/dump/DbDump.h"
 #include "tests/support/Corpus.h"
 
 #ifndef KX_KESTRIX_PROGRAM
@@ -471,6 +482,82 @@ void BM_FolderBatch40(benchmark::State& state) {
   state.counters["parallel_faults"] = median(parallelFaults);
 }
 
+// The two copies of ATMOS-DC22S, written the first time they are asked for by a child process
+// that reads the drawing as the program does: as it stands, and with the active view of its
+// model space in hidden-line mode. False when the drawing or a copy could not be had.
+bool atmosCopies(fs::path& asIsolines, fs::path& hiddenLine) {
+  const fs::path drawing = kxtest::corpusDrawing("2007/ATMOS-DC22S.dwg");
+  asIsolines = workFolder() / "atmos_isolines.dxf";
+  hiddenLine = workFolder() / "atmos_hidden_line.dxf";
+  if (fs::exists(asIsolines) && fs::exists(hiddenLine)) return true;
+  if (!fs::exists(drawing)) return false;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // The program's progress lines would drown the benchmark's table.
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    bool written = false;
+    {
+      std::ostringstream out, err;
+      CKestrixApp app(out, err);
+      app.InitInstance({"/?"});
+      try {
+        OdDbDatabasePtr db = app.converter.openDrawing(drawing.string());
+        if (!db.isNull()) {
+          std::ofstream(asIsolines, std::ios::binary) << kxdump::writeDxf(db.get());
+          OdDbViewportTablePtr table =
+              OdDbViewportTablePtr(db->idOfViewportTable().openObject(OdDb::kForRead));
+          for (const OdDbObjectId& id : table->recordIds(true)) {
+            OdDbViewportTableRecordPtr view =
+                OdDbViewportTableRecordPtr(id.openObject(OdDb::kForWrite));
+            if (!view.isNull() && view->getName().iCompare(u"*Active") == 0)
+              view->setRenderMode(2);  // hidden line
+          }
+          std::ofstream(hiddenLine, std::ios::binary) << kxdump::writeDxf(db.get());
+          written = true;
+        }
+      } catch (const std::exception&) {
+        written = false;
+      }
+      app.ExitInstance();
+    }
+    ::_exit(written ? 0 : 1);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    fs::remove(asIsolines);
+    fs::remove(hiddenLine);
+    return false;
+  }
+  return true;
+}
+
+constexpr int kAtmosRuns = 5;
+
+void measureAtmosCopy(benchmark::State& state, bool hiddenLineView) {
+  if (!kxtest::haveCorpus()) return state.SkipWithError(kxtest::noCorpusMessage().c_str());
+  fs::path asIsolines, hiddenLine;
+  if (!atmosCopies(asIsolines, hiddenLine))
+    return state.SkipWithError("ATMOS-DC22S could not be read and copied");
+  const fs::path drawing = hiddenLineView ? hiddenLine : asIsolines;
+  std::vector<double> times, cpuTimes;
+  for (auto _ : state) {
+    for (int run = 0; run < kAtmosRuns; ++run) {
+      const ProcessFigures figures = runProgram(convertOne(drawing));
+      if (!figures.ok) return state.SkipWithError("the program failed");
+      times.push_back(figures.seconds);
+      cpuTimes.push_back(figures.cpuSeconds);
+    }
+  }
+  state.counters["seconds"] = median(times);
+  state.counters["cpu_s"] = median(cpuTimes);
+}
+
+void BM_AtmosIsolines(benchmark::State& state) { measureAtmosCopy(state, false); }
+void BM_AtmosHiddenLine(benchmark::State& state) { measureAtmosCopy(state, true); }
+
 const int registered = [] {
   using Benchmark = void (*)(benchmark::State&);
   const std::pair<const char*, Benchmark> benchmarks[] = {
@@ -482,7 +569,9 @@ const int registered = [] {
       {"MillionLines", BM_MillionLines},
       {"OrdinaryMillionLines", BM_OrdinaryMillionLines},
       {"FolderBatch40", BM_FolderBatch40},
-      {"ImagesOfOnePicture", BM_ImagesOfOnePicture}};
+      {"ImagesOfOnePicture", BM_ImagesOfOnePicture},
+      {"AtmosIsolines", BM_AtmosIsolines},
+      {"AtmosHiddenLine", BM_AtmosHiddenLine}};
   for (const auto& [name, function] : benchmarks) {
     benchmark::RegisterBenchmark(name, function)
         ->Iterations(1)
