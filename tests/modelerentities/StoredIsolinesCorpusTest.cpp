@@ -286,7 +286,71 @@ bool keepsWiresOfItsHistory(const std::string& drawing, const std::string& handl
       [&](const KeptWiresApart& k) { return drawing == k.drawing && handle == k.handle; });
 }
 
+// What the modeler draws for the counts of the isoline key: the entity's own pair (whose key
+// is their sum), else ISOLINES (the key); in the body's placement, as captured wires are kept.
+bool computeIsolines(OdDbModelerGeometryImpl& impl, OdInt32 key, double tolerance,
+                     std::vector<WireCurve>& curves) {
+  std::vector<wrWire> drawn;
+  KxDrawLog log;
+  StoredIsolinesDraw draw(log, OdUInt32(std::max(key, 0)), tolerance / 10.0);
+  {
+    OdGeomGrabber<OdGiWorldDraw> grabber(drawn, draw);
+    if (!impl.modeler()->drawInWorld(&grabber, impl.isolineDrawFlags(), impl.isolineCounts()))
+      return false;
+  }
+  curves = wireCurvesOf(drawn, impl);
+  OdGeMatrix3d body;
+  if (impl.modeler()->bodyTransform(body)) placeWires(curves, body);
+  return true;
+}
+
+std::vector<WireCurve> placedEdgesOf(OdDbModelerGeometryImpl& impl) {
+  std::vector<WireCurve> edges = edgesOfModel(impl);
+  OdGeMatrix3d body;
+  if (impl.modeler()->bodyTransform(body)) placeWires(edges, body);
+  return edges;
+}
+
 class StoredIsolinesCorpusTest : public ModelerTest {};
+
+// The same drawing as DXF keeps no wires: each of its five surfaces, drawn for its own counts,
+// gives the wires its DWG form keeps.
+TEST_F(StoredIsolinesCorpusTest, TheDxfFormOfSurfaceDrawsTheWiresItsDwgFormKeeps) {
+  KX_SKIP_WITHOUT_CORPUS();
+  OdDbDatabasePtr dwg = readCorpus("2004/Surface.dwg");
+  OdDbDatabasePtr dxf = readCorpus("2004/Surface.dxf");
+  ASSERT_FALSE(dwg.isNull());
+  ASSERT_FALSE(dxf.isNull());
+  int surfaces = 0;
+  for (OdUInt64 handle = 1; handle < dwg->nextFreeHandle(); ++handle) {
+    const OdDbObjectId id = dwg->getOdDbObjectId(handle);
+    if (id.isNull()) continue;
+    OdDbObjectPtr kept = id.openObject(OdDb::kForRead);
+    if (!dynamic_cast<OdDbSurface*>(kept.get())) continue;
+    SCOPED_TRACE("handle " + OdDbHandle(handle).ascii().toUtf8());
+    auto* keptImpl = static_cast<OdDbModelerGeometryImpl*>(OdDbObjectImpl::getImpl(kept.get()));
+    std::vector<WireCurve> stored = wireCurvesOf(keptImpl->cachedIsolines().wires, *keptImpl);
+    placeWires(stored, keptImpl->cachedIsolines().wireTransform);
+    ASSERT_FALSE(stored.empty());
+    const double tolerance = kRelativeTolerance * wiresDiagonal(stored);
+
+    const OdDbObjectId twin = dxf->getOdDbObjectId(handle);
+    ASSERT_FALSE(twin.isNull());
+    OdDbObjectPtr drawn = twin.openObject(OdDb::kForRead);
+    ASSERT_TRUE(dynamic_cast<OdDbSurface*>(drawn.get()));
+    auto* impl = static_cast<OdDbModelerGeometryImpl*>(OdDbObjectImpl::getImpl(drawn.get()));
+    EXPECT_EQ(impl->cachedIsolines().isolineKey, -1);  // nothing kept: drawn anew
+    std::vector<WireCurve> computed;
+    ASSERT_TRUE(computeIsolines(*impl, keptImpl->cachedIsolines().isolineKey, tolerance, computed));
+    const std::vector<WireCurve> edges = placedEdgesOf(*impl);
+    dropCurvesOnEdges(stored, edges, tolerance);
+    dropCurvesOnEdges(computed, edges, tolerance);
+    for (const std::string& difference : wireDifferences(stored, computed, tolerance))
+      ADD_FAILURE() << difference;
+    ++surfaces;
+  }
+  EXPECT_EQ(surfaces, 5);
+}
 
 TEST_F(StoredIsolinesCorpusTest, EveryModelDrawsTheIsolinesItsDrawingKeeps) {
   KX_SKIP_WITHOUT_CORPUS();
@@ -318,24 +382,9 @@ TEST_F(StoredIsolinesCorpusTest, EveryModelDrawsTheIsolinesItsDrawingKeeps) {
       placeWires(storedCurves, stored.wireTransform);
       const double tolerance = std::max(kRelativeTolerance * wiresDiagonal(storedCurves), 1e-9);
 
-      // What the modeler draws for the same counts: the entity's own pair (whose key is their
-      // sum), else ISOLINES (the key).
-      std::vector<wrWire> drawn;
-      KxDrawLog log;
-      StoredIsolinesDraw draw(log, OdUInt32(std::max(stored.isolineKey, 0)), tolerance / 10.0);
-      {
-        OdGeomGrabber<OdGiWorldDraw> grabber(drawn, draw);
-        ASSERT_TRUE(impl->modeler()->drawInWorld(&grabber, impl->isolineDrawFlags(),
-                                                 impl->isolineCounts()));
-      }
-      std::vector<WireCurve> computedCurves = wireCurvesOf(drawn, *impl);
-      // The modeler draws in the body's own placement, as the captured wires are kept.
-      std::vector<WireCurve> edges = edgesOfModel(*impl);
-      OdGeMatrix3d body;
-      if (impl->modeler()->bodyTransform(body)) {
-        placeWires(computedCurves, body);
-        placeWires(edges, body);
-      }
+      std::vector<WireCurve> computedCurves;
+      ASSERT_TRUE(computeIsolines(*impl, stored.isolineKey, tolerance, computedCurves));
+      std::vector<WireCurve> edges = placedEdgesOf(*impl);
       dropCurvesOnEdges(storedCurves, edges, tolerance);
       dropCurvesOnEdges(computedCurves, edges, tolerance);
       const std::vector<std::string> found =
