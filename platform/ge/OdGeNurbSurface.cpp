@@ -174,6 +174,63 @@ void OdGeNurbSurface::evaluateFirst(const OdGePoint2d& param, OdGePoint3d& point
          (a[2][2] - a[2][3] * point.z) / w);
 }
 
+OdGePoint2d OdGeNurbSurface::nearestSample(const OdGePoint3d& point, const OdGeInterval& uR,
+                                           const OdGeInterval& vR) const {
+  if (isEmpty()) odgeThrow(eDegenerateGeometry);
+  const std::span<const double> U = nurbSurfaceKnotValues(m_uKnots);
+  const std::span<const double> V = nurbSurfaceKnotValues(m_vKnots);
+  const int p = m_degreeU, q = m_degreeV;
+  constexpr int kRows = kParamSamples + 1;
+  // Each sample parameter's span and basis values, a row of p + 1 (q + 1) values each.
+  int spansU[kRows], spansV[kRows];
+  OdStackRoom<double, kRows * 8> basisURoom(kRows * (std::size_t(p) + 1));
+  OdStackRoom<double, kRows * 8> basisVRoom(kRows * (std::size_t(q) + 1));
+  double* basisU = basisURoom.data();
+  double* basisV = basisVRoom.data();
+  for (int i = 0; i < kRows; ++i) {
+    const double u = paramSample(uR, i);
+    spansU[i] = OdGeNurbs::findSpan(p, m_uCount - 1, U, u);
+    OdGeNurbs::basisFunctions(spansU[i], u, p, U, basisU + i * (p + 1));
+    const double v = paramSample(vR, i);
+    spansV[i] = OdGeNurbs::findSpan(q, m_vCount - 1, V, v);
+    OdGeNurbs::basisFunctions(spansV[i], v, q, V, basisV + i * (q + 1));
+  }
+  // The counts were checked when the surface was set: every index below lies in the grid.
+  const OdGePoint3d* points = m_points.getPtr();
+  const double* weights = m_weights.isEmpty() ? nullptr : m_weights.getPtr();
+  OdGePoint2d best(uR.lowerBound(), vR.lowerBound());
+  double bestDistance = HUGE_VAL;
+  for (int i = 0; i < kRows; ++i) {
+    const double* nu = basisU + i * (p + 1);
+    for (int j = 0; j < kRows; ++j) {
+      const double* nv = basisV + j * (q + 1);
+      // As homogeneousSums adds them, in the same order.
+      double a[4] = {};
+      for (int k = 0; k <= p; ++k) {
+        const int ci = spansU[i] - p + k;
+        for (int l = 0; l <= q; ++l) {
+          const int cj = spansV[j] - q + l;
+          const int at = ci * m_vCount + cj;
+          const double w = weights ? weights[at] : 1.0;
+          const OdGePoint3d& c = points[at];
+          const double f = nu[k] * nv[l];
+          a[0] += f * w * c.x;
+          a[1] += f * w * c.y;
+          a[2] += f * w * c.z;
+          a[3] += f * w;
+        }
+      }
+      const double w = a[3] != 0.0 ? a[3] : 1.0;
+      const double d = OdGePoint3d(a[0] / w, a[1] / w, a[2] / w).distanceTo(point);
+      if (d < bestDistance) {
+        bestDistance = d;
+        best.set(paramSample(uR, i), paramSample(vR, j));
+      }
+    }
+  }
+  return best;
+}
+
 OdGeEntity3d& OdGeNurbSurface::transformBy(const OdGeMatrix3d& xfm) {
   for (OdGePoint3d& p : m_points) p.transformByAffine(xfm);
   return *this;

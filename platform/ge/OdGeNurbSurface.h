@@ -81,6 +81,11 @@ class OdGeNurbSurface : public OdGeSurface {
   // By the basis functions and their first derivatives with the rational quotient rule.
   void evaluateFirst(const OdGePoint2d& param, OdGePoint3d& point, OdGeVector3d& du,
                      OdGeVector3d& dv) const override;
+  // The base's sample, the same to the bit: each sample's point summed as evalPoint sums it,
+  // but the span and basis values of a sample parameter found once for its whole row, not
+  // once for each sample.
+  OdGePoint2d nearestSample(const OdGePoint3d& point, const OdGeInterval& uRange,
+                            const OdGeInterval& vRange) const override;
 
  private:
   // Homogeneous sums at `param`: a[0] = (Σ N·M·w·P, Σ N·M·w), and with the derivatives a[1]

@@ -156,23 +156,26 @@ OdGePoint2d OdGeSurface::refineParam(const OdGePoint3d& point, OdGePoint2d uv) c
   return uv;
 }
 
-OdGePoint2d OdGeSurface::paramOf(const OdGePoint3d& point, const OdGeTol&) const {
-  OdGeInterval uR, vR;
-  searchWindow(uR, vR);
-  constexpr int kSamples = 16;
+OdGePoint2d OdGeSurface::nearestSample(const OdGePoint3d& point, const OdGeInterval& uR,
+                                       const OdGeInterval& vR) const {
   OdGePoint2d best(uR.lowerBound(), vR.lowerBound());
   double bestDistance = HUGE_VAL;
-  for (int i = 0; i <= kSamples; ++i)
-    for (int j = 0; j <= kSamples; ++j) {
-      const OdGePoint2d uv(uR.lowerBound() + uR.length() * i / kSamples,
-                           vR.lowerBound() + vR.length() * j / kSamples);
+  for (int i = 0; i <= kParamSamples; ++i)
+    for (int j = 0; j <= kParamSamples; ++j) {
+      const OdGePoint2d uv(paramSample(uR, i), paramSample(vR, j));
       const double d = evalPoint(uv).distanceTo(point);
       if (d < bestDistance) {
         bestDistance = d;
         best = uv;
       }
     }
-  return refineParam(point, best);
+  return best;
+}
+
+OdGePoint2d OdGeSurface::paramOf(const OdGePoint3d& point, const OdGeTol&) const {
+  OdGeInterval uR, vR;
+  searchWindow(uR, vR);
+  return refineParam(point, nearestSample(point, uR, vR));
 }
 
 OdGePoint3d OdGeSurface::closestPointTo(const OdGePoint3d& point, const OdGeTol& tol) const {

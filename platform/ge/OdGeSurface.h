@@ -64,6 +64,16 @@ class OdGeSurface : public OdGeEntity3d {
   // The bounded window the numeric searches look in: the envelope, with an unbounded side
   // replaced by a window around 0.
   void searchWindow(OdGeInterval& uRange, OdGeInterval& vRange) const;
+  // The start of paramOf's search: the nearest to the point of (kParamSamples + 1)²
+  // parameters spread evenly over the search window (u outer, v inner, the first of equals),
+  // the sample at index i of a range being paramSample(range, i). A surface may find the same
+  // sample in a cheaper way, to the bit.
+  static constexpr int kParamSamples = 16;
+  static double paramSample(const OdGeInterval& range, int i) {
+    return range.lowerBound() + range.length() * i / kParamSamples;
+  }
+  virtual OdGePoint2d nearestSample(const OdGePoint3d& point, const OdGeInterval& uRange,
+                                    const OdGeInterval& vRange) const;
   // The unit normal where du × dv vanishes or points the wrong way for the surface's own
   // idea of outside; none by default (du × dv is the normal).
   virtual bool outwardNormal(const OdGePoint2d&, const OdGePoint3d&, OdGeVector3d&) const {

@@ -1,6 +1,9 @@
 // NURBS surfaces: definition checks and evaluation against closed forms.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <vector>
 #include "platform/ge/OdGeNurbSurface.h"
 #include "platform/kernel/OdError.h"
 
@@ -85,6 +88,88 @@ TEST(GeNurbSurface, ThePointAloneIsThePointWithItsDerivatives) {
         EXPECT_EQ(alone.z, withDerivatives.z) << u << ", " << v;
       }
   }
+}
+
+// The start of the search for the nearest parameters, found with the rows of basis values
+// kept, and the general sample through evalPoint.
+class SampledNurbSurface : public OdGeNurbSurface {
+ public:
+  explicit SampledNurbSurface(const OdGeNurbSurface& s) : OdGeNurbSurface(s) {}
+  OdGePoint2d ownSample(const OdGePoint3d& p) const {
+    OdGeInterval uR, vR;
+    searchWindow(uR, vR);
+    return nearestSample(p, uR, vR);
+  }
+  OdGePoint2d generalSample(const OdGePoint3d& p) const {
+    OdGeInterval uR, vR;
+    searchWindow(uR, vR);
+    return OdGeSurface::nearestSample(p, uR, vR);
+  }
+};
+
+bool sameBits(const OdGePoint2d& a, const OdGePoint2d& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The surface's own sample is the general one to the bit, and so is the answer, from points
+// on, near and far from the surface and not finite, rational or not; degrees past the rows
+// kept on the stack included.
+TEST(GeNurbSurface, NearestSampleIsThatOfTheGeneralSearch) {
+  const double ku[] = {0, 0, 0, 0, 0.4, 0.4, 1, 1, 1, 1};
+  const double kv[] = {0, 0, 0, 0.3, 0.8, 1, 1, 1};
+  OdGePoint3dArray pts;
+  OdGeDoubleArray weights;
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 5; ++j) {
+      pts.push_back(OdGePoint3d(i * 1.7, j * 0.9 + 0.1 * i, std::sin(i + 2.0 * j)));
+      weights.push_back(0.6 + 0.13 * ((i * 5 + j) % 7));
+    }
+  // Degree 9 by 1: ten points a row, two rows.
+  double kHigh[20];
+  for (int i = 0; i < 20; ++i) kHigh[i] = i < 10 ? 0.0 : 2.5;
+  const double kLinear[] = {0, 0, 1, 1};
+  OdGePoint3dArray highPts;
+  for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < 2; ++j) highPts.push_back(OdGePoint3d(i, j * 2.0, std::cos(i * 0.7) * j));
+  // A cone of degree 2 by 2 whose u = 0 side is one point (the apex): its samples there tie.
+  const double kCone[] = {0, 0, 0, 1, 1, 1};
+  OdGePoint3dArray conePts;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      conePts.push_back(OdGePoint3d(i * (j - 1.0), i * (j == 1 ? 1.5 : 0.0), 2.0 - i));
+  OdGeNurbSurface surfaces[4];
+  surfaces[0].set(3, 2, 1, 1, 6, 5, pts, OdGeDoubleArray(), OdGeKnotVector(10, ku),
+                  OdGeKnotVector(8, kv));
+  surfaces[1].set(3, 2, 1 | 8, 1 | 8, 6, 5, pts, weights, OdGeKnotVector(10, ku),
+                  OdGeKnotVector(8, kv));
+  surfaces[2].set(9, 1, 1, 1, 10, 2, highPts, OdGeDoubleArray(), OdGeKnotVector(20, kHigh),
+                  OdGeKnotVector(4, kLinear));
+  surfaces[3].set(2, 2, 1, 1, 3, 3, conePts, OdGeDoubleArray(), OdGeKnotVector(6, kCone),
+                  OdGeKnotVector(6, kCone));
+  const OdGePoint3d farAndOdd[] = {OdGePoint3d(0, 0, 2),      OdGePoint3d(0, 0, 2.5),
+                                   OdGePoint3d(8.5, 4.0, -2), OdGePoint3d(-30, 55, 1e6),
+                                   OdGePoint3d(3, 0.5, 7),    OdGePoint3d(NAN, 1, 1)};
+  for (const OdGeNurbSurface& surface : surfaces) {
+    const SampledNurbSurface s(surface);
+    // Points just off the surface at parameters between the samples, and the odd ones.
+    std::vector<OdGePoint3d> points(std::begin(farAndOdd), std::end(farAndOdd));
+    double u0, u1, v0, v1;
+    s.getParamRange(u0, u1, v0, v1);
+    for (int k = 0; k < 40; ++k) {
+      const double fu = std::fmod(0.618034 * k, 1.0), fv = std::fmod(0.414214 * k + 0.1, 1.0);
+      points.push_back(s.evalPoint(u0 + (u1 - u0) * fu, v0 + (v1 - v0) * fv) +
+                       OdGeVector3d(0.01, -0.02, 0.015));
+    }
+    for (const OdGePoint3d& p : points) {
+      SCOPED_TRACE(::testing::Message() << s.degreeInU() << " x " << s.degreeInV() << " at " << p.x
+                                        << ", " << p.y << ", " << p.z);
+      const OdGePoint2d own = s.ownSample(p), general = s.generalSample(p);
+      EXPECT_TRUE(sameBits(own, general))
+          << own.x << ", " << own.y << " against " << general.x << ", " << general.y;
+      EXPECT_TRUE(sameBits(s.paramOf(p), s.OdGeSurface::paramOf(p)));
+    }
+  }
+  EXPECT_THROW(OdGeNurbSurface().paramOf(OdGePoint3d()), OdError);
 }
 
 TEST(GeNurbSurface, InconsistentDefinitionsAreRefused) {
