@@ -71,10 +71,16 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
     kCacheCount
   };
 
-  // The record of a new, empty database: handle map with next handle 1, undo suppressed (the
-  // default content lowers it again), loaded-file version 33, loader kind -1.
+  // The record of a new, empty database: handle map with next handle 1, undo suppressed until
+  // the drawing has its first content (see endFirstContentUndoHold), loaded-file version 33,
+  // loader kind -1.
   OdDbDatabaseImpl();
   ~OdDbDatabaseImpl() override;
+
+  // Ends the undo suppression the record is made with: what a new drawing's default content or a
+  // read from a file makes is not recorded, what is changed afterwards is. Once only; later
+  // calls change nothing.
+  void endFirstContentUndoHold();
 
   static OdDbDatabaseImpl* getImpl(const OdDbDatabase* db);
 
@@ -205,6 +211,8 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   OdDbUndoRecorderPtr m_undoRecorder;
   // An undo or redo is being performed.
   bool m_performingUndo = false;
+  // The construction's undo suppression is still held (see endFirstContentUndoHold).
+  bool m_firstContentUndoHold = true;
   OdDbUndoRecorder* undoRecorder(bool create) {
     if (m_undoRecorder.isNull() && create)
       m_undoRecorder = OdDbUndoRecorder::createObject(m_pOwnDatabase);

@@ -32,6 +32,12 @@ OdDbDatabaseImpl::OdDbDatabaseImpl() {
   m_header.fingerprintguid = newGuid();
 }
 
+void OdDbDatabaseImpl::endFirstContentUndoHold() {
+  if (!m_firstContentUndoHold) return;
+  m_firstContentUndoHold = false;
+  if (m_undoSuppression > 0) --m_undoSuppression;
+}
+
 void OdDbDatabaseImpl::setHeaderDefaults(int measurement) {
   m_header.setDefaults(measurement);
   m_header.fingerprintguid = newGuid();

@@ -481,6 +481,9 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
     });
   // 19. A partial read keeps its loader attached.
   if (!partial) pendingLoaders().detach(db);
+  // The drawing is the file's now: what is changed from here on is recorded for undo, as on a
+  // new drawing after its default content (the read's own scope still suppresses until it ends).
+  OdDbDatabaseImpl::getImpl(db)->endFirstContentUndoHold();
 }
 
 OdResult odDbReadDwgFileContents(OdDbDatabase* db) {

@@ -195,7 +195,7 @@ void odDbCreateDefaultContent(OdDbDatabase* db, int measurement) {
   rec->m_header.celtype = rec->m_caches[OdDbDatabaseImpl::kByLayer];
   rec->m_header.dimstyle = dimStyle;
   db->initTimeStamps();
-  if (rec->m_undoSuppression > 0) --rec->m_undoSuppression;
+  rec->endFirstContentUndoHold();
   rec->m_currentSpaceBlockId = db->idOfModelSpaceBlock();
 }
 
