@@ -6,6 +6,7 @@
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbDatabaseReadPE, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbDefaultContentPE, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbLayoutSwitchPE, OdRxObject)
 
 namespace {
 template <class Extension>
@@ -26,13 +27,16 @@ Extension& required() {
 OdDbDatabaseReadPE& odDbReadPath() { return required<OdDbDatabaseReadPE>(); }
 OdDbDefaultContentPE& odDbDefaultContent() { return required<OdDbDefaultContentPE>(); }
 OdDbDefaultContentPE* odDbDefaultContentIfAttached() { return attached<OdDbDefaultContentPE>(); }
+OdDbLayoutSwitchPE* odDbLayoutSwitchIfAttached() { return attached<OdDbLayoutSwitchPE>(); }
 
 void odDbRegisterDatabaseExtensionClasses() {
   if (!OdDbDatabaseReadPE::desc()) OdDbDatabaseReadPE::rxInitClass();
   if (!OdDbDefaultContentPE::desc()) OdDbDefaultContentPE::rxInitClass();
+  if (!OdDbLayoutSwitchPE::desc()) OdDbLayoutSwitchPE::rxInitClass();
 }
 
 void odDbUnregisterDatabaseExtensionClasses() {
+  if (OdDbLayoutSwitchPE::desc()) OdDbLayoutSwitchPE::rxUninitClass();
   if (OdDbDefaultContentPE::desc()) OdDbDefaultContentPE::rxUninitClass();
   if (OdDbDatabaseReadPE::desc()) OdDbDatabaseReadPE::rxUninitClass();
 }

@@ -44,11 +44,26 @@ class OdDbDefaultContentPE : public OdRxObject {
   virtual OdRxObjectPtr pickAnnotationScale(OdDbDatabase* db, const OdString& name) = 0;
 };
 
+// A layout switch put back by undo (the database's record of it is replayed in the core; the
+// layouts and the sheet block it changes are the layout library's, which attaches this at module
+// start).
+class OdDbLayoutSwitchPE : public OdRxObject {
+  ODRX_DECLARE_MEMBERS(OdDbLayoutSwitchPE);
+
+ public:
+  // Makes `layout` current again through the layout switch, which records the switch it undoes
+  // (the redo); a `sheetBlock` that is not null becomes the sheet again when `layout` is the model
+  // layout.
+  virtual void restoreLayout(OdDbDatabase* db, const OdDbObjectId& layout,
+                             const OdDbObjectId& sheetBlock) = 0;
+};
+
 // The attached implementations; 255 "Not initialized yet" when none is attached.
 OdDbDatabaseReadPE& odDbReadPath();
 OdDbDefaultContentPE& odDbDefaultContent();
 // Null when none is attached: for callers that can tell a database nothing was attached to.
 OdDbDefaultContentPE* odDbDefaultContentIfAttached();
+OdDbLayoutSwitchPE* odDbLayoutSwitchIfAttached();
 
 void odDbRegisterDatabaseExtensionClasses();
 void odDbUnregisterDatabaseExtensionClasses();

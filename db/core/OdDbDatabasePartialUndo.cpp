@@ -2,11 +2,12 @@
 // class tag and a 16-bit opcode; replaying one restores the old state through the setter that
 // recorded it, which records the state it replaces in turn: that record is the redo.
 //
-// Opcodes: 1 the working version pair; 7 and 8 the model- and paper-space UCS groups; 9 and 10
-// TEXTSTYLE and TEXTSIZE; 17 to 244 the header variables (the undo codes of their rules, 139
-// CANNOSCALE by the scale's name); 327 to 332 USERS1 to USERS5 and BINDTYPE, stored straight; 333
-// to 410 the dimension variables; 411 and 412 an editor notice of a variable (will change,
-// changed) repeated. Any other opcode is passed over without reading on.
+// Opcodes: 1 the working version pair; 2 a layout switch (OdDbLayoutSwitchUndo.cpp); 7 and 8 the
+// model- and paper-space UCS groups; 9 and 10 TEXTSTYLE and TEXTSIZE; 17 to 244 the header
+// variables (the undo codes of their rules, 139 CANNOSCALE by the scale's name); 327 to 332 USERS1
+// to USERS5 and BINDTYPE, stored straight; 333 to 410 the dimension variables; 411 and 412 an
+// editor notice of a variable (will change, changed) repeated. Any other opcode is passed over
+// without reading on.
 #include "db/core/OdDbDatabasePartialUndo.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/OdDbDatabase.h"
@@ -20,6 +21,7 @@ namespace {
 
 enum Opcode : OdInt16 {
   kVersionPair = 1,
+  kLayoutSwitch = 2,
   kUcs = 7,
   kPaperUcs = 8,
   kCurrentScale = 139,
@@ -94,6 +96,9 @@ OdResult OdDbDatabase::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls) {
       setFileVersionAlt(version, maintenance);
       return eOk;
     }
+    case kLayoutSwitch:
+      odDbReplayLayoutSwitchUndo(this, filer);
+      return eOk;
     case kUcs:
     case kPaperUcs:
       replayUcs(this, opcode == kPaperUcs, filer);

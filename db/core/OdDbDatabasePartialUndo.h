@@ -3,9 +3,11 @@
 // undo is recorded and marks the database modified.
 #pragma once
 
+#include "platform/filers/OdDbObjectId.h"
 #include "platform/kernel/OdString.h"
 
 class OdDbDatabase;
+class OdDbDwgFiler;
 
 // An editor notice of variable `name` for the replay to repeat: `changed` true before the change
 // (412), false after it (411), so that an undo, which replays newest first, tells "will change"
@@ -14,3 +16,13 @@ void odRecordSysVarEventUndo(OdDbDatabase* db, const OdString& name, bool change
 // The value USERS1..USERS5 (`which` 0..4) or BINDTYPE (5) has before a change; the replay stores
 // it back straight, telling nobody and recording nothing.
 void odRecordUserVariableUndo(OdDbDatabase* db, int which);
+
+// A switch of the current layout (opcode 2, OdDbLayoutSwitchUndo.cpp): the layout current before
+// it, and the sheet block before it when the switch makes another block the sheet (else null).
+// Every switch records one before it changes anything: the layout manager's, and TILEMODE's.
+void odRecordLayoutSwitchUndo(OdDbDatabase* db, const OdDbObjectId& previousLayout,
+                              const OdDbObjectId& previousSheetBlock);
+// The layout of the current space: the model layout while TILEMODE is on, else the sheet's.
+OdDbObjectId odDbCurrentLayoutOfSpace(OdDbDatabase* db);
+// The replay of opcode 2 (after the opcode is read), for OdDbDatabase::applyPartialUndo.
+void odDbReplayLayoutSwitchUndo(OdDbDatabase* db, OdDbDwgFiler* record);

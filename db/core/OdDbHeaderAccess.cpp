@@ -7,6 +7,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseExtensions.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbDatabasePartialUndo.h"
 #include "db/core/OdDbHeaderChange.h"
 #include "db/core/OdDbHeaderNotify.h"
 #include "db/core/OdDbIdVariableCheck.h"
@@ -84,6 +85,7 @@ void OdDbDatabase::setTILEMODE(bool on) {
   const OdDbObjectId layout = space ? space->layoutObjectId() : OdDbObjectId();
   if (layout.isNull() || layout.openObject(OdDb::kForRead).isNull())
     throw OdError(eSetActiveLayoutFailed);
+  odRecordLayoutSwitchUndo(this, odDbCurrentLayoutOfSpace(this), OdDbObjectId());
   odDbChangeHeader(this, u"TILEMODE", [&] {
     rec->m_header.tilemode = on;
     rec->m_currentSpaceBlockId = block;
@@ -200,7 +202,8 @@ OdRxObjectPtr OdDbDatabase::modelAnnotationScale() {
   if (rec->m_currentAnnotationScale.isNull()) {
     // The file's own current scale is named by CANNOSCALE of the variable dictionary; without
     // it the collection's "1:1" or first scale is taken.
-    OdRxObjectPtr scale = content->pickAnnotationScale(this, odDbVariableDictionaryText(this, u"CANNOSCALE"));
+    OdRxObjectPtr scale =
+        content->pickAnnotationScale(this, odDbVariableDictionaryText(this, u"CANNOSCALE"));
     if (!scale.isNull()) rec->setCurrentAnnotationScale(scale);
   }
   return rec->m_currentAnnotationScale;

@@ -22,15 +22,17 @@ OdSmartPtr<T> openApplyObjectAs(const OdDbObjectId& id, OdDb::OpenMode mode = Od
 }
 
 // The model layout: model space is shown through its active viewport record (one is made when
-// the table has none), whose UCS the drawing takes.
+// the table has none, but by an undo), whose UCS the drawing takes.
 void applyModelLayout(OdDbDatabase* db) {
   OdSmartPtr<OdDbViewportTable> table =
       openApplyObjectAs<OdDbViewportTable>(db->idOfViewportTable());
   OdDbObjectId activeId = table->activeRecordId();
+  // An undo puts the drawing back as it was, without the record it never had.
+  if (activeId.isNull() && db->isUndoing()) return;
   if (activeId.isNull()) {
     table->upgradeToWrite();
     OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::createObject();
-    record->setName(u"*Active");
+    record->setRecordName(u"*Active");
     activeId = table->addRecord(record.get());
   }
   table.release();

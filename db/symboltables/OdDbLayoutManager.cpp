@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <mutex>
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbDatabasePartialUndo.h"
 #include "db/core/OdDbHeaderNotify.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
@@ -106,7 +107,9 @@ void OdDbLayoutManager::switchLayout(OdDbDatabase* db, const OdDbObjectId& newId
   layout->syncViewportLists();
   const OdDbObjectId blockId = layout->getBlockTableRecordId();
   const bool isModel = blockId == db->idOfModelSpaceBlock();
-  if (!isModel && blockId != db->idOfPaperSpaceBlock())
+  const bool swapsSheet = !isModel && blockId != db->idOfPaperSpaceBlock();
+  odRecordLayoutSwitchUndo(db, oldId, swapsSheet ? db->idOfPaperSpaceBlock() : OdDbObjectId());
+  if (swapsSheet)
     openLayoutObjectAs<OdDbBlockTable>(db->idOfBlockTable(), OdDb::kForWrite)
         ->swapPaperSpaceBlock(blockId);
   layout.release();
@@ -123,11 +126,12 @@ void OdDbLayoutManager::switchLayout(OdDbDatabase* db, const OdDbObjectId& newId
   // The space changes with the layout: the change is announced before it here, and after it
   // when the new layout is closed (so that what listens sees the layout current already).
   OdDbLayoutPtr pending;
+  OdDbDatabaseImpl* header = OdDbDatabaseImpl::getImpl(db);
+  // A switch between sheets keeps TILEMODE, and the sheet block is another one now.
+  header->m_currentSpaceBlockId = isModel ? db->idOfModelSpaceBlock() : db->idOfPaperSpaceBlock();
   if (db->getTILEMODE() != isModel) {
     odDbHeaderWillChange(db, u"TILEMODE");
-    OdDbDatabaseImpl* header = OdDbDatabaseImpl::getImpl(db);
     header->m_header.tilemode = isModel;
-    header->m_currentSpaceBlockId = isModel ? db->idOfModelSpaceBlock() : db->idOfPaperSpaceBlock();
     pending = openLayoutObjectAs<OdDbLayout>(newId, OdDb::kForWrite);
     layoutImpl(pending.get())->m_tilemodeChangePending = true;
   }
@@ -185,7 +189,8 @@ void OdDbLayoutManager::renameLayout(OdDbDatabase* db, const OdString& oldName,
   try {
     OdDbLayoutPtr layout = openLayoutObjectAs<OdDbLayout>(layoutId, OdDb::kForWrite);
     if (layout->isModelLayout()) throw OdError(eCannotRenameModelSpaceLayout);
-    if (newName.isEmpty() || !OdDbLayout::isValidLayoutName(newName)) throw OdError(eInvalidLayoutName);
+    if (newName.isEmpty() || !OdDbLayout::isValidLayoutName(newName))
+      throw OdError(eInvalidLayoutName);
     OdDbDictionaryPtr layouts = layoutDictionary(db, OdDb::kForWrite);
     const OdDbObjectId holder = odDbEntryDictionary(layouts.get())->findIdByName(newName);
     // A change of letter case alone keeps the entry.
@@ -288,9 +293,11 @@ OdDbLayoutManager* odDbLayoutManager() {
 void odDbLayoutManagerInitClasses() {
   OdDbLayoutManagerReactor::rxInitClass();
   OdDbLayoutManager::rxInitClass();
+  odDbAttachLayoutSwitchRestore();
 }
 
 void odDbLayoutManagerUninitClasses() {
+  odDbDetachLayoutSwitchRestore();
   {
     std::lock_guard<std::mutex> guard(sharedManagerLock());
     sharedManager().release();

@@ -107,4 +107,8 @@ OdDbLayoutManager* odDbLayoutManager();
 void odDbApplyLayoutToDatabase(OdDbDatabase* db, const OdDbObjectId& layoutId);
 
 void odDbLayoutManagerInitClasses();
+// The layout switch that undo puts back, attached to the database class by the manager's start
+// and taken away by its end (OdDbLayoutSwitchRestore.cpp).
+void odDbAttachLayoutSwitchRestore();
+void odDbDetachLayoutSwitchRestore();
 void odDbLayoutManagerUninitClasses();
