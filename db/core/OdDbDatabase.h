@@ -205,8 +205,9 @@ class OdDbDatabase : public OdDbObject {
   // TDUCREATE = now (universal), TDUUPDATE = the same plus 1 ms, TDINDWG = TDUSRTIMER = 1 ms.
   void initTimeStamps();
 
-  // ---- header values kept as given (the checking setters of the variables come with the
-  // variables' own protocol); strings, colours and transparency words are copied in and out ----
+  // ---- header values (every setter here, like those above and below but TILEMODE's and
+  // DWGCODEPAGE's, runs the variable's protocol: the check its name gets too, the notices and the
+  // undo record); strings, colours and transparency words are copied in and out ----
   OdCmColor getCECOLOR() const;
   void setCECOLOR(const OdCmColor& value);
   OdCmColor getINTERFERECOLOR() const;
@@ -324,8 +325,8 @@ class OdDbDatabase : public OdDbObject {
   OdTimeStamp getTDCREATE() const;
   OdTimeStamp getTDUPDATE() const;
   // PROXYGRAPHICS: 1 when entities save their own proxy graphics, 0 when a placeholder box
-  // stands in for them. The setter takes 0 and 1 only (5 "Invalid input" otherwise); files
-  // set the value as read.
+  // stands in for them. The setter takes 0 and 1 only (OdError_InvalidSysvarValue otherwise);
+  // files set the value as read.
   OdInt16 getPROXYGRAPHICS() const;
   void setPROXYGRAPHICS(OdInt16 value);
 

@@ -16,11 +16,6 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-// Checks the id as the variable asks (see OdDbIdVariableCheck.h).
-void checkIdVariable(OdDbDatabase* db, const OdChar* name, const OdDbObjectId& id) {
-  odCheckIdVariable(odIdVariableCheck{OdString(name), db, id});
-}
-
 // The annotation scale a viewport keeps: its extension dictionary's xrecord
 // "ASDK_XREC_ANNOTATION_SCALE_INFO" names a scale list entry (group 340), whose name is looked
 // up among the database's annotation scales. Null when any link is missing.
@@ -66,10 +61,7 @@ OdString odDbVariableDictionaryText(OdDbDatabase* db, const OdString& name) {
 }
 
 OdInt16 OdDbDatabase::getMEASUREMENT() const { return m_pDbImpl->m_header.measurement; }
-void OdDbDatabase::setMEASUREMENT(OdInt16 value) {
-  if (value != 0 && value != 1) throw makeInvalidSysvarValueError(u"MEASUREMENT");
-  odDbChangeHeader(this, u"MEASUREMENT", [&] { m_pDbImpl->m_header.measurement = value; });
-}
+void OdDbDatabase::setMEASUREMENT(OdInt16 value) { ODDB_SET_HEADER_VARIABLE("MEASUREMENT", value); }
 
 bool OdDbDatabase::getTILEMODE() const { return m_pDbImpl->m_header.tilemode; }
 
@@ -97,16 +89,10 @@ void OdDbDatabase::setDWGCODEPAGE(OdCodePageId value) {
   odDbChangeHeader(this, u"DWGCODEPAGE", [&] { m_pDbImpl->m_header.dwgCodePage = value; });
 }
 OdInt16 OdDbDatabase::getINSUNITS() const { return m_pDbImpl->m_header.insunits; }
-void OdDbDatabase::setINSUNITS(OdInt16 value) {
-  if (value < 0 || value > 24) throw makeInvalidSysvarIntRangeError(u"INSUNITS", 0, 24);
-  odDbChangeHeader(this, u"INSUNITS", [&] { m_pDbImpl->m_header.insunits = value; });
-}
+void OdDbDatabase::setINSUNITS(OdInt16 value) { ODDB_SET_HEADER_VARIABLE("INSUNITS", value); }
 
 OdDbObjectId OdDbDatabase::getCLAYER() const { return m_pDbImpl->m_header.clayer; }
-void OdDbDatabase::setCLAYER(const OdDbObjectId& id) {
-  checkIdVariable(this, u"CLAYER", id);
-  odDbChangeHeader(this, u"CLAYER", [&] { m_pDbImpl->m_header.clayer = id; });
-}
+void OdDbDatabase::setCLAYER(const OdDbObjectId& id) { ODDB_SET_HEADER_VARIABLE("CLAYER", id); }
 
 OdDbObjectId OdDbDatabase::getTEXTSTYLE() const { return m_pDbImpl->m_header.textstyle; }
 // Both go through the variables' protocol, which also keeps the current style's last height used
@@ -121,46 +107,35 @@ void OdDbDatabase::setTEXTSIZE(double height) {
 }
 
 OdDbObjectId OdDbDatabase::getCELTYPE() const { return m_pDbImpl->m_header.celtype; }
-void OdDbDatabase::setCELTYPE(const OdDbObjectId& id) {
-  odDbChangeHeader(this, u"CELTYPE", [&] { m_pDbImpl->m_header.celtype = id; });
-}
+void OdDbDatabase::setCELTYPE(const OdDbObjectId& id) { ODDB_SET_HEADER_VARIABLE("CELTYPE", id); }
 
 OdDbObjectId OdDbDatabase::getCMLSTYLE() const { return m_pDbImpl->m_header.cmlstyle; }
-void OdDbDatabase::setCMLSTYLE(const OdDbObjectId& id) {
-  checkIdVariable(this, u"CMLSTYLE", id);
-  odDbChangeHeader(this, u"CMLSTYLE", [&] { m_pDbImpl->m_header.cmlstyle = id; });
-}
+void OdDbDatabase::setCMLSTYLE(const OdDbObjectId& id) { ODDB_SET_HEADER_VARIABLE("CMLSTYLE", id); }
 
 OdDbObjectId OdDbDatabase::getDIMSTYLE() const { return m_pDbImpl->m_header.dimstyle; }
-void OdDbDatabase::setDIMSTYLE(const OdDbObjectId& id) {
-  checkIdVariable(this, u"DIMSTYLE", id);
-  odDbChangeHeader(this, u"DIMSTYLE", [&] { m_pDbImpl->m_header.dimstyle = id; });
-}
+void OdDbDatabase::setDIMSTYLE(const OdDbObjectId& id) { ODDB_SET_HEADER_VARIABLE("DIMSTYLE", id); }
 
 OdDbObjectId OdDbDatabase::getDIMTXSTY() const { return m_pDbImpl->m_header.dimvars.dimtxsty; }
 void OdDbDatabase::setDIMTXSTY(const OdDbObjectId& id) {
-  checkIdVariable(this, u"DIMTXSTY", id);
-  odDbChangeHeader(this, u"DIMTXSTY", [&] { m_pDbImpl->m_header.dimvars.dimtxsty = id; });
+  static const int index = odDimVarIndex(std::u16string_view(u"dimtxsty"));
+  odDbSetDimensionVariable(this, index, id);
 }
 
 OdDbObjectId OdDbDatabase::getCTABLESTYLE() const { return m_pDbImpl->m_header.ctablestyle; }
 void OdDbDatabase::setCTABLESTYLE(const OdDbObjectId& id) {
-  checkIdVariable(this, u"CTABLESTYLE", id);
-  odDbChangeHeader(this, u"CTABLESTYLE", [&] { m_pDbImpl->m_header.ctablestyle = id; });
+  ODDB_SET_HEADER_VARIABLE("CTABLESTYLE", id);
 }
 
 OdDbObjectId OdDbDatabase::getCMLEADERSTYLE() const { return m_pDbImpl->m_header.cmleaderstyle; }
 void OdDbDatabase::setCMLEADERSTYLE(const OdDbObjectId& id) {
-  checkIdVariable(this, u"CMLEADERSTYLE", id);
-  odDbChangeHeader(this, u"CMLEADERSTYLE", [&] { m_pDbImpl->m_header.cmleaderstyle = id; });
+  ODDB_SET_HEADER_VARIABLE("CMLEADERSTYLE", id);
 }
 
 OdUInt8 OdDbDatabase::getANNOTATIVEDWG() const {
   return OdUInt8(m_pDbImpl->m_header.annotativedwg);
 }
 void OdDbDatabase::setANNOTATIVEDWG(OdUInt8 value) {
-  odDbChangeHeader(this, u"ANNOTATIVEDWG",
-                   [&] { m_pDbImpl->m_header.annotativedwg = value ? 1 : 0; });
+  ODDB_SET_HEADER_VARIABLE("ANNOTATIVEDWG", value);
 }
 
 OdTimeStamp OdDbDatabase::getTDUCREATE() const { return m_pDbImpl->m_header.tducreate; }

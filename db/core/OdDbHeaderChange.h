@@ -14,6 +14,7 @@
 // replaces in turn (for redo).
 #pragma once
 
+#include <type_traits>
 #include "db/core/OdDbHeaderVariables.h"
 #include "db/core/OdDimensionInfo.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
@@ -25,6 +26,21 @@ class OdDbDwgFiler;
 // without a setter of its own, 5 for a value of the wrong kind, OdError_InvalidSysvarValue for a
 // value the variable refuses; nothing changes then.
 void odDbSetHeaderVariable(OdDbDatabase* db, int index, const OdDbHeaderValue& value);
+// The typed setters' door to the same protocol (OdDbDatabase::setLTSCALE and the rest), so that a
+// variable refuses, tells and records alike by name and by its setter: the value as the protocol
+// takes it, integers and flags as OdInt64. `index` is found once per setter from the name.
+template <class T>
+void odDbSetHeaderVariableTyped(OdDbDatabase* db, int index, const T& value) {
+  if constexpr (std::is_integral_v<T>)
+    odDbSetHeaderVariable(db, index, OdDbHeaderValue(OdInt64(value)));
+  else
+    odDbSetHeaderVariable(db, index, OdDbHeaderValue(value));
+}
+#define ODDB_SET_HEADER_VARIABLE(NAME, value)                              \
+  do {                                                                     \
+    static const int headerIndex = odDbHeaderVarIndex(OdString(u"" NAME)); \
+    odDbSetHeaderVariableTyped(this, headerIndex, value);                  \
+  } while (false)
 // Sets dimension variable `index` (see odDimVarAt); integers and flags as OdInt64, reals as
 // double, texts, colours and ids as themselves.
 void odDbSetDimensionVariable(OdDbDatabase* db, int index, const OdDbHeaderValue& value);

@@ -1,5 +1,5 @@
-// Plain header accessors: each copies the stored value out or in. Values come from files as
-// read; the checking belongs to the variables' own setters and to the audit.
+// Header accessors: each getter copies the stored value out; each setter goes through the
+// variable's protocol (its check, the notices, the undo record), the one its name reaches too.
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbHeaderChange.h"
@@ -8,11 +8,9 @@
 
 #define ODDB_HEADER_GET(Type, NAME, member) \
   Type OdDbDatabase::get##NAME() const { return m_pDbImpl->m_header.member; }
-#define ODDB_HEADER_GET_SET(Type, NAME, member)                                     \
-  ODDB_HEADER_GET(Type, NAME, member)                                               \
-  void OdDbDatabase::set##NAME(const Type& value) {                                 \
-    odDbChangeHeader(this, u"" #NAME, [&] { m_pDbImpl->m_header.member = value; }); \
-  }
+#define ODDB_HEADER_GET_SET(Type, NAME, member) \
+  ODDB_HEADER_GET(Type, NAME, member)           \
+  void OdDbDatabase::set##NAME(const Type& value) { ODDB_SET_HEADER_VARIABLE(#NAME, value); }
 
 ODDB_HEADER_GET_SET(OdCmColor, CECOLOR, cecolor)
 ODDB_HEADER_GET_SET(OdCmColor, INTERFERECOLOR, interferecolor)
@@ -35,11 +33,11 @@ ODDB_HEADER_GET(OdString, VERSIONGUID, versionguid)
 
 OdUInt32 OdDbDatabase::getHPTRANSPARENCY() const { return m_pDbImpl->m_header.hptransparency; }
 void OdDbDatabase::setHPTRANSPARENCY(OdUInt32 value) {
-  odDbChangeHeader(this, u"HPTRANSPARENCY", [&] { m_pDbImpl->m_header.hptransparency = value; });
+  ODDB_SET_HEADER_VARIABLE("HPTRANSPARENCY", value);
 }
 OdUInt32 OdDbDatabase::getCETRANSPARENCY() const { return m_pDbImpl->m_header.cetransparency; }
 void OdDbDatabase::setCETRANSPARENCY(OdUInt32 value) {
-  odDbChangeHeader(this, u"CETRANSPARENCY", [&] { m_pDbImpl->m_header.cetransparency = value; });
+  ODDB_SET_HEADER_VARIABLE("CETRANSPARENCY", value);
 }
 
 ODDB_HEADER_GET_SET(double, CELTSCALE, celtscale)
@@ -52,9 +50,7 @@ ODDB_HEADER_GET(OdInt16, CSHADOW, cshadow)
 ODDB_HEADER_GET(OdDbObjectId, CMATERIAL, cmaterial)
 ODDB_HEADER_GET(bool, PSTYLEMODE, pstylemode)
 ODDB_HEADER_GET(bool, MSLTSCALE, msltscale)
-void OdDbDatabase::setMSLTSCALE(bool value) {
-  odDbChangeHeader(this, u"MSLTSCALE", [&] { m_pDbImpl->m_header.msltscale = value; });
-}
+void OdDbDatabase::setMSLTSCALE(bool value) { ODDB_SET_HEADER_VARIABLE("MSLTSCALE", value); }
 ODDB_HEADER_GET(bool, VISRETAIN, visretain)
 ODDB_HEADER_GET_SET(bool, LWDISPLAY, lwdisplay)
 ODDB_HEADER_GET(bool, DISPSILH, dispsilh)
@@ -69,9 +65,7 @@ ODDB_HEADER_GET_SET(OdInt32, TIMEZONE, timezone)
 ODDB_HEADER_GET_SET(double, NORTHDIRECTION, northdirection)
 ODDB_HEADER_GET(bool, FILLMODE, fillmode)
 ODDB_HEADER_GET(bool, PSLTSCALE, psltscale)
-void OdDbDatabase::setPSLTSCALE(bool value) {
-  odDbChangeHeader(this, u"PSLTSCALE", [&] { m_pDbImpl->m_header.psltscale = value; });
-}
+void OdDbDatabase::setPSLTSCALE(bool value) { ODDB_SET_HEADER_VARIABLE("PSLTSCALE", value); }
 ODDB_HEADER_GET(double, TEXTSIZE, textsize)
 ODDB_HEADER_GET(OdInt16, PDMODE, pdmode)
 ODDB_HEADER_GET(double, PDSIZE, pdsize)
@@ -85,9 +79,7 @@ ODDB_HEADER_GET_SET(OdGePoint2d, LIMMAX, limmax)
 ODDB_HEADER_GET_SET(OdGePoint2d, PLIMMIN, plimmin)
 ODDB_HEADER_GET_SET(OdGePoint2d, PLIMMAX, plimmax)
 ODDB_HEADER_GET(bool, PLIMCHECK, plimcheck)
-void OdDbDatabase::setPLIMCHECK(bool value) {
-  odDbChangeHeader(this, u"PLIMCHECK", [&] { m_pDbImpl->m_header.plimcheck = value; });
-}
+void OdDbDatabase::setPLIMCHECK(bool value) { ODDB_SET_HEADER_VARIABLE("PLIMCHECK", value); }
 ODDB_HEADER_GET_SET(OdGePoint3d, PINSBASE, pinsbase)
 
 #undef ODDB_HEADER_GET_SET

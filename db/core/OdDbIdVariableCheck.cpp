@@ -30,6 +30,7 @@ struct Rule {
 
 const Rule kRules[] = {
     {u"CLAYER", IdContainer::kLayerTable, false},
+    {u"CELTYPE", IdContainer::kLinetypeTable, false},
     {u"DIMLAYER", IdContainer::kLayerTable, true},
     {u"DIMLTYPE", IdContainer::kLinetypeTable, true},
     {u"DIMLTEX1", IdContainer::kLinetypeTable, true},

@@ -1,7 +1,7 @@
 #include "db/core/OdDbSaveSettings.h"
-
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbHeaderChange.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbObject.h"
 #include "platform/kernel/OdError.h"
@@ -18,6 +18,5 @@ bool odDbSaveRoundTrip(const OdDbObject* object) {
 OdInt16 OdDbDatabase::getPROXYGRAPHICS() const { return m_pDbImpl->m_header.proxygraphics; }
 
 void OdDbDatabase::setPROXYGRAPHICS(OdInt16 value) {
-  if (value != 0 && value != 1) throw OdError(eInvalidInput);
-  m_pDbImpl->m_header.proxygraphics = value;
+  ODDB_SET_HEADER_VARIABLE("PROXYGRAPHICS", value);
 }

@@ -81,13 +81,8 @@ OdDbObjectId OdDbDatabase::getUCSBASE() const { return m_pDbImpl->m_header.ucsba
 OdDbObjectId OdDbDatabase::getPUCSBASE() const { return m_pDbImpl->m_header.pucsbase; }
 double OdDbDatabase::getELEVATION() const { return m_pDbImpl->m_header.elevation; }
 
-void OdDbDatabase::setELEVATION(double value) {
-  if (m_pDbImpl->m_header.elevation == value) return;
-  odDbChangeHeader(this, u"ELEVATION", [&] { m_pDbImpl->m_header.elevation = value; });
-}
+void OdDbDatabase::setELEVATION(double value) { ODDB_SET_HEADER_VARIABLE("ELEVATION", value); }
 
 OdInt16 OdDbDatabase::getMAXACTVP() const { return m_pDbImpl->m_header.maxactvp; }
 
-void OdDbDatabase::setMAXACTVP(OdInt16 value) {
-  odDbChangeHeader(this, u"MAXACTVP", [&] { m_pDbImpl->m_header.maxactvp = value; });
-}
+void OdDbDatabase::setMAXACTVP(OdInt16 value) { ODDB_SET_HEADER_VARIABLE("MAXACTVP", value); }
