@@ -1,5 +1,6 @@
 // The drawing's summary information: the document properties a drawing carries (title,
-// subject, author, keywords, comments, last saved by) and its custom entries, in the order they
+// subject, author, keywords, comments, last saved by, revision number, hyperlink base) and its
+// custom entries, in the order they
 // were added (a key may come more than once). Kept with the database for as long as it lives.
 #pragma once
 
@@ -21,6 +22,10 @@ class OdDbDatabaseSummaryInfo {
   void setComments(const OdString& text) { m_comments = text; }
   const OdString& getLastSavedBy() const { return m_lastSavedBy; }
   void setLastSavedBy(const OdString& text) { m_lastSavedBy = text; }
+  const OdString& getRevisionNumber() const { return m_revisionNumber; }
+  void setRevisionNumber(const OdString& text) { m_revisionNumber = text; }
+  const OdString& getHyperlinkBase() const { return m_hyperlinkBase; }
+  void setHyperlinkBase(const OdString& text) { m_hyperlinkBase = text; }
 
   void addCustomEntry(const OdString& key, const OdString& value) {
     m_custom.emplace_back(key, value);
@@ -29,5 +34,6 @@ class OdDbDatabaseSummaryInfo {
 
  private:
   OdString m_title, m_subject, m_author, m_keywords, m_comments, m_lastSavedBy;
+  OdString m_revisionNumber, m_hyperlinkBase;
   std::vector<std::pair<OdString, OdString>> m_custom;
 };

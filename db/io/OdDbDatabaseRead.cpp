@@ -28,6 +28,7 @@
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbHatchAfterLoad.h"
 #include "db/io/OdDbConvertAfterLoad.h"
+#include "db/io/OdDbDrawingPropertiesReader.h"
 #include "db/io/OdDbFileLoader.h"
 #include "db/io/OdDbHeaderRoundTripXrecord.h"
 #include "db/io/OdDbHeaderVars2007Reader.h"
@@ -458,6 +459,9 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   // 16. The entries the read consumed go: the recompose list and the decomposition data.
   if (!partial) runClosingStep(auditInfo, db, u"Recompose data", [&] { eraseConsumedEntries(db); });
 
+  // The drawing properties older formats keep in a record of their own, and some writers of the
+  // newer ones too.
+  runClosingStep(auditInfo, db, u"Drawing properties", [&] { odReadDrawingProperties(db); });
   // 17. Defaults every drawing has.
   runClosingStep(auditInfo, db, u"Materials", [&] { odEnsureMaterialDictionary(db); });
   runClosingStep(auditInfo, db, u"Visual styles", [&] { odEnsureVisualStyleDictionary(db); });
