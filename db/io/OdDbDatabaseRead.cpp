@@ -34,6 +34,7 @@
 #include "db/io/OdDbHeaderVars2007Reader.h"
 #include "db/io/OdDbLoadedClasses.h"
 #include "db/io/OdDbVariableDictionaryReader.h"
+#include "db/objects/OdDbGroupAfterLoad.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdDbProxyObject.h"
@@ -455,6 +456,7 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
                      odDbConvertExtDictsAfterLoad(db, db->loadedFromDxf() ? 1 : 0, version,
                                                   held.objectsWithExtensionDictionaries());
                    });
+  runClosingStep(auditInfo, db, u"Groups", [&] { odDbGroupsAfterLoad(db); });
   if (auditInfo) auditInfo->printInfo(odFormatMessage(743));
   // 16. The entries the read consumed go: the recompose list and the decomposition data.
   if (!partial) runClosingStep(auditInfo, db, u"Recompose data", [&] { eraseConsumedEntries(db); });

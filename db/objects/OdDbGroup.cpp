@@ -1,8 +1,13 @@
 #include "db/objects/OdDbGroup.h"
 #include "db/core/OdDbClassMacros.h"
+#include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbIdsKept.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdMessageTable.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbGroup, OdDbObject, OdDbGroupImpl, u"AcDbGroup")
 
@@ -11,7 +16,53 @@ OdDbGroupImpl* groupImpl(const OdDbObject* object) {
   return static_cast<OdDbGroupImpl*>(OdDbObjectImpl::getImpl(object));
 }
 constexpr const OdChar* kGroupSubclass = u"AcDbGroup";
+// The key of a group that no dictionary names, and the lead character of unnamed groups' keys.
+constexpr const OdChar* kUnnamedGroupKey = u"*A";
+
+bool isUnnamedKey(const OdString& name) { return name.getLength() > 0 && name[0] == u'*'; }
+
+OdString handleText(const OdDbObjectId& id) { return OdDbHandle(id.handle()).ascii(); }
+
+// Opens every member for write (erased ones too) and adds or removes the group among its
+// persistent reactors. A member that cannot be opened now is passed over: the audit reports it.
+void updateMemberReactors(const OdDbObjectIdArray& members, const OdDbObjectId& groupId,
+                          bool attach) {
+  for (const OdDbObjectId& member : members) {
+    if (member.isNull()) continue;
+    OdDbObjectPtr entity = member.openObject(OdDb::kForWrite, true);
+    if (entity.isNull()) continue;
+    if (attach)
+      entity->attachPersistentReactorId(groupId);
+    else
+      entity->detachPersistentReactorId(groupId);
+  }
+}
 }  // namespace
+
+OdString OdDbGroup::name() const {
+  assertReadEnabled();
+  OdDbObjectPtr owner = owningObjectId().openObject(OdDb::kForRead);
+  if (const OdDbDictionary* dictionary = OdDbDictionary::cast(owner.get()).get()) {
+    const OdString key = dictionary->nameOfId(selfId());
+    if (!key.isEmpty()) return key;
+  }
+  return OdString(kUnnamedGroupKey);
+}
+
+void OdDbGroup::setName(const OdString& name) {
+  assertWriteEnabled();
+  OdDbObjectPtr owner = owningObjectId().openObject(OdDb::kForWrite);
+  OdDbDictionary* dictionary = OdDbDictionary::cast(owner.get()).get();
+  if (!dictionary) throw OdError(eInvalidOwnerObject);
+  OdDbGroupImpl* group = groupImpl(this);
+  const bool unnamed = isUnnamedKey(name);
+  if (unnamed && (group->m_flags & OdDbGroupImpl::kUnnamed) != 0) return;
+  dictionary->renameEntry(dictionary->nameOfId(selfId()), name);
+  if (unnamed)
+    group->m_flags |= OdDbGroupImpl::kUnnamed;
+  else
+    group->m_flags &= OdUInt16(~OdDbGroupImpl::kUnnamed);
+}
 
 OdString OdDbGroup::description() const {
   assertReadEnabled();
@@ -42,7 +93,12 @@ bool OdDbGroup::has(const OdDbObjectId& id) const {
 
 void OdDbGroup::append(const OdDbObjectId& id) {
   assertWriteEnabled();
+  if (has(id)) throw OdError(eEntityAlreadyInGroup);
   groupImpl(this)->m_entities.push_back(id);
+  const OdDbObjectId groupId = selfId();
+  if (groupId.isNull()) return;
+  OdDbObjectPtr entity = id.safeOpenObject(OdDb::kForWrite);
+  entity->attachPersistentReactorId(groupId);
 }
 
 void OdDbGroup::setSelectable(bool selectable) {
@@ -104,15 +160,28 @@ OdResult OdDbGroup::readDxfFields(OdDbDxfFiler* filer) {
     if (code <= 0 || code == 100 || code == 1001) break;
     filer->nextItem();
     switch (code) {
-      case 70: group->m_flags = OdUInt16(filer->rdInt16()); break;
-      case 71: group->m_selectable = filer->rdInt16() != 0; break;
-      case 300: group->m_description = filer->rdString(); break;
+      case 70:
+        group->m_flags = OdUInt16(filer->rdInt16());
+        break;
+      case 71:
+        group->m_selectable = filer->rdInt16() != 0;
+        break;
+      case 300:
+        group->m_description = filer->rdString();
+        break;
       case 340: {
         const OdDbObjectId id = filer->rdObjectId();
-        if (!kept.contains(group->m_entities, id)) group->m_entities.push_back(id);
+        if (kept.contains(group->m_entities, id)) break;
+        group->m_entities.push_back(id);
+        // A list of result buffers is no file: nothing else will tell the member of its group.
+        if (filer->filerType() == OdDb::kBagFiler && !selfId().isNull()) {
+          OdDbObjectPtr entity = id.openObject(OdDb::kForWrite);
+          if (!entity.isNull()) entity->attachPersistentReactorId(selfId());
+        }
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   return eOk;
@@ -128,4 +197,61 @@ void OdDbGroup::writeDxfFields(OdDbDxfFiler* filer) const {
   filer->wrInt16(71, group->m_selectable ? 1 : 0);
   for (const OdDbObjectId& id : group->m_entities)
     if (!id.isErased()) filer->wrObjectId(340, id);
+}
+
+void OdDbGroup::closeHook() {
+  OdDbDatabase* db = hostDatabase();
+  const OdDbObjectId groupId = selfId();
+  // Undo and notification replay a state the members already know; a read gives the members
+  // their reactors from the file.
+  if (!groupId.isNull() && !(db && db->isBeingLoaded()) && !isUndoing() && !isNotifying()) {
+    const OdDbObjectIdArray& members = groupImpl(this)->m_entities;
+    if (isMarkedErased()) {
+      if (eraseStatusToggled()) updateMemberReactors(members, groupId, false);
+    } else if (isNewObject() || eraseStatusToggled()) {
+      updateMemberReactors(members, groupId, true);
+    }
+  }
+  OdDbObject::closeHook();
+}
+
+void OdDbGroup::copied(const OdDbObject* /*object*/, const OdDbObject* newObject) {
+  if (!newObject || newObject->currentOpenMode() != 1) return;
+  // The copy is open for write: the notification hands it over to change.
+  const_cast<OdDbObject*>(newObject)->detachPersistentReactorId(selfId());
+}
+
+void OdDbGroup::auditObject(OdDbAuditInfo* auditInfo) {
+  OdDbObject::auditObject(auditInfo);
+  if (!auditInfo) return;
+  const bool fix = auditInfo->wantsFixes();
+  const OdDbObjectId groupId = selfId();
+  OdDbGroupImpl* group = groupImpl(this);
+  int errors = 0;
+  for (std::size_t i = 0; i < group->m_entities.size(); ++i) {
+    const OdDbObjectId member = group->m_entities[i];
+    if (member.isNull() || member.isErased()) continue;
+    OdDbObjectPtr entity = member.openObject(OdDb::kForRead);
+    if (entity.isNull()) {
+      ++errors;
+      auditInfo->printError(this, odFormatMessage(696, handleText(member).c_str()),
+                            odFormatMessage(508), odFormatMessage(527));
+      if (fix) {
+        assertWriteEnabled();
+        group->m_entities[i] = OdDbObjectId();
+      }
+      continue;
+    }
+    if (entity->hasPersistentReactor(groupId)) continue;
+    ++errors;
+    auditInfo->printError(this, odFormatMessage(697, handleText(member).c_str()),
+                          odFormatMessage(508), odFormatMessage(700));
+    if (fix) {
+      entity.release();
+      OdDbObjectPtr writable = member.openObject(OdDb::kForWrite);
+      if (!writable.isNull()) writable->attachPersistentReactorId(groupId);
+    }
+  }
+  auditInfo->addErrorsFound(errors);
+  if (fix) auditInfo->addErrorsFixed(errors);
 }

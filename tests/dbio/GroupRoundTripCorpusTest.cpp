@@ -1,0 +1,60 @@
+// Groups of real drawings keep their names and members through a DXF write and read.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+#include "DbDump.h"
+#include "DxfReadTestSupport.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/objects/OdDbGroup.h"
+#include "db/symboltables/OdDbDictionary.h"
+
+namespace {
+
+// Each group's name with its member handles, in order.
+std::map<std::string, std::vector<OdUInt64>> groupsOf(OdDbDatabase* db) {
+  std::map<std::string, std::vector<OdUInt64>> groups;
+  OdDbObjectPtr object = db->idOfGroupDictionary(false).openObject();
+  const OdDbDictionary* dictionary = OdDbDictionary::cast(object.get()).get();
+  if (!dictionary) return groups;
+  for (const auto& [key, id] : dictionary->entries()) {
+    OdDbGroupPtr group = OdDbGroupPtr(id.openObject());
+    if (group.isNull()) continue;
+    std::vector<OdUInt64>& members = groups[group->name().toUtf8()];
+    for (const OdDbObjectId& member : group->memberIds()) members.push_back(member.handle());
+  }
+  return groups;
+}
+
+class GroupRoundTripCorpus : public dxfread::DxfReadTest {
+ protected:
+  void SetUp() override {
+    KX_SKIP_WITHOUT_CORPUS();
+    DxfReadTest::SetUp();
+  }
+};
+
+TEST_F(GroupRoundTripCorpus, GroupsKeepTheirNamesAndMembers) {
+  for (const char* drawing : {"2000/TS1.dwg", "2018/TS1.dxf"}) {
+    SCOPED_TRACE(drawing);
+    const std::string path = dxfread::corpusPath(drawing);
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << drawing << " in the corpus";
+    kxdump::ReadResult first = kxdump::readFile(kernel(), path);
+    ASSERT_TRUE(first.db) << first.recoverError;
+    const auto groups = groupsOf(first.db.get());
+    ASSERT_EQ(groups.count("GROUPNAME"), 1u);
+    EXPECT_EQ(groups.at("GROUPNAME"), (std::vector<OdUInt64>{0x249, 0x24A}));
+    for (OdUInt64 member : groups.at("GROUPNAME")) {
+      OdDbObjectPtr entity = first.db->getOdDbObjectId(member).openObject();
+      ASSERT_FALSE(entity.isNull());
+      EXPECT_TRUE(entity->hasPersistentReactor(first.db->getOdDbObjectId(0x24B)));
+    }
+    kxdump::ReadResult again = kxdump::readBytes(kernel(), kxdump::writeDxf(first.db.get()));
+    ASSERT_TRUE(again.db) << again.recoverError;
+    EXPECT_FALSE(again.recovered) << again.normalError;
+    EXPECT_EQ(groupsOf(again.db.get()), groups);
+  }
+}
+
+}  // namespace
