@@ -38,6 +38,7 @@
 #include "db/objects/OdDbObjectsModule.h"
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdDbProxyObject.h"
+#include "db/objects/OdDbVXTableRecord.h"
 #include "db/objects/OdDbWipeoutVariables.h"
 #include "db/objects/OdProxyRestore.h"
 #include "db/symboltables/OdDbBlockTable.h"
@@ -457,6 +458,8 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
                                                   held.objectsWithExtensionDictionaries());
                    });
   runClosingStep(auditInfo, db, u"Groups", [&] { odDbGroupsAfterLoad(db); });
+  // Old DWG files keep the viewports' on/off state in their viewport entity headers.
+  if (dwg) runClosingStep(auditInfo, db, u"Viewport headers", [&] { odDbVXRecordsAfterLoad(db); });
   if (auditInfo) auditInfo->printInfo(odFormatMessage(743));
   // 16. The entries the read consumed go: the recompose list and the decomposition data.
   if (!partial) runClosingStep(auditInfo, db, u"Recompose data", [&] { eraseConsumedEntries(db); });

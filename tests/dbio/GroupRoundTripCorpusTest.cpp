@@ -1,4 +1,5 @@
-// Groups of real drawings keep their names and members through a DXF write and read.
+// Groups of real drawings keep their names and members through a DXF write and read, and the
+// viewport entity headers of an old DWG name their viewports and on states in the dump.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <map>
@@ -55,6 +56,19 @@ TEST_F(GroupRoundTripCorpus, GroupsKeepTheirNamesAndMembers) {
     EXPECT_FALSE(again.recovered) << again.normalError;
     EXPECT_EQ(groupsOf(again.db.get()), groups);
   }
+}
+
+TEST_F(GroupRoundTripCorpus, ViewportHeadersNameTheirViewports) {
+  const std::string path = dxfread::corpusPath("2000/PolyLine2D.dwg");
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no 2000/PolyLine2D.dwg in the corpus";
+  kxdump::ReadResult read = kxdump::readFile(kernel(), path);
+  ASSERT_TRUE(read.db) << read.recoverError;
+  const std::string dump = kxdump::dump(read.db.get());
+  const std::size_t at = dump.find("36B AcDbVXTableRecord owner 369");
+  ASSERT_NE(at, std::string::npos);
+  const std::string record = dump.substr(at, dump.find("\n36C ", at) - at) + "\n";
+  for (const char* line : {"  2 \"1\"\n", "  290 true\n", "  338 #20F\n", "  348 #0\n"})
+    EXPECT_NE(record.find(line), std::string::npos) << line << " in\n" << record;
 }
 
 }  // namespace
