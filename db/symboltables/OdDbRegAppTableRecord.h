@@ -14,6 +14,9 @@ class OdDbRegAppTableRecord : public OdDbSymbolTableRecord {
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
+  // The drawing's "ACAD" application refuses to be erased (116); extended data of every drawing
+  // is written under it.
+  OdResult eraseHook(bool erasing) override;
 
  protected:
   explicit OdDbRegAppTableRecord(OdDbObjectImpl* impl) : OdDbSymbolTableRecord(impl) {}

@@ -206,6 +206,17 @@ TEST_F(SymbolTableTest, UnerasingIsRefusedWhileTheNameIsTaken) {
   EXPECT_EQ(record->setErasedState(false), eDuplicateRecordName);
 }
 
+// Extended data of every drawing is written under "ACAD": that application stays.
+TEST_F(SymbolTableTest, TheAcadApplicationCannotBeErased) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId acad = db->idOfAcadRegApp();
+  ASSERT_FALSE(acad.isNull());
+  EXPECT_EQ(acad.openObject(OdDb::kForWrite)->setErasedState(true), eCannotBeErased);
+  EXPECT_FALSE(acad.isErased());
+  OdDbObjectPtr other = newRecord(u"AcDbRegAppTableRecord", u"KESTRIX");
+  erase(openTable(db->idOfRegAppTable())->addRecord(other.get()));
+}
+
 TEST_F(SymbolTableTest, DwgItemsKeepInnerEmptyItemsAndDropTrailingOnes) {
   OdDbDatabasePtr db = newDatabase();
   const OdDbObjectId a = addLayer(db.get(), u"A");
