@@ -3,6 +3,7 @@
 #include "db/core/OdDbAnnotativeMark.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbPictureMemo.h"
 #include "db/core/OdResBuf.h"
 #include "db/symboltables/OdDbStyleFiling.h"
@@ -20,6 +21,22 @@ OdString OdDbTextStyleTableRecordImpl::dependencyNameOf(const OdString& fontFile
   const int length = fontFile.getLength();
   if (length == 0 || (length >= 4 && fontFile[length - 4] == u'.')) return fontFile;
   return fontFile + OdString(u".shx");
+}
+
+OdString OdDbTextStyleTableRecordImpl::fontDependencyNameOf(const OdDbObject* style) const {
+  const OdDbTextStyleTableRecord* record = OdDbTextStyleTableRecord::cast(style).get();
+  OdString typeface;
+  if (record) {
+    bool bold = false, italic = false;
+    int charset = 0, pitchAndFamily = 0;
+    record->fetchTypeface(typeface, bold, italic, charset, pitchAndFamily);
+  }
+  if (typeface.isEmpty()) return dependencyNameOf(m_fileName);
+  OdDbDatabase* db = database();
+  OdDbHostAppServices* host = db ? db->appServices() : nullptr;
+  OdString found;
+  if (host && host->trueTypeFileFor(style, found) && !found.isEmpty()) return found;
+  return m_fileName;
 }
 
 void OdDbTextStyleTableRecordImpl::takeFileNamesAsRead(OdDbDatabase* database, bool fromFile) {
@@ -159,8 +176,8 @@ void OdDbTextStyleTableRecord::setFileName(const OdString& name) {
   assertWriteEnabled();
   OdDbTextStyleTableRecordImpl* style = styleImpl(this);
   style->m_fileName = name;
-  style->m_fontDependency.changeFileName(OdDbTextStyleTableRecordImpl::dependencyNameOf(name),
-                                         style->database(), true);
+  style->m_fontDependency.changeFileName(style->fontDependencyNameOf(this), style->database(),
+                                         true);
 }
 
 OdString OdDbTextStyleTableRecord::bigFontFileName() const {
@@ -179,6 +196,10 @@ void OdDbTextStyleTableRecord::closeHook() {
   OdDbSymbolTableRecord::closeHook();
   OdDbTextStyleTableRecordImpl* style = styleImpl(this);
   if (isMarkedErased()) return;
+  // The name a style joins the list under is taken at that moment: its typeface may have been
+  // set after its font file name.
+  if (!style->m_fontDependency.isRegistered())
+    style->m_fontDependency.changeFileName(style->fontDependencyNameOf(this), nullptr, true);
   style->m_fontDependency.registerEntry(style->database());
   style->m_bigFontDependency.registerEntry(style->database());
 }
@@ -187,6 +208,9 @@ OdResult OdDbTextStyleTableRecord::eraseHook(bool erasing) {
   const OdResult refused = OdDbSymbolTableRecord::eraseHook(erasing);
   if (refused != eOk) return refused;
   OdDbTextStyleTableRecordImpl* style = styleImpl(this);
+  // Un-erased, the style joins the list again under the name its font has now.
+  if (!erasing)
+    style->m_fontDependency.changeFileName(style->fontDependencyNameOf(this), nullptr, true);
   style->m_fontDependency.unregisterEntry(erasing, style->database());
   style->m_bigFontDependency.unregisterEntry(erasing, style->database());
   return eOk;

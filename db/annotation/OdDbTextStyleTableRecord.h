@@ -34,6 +34,10 @@ class OdDbTextStyleTableRecordImpl : public OdDbSymbolTableRecordImpl {
   // The font files as the list names them: a name without a three-letter extension is a shape
   // file, listed with ".shx".
   static OdString dependencyNameOf(const OdString& fontFile);
+  // The font file as the list names it for the style (open): the rule above without a
+  // typeface; with one, the TrueType file the host services find for the style, else the font
+  // file name as it stands (a TrueType name never gains ".shx").
+  OdString fontDependencyNameOf(const OdDbObject* style) const;
 
   // A shape-file style (flag 0x01) has no name of its own, in files as in the table.
   bool requiresNameInDxf() const override { return (flags() & 0x01) == 0; }
