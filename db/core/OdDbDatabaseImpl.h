@@ -225,6 +225,8 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   OdDbObjectId m_tableIds[kTableCount];
   OdDbObjectId m_rootDictionaryId;
   OdDbObjectId m_caches[kCacheCount];
+  // The viewport entity header of the first paper-space viewport (files up to AC1015).
+  OdDbObjectId m_firstVXRecordId;
   OdDbObjectId m_currentSpaceBlockId;
   OdDbHeaderValues m_header;
   // USERS1 to USERS5 and BINDTYPE: reached by name only, not kept in files.

@@ -116,6 +116,8 @@ class OdDbViewportImpl : public OdDbEntityImpl {
   OdGeVector2d m_gridSpacing;
   OdUInt16 m_gridMajor = 5;
   OdDbObjectId m_clipEntityId;
+  // The viewport entity header of files up to AC1015 (the VX table's record for the viewport).
+  OdDbObjectId m_vxRecordId;
   OdDbObjectId m_namedUcsId;
   OdDbObjectId m_baseUcsId;
   OdString m_plotStyleSheet;

@@ -86,7 +86,7 @@ OdResult OdDbViewport::readDwgFields(OdDbDwgFiler* filer) {
   s->m_width = filer->rdDouble();
   s->m_height = filer->rdDouble();
   if (version <= OdDb::vAC14) {
-    filer->rdHardPointerId();  // the viewport entity header record of old files
+    s->m_vxRecordId = filer->rdHardPointerId();
     return eOk;
   }
   s->m_viewTarget = filer->rdPoint3d();
@@ -115,7 +115,7 @@ OdResult OdDbViewport::readDwgFields(OdDbDwgFiler* filer) {
     if (!layer.isNull()) s->m_frozenLayers.push_back(layer);
   }
   s->m_clipEntityId = filer->rdHardPointerId();
-  if (version <= OdDb::vAC15) filer->rdHardPointerId();  // viewport entity header
+  if (version <= OdDb::vAC15) s->m_vxRecordId = filer->rdHardPointerId();
   s->m_namedUcsId = filer->rdHardPointerId();
   s->m_baseUcsId = filer->rdHardPointerId();
   s->m_status = OdUInt32(filer->rdInt32());
@@ -147,9 +147,8 @@ void OdDbViewport::writeDwgFields(OdDbDwgFiler* filer) const {
   filer->wrPoint3d(s->m_centerPoint);
   filer->wrDouble(s->m_width);
   filer->wrDouble(s->m_height);
-  // The entity header records of old files are not kept: a null id stands for them.
   if (version <= OdDb::vAC14) {
-    filer->wrHardPointerId(OdDbObjectId());
+    filer->wrHardPointerId(s->m_vxRecordId);
     return;
   }
   filer->wrPoint3d(s->m_viewTarget);
@@ -182,7 +181,7 @@ void OdDbViewport::writeDwgFields(OdDbDwgFiler* filer) const {
       filer->wrSoftPointerId(layer);
   }
   filer->wrHardPointerId(s->m_clipEntityId);
-  if (version <= OdDb::vAC15) filer->wrHardPointerId(OdDbObjectId());
+  if (version <= OdDb::vAC15) filer->wrHardPointerId(s->m_vxRecordId);
   filer->wrHardPointerId(s->m_namedUcsId);
   filer->wrHardPointerId(s->m_baseUcsId);
   filer->wrInt32(OdInt32(s->m_status));

@@ -1,9 +1,14 @@
-// Viewport entity headers: their DWG fields through a copy, their DXF groups, and the on/off
-// state an old drawing's headers hand to their viewports after the read.
+// Viewport entity headers: their DWG fields through a copy, their DXF groups, the on/off state
+// an old drawing's headers hand to their viewports after the read, the rebuild from the paper
+// layout before an older save and the erase before a newer one.
+#include <string>
 #include <vector>
 #include "../core/DbDatabaseTestSupport.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/objects/OdDbVXTableRebuild.h"
 #include "db/objects/OdDbVXTableRecord.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/OdDbViewport.h"
 
@@ -86,6 +91,82 @@ TEST_F(VXTableRecordTest, TheReadHandsTheOnStateToTheViewports) {
   odDbVXRecordsAfterLoad(m_db.get());
   EXPECT_TRUE(OdDbViewportPtr(on.openObject())->isOn());
   EXPECT_FALSE(OdDbViewportPtr(off.openObject())->isOn());
+}
+
+// The headers in table order: name, viewport, next header, on state, erased.
+struct VXHeader {
+  std::string name;
+  OdDbObjectId viewport, next;
+  bool on = false, erased = false;
+  bool operator==(const VXHeader&) const = default;
+};
+
+class VXTableRebuildTest : public VXTableRecordTest {
+ protected:
+  std::vector<OdDbObjectId> headerIds() {
+    std::vector<OdDbObjectId> ids;
+    OdDbObjectPtr table = m_db->idOfVXTable().openObject();
+    for (OdDbSymbolTableIteratorPtr it =
+             OdDbSymbolTable::cast(table.get())->makeIterator(true, false);
+         !it->done(); it->step(true, false))
+      ids.push_back(it->getRecordId());
+    return ids;
+  }
+  VXHeader headerOf(const OdDbObjectId& id) {
+    OdDbVXTableRecordPtr record = OdDbVXTableRecordPtr(id.openObject(OdDb::kForRead, true));
+    return {record->getName().toUtf8(), record->viewportId(), record->nextRecordId(),
+            record->isOn(), record->isMarkedErased()};
+  }
+};
+
+TEST_F(VXTableRebuildTest, ThreeViewportsGetLinkedHeaders) {
+  const std::vector<OdDbObjectId> viewports = {paperViewport(), paperViewport(), paperViewport()};
+  OdDbViewportPtr(viewports[1].openObject(OdDb::kForWrite))->setOn(false);
+  // Three stale headers, one erased: all are taken again.
+  header(viewports[2], true, u"First");
+  header(OdDbObjectId(), false, u"");
+  const OdDbObjectId erased = header(OdDbObjectId(), true, u"");
+  ASSERT_EQ(erased.openObject(OdDb::kForWrite)->setErasedState(true), eOk);
+
+  odRebuildVXTable(m_db.get());
+  const std::vector<OdDbObjectId> ids = headerIds();
+  OdDbObjectPtr layout =
+      OdDbBlockTableRecordPtr(m_db->idOfPaperSpaceBlock().openObject())->getLayoutId().openObject();
+  const OdDbObjectIdArray shown = OdDbLayout::cast(layout.get())->collectViewportIds();
+  ASSERT_EQ(ids.size(), shown.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    SCOPED_TRACE(i);
+    const VXHeader expected = {i == 0 ? "1" : "", shown[i],
+                               i + 1 < ids.size() ? ids[i + 1] : OdDbObjectId(),
+                               OdDbViewportPtr(shown[i].openObject())->isDisplayed(), false};
+    EXPECT_EQ(headerOf(ids[i]), expected);
+    OdDbObjectPtr viewport = shown[i].openObject();
+    EXPECT_EQ(static_cast<OdDbViewportImpl*>(OdDbObjectImpl::getImpl(viewport.get()))->m_vxRecordId,
+              ids[i]);
+  }
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_TRUE(headerOf(ids[0]).on);
+  EXPECT_FALSE(headerOf(ids[1]).on);  // the viewport switched off
+  EXPECT_EQ(OdDbDatabaseImpl::getImpl(m_db.get())->m_firstVXRecordId, ids[0]);
+}
+
+TEST_F(VXTableRebuildTest, LeftOverHeadersAreErasedAndANewerSaveErasesTheTable) {
+  paperViewport();
+  for (int i = 0; i < 5; ++i) header(OdDbObjectId(), false, i == 0 ? u"First" : u"");
+  odRebuildVXTable(m_db.get());
+  OdDbObjectPtr layout =
+      OdDbBlockTableRecordPtr(m_db->idOfPaperSpaceBlock().openObject())->getLayoutId().openObject();
+  const std::size_t shown = OdDbLayout::cast(layout.get())->collectViewportIds().size();
+  layout.release();
+  ASSERT_LT(shown, 5u);
+  const std::vector<OdDbObjectId> ids = headerIds();
+  ASSERT_EQ(ids.size(), 5u);
+  for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(headerOf(ids[i]).erased, i >= shown) << i;
+
+  odDbVXTableConvertForSave(m_db.get(), 0, OdDb::vAC15);
+  EXPECT_FALSE(m_db->idOfVXTable().isErased());
+  odDbVXTableConvertForSave(m_db.get(), 0, OdDb::vAC18);
+  EXPECT_TRUE(m_db->idOfVXTable().isErased());
 }
 
 }  // namespace
