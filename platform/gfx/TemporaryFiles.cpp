@@ -250,6 +250,22 @@ std::string randomUnique() {
   return unique;
 }
 
+// The owner named by "<pid>-<unique letters>", the tail every temporary name of ours ends in.
+std::optional<long> ownerOfPidAndUniqueTail(std::string_view rest) {
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash > 10) return std::nullopt;
+  const std::string_view unique = rest.substr(dash + 1);
+  if (unique.size() != kUniqueLength) return std::nullopt;
+  for (const char c : unique) {
+    if (!isLetterOrDigit(c)) return std::nullopt;
+  }
+  long pid = 0;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + dash, pid);
+  if (error != std::errc() || end != rest.data() + dash) return std::nullopt;
+  if (pid <= 0 || pid > INT_MAX) return std::nullopt;  // 0 and -1 would name process groups
+  return pid;
+}
+
 }  // namespace
 
 std::string temporaryFileName(std::string_view pictureName, long pid, std::string_view unique) {
@@ -267,19 +283,7 @@ std::optional<long> temporaryFileWriter(std::string_view fileName) {
   if (fileName.size() < 2 || fileName[0] != '.') return std::nullopt;
   const std::size_t marker = fileName.rfind(kMarker);
   if (marker == std::string_view::npos || marker < 2) return std::nullopt;
-  const std::string_view rest = fileName.substr(marker + kMarker.size());
-  const std::size_t dash = rest.find('-');
-  if (dash == std::string_view::npos || dash == 0 || dash > 10) return std::nullopt;
-  const std::string_view unique = rest.substr(dash + 1);
-  if (unique.size() != kUniqueLength) return std::nullopt;
-  for (const char c : unique) {
-    if (!isLetterOrDigit(c)) return std::nullopt;
-  }
-  long pid = 0;
-  const auto [end, error] = std::from_chars(rest.data(), rest.data() + dash, pid);
-  if (error != std::errc() || end != rest.data() + dash) return std::nullopt;
-  if (pid <= 0 || pid > INT_MAX) return std::nullopt;  // 0 and -1 would name process groups
-  return pid;
+  return ownerOfPidAndUniqueTail(fileName.substr(marker + kMarker.size()));
 }
 
 int removeStaleTemporaryFiles(const std::string& folder) {
@@ -399,19 +403,7 @@ std::string temporaryFolder() {
 std::optional<long> temporaryFolderOwner(std::string_view folderName, std::string_view prefix) {
   if (folderName.size() <= prefix.size() || folderName.substr(0, prefix.size()) != prefix)
     return std::nullopt;
-  const std::string_view rest = folderName.substr(prefix.size());
-  const std::size_t dash = rest.find('-');
-  if (dash == std::string_view::npos || dash == 0 || dash > 10) return std::nullopt;
-  const std::string_view unique = rest.substr(dash + 1);
-  if (unique.size() != kUniqueLength) return std::nullopt;
-  for (const char c : unique) {
-    if (!isLetterOrDigit(c)) return std::nullopt;
-  }
-  long pid = 0;
-  const auto [end, error] = std::from_chars(rest.data(), rest.data() + dash, pid);
-  if (error != std::errc() || end != rest.data() + dash) return std::nullopt;
-  if (pid <= 0 || pid > INT_MAX) return std::nullopt;
-  return pid;
+  return ownerOfPidAndUniqueTail(folderName.substr(prefix.size()));
 }
 
 int removeStaleTemporaryFolders(const std::string& prefix) {
