@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <numeric>
 #include <string_view>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include "fonts/OdTrueTypeFaceLookup.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
 #include "platform/kernel/OdCodePage.h"
+#include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdThreadsCounter.h"
 
 namespace {
@@ -65,6 +67,9 @@ DrawingOutcome convertDrawing(DrawingConverter& converter, const std::string& in
     converter.setBatchPictureBases(batchBases);
     outcome.converted = converter.convertFile(inputPath, outputName);
     if (!outcome.converted) outcome.reason = converter.failureReason();
+  } catch (const std::bad_alloc&) {
+    outcome.raised = true;
+    outcome.reason = odOutOfMemoryError("the drawing").what();
   } catch (const std::exception& error) {
     outcome.raised = true;
     outcome.reason = error.what();
@@ -98,7 +103,7 @@ std::size_t batchJobs(std::size_t drawings) {
     if (error == std::errc() && end == text.data() + text.size() && value >= 1)
       jobs = std::min(value, kMostJobs);
   }
-  return std::max<std::size_t>(1, std::min(jobs, drawings));
+  return OdMemoryBudget::conversionsThatFit(std::min(jobs, drawings));
 }
 
 std::vector<std::size_t> mostWorkFirst(const std::vector<std::string>& inputPaths) {

@@ -51,7 +51,8 @@ std::vector<std::size_t> mostWorkFirst(const std::vector<std::string>& inputPath
 
 // How many drawings a batch of `drawings` converts at once: KESTRIX_JOBS when it is a whole
 // number from 1 up (at most 64), otherwise as many as the machine has cores, at most 8; never
-// more than there are drawings.
+// more than there are drawings, nor more than the memory of all conversions holds at the least
+// budget each (OdMemoryBudget::conversionsThatFit).
 std::size_t batchJobs(std::size_t drawings);
 
 class BatchWorkers {

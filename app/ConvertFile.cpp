@@ -1,5 +1,6 @@
 // One drawing into one picture.
 #include <exception>
+#include <new>
 #include <optional>
 #include "app/ConversionDrawContext.h"
 #include "app/IMGOpenDwg.h"
@@ -10,6 +11,17 @@
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdUsableCores.h"
+
+namespace {
+
+// An allocation the system refused, anywhere in the conversion: the drawing fails alone, its
+// memory going with it, and the batch goes on.
+std::string outOfMemoryFailure(const std::string& inputPath) {
+  return "Can not convert drawing " + inputPath + ": " +
+         odOutOfMemoryError("the drawing").description().toUtf8();
+}
+
+}  // namespace
 
 bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputName) {
   // One state for the whole conversion: its text services, its report of what is left out and
@@ -43,6 +55,8 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
       return convertAllLayouts(inputPath, OutputFolder);
     } catch (const OdError& error) {
       failure_ = "Can not convert drawing " + inputPath + ": " + error.description().toUtf8();
+    } catch (const std::bad_alloc&) {
+      failure_ = outOfMemoryFailure(inputPath);
     } catch (const std::exception& error) {
       failure_ = "Can not convert drawing " + inputPath + ": " + error.what();
     }
@@ -67,6 +81,8 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
     return true;
   } catch (const OdError& error) {
     failure_ = "Can not convert drawing " + inputPath + ": " + error.description().toUtf8();
+  } catch (const std::bad_alloc&) {
+    failure_ = outOfMemoryFailure(inputPath);
   } catch (const std::exception& error) {
     failure_ = "Can not convert drawing " + inputPath + ": " + error.what();
   }

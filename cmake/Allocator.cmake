@@ -15,6 +15,8 @@ function(kx_use_allocator target)
     # Nothing calls it by name: linked even where the linker drops unneeded libraries, and ahead
     # of the C library, so that its malloc is the one every library finds.
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:KX_ALWAYS,mimalloc>")
+    # The standard's operator new on its heap, raising std::bad_alloc where its own aborts.
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/MimallocOperatorNew.cpp)
     # Its spans in huge pages, behind the same switch as the record pool's and the pictures'.
     if(KESTRIX_HUGE_PAGES)
       target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/MimallocHugePages.c)

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <new>
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbLayoutManager.h"
@@ -112,8 +113,8 @@ int DwfImporter::importRasterOverlays(DwfPackage& package, const DwfSection& sec
     const std::array<double, 16> t = resource.transform.value_or(
         std::array<double, 16>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
     // Pixel sizes past the 16-bit range a picture may have are not pictures of a sheet.
-    const bool sized =
-        std::isfinite(width) && std::isfinite(height) && width < 65536.0 && height < 65536.0;
+    const bool sized = std::isfinite(width) && std::isfinite(height) && width < 65536.0 &&
+                       height < 65536.0;
     DwfEntryBytes bytes;
     try {
       if (sized) bytes = package.extractHeld(resource.href);
@@ -242,6 +243,11 @@ int DwfImporter::import() {
     return kDwfImportFailed;
   } catch (const OdTimeBudgetError& e) {
     m_failure = e.what();
+    return kDwfImportFailed;
+  } catch (const std::bad_alloc&) {
+    // The system refused an allocation before the budget did: the import fails as it would
+    // at the budget, with what it holds given back.
+    m_failure = odOutOfMemoryError("the DWF import").description().toUtf8();
     return kDwfImportFailed;
   }
 }

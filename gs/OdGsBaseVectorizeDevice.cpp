@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include "gi/OdGiContext.h"
 #include "gs/OdGsBaseModule.h"
 #include "gs/OdGsDCGeometry.h"
@@ -13,6 +14,7 @@
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdPerfTimer.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -603,6 +605,11 @@ void OdGsBaseVectorizeDevice::update(OdGsDCRect* updatedRect) {
       runViewByView();
     else
       runComposite(updatedRect != nullptr);
+  } catch (const std::bad_alloc&) {
+    // The system refused an allocation: the same, in words the drawing's log can give.
+    m_lastUpdateError = odOutOfMemoryError("the drawing").what();
+    invalidate();
+    return;
   } catch (const std::exception& error) {
     // One drawing's failure must not stop the caller, but the picture is not complete: the
     // device stays invalid, so that no one takes it for drawn, and the reason is kept.

@@ -8,12 +8,29 @@ namespace {
 // thread's first conversion under the dynamic loader's lock, and a batch's workers starting
 // their first drawings waited there while the main thread opened the libraries they share.
 thread_local OdThreadLocal<std::shared_ptr<OdMemoryBudget>> threadMemoryBudget;
+// What OdMemoryBudget::setForAll set, 0 for half the machine's memory.
+std::atomic<std::uint64_t> memoryForAll{0};
 }  // namespace
 
+std::uint64_t OdMemoryBudget::forAll() {
+  const std::uint64_t set = memoryForAll.load(std::memory_order_relaxed);
+  return set != 0 ? set : odMachineMemory() / 2;
+}
+
+void OdMemoryBudget::setForAll(std::uint64_t bytes) {
+  memoryForAll.store(bytes, std::memory_order_relaxed);
+}
+
 std::uint64_t OdMemoryBudget::forOneOf(std::size_t conversions) {
-  const std::uint64_t half = odMachineMemory() / 2;
-  const std::uint64_t share = half / std::max<std::size_t>(conversions, 1);
-  return std::clamp(share, kLeast, kMost);
+  const std::uint64_t all = forAll();
+  const std::uint64_t share = all / std::max<std::size_t>(conversions, 1);
+  return std::min(std::clamp(share, kLeast, kMost), all);
+}
+
+std::size_t OdMemoryBudget::conversionsThatFit(std::size_t wanted) {
+  const std::uint64_t all = forAll();
+  const std::uint64_t least = std::max<std::uint64_t>(std::min(kLeast, all), 1);
+  return std::size_t(std::clamp<std::uint64_t>(all / least, 1, std::max<std::size_t>(wanted, 1)));
 }
 
 bool OdMemoryBudget::take(std::uint64_t bytes) {
@@ -71,4 +88,8 @@ void OdMemoryClaim::release() {
 std::string odMemoryBudgetMessage(std::uint64_t limit) {
   return "Drawing stopped: the drawing needs more than " + std::to_string(limit >> 20) +
          " MB of memory";
+}
+
+OdError odOutOfMemoryError(const std::string& what) {
+  return OdError(eOutOfMemory, OdString::fromUtf8("not enough memory for " + what));
 }

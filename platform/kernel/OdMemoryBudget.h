@@ -13,14 +13,22 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include "platform/kernel/OdError.h"
 
 class OdMemoryBudget {
  public:
   explicit OdMemoryBudget(std::uint64_t limit) : limit_(limit) {}
 
-  // The budget of one conversion among `conversions` sharing the machine: half the machine's
-  // memory shared evenly among them, at least kLeast and at most kMost.
+  // The memory the conversions of this process may take together: half the machine's, unless a
+  // host (or a test) set another figure; 0 sets it back to half the machine's.
+  static std::uint64_t forAll();
+  static void setForAll(std::uint64_t bytes);
+  // The budget of one conversion among `conversions` running at once: forAll() shared evenly
+  // among them, at least kLeast and at most kMost, and never more than forAll() itself.
   static std::uint64_t forOneOf(std::size_t conversions);
+  // How many of `wanted` conversions may run at once (at least 1) so that their budgets add up
+  // to no more than forAll(): where kLeast for each would pass it, fewer run.
+  static std::size_t conversionsThatFit(std::size_t wanted);
   static constexpr std::uint64_t kLeast = 256ull << 20;
   static constexpr std::uint64_t kMost = 2ull << 30;
 
@@ -82,3 +90,7 @@ class OdMemoryClaim {
 
 // Why a conversion stopped at a budget of `limit` bytes.
 std::string odMemoryBudgetMessage(std::uint64_t limit);
+
+// The error of an allocation the system refused (eOutOfMemory), while making `what`: its text
+// "not enough memory for <what>".
+OdError odOutOfMemoryError(const std::string& what);
