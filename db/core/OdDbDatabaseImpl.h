@@ -30,6 +30,7 @@
 class OdDbDwgFiler;
 class OdDbHostAppServices;
 class OdDbTransactionReactor;
+struct OdDbSharedPhotometricWeb;
 
 class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
  public:
@@ -341,6 +342,12 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   };
   std::map<OdString, DecodedPicture> m_decodedPictures;
   std::mutex m_decodedPicturesLock;
+
+  // ---- the photometric webs of the drawing's web lights ----
+  // One web per file found, however many lights name it (odDbSharedPhotometricWeb), its tables
+  // held from the conversion's budget while a light keeps it.
+  std::map<OdString, std::shared_ptr<const OdDbSharedPhotometricWeb>> m_photometricWebs;
+  std::mutex m_photometricWebsLock;
 
  private:
   OdString lookUpAppName(const OdDbObjectId& id) const;

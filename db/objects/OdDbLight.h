@@ -106,8 +106,11 @@ class OdDbLightImpl : public OdDbEntityImpl {
   double m_planUnitY = 1.0;
   double m_planUnitNegX = 0.0;
   double m_photometricAngle55 = 0.0;
-  OdInt32 m_webState = -1;  // -1 not tried, 0 failed, 1 loaded
-  OdDbPhotometricWeb m_webData;
+  // The web loaded, shared with the drawing's other lights that name the same file.
+  const OdDbPhotometricWeb* webData() const { return m_web ? &m_web->web : nullptr; }
+
+  OdInt32 m_webState = -1;                                // -1 not tried, 0 failed, 1 loaded
+  std::shared_ptr<const OdDbSharedPhotometricWeb> m_web;  // set while m_webState is 1
   // Why the web was not loaded, told at each drawing: no file found, or the reason it was refused.
   bool m_webNotFound = false;
   std::string m_webFailure;

@@ -203,7 +203,7 @@ void OdDbLightImpl::drawGlyph(OdGiGeometry& geometry, OdGiSubEntityTraits& trait
           OdGeMatrix3d::rotation(m_webRotation.z * OdaPI / 180.0, OdGeVector3d::kZAxis);
       const bool turned = !m_webRotation.isZeroLength() && !turn.isIdentity();
       if (turned) geometry.beginModelTransform(turn);
-      m_webData.draw(geometry, s);
+      webData()->draw(geometry, s);
       if (turned) geometry.endModelTransform();
     } else {
       // Without its web, the wire sphere.

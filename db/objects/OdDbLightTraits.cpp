@@ -116,8 +116,11 @@ bool OdDbLightImpl::isWebDataLoaded(const OdDbObject* light) {
   if (db == nullptr) return false;
   m_webState = 0;
   if (m_webFileName.isEmpty()) return false;
-  if (!m_webData.load(m_webFileName, db->appServices(), db, m_webFailure, m_webNotFound))
-    return false;
+  std::shared_ptr<const OdDbSharedPhotometricWeb> web = odDbSharedPhotometricWeb(m_webFileName, db);
+  m_webNotFound = web->notFound;
+  m_webFailure = web->failure;
+  if (!web->loaded) return false;
+  m_web = std::move(web);
   m_webState = 1;
   return true;
 }
@@ -166,10 +169,10 @@ OdUInt32 OdDbLight::applyTraitsImpl(OdGiDrawableTraits* traits) const {
         web->setWebFileName(s->m_webFileName);
         web->setWebRotation(s->m_webRotation.x, s->m_webRotation.y, s->m_webRotation.z);
         if (s->isWebDataLoaded(this)) {
-          web->setWebInt1(s->m_webData.photometricType());
-          web->setWebDouble(s->m_webData.peakCandela());
-          web->setWebInt2(s->m_webData.symmetry());
-          web->setWebFlag(s->m_webData.range90To270());
+          web->setWebInt1(s->webData()->photometricType());
+          web->setWebDouble(s->webData()->peakCandela());
+          web->setWebInt2(s->webData()->symmetry());
+          web->setWebFlag(s->webData()->range90To270());
         }
       }
       break;

@@ -146,3 +146,8 @@ bool OdDbPhotometricWeb::build(const std::vector<double>& vertical,
 }
 
 void OdDbPhotometricWeb::clear() { *this = OdDbPhotometricWeb(); }
+
+std::uint64_t OdDbPhotometricWeb::bytesHeld() const {
+  return (m_verticalAngles.capacity() + m_horizontalAngles.capacity() + m_candela.capacity()) *
+         sizeof(double);
+}

@@ -3,8 +3,10 @@
 // peak, so that the glyph can draw the web as a wire net of the distribution's shape.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+#include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdString.h"
 
 class OdDbDatabase;
@@ -35,6 +37,9 @@ class OdDbPhotometricWeb {
   void draw(OdGiGeometry& geometry, double scale) const;
   void clear();
 
+  // The bytes its tables hold.
+  std::uint64_t bytesHeld() const;
+
   const std::vector<double>& verticalAngles() const { return m_verticalAngles; }
   const std::vector<double>& horizontalAngles() const { return m_horizontalAngles; }
   OdInt32 verticalCount() const { return OdInt32(m_verticalAngles.size()); }
@@ -57,3 +62,22 @@ class OdDbPhotometricWeb {
   OdInt32 m_symmetry = kNone;
   bool m_range90To270 = false;
 };
+
+// One photometric file's web as the lights of a drawing share it, the way a picture file many
+// image definitions name is decoded once: read at the first light that asks for it, whatever
+// the number of lights naming the file, and its tables held from the memory budget of the
+// conversion that read it while any light keeps it.
+struct OdDbSharedPhotometricWeb {
+  OdDbPhotometricWeb web;  // empty unless loaded
+  bool loaded = false;
+  bool notFound = false;  // no file was found by the name
+  std::string failure;    // why a file found was not read
+  OdMemoryClaim memory;
+};
+
+// The web of the file `fileName` leads to for the drawing: the one the drawing's lights share
+// when that file was read already, else read now (a file not found is not kept: another light
+// may be drawn once it is there). A web the budget has no room for is not read, and says so.
+// An allocation the system refuses raises the out-of-memory error.
+std::shared_ptr<const OdDbSharedPhotometricWeb> odDbSharedPhotometricWeb(const OdString& fileName,
+                                                                         OdDbDatabase* database);

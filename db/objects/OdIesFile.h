@@ -108,6 +108,9 @@ struct OdIesOpenResult {
 OdIesOpenResult odOpenIesTextFile(OdDbHostAppServices* services, const OdString& fileName,
                                   OdDbDatabase* database);
 
+// Opens and reads the file at `path`, a path the host services' search answered.
+OdIesOpenResult odOpenFoundIesTextFile(const OdString& path);
+
 // The whole read of a named file: found, opened, parsed. False when the file is not found
 // (`notFound` set) or cannot be read (`reason` says why).
 bool odReadIesFile(const OdString& fileName, OdDbHostAppServices* services, OdDbDatabase* database,

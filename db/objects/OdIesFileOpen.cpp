@@ -13,10 +13,16 @@
 
 OdIesOpenResult odOpenIesTextFile(OdDbHostAppServices* services, const OdString& fileName,
                                   OdDbDatabase* database) {
+  if (!services || fileName.isEmpty()) return OdIesOpenResult();
+  const OdString path =
+      services->searchFile(fileName, database, OdDbHostAppServices::kPhotometricWebFile);
+  if (path.isEmpty()) return OdIesOpenResult();
+  return odOpenFoundIesTextFile(path);
+}
+
+OdIesOpenResult odOpenFoundIesTextFile(const OdString& path) {
   OdIesOpenResult result;
-  if (!services || fileName.isEmpty()) return result;
-  result.path = services->searchFile(fileName, database, OdDbHostAppServices::kPhotometricWebFile);
-  if (result.path.isEmpty()) return result;
+  result.path = path;
   result.kind = OdIesOpenResult::kNotReadable;
   OdFileKind kind = OdFileKind::kMissing;
   const int fd = odOpenResolvedFileForReading(result.path.toUtf8(), &kind);

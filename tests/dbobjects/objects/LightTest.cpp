@@ -18,6 +18,7 @@
 #include "gi/OdGiOmissionReport.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/kernel/OdMemoryBudget.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
@@ -323,12 +324,67 @@ TEST_F(LightTest, WebLightDrawsItsWebOrTheSphereAndTellsWhy) {
   EXPECT_EQ(web[1], "drawPolyline 2 (0,0,20) (0,0,20) n- m-1");
   EXPECT_EQ(web[2], "drawPolyline 2 (0,0,20) (10,0,6.12323e-16) n- m-1");
   EXPECT_TRUE(OdDbLightImpl::getImpl(light.get())->isWebDataLoaded(light.get()));
-  EXPECT_EQ(OdDbLightImpl::getImpl(light.get())->m_webData.peakCandela(), 100.0);
+  EXPECT_EQ(OdDbLightImpl::getImpl(light.get())->webData()->peakCandela(), 100.0);
   OdDbLightPtr turned = resident(10);
   OdDbLightImpl::getImpl(turned.get())->m_webFileName =
       OdString::fromUtf8((folder / "lamp.ies").string());
   OdDbLightImpl::getImpl(turned.get())->m_webRotation = {90, 0, 0};
   EXPECT_EQ(glyph(turned.get(), {"beginModelTransform"}).size(), 2u);
+  fs::remove_all(folder);
+}
+
+// Lights naming one file share one web, read at the first light's question: the file changed
+// after it changes no later light's web. Each light keeps its own state, asked once. The web's
+// tables are held from the conversion's memory budget; a budget without room for them leaves
+// the web unread, with the reason the drawing's log gives.
+TEST_F(LightTest, WebLightsNamingOneFileShareOneWebHeldFromTheBudget) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("kx-webs-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const fs::path file = folder / "lamp.ies";
+  std::ofstream(file)
+      << "IESNA:LM-63-1995\nTILT=NONE\n1 1000 1 2 1 1 2 0.5 0.5 0\n1 1 100\n0 90\n0\n100 50\n";
+  m_db->appServices()->allowNamedFileFolder(folder.string());
+  const auto webLight = [&] {
+    OdDbLightPtr light = resident(10);
+    OdDbLightImpl::getImpl(light.get())->m_webFileName = OdString::fromUtf8(file.string());
+    return light;
+  };
+  const auto budget = std::make_shared<OdMemoryBudget>(1u << 20);
+  std::vector<OdDbLightPtr> lights;
+  {
+    const OdMemoryBudgetScope scope(budget);
+    for (int i = 0; i < 3; ++i) lights.push_back(webLight());
+    ASSERT_TRUE(OdDbLightImpl::getImpl(lights[0].get())->isWebDataLoaded(lights[0].get()));
+    const std::uint64_t held = budget->taken();
+    EXPECT_GT(held, 0u);
+    fs::remove(file);
+    std::ofstream(file) << "no web at all\n";
+    EXPECT_EQ(OdDbLightImpl::getImpl(lights[2].get())->m_webState, -1);
+    ASSERT_TRUE(OdDbLightImpl::getImpl(lights[2].get())->isWebDataLoaded(lights[2].get()));
+    EXPECT_EQ(OdDbLightImpl::getImpl(lights[2].get())->webData(),
+              OdDbLightImpl::getImpl(lights[0].get())->webData());
+    EXPECT_EQ(OdDbLightImpl::getImpl(lights[1].get())->m_webState, -1);
+    EXPECT_EQ(budget->taken(), held);
+  }
+  // Another drawing reads the file as it is now, within its own conversion's budget: one that
+  // has no room for even this small web leaves it unread and says why.
+  std::ofstream(file, std::ios::trunc)
+      << "IESNA:LM-63-1995\nTILT=NONE\n1 1000 1 2 1 1 2 0.5 0.5 0\n1 1 100\n0 90\n0\n100 50\n";
+  OdDbDatabasePtr other = newDatabase();
+  other->appServices()->allowNamedFileFolder(folder.string());
+  OdDbLightPtr light = OdDbLight::createObject();
+  other->addObjectWithOwner(light.get(), other->idOfModelSpaceBlock());
+  light->setLightType(10);
+  OdDbLightImpl* impl = OdDbLightImpl::getImpl(light.get());
+  impl->m_webFileName = OdString::fromUtf8(file.string());
+  const auto tiny = std::make_shared<OdMemoryBudget>(16);
+  {
+    const OdMemoryBudgetScope scope(tiny);
+    EXPECT_FALSE(impl->isWebDataLoaded(light.get()));
+  }
+  EXPECT_EQ(impl->m_webFailure, "the conversion's memory budget has no room for its web");
+  EXPECT_EQ(tiny->taken(), 0u);
   fs::remove_all(folder);
 }
 
