@@ -10,6 +10,7 @@
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdMemoryBudget.h"
 
 namespace {
 
@@ -44,6 +45,11 @@ void replayPlaced(OdGiCommonDraw& draw, OdGiGeometry& geometry, const OdGeMatrix
     throw;
   }
   if (placed) geometry.endModelTransform();
+}
+
+// The drawing stops: the wires of its models would pass the conversion's memory budget.
+OdError isolinesOverBudget(const OdMemoryBudget& budget) {
+  return OdError(eOutOfMemory, OdString::fromUtf8(odMemoryBudgetMessage(budget.limit())));
 }
 
 }  // namespace
@@ -94,6 +100,10 @@ OdModelerEdgeDrawing odDrawModelerWire(const OdDbEntity& entity, OdDbModelerGeom
       key = ownCounts ? counts->u + counts->v : OdInt32(draw.isolineCount());
     }
     if (!odDrawStoredIsolines(entity, impl, draw, draw.worldGeometry(), key)) {
+      // Once the budget had no room for a model's isolines the drawing stops there: the models
+      // after it do not make theirs only to be refused in turn.
+      const std::shared_ptr<OdMemoryBudget> budget = odMemoryBudget();
+      if (!transient && budget && budget->stopped()) throw isolinesOverBudget(*budget);
       std::vector<wrWire> captured;
       OdGeomGrabber<OdGiWorldDraw> grabber(captured, draw);
       bool drawn = false;
@@ -106,11 +116,21 @@ OdModelerEdgeDrawing odDrawModelerWire(const OdDbEntity& entity, OdDbModelerGeom
         drawn = false;
       }
       if (!transient && drawn && !isPlaceholder(impl)) {
+        // The wires are kept as long as the entity: they grow with the drawing (a thousand tori
+        // at ISOLINES 2047 kept 1.3 GB), so they are asked of the conversion's budget.
+        auto held = std::make_shared<OdMemoryClaim>();
+        std::uint64_t bytes = 0;
+        for (const wrWire& wire : captured) bytes += odWireBytes(wire);
+        if (!held->grow(bytes)) {
+          budget->stop();  // only a budget refuses
+          throw isolinesOverBudget(*budget);
+        }
         wrIsolines& isolines = impl.cachedIsolines();
         isolines.clear();
         isolines.isolineKey = key;
         isolines.wires = std::move(captured);
         isolines.wires.shrink_to_fit();
+        isolines.held = std::move(held);
         OdGeMatrix3d body;
         if (impl.modeler()->bodyTransform(body)) isolines.wireTransform = body;
       }

@@ -112,3 +112,7 @@ void odWriteDwgSilhouette(OdDbDwgFiler* filer, const wrSilhouette& silhouette) {
   filer->wrInt32(OdInt32(silhouette.wires.size()));
   for (const wrWire& wire : silhouette.wires) odWriteDwgWire(filer, wire, silhouette.wireTransform);
 }
+
+std::uint64_t odWireBytes(const wrWire& wire) {
+  return sizeof(wrWire) + wire.points.capacity() * sizeof(OdGePoint3d);
+}

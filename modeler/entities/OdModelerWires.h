@@ -3,6 +3,7 @@
 // wireframe data. They are read and written with the entity and kept through a save.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 #include "gi/OdCmEntityColor.h"
@@ -10,6 +11,7 @@
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
+#include "platform/kernel/OdMemoryBudget.h"
 
 class OdDbDwgFiler;
 
@@ -39,13 +41,20 @@ struct wrIsolines {
   OdInt32 isolineKey = -1;
   std::vector<wrWire> wires;
   bool wiresChecked = false;
+  // What wires a drawing made hold of its conversion's memory budget (none for those read from
+  // a file); shared by copies, which keep the same wires.
+  std::shared_ptr<OdMemoryClaim> held;
   void clear() {
     wireTransform.setToIdentity();
     isolineKey = -1;
     wires.clear();
     wiresChecked = false;
+    held.reset();
   }
 };
+
+// The bytes a wire holds, its points included.
+std::uint64_t odWireBytes(const wrWire& wire);
 
 // One viewport's silhouettes; kept in a wrSilhouetteCache (db/entities), which numbers the
 // viewports for the file.

@@ -39,9 +39,16 @@ class OdMemoryBudget {
   std::uint64_t limit() const { return limit_; }
   std::uint64_t taken() const { return taken_.load(std::memory_order_relaxed); }
 
+  // Marks the conversion stopped at its budget, by a consumer that cannot do with less: the
+  // consumers of its kind that come after it give up at once instead of spending the work to be
+  // refused again.
+  void stop() { stopped_.store(true, std::memory_order_relaxed); }
+  bool stopped() const { return stopped_.load(std::memory_order_relaxed); }
+
  private:
   std::uint64_t limit_;
   std::atomic<std::uint64_t> taken_{0};
+  std::atomic<bool> stopped_{false};
 };
 
 // The machine's memory in bytes (0 when it cannot be told).

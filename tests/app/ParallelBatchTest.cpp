@@ -23,6 +23,7 @@
 #include "gi/OdGiConversion.h"
 #include "gi/OdGiTextStyle.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
+#include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdThreadsCounter.h"
 #include "platform/kernel/OdUsableCores.h"
 #include "tests/app/AppTestSupport.h"
@@ -41,13 +42,15 @@ class JobsVariable {
 
 TEST(ParallelBatch, JobsComeFromTheVariableOrTheCores) {
   const std::size_t cores = std::clamp<std::size_t>(odUsableCores(), 1, 8);
+  // The most a value may ask for, unless the machine's memory holds fewer conversions.
+  const std::size_t most = std::min<std::size_t>(64, OdMemoryBudget::conversionsThatFit(64));
   const struct {
     const char* value;  // null: unset
     std::size_t drawings;
     std::size_t jobs;
   } cases[] = {
       {nullptr, 100, cores}, {"1", 100, 1},     {"3", 100, 3},       {"3", 2, 2},
-      {"500", 100, 64},      {"0", 100, cores}, {"two", 100, cores}, {"4x", 100, cores},
+      {"500", 100, most},    {"0", 100, cores}, {"two", 100, cores}, {"4x", 100, cores},
       {"", 100, cores},      {nullptr, 0, 1},
   };
   for (const auto& c : cases) {
@@ -56,6 +59,14 @@ TEST(ParallelBatch, JobsComeFromTheVariableOrTheCores) {
     EXPECT_EQ(batchJobs(c.drawings), c.jobs)
         << (c.value ? c.value : "(unset)") << " for " << c.drawings << " drawings";
   }
+  // Where the least budget for each would pass the memory of all conversions, fewer run.
+  const JobsVariable eight("8");
+  OdMemoryBudget::setForAll(3 * OdMemoryBudget::kLeast);
+  EXPECT_EQ(batchJobs(100), 3u);
+  OdMemoryBudget::setForAll(OdMemoryBudget::kLeast / 4);
+  EXPECT_EQ(batchJobs(100), 1u);
+  OdMemoryBudget::setForAll(0);
+  EXPECT_EQ(batchJobs(100), std::min<std::size_t>(8, OdMemoryBudget::conversionsThatFit(8)));
 }
 
 // Converts by name after a wait that is longest for the first drawings, so that later drawings

@@ -313,3 +313,37 @@ TEST(ProgramBudgets, EightWorkersKeepEachBudget) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under an address space far below the conversions' budgets (2 GB each for two workers on a
+// machine of 8 GB or more), a fill whose pieces the budget would still grant runs the system
+// out of memory: that drawing fails alone with the out-of-memory line, the batch goes on and
+// ends with its summary. (The program's heap used to abort the whole process there.) The
+// sanitizers reserve terabytes of shadow memory and cannot run under such a limit.
+TEST(ProgramBudgets, AnAllocationTheSystemRefusesFailsThatDrawingAlone) {
+#if defined(KESTRIX_SANITIZE)
+  GTEST_SKIP() << "the sanitizers cannot run under an address-space limit";
+#endif
+  constexpr std::uint64_t kAddressSpace = 640ull << 20;
+  if (OdMemoryBudget::forOneOf(2) <= kAddressSpace)
+    GTEST_SKIP() << "the budgets of this machine are no larger than the limit";
+  kxtest::TempDir dir;
+  dir.write("png.kxc", kPngSettings);
+  dir.write("in/triangles.dxf", drawingOf(randomTriangleHatch(10000, 1)));
+  fs::copy_file(KX_EXAMPLES_DIR "/sample.dxf", dir.path() / "in" / "sample.dxf");
+  const MeasuredRun run =
+      runMeasured("/D in /O out /C png.kxc", dir.str(),
+                  "ulimit -v " + std::to_string(kAddressSpace >> 10) + " && KESTRIX_JOBS=2");
+  EXPECT_EQ(run.exitStatus, 1) << run.errors;
+  EXPECT_NE(run.errors.find("Summary: 1 converted, 0 converted with omissions, 0 empty, 1 failed"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_NE(run.errors.find("triangles.dxf: the picture was not drawn: not enough memory for the "
+                            "drawing"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "out" / "sample.png"));
+}
+
+}  // namespace

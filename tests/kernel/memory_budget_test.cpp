@@ -54,4 +54,32 @@ TEST(MemoryBudget, ShareOfTheMachineShrinksWithTheConversionsBesideIt) {
   EXPECT_EQ(OdMemoryBudget::forOneOf(1u << 20), OdMemoryBudget::kLeast);
 }
 
+// The memory of all conversions set in place of half the machine's: each conversion's share
+// keeps within it, and as many run at once as it holds at the least share each.
+TEST(MemoryBudget, TheMemoryOfAllConversionsBoundsTheirSharesAndTheirNumber) {
+  constexpr std::uint64_t kMB = 1ull << 20;
+  const struct {
+    std::uint64_t all;
+    std::size_t conversions;
+    std::uint64_t each;
+    std::size_t fit;  // of 8 wanted
+  } cases[] = {
+      {64 * kMB, 1, 64 * kMB, 1},     // below the least share: all of it, one at a time
+      {64 * kMB, 8, 64 * kMB, 1},     //
+      {1024 * kMB, 8, 256 * kMB, 4},  // the least share each: four of the eight run
+      {1024 * kMB, 4, 256 * kMB, 4},  //
+      {3072 * kMB, 2, 1536 * kMB, 8}, {64ull << 30, 1, 2048 * kMB, 8},  // at most the most share
+  };
+  for (const auto& c : cases) {
+    OdMemoryBudget::setForAll(c.all);
+    EXPECT_EQ(OdMemoryBudget::forAll(), c.all);
+    EXPECT_EQ(OdMemoryBudget::forOneOf(c.conversions), c.each) << (c.all >> 20) << " MB";
+    EXPECT_EQ(OdMemoryBudget::conversionsThatFit(8), c.fit) << (c.all >> 20) << " MB";
+    EXPECT_LE(OdMemoryBudget::forOneOf(c.fit) * c.fit, std::max(c.all, c.each));
+  }
+  EXPECT_EQ(OdMemoryBudget::conversionsThatFit(0), 1u);
+  OdMemoryBudget::setForAll(0);
+  EXPECT_EQ(OdMemoryBudget::forAll(), odMachineMemory() / 2);
+}
+
 }  // namespace
