@@ -47,6 +47,10 @@ void replayPlaced(OdGiCommonDraw& draw, OdGiGeometry& geometry, const OdGeMatrix
   if (placed) geometry.endModelTransform();
 }
 
+// What the heap takes beyond the bytes of the wires themselves, as measured: a torus's 4,094
+// wires at ISOLINES 2047 took 1.36 MB of the process where their sizes add up to 0.98 MB.
+constexpr std::uint64_t kHeapOverheadPercent = 40;
+
 // The drawing stops: the wires of its models would pass the conversion's memory budget.
 OdError isolinesOverBudget(const OdMemoryBudget& budget) {
   return OdError(eOutOfMemory, OdString::fromUtf8(odMemoryBudgetMessage(budget.limit())));
@@ -99,6 +103,10 @@ OdModelerEdgeDrawing odDrawModelerWire(const OdDbEntity& entity, OdDbModelerGeom
     } else {
       key = ownCounts ? counts->u + counts->v : OdInt32(draw.isolineCount());
     }
+    // The extents' pass of a model drawn at the drawing's own count makes the wires the display
+    // makes after it: they are kept from the first pass, not made twice (a thousand tori at
+    // ISOLINES 2047 spent 7 s on each pass).
+    if (transient && !counts && draw.isolineCount() >= 4) transient = false;
     if (!odDrawStoredIsolines(entity, impl, draw, draw.worldGeometry(), key)) {
       // Once the budget had no room for a model's isolines the drawing stops there: the models
       // after it do not make theirs only to be refused in turn.
@@ -121,6 +129,7 @@ OdModelerEdgeDrawing odDrawModelerWire(const OdDbEntity& entity, OdDbModelerGeom
         auto held = std::make_shared<OdMemoryClaim>();
         std::uint64_t bytes = 0;
         for (const wrWire& wire : captured) bytes += odWireBytes(wire);
+        bytes += bytes * kHeapOverheadPercent / 100;
         if (!held->grow(bytes)) {
           budget->stop();  // only a budget refuses
           throw isolinesOverBudget(*budget);
