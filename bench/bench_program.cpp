@@ -48,6 +48,11 @@
 //   the first draws every face's isolines (at the drawing's ISOLINES) and all edges; the
 //   second shades every face into a shell for the hidden-line pass. "seconds" and "cpu_s" are
 //   the medians of each.
+// - MemoryBombs: drawings whose contents grow past a conversion's memory budget from a small
+//   file, in one run: 10,000 tori at ISOLINES 2047 (4.4 MB of DXF), "tori_s" its wall time
+//   (stopped at the budget or drawn), and a folder batch of eight DWF packages of eight million
+//   lines each on 8 workers, "bombs_peak_over_budget" the process's peak resident size over the
+//   memory of all conversions (OdMemoryBudget::forAll, half the machine's).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -69,6 +74,8 @@
 #include "db/symboltables/OdDbViewportTableRecord.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageEncoder.h"
+#include "platform/kernel/OdMemoryBudget.h"
+#include "tests/app/BudgetDrawings.h"
 #include "tests/dump/DbDump.h"
 #include "tests/support/Corpus.h"
 
@@ -558,6 +565,57 @@ void measureAtmosCopy(benchmark::State& state, bool hiddenLineView) {
 void BM_AtmosIsolines(benchmark::State& state) { measureAtmosCopy(state, false); }
 void BM_AtmosHiddenLine(benchmark::State& state) { measureAtmosCopy(state, true); }
 
+// The drawings that grow past a conversion's memory budget, written the first time they are
+// asked for: 10,000 tori at ISOLINES 2047, and eight links to one DWF package of eight million
+// lines (1 MB of file, 2 GB of entities) in a folder of their own.
+fs::path toriDxf() {
+  const fs::path path = kxbench::generatedFolder() / "tori_10000_isolines_2047.dxf";
+  if (!fs::exists(path)) std::ofstream(path, std::ios::binary) << kxtest::toriDxf(10000, 2047);
+  return path;
+}
+
+fs::path dwfBombsFolder() {
+  const fs::path folder = kxbench::generatedFolder() / "dwf_bombs";
+  const fs::path package = kxbench::generatedFolder() / "lines_8M.dwf";
+  if (!fs::exists(package)) {
+    const std::vector<std::uint8_t> bytes = kxtest::dwfOfLines(8000000);
+    std::ofstream(package, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  fs::create_directories(folder);
+  for (int i = 0; i < 8; ++i) {
+    const fs::path link = folder / ("bomb" + std::to_string(i) + ".dwf");
+    if (!fs::exists(link)) fs::create_symlink(package, link);
+  }
+  return folder;
+}
+
+// In one run: the tori alone, and the eight DWF packages as a batch of eight workers.
+void BM_MemoryBombs(benchmark::State& state) {
+  const fs::path tori = toriDxf();
+  const fs::path bombs = dwfBombsFolder();
+  const fs::path folder = workFolder();
+  const fs::path settings = folder / "dwf.kxc";
+  std::ofstream(settings, std::ios::binary)
+      << "Begin InPutPage\nSubFolder :0\nDWG :0\nDWF :1\nEnd InPutPage\n"
+         "Begin OutputFormatSetPage\nOutputType :3\nOutPutPx :1\nOutPixWidth :1168\n"
+         "OutPixHeight :826\nEnd OutputFormatSetPage\n";
+  ProcessFigures torus, batch;
+  for (auto _ : state) {
+    torus = runProgram(convertOne(tori));
+    batch = runProgram(
+        {"/D", bombs.string(), "/O", (folder / "out").string(), "/C", settings.string()}, 8);
+  }
+  if (!torus.ok || !batch.ok) return state.SkipWithError("the program failed");
+  const double budgetMegabytes = static_cast<double>(OdMemoryBudget::forAll()) / 1048576.0;
+  state.counters["tori_s"] = torus.seconds;
+  state.counters["tori_peak_MB"] = torus.peakMegabytes;
+  state.counters["bombs_s"] = batch.seconds;
+  state.counters["bombs_peak_MB"] = batch.peakMegabytes;
+  state.counters["batch_budget_MB"] = budgetMegabytes;
+  state.counters["bombs_peak_over_budget"] = batch.peakMegabytes / budgetMegabytes;
+}
+
 const int registered = [] {
   using Benchmark = void (*)(benchmark::State&);
   const std::pair<const char*, Benchmark> benchmarks[] = {
@@ -571,7 +629,8 @@ const int registered = [] {
       {"FolderBatch40", BM_FolderBatch40},
       {"ImagesOfOnePicture", BM_ImagesOfOnePicture},
       {"AtmosIsolines", BM_AtmosIsolines},
-      {"AtmosHiddenLine", BM_AtmosHiddenLine}};
+      {"AtmosHiddenLine", BM_AtmosHiddenLine},
+      {"MemoryBombs", BM_MemoryBombs}};
   for (const auto& [name, function] : benchmarks) {
     benchmark::RegisterBenchmark(name, function)
         ->Iterations(1)
