@@ -107,7 +107,11 @@ OdModelerEdgeDrawing odDrawModelerWire(const OdDbEntity& entity, OdDbModelerGeom
     // makes after it: they are kept from the first pass, not made twice (a thousand tori at
     // ISOLINES 2047 spent 7 s on each pass).
     if (transient && !counts && draw.isolineCount() >= 4) transient = false;
-    if (!odDrawStoredIsolines(entity, impl, draw, draw.worldGeometry(), key)) {
+    if (odDrawStoredIsolines(entity, impl, draw, draw.worldGeometry(), key)) {
+      // The faces the kept wires lack are told again: the pass that made them may have been
+      // the extents', whose drawing tells nothing.
+      facesWithoutIsolines = impl.cachedIsolines().facesWithoutIsolines;
+    } else {
       // Once the budget had no room for a model's isolines the drawing stops there: the models
       // after it do not make theirs only to be refused in turn.
       const std::shared_ptr<OdMemoryBudget> budget = odMemoryBudget();
@@ -140,6 +144,7 @@ OdModelerEdgeDrawing odDrawModelerWire(const OdDbEntity& entity, OdDbModelerGeom
         isolines.wires = std::move(captured);
         isolines.wires.shrink_to_fit();
         isolines.held = std::move(held);
+        isolines.facesWithoutIsolines = facesWithoutIsolines;
         OdGeMatrix3d body;
         if (impl.modeler()->bodyTransform(body)) isolines.wireTransform = body;
       }

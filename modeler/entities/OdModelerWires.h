@@ -44,12 +44,15 @@ struct wrIsolines {
   // What wires a drawing made hold of its conversion's memory budget (none for those read from
   // a file); shared by copies, which keep the same wires.
   std::shared_ptr<OdMemoryClaim> held;
+  // The faces the drawing that made the wires left without isolines (none for a file's).
+  int facesWithoutIsolines = 0;
   void clear() {
     wireTransform.setToIdentity();
     isolineKey = -1;
     wires.clear();
     wiresChecked = false;
     held.reset();
+    facesWithoutIsolines = 0;
   }
 };
 
