@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 #include "modeler/model/AcisFile.h"
@@ -18,6 +19,83 @@ inline std::string budgetDxfGroups(const std::vector<std::pair<int, std::string>
   std::string text;
   for (const auto& [code, value] : items) text += std::to_string(code) + "\n" + value + "\n";
   return text;
+}
+
+// One solid hatch of `count` triangles with corners at random in a square of 100: each crosses
+// hundreds of others, and the fill's pieces grow with the square of their number.
+inline std::string randomTriangleHatch(int count, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> coordinate(0.0, 100.0);
+  std::string text = budgetDxfGroups({{0, "HATCH"},
+                                      {5, "40"},
+                                      {100, "AcDbEntity"},
+                                      {8, "0"},
+                                      {62, "1"},
+                                      {100, "AcDbHatch"},
+                                      {10, "0"},
+                                      {20, "0"},
+                                      {30, "0"},
+                                      {210, "0"},
+                                      {220, "0"},
+                                      {230, "1"},
+                                      {2, "SOLID"},
+                                      {70, "1"},
+                                      {71, "0"},
+                                      {91, std::to_string(count)}});
+  for (int i = 0; i < count; ++i) {
+    text += budgetDxfGroups({{92, "3"}, {72, "0"}, {73, "1"}, {93, "3"}});
+    for (int corner = 0; corner < 3; ++corner)
+      text += budgetDxfGroups(
+          {{10, std::to_string(coordinate(random))}, {20, std::to_string(coordinate(random))}});
+    text += budgetDxfGroups({{97, "0"}});
+  }
+  return text + budgetDxfGroups({{75, "1"}, {76, "1"}, {98, "0"}});
+}
+
+inline const std::string kBudgetDrawingHead =
+    budgetDxfGroups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"}});
+
+// A drawing of the entities.
+inline std::string drawingOf(const std::string& entities) {
+  return kBudgetDrawingHead + budgetDxfGroups({{0, "SECTION"}, {2, "ENTITIES"}}) + entities +
+         budgetDxfGroups({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+// A drawing of `inserts` references to a block of the entities, side by side.
+inline std::string blockInsertedDrawing(const std::string& entities, int inserts) {
+  std::string text = kBudgetDrawingHead +
+                     budgetDxfGroups({{0, "SECTION"},
+                                      {2, "BLOCKS"},
+                                      {0, "BLOCK"},
+                                      {5, "30"},
+                                      {100, "AcDbEntity"},
+                                      {8, "0"},
+                                      {100, "AcDbBlockBegin"},
+                                      {2, "T"},
+                                      {70, "0"},
+                                      {10, "0"},
+                                      {20, "0"},
+                                      {30, "0"},
+                                      {3, "T"}}) +
+                     entities +
+                     budgetDxfGroups({{0, "ENDBLK"},
+                                      {5, "31"},
+                                      {100, "AcDbEntity"},
+                                      {8, "0"},
+                                      {100, "AcDbBlockEnd"},
+                                      {0, "ENDSEC"},
+                                      {0, "SECTION"},
+                                      {2, "ENTITIES"}});
+  for (int i = 0; i < inserts; ++i)
+    text += budgetDxfGroups({{0, "INSERT"},
+                             {5, std::to_string(1000 + i)},
+                             {100, "AcDbEntity"},
+                             {8, "0"},
+                             {100, "AcDbBlockReference"},
+                             {2, "T"},
+                             {10, std::to_string(i % 20)},
+                             {20, std::to_string(i / 20)}});
+  return text + budgetDxfGroups({{0, "ENDSEC"}, {0, "EOF"}});
 }
 
 // An IES photometric file of `vertical` x `horizontal` angles over the whole turn (the largest

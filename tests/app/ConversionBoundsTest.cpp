@@ -3,11 +3,11 @@
 // thousands of definitions of its file is converted once for the device).
 #include <gtest/gtest.h>
 #include <chrono>
-#include <random>
 #include <string>
 #include "gi/OdGiRasterPixels.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageEncoder.h"
+#include "tests/app/BudgetDrawings.h"
 #include "tests/app/ConverterFixture.h"
 
 namespace {
@@ -89,65 +89,7 @@ std::string imagesOfOneFile(const std::string& file, int pixels, int count,
 // inserted `inserts` times: some 0.25 s of drawing an insert, well within the drawing steps
 // at twenty.
 std::string insertedTriangleFill(int inserts) {
-  std::mt19937 random(1);
-  std::uniform_real_distribution<double> coordinate(0.0, 100.0);
-  std::string fill = groups({{0, "HATCH"},
-                             {5, "40"},
-                             {100, "AcDbEntity"},
-                             {8, "0"},
-                             {62, "1"},
-                             {100, "AcDbHatch"},
-                             {10, "0"},
-                             {20, "0"},
-                             {30, "0"},
-                             {210, "0"},
-                             {220, "0"},
-                             {230, "1"},
-                             {2, "SOLID"},
-                             {70, "1"},
-                             {71, "0"},
-                             {91, "1000"}});
-  for (int i = 0; i < 1000; ++i) {
-    fill += groups({{92, "3"}, {72, "0"}, {73, "1"}, {93, "3"}});
-    for (int corner = 0; corner < 3; ++corner)
-      fill += groups(
-          {{10, std::to_string(coordinate(random))}, {20, std::to_string(coordinate(random))}});
-    fill += groups({{97, "0"}});
-  }
-  fill += groups({{75, "1"}, {76, "1"}, {98, "0"}});
-  std::string text = kHead +
-                     groups({{0, "SECTION"},
-                             {2, "BLOCKS"},
-                             {0, "BLOCK"},
-                             {5, "30"},
-                             {100, "AcDbEntity"},
-                             {8, "0"},
-                             {100, "AcDbBlockBegin"},
-                             {2, "T"},
-                             {70, "0"},
-                             {10, "0"},
-                             {20, "0"},
-                             {30, "0"},
-                             {3, "T"}}) +
-                     fill +
-                     groups({{0, "ENDBLK"},
-                             {5, "31"},
-                             {100, "AcDbEntity"},
-                             {8, "0"},
-                             {100, "AcDbBlockEnd"},
-                             {0, "ENDSEC"},
-                             {0, "SECTION"},
-                             {2, "ENTITIES"}});
-  for (int i = 0; i < inserts; ++i)
-    text += groups({{0, "INSERT"},
-                    {5, std::to_string(1000 + i)},
-                    {100, "AcDbEntity"},
-                    {8, "0"},
-                    {100, "AcDbBlockReference"},
-                    {2, "T"},
-                    {10, std::to_string(i % 20)},
-                    {20, std::to_string(i / 20)}});
-  return text + groups({{0, "ENDSEC"}, {0, "EOF"}});
+  return kxtest::blockInsertedDrawing(kxtest::randomTriangleHatch(1000, 1), inserts);
 }
 
 // A W2D sheet of `lines` red diagonals: its import makes an entity of each.

@@ -19,6 +19,7 @@
 #include "platform/gfx/ImageEncoder.h"
 #include "platform/kernel/OdMemoryBudget.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/BudgetDrawings.h"
 
 namespace {
 
@@ -65,90 +66,6 @@ MeasuredRun runMeasured(const std::string& arguments, const std::string& folder,
   return run;
 }
 
-// DXF group codes and values, one per line each.
-std::string budgetGroups(const std::vector<std::pair<int, std::string>>& items) {
-  std::string text;
-  for (const auto& [code, value] : items) text += std::to_string(code) + "\n" + value + "\n";
-  return text;
-}
-
-// One solid hatch of `count` triangles with corners at random in a square of 100: each crosses
-// hundreds of others, and the fill's pieces grow with the square of their number.
-std::string randomTriangleHatch(int count, unsigned seed) {
-  std::mt19937 random(seed);
-  std::uniform_real_distribution<double> coordinate(0.0, 100.0);
-  std::string text = budgetGroups({{0, "HATCH"},
-                                   {5, "40"},
-                                   {100, "AcDbEntity"},
-                                   {8, "0"},
-                                   {62, "1"},
-                                   {100, "AcDbHatch"},
-                                   {10, "0"},
-                                   {20, "0"},
-                                   {30, "0"},
-                                   {210, "0"},
-                                   {220, "0"},
-                                   {230, "1"},
-                                   {2, "SOLID"},
-                                   {70, "1"},
-                                   {71, "0"},
-                                   {91, std::to_string(count)}});
-  for (int i = 0; i < count; ++i) {
-    text += budgetGroups({{92, "3"}, {72, "0"}, {73, "1"}, {93, "3"}});
-    for (int corner = 0; corner < 3; ++corner)
-      text += budgetGroups(
-          {{10, std::to_string(coordinate(random))}, {20, std::to_string(coordinate(random))}});
-    text += budgetGroups({{97, "0"}});
-  }
-  return text + budgetGroups({{75, "1"}, {76, "1"}, {98, "0"}});
-}
-
-const std::string kDrawingHead =
-    budgetGroups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"}});
-
-// A drawing of the entities.
-std::string drawingOf(const std::string& entities) {
-  return kDrawingHead + budgetGroups({{0, "SECTION"}, {2, "ENTITIES"}}) + entities +
-         budgetGroups({{0, "ENDSEC"}, {0, "EOF"}});
-}
-
-// A drawing of `inserts` references to a block of the entities, side by side.
-std::string blockInsertedDrawing(const std::string& entities, int inserts) {
-  std::string text = kDrawingHead +
-                     budgetGroups({{0, "SECTION"},
-                                   {2, "BLOCKS"},
-                                   {0, "BLOCK"},
-                                   {5, "30"},
-                                   {100, "AcDbEntity"},
-                                   {8, "0"},
-                                   {100, "AcDbBlockBegin"},
-                                   {2, "T"},
-                                   {70, "0"},
-                                   {10, "0"},
-                                   {20, "0"},
-                                   {30, "0"},
-                                   {3, "T"}}) +
-                     entities +
-                     budgetGroups({{0, "ENDBLK"},
-                                   {5, "31"},
-                                   {100, "AcDbEntity"},
-                                   {8, "0"},
-                                   {100, "AcDbBlockEnd"},
-                                   {0, "ENDSEC"},
-                                   {0, "SECTION"},
-                                   {2, "ENTITIES"}});
-  for (int i = 0; i < inserts; ++i)
-    text += budgetGroups({{0, "INSERT"},
-                          {5, std::to_string(1000 + i)},
-                          {100, "AcDbEntity"},
-                          {8, "0"},
-                          {100, "AcDbBlockReference"},
-                          {2, "T"},
-                          {10, std::to_string(i % 20)},
-                          {20, std::to_string(i / 20)}});
-  return text + budgetGroups({{0, "ENDSEC"}, {0, "EOF"}});
-}
-
 // A drawing of `count` images, each with a definition of its own naming the picture file
 // `file` of `pixels` x `pixels`, one unit square each in rows of fifty.
 std::string imagesOfOneFile(const std::string& file, int pixels, int count) {
@@ -156,59 +73,60 @@ std::string imagesOfOneFile(const std::string& file, int pixels, int count) {
   std::string entities, definitions, names;
   for (int i = 0; i < count; ++i) {
     const std::string image = std::to_string(0x1000 + 2 * i), def = std::to_string(0x1001 + 2 * i);
-    entities += budgetGroups({{0, "IMAGE"},
-                              {5, image},
-                              {100, "AcDbEntity"},
-                              {8, "0"},
-                              {100, "AcDbRasterImage"},
-                              {90, "0"},
-                              {10, std::to_string(1.2 * (i % 50))},
-                              {20, std::to_string(1.2 * (i / 50))},
-                              {30, "0"},
-                              {11, pixel},
-                              {21, "0"},
-                              {31, "0"},
-                              {12, "0"},
-                              {22, pixel},
-                              {32, "0"},
-                              {13, side},
-                              {23, side},
-                              {340, def},
-                              {70, "7"},
-                              {280, "0"},
-                              {281, "50"},
-                              {282, "50"},
-                              {283, "0"}});
-    names += budgetGroups({{3, "PIC" + std::to_string(i)}, {350, def}});
-    definitions += budgetGroups({{0, "IMAGEDEF"},
-                                 {5, def},
-                                 {330, "50"},
-                                 {100, "AcDbRasterImageDef"},
-                                 {90, "0"},
-                                 {1, file},
-                                 {10, side},
-                                 {20, side},
-                                 {11, pixel},
-                                 {21, pixel},
-                                 {280, "1"},
-                                 {281, "0"}});
+    entities += kxtest::budgetDxfGroups({{0, "IMAGE"},
+                                         {5, image},
+                                         {100, "AcDbEntity"},
+                                         {8, "0"},
+                                         {100, "AcDbRasterImage"},
+                                         {90, "0"},
+                                         {10, std::to_string(1.2 * (i % 50))},
+                                         {20, std::to_string(1.2 * (i / 50))},
+                                         {30, "0"},
+                                         {11, pixel},
+                                         {21, "0"},
+                                         {31, "0"},
+                                         {12, "0"},
+                                         {22, pixel},
+                                         {32, "0"},
+                                         {13, side},
+                                         {23, side},
+                                         {340, def},
+                                         {70, "7"},
+                                         {280, "0"},
+                                         {281, "50"},
+                                         {282, "50"},
+                                         {283, "0"}});
+    names += kxtest::budgetDxfGroups({{3, "PIC" + std::to_string(i)}, {350, def}});
+    definitions += kxtest::budgetDxfGroups({{0, "IMAGEDEF"},
+                                            {5, def},
+                                            {330, "50"},
+                                            {100, "AcDbRasterImageDef"},
+                                            {90, "0"},
+                                            {1, file},
+                                            {10, side},
+                                            {20, side},
+                                            {11, pixel},
+                                            {21, pixel},
+                                            {280, "1"},
+                                            {281, "0"}});
   }
-  return kDrawingHead + budgetGroups({{0, "SECTION"}, {2, "ENTITIES"}}) + entities +
-         budgetGroups({{0, "ENDSEC"},
-                       {0, "SECTION"},
-                       {2, "OBJECTS"},
-                       {0, "DICTIONARY"},
-                       {5, "C"},
-                       {100, "AcDbDictionary"},
-                       {281, "1"},
-                       {3, "ACAD_IMAGE_DICT"},
-                       {350, "50"},
-                       {0, "DICTIONARY"},
-                       {5, "50"},
-                       {330, "C"},
-                       {100, "AcDbDictionary"},
-                       {281, "1"}}) +
-         names + definitions + budgetGroups({{0, "ENDSEC"}, {0, "EOF"}});
+  return kxtest::kBudgetDrawingHead + kxtest::budgetDxfGroups({{0, "SECTION"}, {2, "ENTITIES"}}) +
+         entities +
+         kxtest::budgetDxfGroups({{0, "ENDSEC"},
+                                  {0, "SECTION"},
+                                  {2, "OBJECTS"},
+                                  {0, "DICTIONARY"},
+                                  {5, "C"},
+                                  {100, "AcDbDictionary"},
+                                  {281, "1"},
+                                  {3, "ACAD_IMAGE_DICT"},
+                                  {350, "50"},
+                                  {0, "DICTIONARY"},
+                                  {5, "50"},
+                                  {330, "C"},
+                                  {100, "AcDbDictionary"},
+                                  {281, "1"}}) +
+         names + definitions + kxtest::budgetDxfGroups({{0, "ENDSEC"}, {0, "EOF"}});
 }
 
 // A picture of `pixels` x `pixels` in one colour.
@@ -240,8 +158,9 @@ std::size_t countOf(const std::string& text, const std::string& part) {
 TEST(ProgramBudgets, RandomTriangleHatchesAreDrawnAsTheirOutlineOrFailAlone) {
   kxtest::TempDir dir;
   dir.write("png.kxc", kPngSettings);
-  dir.write("in/triangles.dxf", drawingOf(randomTriangleHatch(10000, 1)));
-  dir.write("in/inserted.dxf", blockInsertedDrawing(randomTriangleHatch(1000, 1), 200));
+  dir.write("in/triangles.dxf", kxtest::drawingOf(kxtest::randomTriangleHatch(10000, 1)));
+  dir.write("in/inserted.dxf",
+            kxtest::blockInsertedDrawing(kxtest::randomTriangleHatch(1000, 1), 200));
   fs::copy_file(KX_EXAMPLES_DIR "/sample.dxf", dir.path() / "in" / "sample.dxf");
   const MeasuredRun run = runMeasured("/D in /O out /C png.kxc", dir.str(), "KESTRIX_JOBS=1");
   EXPECT_EQ(run.exitStatus, 1) << run.errors;  // one drawing failed
@@ -292,9 +211,9 @@ TEST(ProgramBudgets, EightWorkersKeepEachBudget) {
   fs::create_directories(in);
   for (int i = 0; i < 2; ++i) {
     dir.write("in/triangles" + std::to_string(i) + ".dxf",
-              drawingOf(randomTriangleHatch(10000, 1 + i)));
+              kxtest::drawingOf(kxtest::randomTriangleHatch(10000, 1 + i)));
     dir.write("in/inserted" + std::to_string(i) + ".dxf",
-              blockInsertedDrawing(randomTriangleHatch(1000, 1 + i), 200));
+              kxtest::blockInsertedDrawing(kxtest::randomTriangleHatch(1000, 1 + i), 200));
   }
   for (int i = 0; i < 4; ++i) {
     const std::string file = "picture" + std::to_string(i) + ".png";
@@ -330,7 +249,7 @@ TEST(ProgramBudgets, AnAllocationTheSystemRefusesFailsThatDrawingAlone) {
     GTEST_SKIP() << "the budgets of this machine are no larger than the limit";
   kxtest::TempDir dir;
   dir.write("png.kxc", kPngSettings);
-  dir.write("in/triangles.dxf", drawingOf(randomTriangleHatch(10000, 1)));
+  dir.write("in/triangles.dxf", kxtest::drawingOf(kxtest::randomTriangleHatch(10000, 1)));
   fs::copy_file(KX_EXAMPLES_DIR "/sample.dxf", dir.path() / "in" / "sample.dxf");
   const MeasuredRun run =
       runMeasured("/D in /O out /C png.kxc", dir.str(),
