@@ -417,8 +417,13 @@ TEST(ConvertBatchTest, ADrawingBeyondTheDrawingBudgetFailsWithItsReasonAndTheBat
   app.InitInstance(
       {"/D", (dir.path() / "in").string(), "/O", (dir.path() / "out").string(), "/C", settings});
   EXPECT_EQ(app.ExitInstance(), 1);
-  EXPECT_NE(err.str().find("Drawing stopped: the drawing needs more than"), std::string::npos)
-      << err.str();
+  // The memory budget stops it within seconds; under the sanitizers the walk is slow enough
+  // that the conversion's time budget may stop it first, which is the same failure alone.
+  const bool memory =
+      err.str().find("Drawing stopped: the drawing needs more than") != std::string::npos;
+  const bool time =
+      err.str().find("Drawing stopped: the drawing takes more than") != std::string::npos;
+  EXPECT_TRUE(memory || time) << err.str();
   EXPECT_TRUE(fs::exists(dir.path() / "out" / "good.png")) << out.str() << err.str();
   EXPECT_FALSE(fs::exists(dir.path() / "out" / "doubling.png"));
 }
