@@ -7,7 +7,7 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiTraitsRecordSink.h"
 #include "gs/OdGsDroppedGeometry.h"
-#include "modeler/model/AcisFile.h"
+#include "modeler/model/topology/AcisFile.h"
 #include "modeler/render/OdBrepRenderer.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"

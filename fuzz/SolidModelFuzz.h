@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include "modeler/model/AcisFile.h"
-#include "modeler/model/AcisTopology.h"
+#include "modeler/model/topology/AcisFile.h"
+#include "modeler/model/topology/AcisTopology.h"
 #include "platform/ge/OdGeNurbSurface.h"
 #include "platform/kernel/OdMemoryStream.h"
 

@@ -10,7 +10,7 @@
 #include "fuzz/FuzzReader.h"
 #include "fuzz/SolidDrawFuzz.h"
 #include "fuzz/SolidModelFuzz.h"
-#include "modeler/model/MeshConverter.h"
+#include "modeler/model/topology/MeshConverter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::Reader in{data, size};

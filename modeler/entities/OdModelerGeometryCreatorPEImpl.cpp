@@ -3,7 +3,7 @@
 #include <memory>
 #include "modeler/entities/OdModelerInitInfo.h"
 #include "modeler/entities/OdTrimmingLoopChecks.h"
-#include "modeler/model/AcisFile.h"
+#include "modeler/model/topology/AcisFile.h"
 #include "platform/ge/OdGeInterval.h"
 #include "platform/ge/OdGeNurbSurface.h"
 #include "platform/kernel/OdError.h"

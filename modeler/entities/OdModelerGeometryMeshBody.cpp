@@ -4,7 +4,7 @@
 #include "modeler/entities/OdDbSurface.h"
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
 #include "modeler/entities/OdModelerInitInfo.h"
-#include "modeler/model/MeshConverter.h"
+#include "modeler/model/topology/MeshConverter.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
 

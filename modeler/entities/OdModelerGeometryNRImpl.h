@@ -5,7 +5,7 @@
 
 #include <memory>
 #include "modeler/entities/OdModelerGeometry.h"
-#include "modeler/model/AcisFile.h"
+#include "modeler/model/topology/AcisFile.h"
 #include "platform/ge/OdGeNurbSurface.h"
 
 class OdModelerGeometryNRImpl : public OdModelerGeometry {

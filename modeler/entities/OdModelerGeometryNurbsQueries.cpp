@@ -1,8 +1,8 @@
 // The queries of a body of one face on a spline surface: what a NURBS surface entity reads of
 // its model. Each reads the face's NURBS definition afresh.
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
-#include "modeler/model/AcisTopology.h"
-#include "modeler/model/SurfaceSpline.h"
+#include "modeler/model/topology/AcisTopology.h"
+#include "modeler/model/geometry/SurfaceSpline.h"
 #include "platform/kernel/OdError.h"
 
 OdResult OdModelerGeometryNRImpl::singleFaceSurface(OdGeNurbSurface& surface) const {

@@ -2,8 +2,8 @@
 // from the whole model.
 #include <climits>
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
-#include "modeler/model/AcisTopology.h"
-#include "modeler/model/AttribColour.h"
+#include "modeler/model/topology/AcisTopology.h"
+#include "modeler/model/records/AttribColour.h"
 
 namespace {
 

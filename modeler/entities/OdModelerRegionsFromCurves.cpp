@@ -14,7 +14,7 @@
 #include "db/entities/OdDbSpline.h"
 #include "modeler/entities/OdModelerGeometryCreatorABImpl.h"
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
-#include "modeler/model/AcisFile.h"
+#include "modeler/model/topology/AcisFile.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeLineSeg3d.h"
 #include "platform/ge/OdGePlanarity.h"

@@ -8,7 +8,7 @@
 
 #include <memory>
 #include <vector>
-#include "modeler/model/OdIBr.h"
+#include "modeler/model/topology/OdIBr.h"
 #include "modeler/render/OdBrException.h"
 #include "modeler/render/OdSubentityPath.h"
 #include "platform/kernel/OdTypes.h"

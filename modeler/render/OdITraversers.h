@@ -5,7 +5,7 @@
 // done.
 #pragma once
 
-#include "modeler/model/OdIBr.h"
+#include "modeler/model/topology/OdIBr.h"
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdSmartPtr.h"

@@ -1,6 +1,6 @@
 #include "modeler/render/wrCurveFunctions.h"
 #include <numbers>
-#include "modeler/model/PCurveRecord.h"
+#include "modeler/model/geometry/PCurveRecord.h"
 #include "modeler/render/OdBrException.h"
 #include "platform/ge/OdGeCone.h"
 #include "platform/ge/OdGeCylinder.h"

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 #include <vector>
-#include "modeler/model/AcisFile.h"
+#include "modeler/model/topology/AcisFile.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "tests/app/SolidSatFixture.h"
 #include "tests/dwfimport/W2dFixture.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 #include <vector>
-#include "modeler/model/AcisFile.h"
+#include "modeler/model/topology/AcisFile.h"
 #include "platform/kernel/OdMemoryStream.h"
 
 namespace kxtest {

@@ -11,7 +11,7 @@
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
 #include "modeler/entities/OdModelerGeometryOnDemand.h"
 #include "modeler/entities/OdModelerWireDrawing.h"
-#include "modeler/model/AcisFile.h"
+#include "modeler/model/topology/AcisFile.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeNurbCurve3d.h"

@@ -11,7 +11,7 @@
 #include "modeler/entities/OdDbEmbeddedEntity.h"
 #include "modeler/entities/OdDbHelix.h"
 #include "modeler/entities/OdDbRegion.h"
-#include "modeler/model/AcisFile.h"
+#include "modeler/model/topology/AcisFile.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/kernel/OdError.h"

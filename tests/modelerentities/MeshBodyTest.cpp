@@ -9,7 +9,7 @@
 #include "modeler/entities/OdDbSurface.h"
 #include "modeler/entities/OdModelerGeometryImpl.h"
 #include "modeler/entities/OdModelerInitInfo.h"
-#include "modeler/model/AcisTopology.h"
+#include "modeler/model/topology/AcisTopology.h"
 
 namespace {
 

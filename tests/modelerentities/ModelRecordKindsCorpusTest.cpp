@@ -10,9 +10,9 @@
 #include "modeler/entities/OdDbBody.h"
 #include "modeler/entities/OdDbRegion.h"
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
-#include "modeler/model/AcisTopology.h"
-#include "modeler/model/CurveIntcurve.h"
-#include "modeler/model/IntcurveSubtypeKinds.h"
+#include "modeler/model/topology/AcisTopology.h"
+#include "modeler/model/geometry/CurveIntcurve.h"
+#include "modeler/model/geometry/IntcurveSubtypeKinds.h"
 #include "tests/modelermodel/ModelRecordKinds.h"
 #include "tests/support/Corpus.h"
 

@@ -9,7 +9,7 @@
 #include "modeler/entities/OdModelerGeometryImpl.h"
 #include "modeler/entities/OdModelerGeometryOnDemand.h"
 #include "modeler/entities/OdModelerInitInfo.h"
-#include "modeler/model/AcisTopology.h"
+#include "modeler/model/topology/AcisTopology.h"
 #include "modeler/render/OdBrEdge.h"
 #include "modeler/render/OdBrFace.h"
 #include "platform/kernel/OdError.h"

@@ -7,7 +7,7 @@
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdModelerGeometryOnDemand.h"
-#include "modeler/model/AcisFile.h"
+#include "modeler/model/topology/AcisFile.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdMemoryStream.h"
 

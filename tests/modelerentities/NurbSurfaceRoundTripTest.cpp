@@ -9,7 +9,7 @@
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "modeler/entities/OdDbNurbSurface.h"
-#include "modeler/model/AcisFile.h"
+#include "modeler/model/topology/AcisFile.h"
 #include "platform/kernel/OdMemoryStream.h"
 
 namespace {

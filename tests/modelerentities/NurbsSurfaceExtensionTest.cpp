@@ -7,7 +7,7 @@
 #include "TrimmedFaceFixtures.h"
 #include "modeler/entities/OdModelerGeometryCreatorPE.h"
 #include "modeler/entities/OdModelerGeometryImpl.h"
-#include "modeler/model/AcisFile.h"
+#include "modeler/model/topology/AcisFile.h"
 #include "platform/ge/OdGeLineSeg3d.h"
 #include "platform/kernel/OdRxModule.h"
 

@@ -5,7 +5,7 @@
 #include "ModelerTestSupport.h"
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
 #include "modeler/entities/OdModelerGeometryOnDemand.h"
-#include "modeler/model/AcisFile.h"
+#include "modeler/model/topology/AcisFile.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "platform/kernel/OdRxModule.h"

@@ -13,8 +13,8 @@
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "modeler/entities/OdDbRegion.h"
 #include "modeler/entities/OdModelerGeometryImpl.h"
-#include "modeler/model/AcisFile.h"
-#include "modeler/model/AcisTopology.h"
+#include "modeler/model/topology/AcisFile.h"
+#include "modeler/model/topology/AcisTopology.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "modeler/entities/OdDbModelerEntityDraw.h"
 #include "modeler/entities/OdGeomGrabber.h"
 #include "modeler/entities/OdModelerWireDrawing.h"
-#include "modeler/model/AcisFile.h"
+#include "modeler/model/topology/AcisFile.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeNurbCurve3d.h"

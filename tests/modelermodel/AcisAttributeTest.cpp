@@ -1,7 +1,7 @@
 // Attribute record families: each reads its fields and writes them back.
 #include <gtest/gtest.h>
-#include "modeler/model/AcisAttributes.h"
-#include "modeler/model/AcisTopology.h"
+#include "modeler/model/records/AcisAttributes.h"
+#include "modeler/model/topology/AcisTopology.h"
 #include "tests/modelermodel/AcisModelTexts.h"
 #include "tests/modelermodel/AcisTestSupport.h"
 

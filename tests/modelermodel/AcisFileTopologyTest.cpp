@@ -1,7 +1,7 @@
 // Copies of faces and bodies, splits and merges.
 #include <gtest/gtest.h>
-#include "modeler/model/AcisAsmHeader.h"
-#include "modeler/model/AcisTopology.h"
+#include "modeler/model/stream/AcisAsmHeader.h"
+#include "modeler/model/topology/AcisTopology.h"
 #include "tests/modelermodel/AcisModelTexts.h"
 #include "tests/modelermodel/AcisTestSupport.h"
 

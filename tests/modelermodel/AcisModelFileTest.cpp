@@ -1,8 +1,8 @@
 // Reading and writing whole models: round trips through SAT and SAB, records of unknown type,
 // record numbers, and models that break the rules.
 #include <gtest/gtest.h>
-#include "modeler/model/AcisAsmHeader.h"
-#include "modeler/model/AcisTopology.h"
+#include "modeler/model/stream/AcisAsmHeader.h"
+#include "modeler/model/topology/AcisTopology.h"
 #include "tests/modelermodel/AcisModelTexts.h"
 #include "tests/modelermodel/AcisTestSupport.h"
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include "modeler/model/AcisEntity.h"
-#include "modeler/model/AcisException.h"
-#include "modeler/model/AcisStreamIn.h"
-#include "modeler/model/AcisStreamOut.h"
+#include "modeler/model/records/AcisEntity.h"
+#include "modeler/model/stream/AcisException.h"
+#include "modeler/model/stream/AcisStreamIn.h"
+#include "modeler/model/stream/AcisStreamOut.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
 

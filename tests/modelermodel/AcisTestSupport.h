@@ -3,7 +3,7 @@
 
 #include <memory>
 #include <string>
-#include "modeler/model/AcisFile.h"
+#include "modeler/model/topology/AcisFile.h"
 #include "platform/kernel/OdMemoryStream.h"
 
 namespace acistest {

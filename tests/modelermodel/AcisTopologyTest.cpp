@@ -5,10 +5,10 @@
 #include <memory>
 #include <set>
 #include <utility>
-#include "modeler/model/AcisTopology.h"
-#include "modeler/model/CurveEllipse.h"
-#include "modeler/model/CurveStraight.h"
-#include "modeler/model/TransformRecord.h"
+#include "modeler/model/topology/AcisTopology.h"
+#include "modeler/model/geometry/CurveEllipse.h"
+#include "modeler/model/geometry/CurveStraight.h"
+#include "modeler/model/records/TransformRecord.h"
 #include "tests/modelermodel/AcisModelTexts.h"
 #include "tests/modelermodel/AcisTestSupport.h"
 

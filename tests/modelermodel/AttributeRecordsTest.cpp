@@ -2,10 +2,10 @@
 // writes them back in both forms; faces and edges answer and change their colours through
 // their attribute chains.
 #include <gtest/gtest.h>
-#include "modeler/model/AcisTopology.h"
-#include "modeler/model/AttribColour.h"
-#include "modeler/model/AttribRecords.h"
-#include "modeler/model/RefinementRecords.h"
+#include "modeler/model/topology/AcisTopology.h"
+#include "modeler/model/records/AttribColour.h"
+#include "modeler/model/records/AttribRecords.h"
+#include "modeler/model/records/RefinementRecords.h"
 #include "tests/modelermodel/AcisModelTexts.h"
 #include "tests/modelermodel/AcisTestSupport.h"
 

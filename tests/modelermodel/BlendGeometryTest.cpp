@@ -2,9 +2,9 @@
 // cross-section, each read by its name and written back under the name of the version.
 #include <gtest/gtest.h>
 #include <functional>
-#include "modeler/model/AcisException.h"
-#include "modeler/model/AcisFile.h"
-#include "modeler/model/BlendGeometry.h"
+#include "modeler/model/stream/AcisException.h"
+#include "modeler/model/topology/AcisFile.h"
+#include "modeler/model/geometry/BlendGeometry.h"
 #include "tests/modelermodel/CurveTestStreams.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
-#include "modeler/model/BsCurve.h"
-#include "modeler/model/BsKnotBlock.h"
-#include "modeler/model/BsSummary.h"
-#include "modeler/model/BsSurface.h"
+#include "modeler/model/nurbs/BsCurve.h"
+#include "modeler/model/nurbs/BsKnotBlock.h"
+#include "modeler/model/nurbs/BsSummary.h"
+#include "modeler/model/nurbs/BsSurface.h"
 #include "platform/ge/OdGeCircArc3d.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include "CurveTestStreams.h"
-#include "modeler/model/AcisException.h"
-#include "modeler/model/BsCurve.h"
-#include "modeler/model/BsSummary.h"
-#include "modeler/model/BsSurface.h"
+#include "modeler/model/stream/AcisException.h"
+#include "modeler/model/nurbs/BsCurve.h"
+#include "modeler/model/nurbs/BsSummary.h"
+#include "modeler/model/nurbs/BsSurface.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Whole models that hold the curve, transform and tolerant topology records: read, written back
 // to the same records, and converted SAT -> SAB -> SAT.
 #include <gtest/gtest.h>
-#include "modeler/model/AcisTopology.h"
-#include "modeler/model/CurveStraight.h"
-#include "modeler/model/EdgeGeCurve.h"
-#include "modeler/model/TolerantTopology.h"
-#include "modeler/model/TransformRecord.h"
+#include "modeler/model/topology/AcisTopology.h"
+#include "modeler/model/geometry/CurveStraight.h"
+#include "modeler/model/topology/EdgeGeCurve.h"
+#include "modeler/model/topology/TolerantTopology.h"
+#include "modeler/model/records/TransformRecord.h"
 #include "platform/ge/OdGeCompositeCurve3d.h"
 #include "tests/modelermodel/AcisModelTexts.h"
 #include "tests/modelermodel/AcisTestSupport.h"

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "modeler/model/AcisByteSource.h"
-#include "modeler/model/AcisStreamIn.h"
-#include "modeler/model/AcisStreamOut.h"
+#include "modeler/model/stream/AcisByteSource.h"
+#include "modeler/model/stream/AcisStreamIn.h"
+#include "modeler/model/stream/AcisStreamOut.h"
 #include "platform/kernel/OdMemoryStream.h"
 
 namespace curvetest {

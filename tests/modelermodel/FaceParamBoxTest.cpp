@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 #include <memory>
-#include "modeler/model/AcisFile.h"
-#include "modeler/model/AcisTopology.h"
-#include "modeler/model/SurfaceAnalytic.h"
+#include "modeler/model/topology/AcisFile.h"
+#include "modeler/model/topology/AcisTopology.h"
+#include "modeler/model/geometry/SurfaceAnalytic.h"
 #include "platform/ge/OdGeEllipCone.h"
 #include "tests/modelermodel/AcisModelTexts.h"
 #include "tests/modelermodel/AcisTestSupport.h"

@@ -3,8 +3,8 @@
 // a helix written for a version without one is its law curve.
 #include <gtest/gtest.h>
 #include <cmath>
-#include "modeler/model/CurveIntcurve.h"
-#include "modeler/model/HelixSubtypes.h"
+#include "modeler/model/geometry/CurveIntcurve.h"
+#include "modeler/model/geometry/HelixSubtypes.h"
 #include "platform/ge/OdGe.h"
 #include "tests/modelermodel/ProceduralModelTexts.h"
 

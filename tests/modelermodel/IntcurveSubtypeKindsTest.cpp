@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <sstream>
-#include "modeler/model/CurveIntcurve.h"
-#include "modeler/model/IntcurveSubtypeKinds.h"
-#include "modeler/model/SilhouetteSpringSubtypes.h"
+#include "modeler/model/geometry/CurveIntcurve.h"
+#include "modeler/model/geometry/IntcurveSubtypeKinds.h"
+#include "modeler/model/geometry/SilhouetteSpringSubtypes.h"
 #include "platform/ge/OdGeLineSeg3d.h"
 #include "tests/modelermodel/AcisTestSupport.h"
 

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <memory>
-#include "modeler/model/AcisFile.h"
-#include "modeler/model/AcisTopology.h"
-#include "modeler/model/IntcurveSubtype.h"
-#include "modeler/model/SurfaceRecord.h"
+#include "modeler/model/topology/AcisFile.h"
+#include "modeler/model/topology/AcisTopology.h"
+#include "modeler/model/geometry/IntcurveSubtype.h"
+#include "modeler/model/geometry/SurfaceRecord.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <limits>
 #include <vector>
-#include "modeler/model/AcisFile.h"
-#include "modeler/model/AcisTopology.h"
-#include "modeler/model/AttribColour.h"
-#include "modeler/model/MeshConverter.h"
-#include "modeler/model/SurfaceAnalytic.h"
+#include "modeler/model/topology/AcisFile.h"
+#include "modeler/model/topology/AcisTopology.h"
+#include "modeler/model/records/AttribColour.h"
+#include "modeler/model/topology/MeshConverter.h"
+#include "modeler/model/geometry/SurfaceAnalytic.h"
 #include "tests/modelermodel/AcisTestSupport.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include "modeler/model/AcisFile.h"
-#include "modeler/model/AcisTopology.h"
-#include "modeler/model/CurveIntcurve.h"
-#include "modeler/model/SurfaceRecord.h"
+#include "modeler/model/topology/AcisFile.h"
+#include "modeler/model/topology/AcisTopology.h"
+#include "modeler/model/geometry/CurveIntcurve.h"
+#include "modeler/model/geometry/SurfaceRecord.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeNurbCurve2d.h"
 #include "platform/ge/OdGeNurbSurface.h"

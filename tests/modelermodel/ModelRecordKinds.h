@@ -8,10 +8,10 @@
 #include <iterator>
 #include <string>
 #include <vector>
-#include "modeler/model/AcisFile.h"
-#include "modeler/model/AcisSubtype.h"
-#include "modeler/model/CurveIntcurve.h"
-#include "modeler/model/SurfaceSpline.h"
+#include "modeler/model/topology/AcisFile.h"
+#include "modeler/model/records/AcisSubtype.h"
+#include "modeler/model/geometry/CurveIntcurve.h"
+#include "modeler/model/geometry/SurfaceSpline.h"
 
 namespace kxtest {
 

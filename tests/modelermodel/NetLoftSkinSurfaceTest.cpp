@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <sstream>
-#include "modeler/model/NetLoftSkinSubtypes.h"
+#include "modeler/model/geometry/NetLoftSkinSubtypes.h"
 #include "tests/modelermodel/ProceduralModelTexts.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // insertion and Bezier splitting, reversal, the elliptical-arc builder and the vector helpers.
 #include <gtest/gtest.h>
 #include <cmath>
-#include "modeler/model/NurbsCurve.h"
-#include "modeler/model/NurbsEllipse.h"
-#include "modeler/model/NurbsKnotVector.h"
-#include "modeler/model/NurbsVectorOps.h"
+#include "modeler/model/nurbs/NurbsCurve.h"
+#include "modeler/model/nurbs/NurbsEllipse.h"
+#include "modeler/model/nurbs/NurbsKnotVector.h"
+#include "modeler/model/nurbs/NurbsVectorOps.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeEllipArc3d.h"

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <memory>
 #include <vector>
-#include "modeler/model/AcisFile.h"
-#include "modeler/model/AcisTopology.h"
-#include "modeler/model/SurfaceSpline.h"
+#include "modeler/model/topology/AcisFile.h"
+#include "modeler/model/topology/AcisTopology.h"
+#include "modeler/model/geometry/SurfaceSpline.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeLineSeg2d.h"
 #include "platform/ge/OdGeLineSeg3d.h"

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
-#include "modeler/model/AcisFile.h"
-#include "modeler/model/AcisTopology.h"
-#include "modeler/model/NurbsSurface.h"
-#include "modeler/model/SurfaceRecord.h"
+#include "modeler/model/topology/AcisFile.h"
+#include "modeler/model/topology/AcisTopology.h"
+#include "modeler/model/nurbs/NurbsSurface.h"
+#include "modeler/model/geometry/SurfaceRecord.h"
 #include "platform/ge/OdGeNurbSurface.h"
 
 namespace {

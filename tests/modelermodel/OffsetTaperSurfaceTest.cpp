@@ -3,7 +3,7 @@
 // ruled tapers draw through their stored approximation; each writes back what it read.
 #include <gtest/gtest.h>
 #include <cmath>
-#include "modeler/model/OffsetTaperSubtypes.h"
+#include "modeler/model/geometry/OffsetTaperSubtypes.h"
 #include "tests/modelermodel/ProceduralModelTexts.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // through SAT whole.
 #include <gtest/gtest.h>
 #include <memory>
-#include "modeler/model/AcisFile.h"
-#include "modeler/model/AcisTopology.h"
-#include "modeler/model/CurveRecord.h"
+#include "modeler/model/topology/AcisFile.h"
+#include "modeler/model/topology/AcisTopology.h"
+#include "modeler/model/geometry/CurveRecord.h"
 #include "platform/ge/OdGeLineSeg3d.h"
 #include "platform/ge/OdGePlane.h"
 #include "tests/modelermodel/AcisTestSupport.h"

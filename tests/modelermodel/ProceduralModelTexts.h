@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "modeler/model/SurfaceSpline.h"
+#include "modeler/model/geometry/SurfaceSpline.h"
 #include "tests/modelermodel/AcisModelTexts.h"
 #include "tests/modelermodel/AcisTestSupport.h"
 

@@ -3,11 +3,11 @@
 // them), each family's cast finds exactly the records that are of that class.
 #include <gtest/gtest.h>
 #include <string>
-#include "modeler/model/AcisEntity.h"
-#include "modeler/model/AcisFile.h"
-#include "modeler/model/AcisRecordFactory.h"
-#include "modeler/model/AcisTopology.h"
-#include "modeler/model/AttribColour.h"
+#include "modeler/model/records/AcisEntity.h"
+#include "modeler/model/topology/AcisFile.h"
+#include "modeler/model/records/AcisRecordFactory.h"
+#include "modeler/model/topology/AcisTopology.h"
+#include "modeler/model/records/AttribColour.h"
 
 namespace {
 

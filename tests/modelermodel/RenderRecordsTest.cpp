@@ -1,6 +1,6 @@
 // Render entities, shaders and the render attribute: kept and written back in SAT and SAB.
 #include <gtest/gtest.h>
-#include "modeler/model/RenderRecords.h"
+#include "modeler/model/records/RenderRecords.h"
 #include "tests/modelermodel/ProceduralModelTexts.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // old ones, the curvature-continuous kind as an exact surface where it has no name), and
 // malformed blends failing the model.
 #include <gtest/gtest.h>
-#include "modeler/model/AcisException.h"
-#include "modeler/model/AcisSubtype.h"
-#include "modeler/model/SplineBlend.h"
+#include "modeler/model/stream/AcisException.h"
+#include "modeler/model/records/AcisSubtype.h"
+#include "modeler/model/geometry/SplineBlend.h"
 #include "tests/modelermodel/SplineSurfaceFixtures.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // without end failing the model.
 #include <gtest/gtest.h>
 #include <cmath>
-#include "modeler/model/SplineCylinderLaw.h"
+#include "modeler/model/geometry/SplineCylinderLaw.h"
 #include "tests/modelermodel/SplineSurfaceFixtures.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // B-spline surfaces (the revolved one also evaluated exactly) that match their closed forms.
 #include <gtest/gtest.h>
 #include <cmath>
-#include "modeler/model/BlendGeometry.h"
-#include "modeler/model/SplSurAdapters.h"
-#include "modeler/model/SplineRevolvedSum.h"
+#include "modeler/model/geometry/BlendGeometry.h"
+#include "modeler/model/geometry/SplSurAdapters.h"
+#include "modeler/model/geometry/SplineRevolvedSum.h"
 #include "platform/ge/OdGeExternalSurface.h"
 #include "tests/modelermodel/SplineSurfaceFixtures.h"
 

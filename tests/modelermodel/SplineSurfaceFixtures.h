@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <string>
-#include "modeler/model/SplineSubtype.h"
-#include "modeler/model/SurfaceSpline.h"
+#include "modeler/model/geometry/SplineSubtype.h"
+#include "modeler/model/geometry/SurfaceSpline.h"
 #include "tests/modelermodel/AcisModelTexts.h"
 #include "tests/modelermodel/AcisTestSupport.h"
 #include "tests/modelermodel/CurveTestStreams.h"

@@ -1,8 +1,8 @@
 // Variable-radius and surface-to-surface blends, and the rolling-ball blend's own surface.
 #include <gtest/gtest.h>
 #include <cmath>
-#include "modeler/model/AcisTopology.h"
-#include "modeler/model/SplineVarBlend.h"
+#include "modeler/model/topology/AcisTopology.h"
+#include "modeler/model/geometry/SplineVarBlend.h"
 #include "tests/modelermodel/SplineSurfaceFixtures.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // their definition, write it back unchanged in SAT and SAB, fall back to an exact spline
 // surface for versions that do not know them, and draw through their stored approximation.
 #include <gtest/gtest.h>
-#include "modeler/model/SweepSubtypes.h"
+#include "modeler/model/geometry/SweepSubtypes.h"
 #include "tests/modelermodel/ProceduralModelTexts.h"
 
 namespace {

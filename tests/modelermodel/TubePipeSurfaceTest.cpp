@@ -3,8 +3,8 @@
 // they read under the name of the version.
 #include <gtest/gtest.h>
 #include <cmath>
-#include "modeler/model/NurbsRangeClamp.h"
-#include "modeler/model/TubePipeSubtypes.h"
+#include "modeler/model/nurbs/NurbsRangeClamp.h"
+#include "modeler/model/geometry/TubePipeSubtypes.h"
 #include "platform/ge/OdGe.h"
 #include "tests/modelermodel/ProceduralModelTexts.h"
 

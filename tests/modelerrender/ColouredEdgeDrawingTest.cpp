@@ -1,6 +1,6 @@
 // Edges and faces with colour attributes of their own draw their edges in those colours.
 #include <gtest/gtest.h>
-#include "modeler/model/AcisTopology.h"
+#include "modeler/model/topology/AcisTopology.h"
 #include "modeler/render/wrEdgeDrawing.h"
 #include "tests/modelerrender/BrepTestModels.h"
 #include "tests/modelerrender/RecordingDraw.h"

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <utility>
 #include <vector>
-#include "modeler/model/AcisFile.h"
-#include "modeler/model/MeshConverter.h"
+#include "modeler/model/topology/AcisFile.h"
+#include "modeler/model/topology/MeshConverter.h"
 #include "modeler/render/OdBrepRenderer.h"
 #include "tests/modelerrender/CacheRecordingDraw.h"
 

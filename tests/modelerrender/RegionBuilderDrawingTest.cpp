@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <memory>
-#include "modeler/model/AcisFile.h"
+#include "modeler/model/topology/AcisFile.h"
 #include "modeler/render/wrEdgeDrawing.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeLineSeg2d.h"

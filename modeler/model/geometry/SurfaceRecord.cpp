@@ -1,0 +1,93 @@
+#include "modeler/model/geometry/SurfaceRecord.h"
+#include <cctype>
+#include "modeler/model/topology/AcisFile.h"
+#include "modeler/model/stream/AcisKeywords.h"
+#include "modeler/model/geometry/SurfaceAdapter.h"
+#include "modeler/model/geometry/SurfaceAnalytic.h"
+#include "modeler/model/geometry/SurfaceSpline.h"
+
+namespace ACIS {
+
+void Surface::readFields(AUXStreamIn& in) {
+  ENTITYPatTemplate::readFields(in);
+  if (!in.standardForm()) in.readInteger(m_extraInteger);
+}
+
+void Surface::writeFields(AUXStreamOut& out) {
+  ENTITYPatTemplate::writeFields(out);
+  if (!out.standardForm()) out.writeInteger(m_extraInteger);
+}
+
+SurfaceDef::SurfaceDef(File* file) : BASE_OBJECT(file) {}
+
+SurfaceDef::~SurfaceDef() = default;
+
+void SurfaceDef::readFields(AUXStreamIn& in) {
+  if (in.version() >= 106) in.readInterval(m_uRange).readInterval(m_vRange);
+}
+
+void SurfaceDef::writeFields(AUXStreamOut& out) {
+  if (out.version() >= 106) out.writeInterval(m_uRange).writeInterval(m_vRange);
+}
+
+std::unique_ptr<OdGeSurface> SurfaceDef::wrapInAdapter(const OdGeSurface& surface) {
+  auto adapter = std::make_unique<ABSurface_ExternalImpl>();
+  adapter->set(const_cast<OdGeSurface*>(&surface), 0, true);
+  m_adapter = std::move(adapter);
+  return std::make_unique<OdGeExternalBoundedSurface>(*m_adapter, 0, true);
+}
+
+namespace {
+
+template <class T>
+std::unique_ptr<SurfaceDef> surfaceDefCreate(File* file) {
+  return std::make_unique<T>(file);
+}
+
+struct SurfaceDefKind {
+  const char* name;
+  std::unique_ptr<SurfaceDef> (*create)(File*);
+};
+
+const SurfaceDefKind kSurfaceDefKinds[] = {
+    {"cone", &surfaceDefCreate<ConeDef>},     {"plane", &surfaceDefCreate<PlaneDef>},
+    {"sphere", &surfaceDefCreate<SphereDef>}, {"spline", &surfaceDefCreate<SplineDef>},
+    {"torus", &surfaceDefCreate<TorusDef>},   {"null_surface", &surfaceDefCreate<Null_surfaceDef>},
+};
+
+}  // namespace
+
+std::unique_ptr<SurfaceDef> createSurfaceDefinition(File* file, const std::string& name) {
+  for (const SurfaceDefKind& kind : kSurfaceDefKinds)
+    if (keywordEqualsNoCase(name, kind.name)) return kind.create(file);
+  return nullptr;
+}
+
+std::unique_ptr<SurfaceDef> surfaceDefinitionByName(File* file, AUXStreamIn& in) {
+  std::string name;
+  in.readIdentifier(name);
+  std::unique_ptr<SurfaceDef> definition = createSurfaceDefinition(file, name);
+  if (!definition) throw ABException(6);
+  definition->readFields(in);
+  return definition;
+}
+
+void writeSurfaceDefinition(SurfaceDef& definition, AUXStreamOut& out) {
+  out.writeIdentifier(definition.definitionName(out.version()));
+  definition.writeFields(out);
+}
+
+void bilinearPlanePatch(const OdGeSurface& plane, const OdGeInterval& uRange,
+                        const OdGeInterval& vRange, OdGeNurbSurface& out) {
+  const double u0 = uRange.lowerBound(), u1 = uRange.upperBound();
+  const double v0 = vRange.lowerBound(), v1 = vRange.upperBound();
+  const OdGePoint3dArray points{
+      plane.evalPoint(OdGePoint2d(u0, v0)), plane.evalPoint(OdGePoint2d(u0, v1)),
+      plane.evalPoint(OdGePoint2d(u1, v0)), plane.evalPoint(OdGePoint2d(u1, v1))};
+  const double uKnots[] = {u0, u0, u1, u1};
+  const double vKnots[] = {v0, v0, v1, v1};
+  out.set(1, 1, 17, 17, 2, 2, points, OdGeDoubleArray(), OdGeKnotVector(4, uKnots, 1e-9),
+          OdGeKnotVector(4, vKnots, 1e-9));
+}
+
+}  // namespace ACIS

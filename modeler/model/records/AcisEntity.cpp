@@ -1,0 +1,176 @@
+#include "modeler/model/records/AcisEntity.h"
+#include <cstdlib>
+#include "modeler/model/topology/AcisFile.h"
+
+namespace ACIS {
+
+std::string composeTypeName(const std::string& own, const std::string& parent) {
+  return parent.empty() ? own : own + "-" + parent;
+}
+
+void AUXPointer::resolve(File* file, bool collect) {
+  if (!file) throw ABException(6);
+  if (!m_resolved) {
+    m_target = file->recordAt(m_index);
+    m_resolved = true;
+  }
+  if (collect) file->collectReference(m_target);
+}
+
+std::int32_t AUXPointer::writtenIndex() const {
+  if (!m_resolved) return m_index;
+  if (!m_target) return -1;
+  if (!m_target->file()) throw ABException(6);
+  return m_target->index();
+}
+
+void UnknownPart::readTokens(AUXStreamIn& in) {
+  m_version = in.version();
+  in.readRestAsTokens(m_tokens);
+}
+
+void UnknownPart::resolvePointers(bool collect) {
+  if (m_resolved) {
+    // Resolved once: a later pass (collecting a face's or body's records) only hands on the
+    // records the kept pointers name.
+    if (collect && m_file)
+      for (ENTITY* target : m_targets) m_file->collectReference(target);
+    return;
+  }
+  m_targets.clear();
+  for (const KeptToken& token : m_tokens) {
+    if (token.tag != kTagPointer) continue;
+    AUXPointer cell;
+    cell.setIndex(std::int32_t(std::strtol(token.text.c_str(), nullptr, 10)));
+    cell.resolve(m_file, collect);
+    m_targets.push_back(cell.target());
+  }
+  m_resolved = true;
+}
+
+void UnknownPart::writeTokens(AUXStreamOut& out) {
+  if (m_resolved) {
+    std::size_t k = 0;
+    for (KeptToken& token : m_tokens) {
+      if (token.tag != kTagPointer) continue;
+      ENTITY* target = k < m_targets.size() ? m_targets[k] : nullptr;
+      ++k;
+      token.text = std::to_string(target && target->file() ? target->index() : -1);
+    }
+  }
+  out.writeKeptTokens(m_tokens);
+}
+
+ENTITY::~ENTITY() = default;
+
+void ENTITY::readFields(AUXStreamIn& in) {
+  in.readPointer(m_attributes);
+  if (in.version() >= 700) in.readInteger(m_historyIndex);
+}
+
+void ENTITY::writeFields(AUXStreamOut& out) {
+  out.writePointer(m_attributes);
+  if (out.version() >= 700) out.writeInteger(m_historyIndex);
+}
+
+void ENTITY::resolvePointers(bool collect) {
+  m_attributes.resolve(m_file, collect);
+  if (m_unknown) m_unknown->resolvePointers(collect);
+}
+
+Attrib* ENTITY::firstAttribute() const { return m_attributes.asIf<Attrib>(); }
+
+void ENTITY::attachAttribute(Attrib* attribute) {
+  if (!attribute || !attribute->nextCell().isNull() || !attribute->previousCell().isNull() ||
+      attribute->ownerCell().target())
+    throw ABException(4);
+  Attrib* last = firstAttribute();
+  if (!last) {
+    m_attributes.set(attribute);
+  } else {
+    const int limit = m_file ? m_file->recordCount() : 0;
+    for (int steps = 0; last->next(); ++steps) {
+      if (steps > limit) throw ABException(6);
+      last = last->next();
+    }
+    last->nextCell().set(attribute);
+    attribute->previousCell().set(last);
+  }
+  attribute->ownerCell().set(this);
+}
+
+void ENTITY::detachAttribute(Attrib* attribute) { detachAttributeAtDepth(attribute, 0); }
+
+void ENTITY::detachAttributeAtDepth(Attrib* attribute, int depth) {
+  if (!attribute) throw ABException(4);
+  if (depth > kMaxSubtypeDepth) throw ABException(6);
+  const int limit = m_file ? m_file->recordCount() : 0;
+  for (int steps = 0; Attrib* own = attribute->firstAttribute(); ++steps) {
+    if (steps > limit) throw ABException(6);
+    attribute->detachAttributeAtDepth(own, depth + 1);
+    if (m_file) m_file->destroyRecord(own);
+  }
+  if (attribute->owner() != this) throw ABException(4);
+  Attrib* next = attribute->nextCell().asIf<Attrib>();
+  Attrib* previous = attribute->previousCell().asIf<Attrib>();
+  if ((next && next->owner() != this) || (previous && previous->owner() != this))
+    throw ABException(6);
+  if (!previous && firstAttribute() != attribute) {
+    Attrib* before = nullptr;
+    int steps = 0;
+    for (Attrib* a = firstAttribute(); a; a = a->nextCell().asIf<Attrib>()) {
+      if (++steps > limit + 1) throw ABException(6);
+      if (before) a->previousCell().set(before);
+      before = a;
+    }
+    previous = attribute->previousCell().asIf<Attrib>();
+    if (!previous) throw ABException(6);
+  }
+  if (previous)
+    previous->nextCell().set(next);
+  else
+    m_attributes.set(next);
+  if (next) next->previousCell().set(previous);
+  attribute->nextCell().set(nullptr);
+  attribute->previousCell().set(nullptr);
+  attribute->ownerCell().set(nullptr);
+}
+
+void ENTITYPatTemplate::readFields(AUXStreamIn& in) {
+  ENTITY::readFields(in);
+  if (in.version() >= 700) in.readPointer(m_pattern);
+}
+
+void ENTITYPatTemplate::writeFields(AUXStreamOut& out) {
+  ENTITY::writeFields(out);
+  if (out.version() >= 700) out.writePointer(m_pattern);
+}
+
+void ENTITYPatTemplate::resolvePointers(bool collect) {
+  ENTITY::resolvePointers(collect);
+  m_pattern.resolve(m_file, collect);
+}
+
+void Attrib::readFields(AUXStreamIn& in) {
+  ENTITY::readFields(in);
+  in.readPointer(m_next).readPointer(m_previous).readPointer(m_owner);
+}
+
+void Attrib::writeFields(AUXStreamOut& out) {
+  ENTITY::writeFields(out);
+  out.writePointer(m_next).writePointer(m_previous).writePointer(m_owner);
+}
+
+void Attrib::resolvePointers(bool collect) {
+  ENTITY::resolvePointers(collect);
+  m_next.resolve(m_file, collect);
+  m_previous.resolve(m_file, collect);
+  m_owner.resolve(m_file, collect);
+}
+
+void Attrib::checkLinks() const {
+  next();
+  previous();
+}
+
+}  // namespace ACIS

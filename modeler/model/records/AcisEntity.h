@@ -1,0 +1,300 @@
+// The record object model: the root of records and subtype objects, the reference cell behind
+// every link between records, the common record head, the keeper of unknown record tails, and
+// the attribute and pattern bases.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+#include "modeler/model/stream/AcisException.h"
+#include "modeler/model/stream/AcisStreamIn.h"
+#include "modeler/model/stream/AcisStreamOut.h"
+
+namespace ACIS {
+
+class File;
+class ENTITY;
+class Attrib;
+class Body;
+class Lump;
+class Shell;
+class Face;
+class Loop;
+class Coedge;
+class Edge;
+class Vertex;
+class Wire;
+class Adesk_attached_color;
+class Adesk_attached_truecolor;
+class AttribST_attached_rgb_color;
+
+// The kinds of record the model's walks ask after most. A record answers its kind through one
+// virtual call, where a dynamic_cast compared the type names of its bases one by one: the
+// lists and the colour lookups of a drawing's solids ran through tens of thousands of casts,
+// most of the drawing's zoom to extents. A class derived from one of these has its kind.
+enum class RecordFamily : std::uint8_t {
+  kOther,
+  kBody,
+  kLump,
+  kShell,
+  kFace,
+  kLoop,
+  kCoedge,
+  kEdge,
+  kVertex,
+  kWire,
+  // Every attribute from here on: the colour attributes have families of their own.
+  kAttrib,
+  kColorIndexAttrib,
+  kTrueColorAttrib,
+  kRgbColorAttrib
+};
+
+// The family of the record classes that have one, in the order of RecordFamily from kBody.
+// Every other class is kOther, and a cast to it asks dynamic_cast: a record of a class derived
+// from these answers its base's family.
+template <class T, class... Kinds>
+constexpr RecordFamily recordFamilyAmong() {
+  std::uint8_t family = std::uint8_t(RecordFamily::kBody);
+  const bool found = ((std::is_same_v<T, Kinds> || (++family, false)) || ...);
+  return found ? RecordFamily(family) : RecordFamily::kOther;
+}
+template <class T>
+inline constexpr RecordFamily kRecordFamilyOf = recordFamilyAmong<
+    T, Body, Lump, Shell, Face, Loop, Coedge, Edge, Vertex, Wire, Attrib, Adesk_attached_color,
+    Adesk_attached_truecolor, AttribST_attached_rgb_color>();
+static_assert(kRecordFamilyOf<Body> == RecordFamily::kBody &&
+              kRecordFamilyOf<Wire> == RecordFamily::kWire &&
+              kRecordFamilyOf<AttribST_attached_rgb_color> == RecordFamily::kRgbColorAttrib);
+
+// The root of records and subtype objects: the model file it belongs to (not owned).
+class BASE_OBJECT {
+ public:
+  explicit BASE_OBJECT(File* file) : m_file(file) {}
+  virtual ~BASE_OBJECT() = default;
+  BASE_OBJECT(const BASE_OBJECT&) = delete;
+  BASE_OBJECT& operator=(const BASE_OBJECT&) = delete;
+
+  File* file() const { return m_file; }
+  void setFile(File* file) { m_file = file; }
+  virtual void readFields(AUXStreamIn& in) = 0;
+  virtual void writeFields(AUXStreamOut& out) = 0;
+
+ protected:
+  File* m_file;
+};
+
+// One link between records: a record index until the model resolves it, the record after.
+class AUXPointer {
+ public:
+  AUXPointer() = default;
+  explicit AUXPointer(ENTITY* target) : m_target(target) {}
+
+  // What reading a pointer token leaves: an index, not yet resolved.
+  void setIndex(std::int32_t index) {
+    m_index = index;
+    m_target = nullptr;
+    m_resolved = false;
+  }
+  void set(ENTITY* target) {
+    m_target = target;
+    m_resolved = true;
+  }
+  bool resolved() const { return m_resolved; }
+  std::int32_t storedIndex() const { return m_index; }
+
+  // The target (null allowed); ABException 6 while unresolved.
+  ENTITY* target() const {
+    if (!m_resolved) throw ABException(6);
+    return m_target;
+  }
+  // The target as a record of kind T; null for none, ABException 6 for a record of another kind.
+  template <class T>
+  T* as() const;
+  // The target when it is a T, else null (never throws for the kind).
+  template <class T>
+  T* asIf() const;
+  bool isNull() const { return target() == nullptr; }
+
+  // Resolves an index to the file's record at it (null for -1 or outside the table); with
+  // collect set, hands the target to the file's collection (also for a resolved cell).
+  void resolve(File* file, bool collect);
+  // The number written: the stored index of an unresolved cell, -1 for none, else the
+  // target's current index.
+  std::int32_t writtenIndex() const;
+
+ private:
+  ENTITY* m_target = nullptr;
+  std::int32_t m_index = -1;
+  bool m_resolved = true;
+};
+
+// What a record of unknown or partly unknown type carries beyond its known base: the unknown
+// leading part of its type name and its remaining tokens, written back in order with their
+// references renumbered.
+class UnknownPart {
+ public:
+  UnknownPart(File* file, std::string prefix) : m_file(file), m_prefix(std::move(prefix)) {}
+
+  void readTokens(AUXStreamIn& in);
+  void writeTokens(AUXStreamOut& out);
+  void resolvePointers(bool collect);
+  const std::string& unknownName() const { return m_prefix; }
+  const KeptTokens& tokens() const { return m_tokens; }
+  int version() const { return m_version; }
+  void setFile(File* file) { m_file = file; }
+
+ private:
+  File* m_file;
+  std::string m_prefix;
+  int m_version = 0;
+  KeptTokens m_tokens;
+  // The record each kept pointer token resolved to, in token order.
+  std::vector<ENTITY*> m_targets;
+  bool m_resolved = false;
+};
+
+// Every record of a model: its place in the model's record table, its attribute chain, its
+// history integer and, for a record of unknown type, the unknown part.
+class ENTITY : public BASE_OBJECT {
+ public:
+  explicit ENTITY(File* file) : BASE_OBJECT(file) {}
+  ~ENTITY() override;
+
+  // The common head: the attribute reference and, from version 700, the history integer.
+  void readFields(AUXStreamIn& in) override;
+  void writeFields(AUXStreamOut& out) override;
+  virtual bool endOfRecordFlag() const { return false; }
+  // The full type name for a version: the class chain from the leaf up, joined by "-".
+  virtual std::string typeName(int version) const = 0;
+  virtual bool needsExactName() const { return false; }
+  virtual void resolvePointers(bool collect);
+  // Checks, once a model is read, that every reference names a record of the kind it must
+  // and that every ring closes; ABException 6 or 2 fails the model.
+  virtual void checkLinks() const {}
+  // The kind of record this is among those the walks ask after (kOther for the rest).
+  virtual RecordFamily recordFamily() const { return RecordFamily::kOther; }
+
+  int index() const { return m_index; }
+  void setIndex(int index) { m_index = index; }
+  AUXPointer& attributesCell() { return m_attributes; }
+  // The first attribute of the chain (ABException 6 while unresolved).
+  Attrib* firstAttribute() const;
+  // Appends a free attribute to the chain (ABException 4 when it has links already).
+  void attachAttribute(Attrib* attribute);
+  // Takes an attribute out of the chain, deleting the attributes chained to it first.
+  void detachAttribute(Attrib* attribute);
+  std::int32_t historyIndex() const { return m_historyIndex; }
+  UnknownPart* unknownPart() const { return m_unknown.get(); }
+  // The record's name as the data spelt it, when that differs from typeName in case alone:
+  // written back so.
+  const std::string& readName() const { return m_readName; }
+  void setReadName(std::string name) { m_readName = std::move(name); }
+  // The SAT text of a record laid over several lines, as read (through its '#'): written back
+  // so while the record writes the same tokens, as writers lay out those lines differently.
+  const std::string& readText() const { return m_readText; }
+  void setReadText(std::string text) { m_readText = std::move(text); }
+  void setUnknownPart(std::unique_ptr<UnknownPart> part) { m_unknown = std::move(part); }
+
+ private:
+  void detachAttributeAtDepth(Attrib* attribute, int depth);
+
+  int m_index = -1;
+  AUXPointer m_attributes;
+  std::int32_t m_historyIndex = -1;
+  std::unique_ptr<UnknownPart> m_unknown;
+  std::string m_readName;
+  std::string m_readText;
+};
+
+// A record whose type name has no known base: the common head and its kept tokens.
+class UnknownEntity : public ENTITY {
+ public:
+  using ENTITY::ENTITY;
+  std::string typeName(int) const override { return std::string(); }
+};
+
+// The base of topology, point, wire and geometry records: the pattern reference from 700.
+class ENTITYPatTemplate : public ENTITY {
+ public:
+  using ENTITY::ENTITY;
+  void readFields(AUXStreamIn& in) override;
+  void writeFields(AUXStreamOut& out) override;
+  void resolvePointers(bool collect) override;
+  AUXPointer& patternCell() { return m_pattern; }
+
+ private:
+  AUXPointer m_pattern;
+};
+
+// The base of all attributes: the next and previous attributes of the owner's chain, and the
+// owner.
+class Attrib : public ENTITY {
+ public:
+  using ENTITY::ENTITY;
+  void readFields(AUXStreamIn& in) override;
+  void writeFields(AUXStreamOut& out) override;
+  std::string typeName(int) const override { return "attrib"; }
+  RecordFamily recordFamily() const override { return RecordFamily::kAttrib; }
+  void resolvePointers(bool collect) override;
+  void checkLinks() const override;
+
+  AUXPointer& nextCell() { return m_next; }
+  AUXPointer& previousCell() { return m_previous; }
+  AUXPointer& ownerCell() { return m_owner; }
+  Attrib* next() const { return m_next.as<Attrib>(); }
+  Attrib* previous() const { return m_previous.as<Attrib>(); }
+  ENTITY* owner() const { return m_owner.target(); }
+
+ private:
+  AUXPointer m_next;
+  AUXPointer m_previous;
+  AUXPointer m_owner;
+};
+
+// Checks, once a model is read, that every record's attribute chain ends: ABException 2 for a
+// chain that comes back on itself.
+void checkAttributeChains(const File& file);
+
+// The own word, then "-" and the parent's name when that is not empty.
+std::string composeTypeName(const std::string& own, const std::string& parent);
+
+// The record as a T, null when it is none (or null): by its kind where T has one, else by a
+// dynamic_cast.
+template <class T>
+T* recordAs(ENTITY* record) {
+  if constexpr (kRecordFamilyOf<T> == RecordFamily::kAttrib) {
+    return record != nullptr && record->recordFamily() >= RecordFamily::kAttrib
+               ? static_cast<T*>(record)
+               : nullptr;
+  } else if constexpr (kRecordFamilyOf<T> != RecordFamily::kOther) {
+    return record != nullptr && record->recordFamily() == kRecordFamilyOf<T>
+               ? static_cast<T*>(record)
+               : nullptr;
+  } else {
+    return dynamic_cast<T*>(record);
+  }
+}
+
+template <class T>
+const T* recordAs(const ENTITY* record) {
+  return recordAs<T>(const_cast<ENTITY*>(record));
+}
+
+template <class T>
+T* AUXPointer::as() const {
+  ENTITY* record = target();
+  if (!record) return nullptr;
+  T* typed = recordAs<T>(record);
+  if (!typed) throw ABException(6);
+  return typed;
+}
+
+template <class T>
+T* AUXPointer::asIf() const {
+  return recordAs<T>(target());
+}
+
+}  // namespace ACIS

@@ -1,0 +1,416 @@
+// The model file: its record table, and the drivers that read and write whole models.
+#include "modeler/model/topology/AcisFile.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include "modeler/model/stream/AcisAsmHeader.h"
+#include "modeler/model/records/AcisEntity.h"
+#include "modeler/model/records/AcisRecordFactory.h"
+#include "modeler/model/records/AcisSubtype.h"
+#include "modeler/model/topology/AcisTopology.h"
+#include "modeler/model/topology/MeshConverter.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdMemoryStream.h"
+
+namespace ACIS {
+namespace {
+
+constexpr std::size_t kMagicLength = 15;
+
+bool fileNameEqualsNoCase(const std::string& a, const char* b) {
+  const std::size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    char ca = a[i], cb = b[i];
+    if (ca >= 'A' && ca <= 'Z') ca = char(ca - 'A' + 'a');
+    if (cb >= 'A' && cb <= 'Z') cb = char(cb - 'A' + 'a');
+    if (ca != cb) return false;
+  }
+  return true;
+}
+
+std::string fileDateText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  char text[40];
+  std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %04d", kDays[local.tm_wday % 7],
+                kMonths[local.tm_mon % 12], local.tm_mday, local.tm_hour, local.tm_min,
+                local.tm_sec, local.tm_year + 1900);
+  return text;
+}
+
+// Whether a record of a known kind follows where the header's record count ended the reading;
+// blanks, end markers and what cannot be read as a record name do not count.
+bool recordFollows(AUXStreamIn& in) {
+  if (in.nothingFollows()) return false;
+  try {
+    int number = -1;
+    in.readRecordNumber(number);
+    std::string name;
+    in.readIdentifier(name);
+    return acisKnowsRecordName(name);
+  } catch (const ABException&) {
+  } catch (const OdError&) {
+  }
+  return false;
+}
+
+}  // namespace
+
+bool acisVersionSupported(int version) {
+  if (version >= 105 && version <= 1100) return true;
+  switch (version) {
+    case 20800:
+    case 21200:
+    case 21500:
+    case 21600:
+    case 21700:
+    case 21800:
+    case 22300:
+      return true;
+    default:
+      return false;
+  }
+}
+
+File::File() { clear(); }
+
+File::~File() {
+  m_records.clear();
+  m_subtypes.clear();
+}
+
+int File::addRecord(std::unique_ptr<ENTITY> record) {
+  record->setIndex(int(m_records.size()));
+  m_records.push_back(std::move(record));
+  return int(m_records.size()) - 1;
+}
+
+ENTITY* File::recordAt(int number) const {
+  if (m_resolvingByNumber) {
+    const auto found = std::lower_bound(
+        m_byNumber.begin(), m_byNumber.end(), number,
+        [](const std::pair<int, ENTITY*>& entry, int n) { return entry.first < n; });
+    return found != m_byNumber.end() && found->first == number ? found->second : nullptr;
+  }
+  if (number < 0 || number >= int(m_records.size())) return nullptr;
+  return m_records[std::size_t(number)].get();
+}
+
+std::unique_ptr<ENTITY> File::removeRecord(ENTITY* record, bool rebuild) {
+  if (!record) return nullptr;
+  auto found =
+      std::find_if(m_records.begin(), m_records.end(),
+                   [record](const std::unique_ptr<ENTITY>& slot) { return slot.get() == record; });
+  if (found == m_records.end()) return nullptr;
+  std::unique_ptr<ENTITY> taken = std::move(*found);
+  m_records.erase(found);
+  taken->setIndex(-1);
+  renumber(rebuild);
+  return taken;
+}
+
+void File::destroyRecord(ENTITY* record) { removeRecord(record, false); }
+
+void File::renumber(bool rebuild, int firstNumber) {
+  int number = firstNumber;
+  for (auto& record : m_records)
+    if (record) record->setIndex(number++);
+  if (rebuild) rebuildLists();
+}
+
+void File::clear() {
+  m_records.clear();
+  m_subtypes.clear();
+  m_records.reserve(512);
+  m_header = AcisHeader();
+  m_realSpellings.clear();
+  m_copyOption = true;
+  m_subtypeCounter = 0;
+  m_collectMode = 0;
+  m_selection.clear();
+  // The subentity numbers named records that are gone.
+  m_faces.clear();
+  m_edges.clear();
+  m_vertices.clear();
+  m_byNumber.clear();
+  m_resolvingByNumber = false;
+}
+
+void File::dropEmptySlots() {
+  m_records.erase(std::remove(m_records.begin(), m_records.end(), nullptr), m_records.end());
+}
+
+void File::addSubtype(std::unique_ptr<SUBTYPE_OBJECT> subtype) {
+  m_subtypes.push_back(std::move(subtype));
+}
+
+SUBTYPE_OBJECT* File::subtypeByIndex(int index) const {
+  if (index < 0) return nullptr;
+  for (const auto& subtype : m_subtypes)
+    if (subtype->index() == index) return subtype.get();
+  return nullptr;
+}
+
+void File::resetSubtypeIndices() {
+  for (auto& subtype : m_subtypes) subtype->resetIndex();
+  m_subtypeCounter = 0;
+}
+
+bool File::readStream(OdStreamBuf* stream, std::uint32_t* typeWord, bool standardForm,
+                      bool singleBody) {
+  clear();
+  if (!stream) {
+    if (typeWord) *typeWord = std::uint32_t(m_header.version);
+    return true;
+  }
+  try {
+    if (readRecords(*stream, typeWord, standardForm, singleBody)) return true;
+  } catch (const ABException&) {
+  } catch (const OdError&) {
+  }
+  clear();
+  return false;
+}
+
+bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standardForm,
+                       bool singleBody) {
+  const std::uint64_t position = stream.tell();
+  const std::uint64_t length = stream.length();
+  if (length <= position || length - position <= kMagicLength) return true;
+
+  char magic[kMagicLength + 1] = {};
+  stream.getBytes(magic, OdUInt32(kMagicLength));
+  const bool sab = std::memcmp(magic, "ACIS BinaryFile", kMagicLength) == 0 ||
+                   std::memcmp(magic, "ASM BinaryFile4", kMagicLength) == 0;
+  if (!sab) {
+    long sniffed = 16777215;
+    std::sscanf(magic, "%ld", &sniffed);
+    stream.seek(-OdInt64(kMagicLength), OdStreamBuf::kSeekFromCurrent);
+    if (!acisVersionSupported(int(sniffed))) return false;
+  }
+
+  AUXStreamBufODInImpl source(stream, sab ? 1 : 0);
+  if (!sab) source.keepRealSpellings(&m_realSpellings);
+  std::unique_ptr<AUXStreamIn> in;
+  if (sab)
+    in = std::make_unique<AUXStreamInBinaryOD>(source);
+  else
+    in = std::make_unique<AUXStreamInTextOD>(source);
+  in->setStandardForm(standardForm);
+  in->readHeaderCounts(m_header);
+  in->setVersion(m_header.version);
+  if (m_header.version >= 200) in->readHeaderStrings(m_header);
+  m_header.stringsRead = true;
+  if (!acisVersionSupported(m_header.version)) return false;
+
+  // Each record's number: the one it came with, else the position it was made at.
+  std::vector<int> numbers;
+  bool numbered = false;
+  int recordsRead = 0;
+  int bodies = 0;
+  for (;;) {
+    if (m_header.recordCount != 0 && recordsRead >= m_header.recordCount) {
+      // A count short of the records leaves the rest unread and their links to nothing: the
+      // model would draw in pieces, or not at all, without a word. It is refused instead.
+      if (recordFollows(*in)) return false;
+      break;
+    }
+    int number = -1;
+    in->readRecordNumber(number);
+    ENTITY* record = nullptr;
+    std::string name;
+    if (acisReadRecord(this, *in, record, name) != kRecordRead) break;
+    if (m_header.recordCount != 0 && recordsRead + 1 >= m_header.recordCount)
+      m_header.endMarker = !in->nothingFollows();
+    ++recordsRead;
+    numbers.resize(m_records.size(), 0);
+    numbers.back() = number >= 0 ? number : int(m_records.size()) - 1;
+    if (number >= 0) numbered = true;
+    if (singleBody && recordAs<Body>(record) && ++bodies == 2) return false;
+  }
+  if (m_records.empty()) {
+    if (typeWord)
+      *typeWord = (sab ? kTypeWordSab : kTypeWordSat) |
+                  (std::uint32_t(m_header.version) & kTypeWordVersionMask);
+    return true;
+  }
+
+  if (numbered) {
+    // "$n" names the record numbered n; the table keeps number order without gaps.
+    std::vector<std::size_t> order(m_records.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return numbers[a] < numbers[b]; });
+    std::vector<std::unique_ptr<ENTITY>> sorted;
+    sorted.reserve(m_records.size());
+    m_byNumber.clear();
+    for (std::size_t i : order) {
+      if (m_byNumber.empty() || m_byNumber.back().first != numbers[i])
+        m_byNumber.emplace_back(numbers[i], m_records[i].get());
+      sorted.push_back(std::move(m_records[i]));
+    }
+    m_records = std::move(sorted);
+    m_resolvingByNumber = true;
+  }
+  for (auto& record : m_records) record->resolvePointers(false);
+  m_resolvingByNumber = false;
+  m_byNumber.clear();
+  resetSubtypeIndices();
+
+  // The header record first, then the bodies, then the rest (each group in its order).
+  auto rest = m_records.begin();
+  if (dynamic_cast<Attrib_Unknown_AsmHeader*>(rest->get())) ++rest;
+  std::stable_partition(rest, m_records.end(), [](const std::unique_ptr<ENTITY>& record) {
+    return recordAs<Body>(record.get()) != nullptr;
+  });
+  if (!fileNameEqualsNoCase(m_records.front()->typeName(m_header.version), "asmheader")) {
+    create<Attrib_Unknown_AsmHeader>();
+    std::rotate(m_records.begin(), m_records.end() - 1, m_records.end());
+  }
+  renumber(false);
+  for (const auto& record : m_records) record->checkLinks();
+  checkAttributeChains(*this);
+  rebuildLists();
+  if (typeWord)
+    *typeWord = (sab ? kTypeWordSab : kTypeWordSat) |
+                (std::uint32_t(m_header.version) & kTypeWordVersionMask);
+  return true;
+}
+
+bool File::in(OdStreamBuf* stream, std::uint32_t* typeWord, bool standardForm) {
+  try {
+    return readStream(stream, typeWord, standardForm, false);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool File::writeStream(OdStreamBuf& stream, std::uint32_t typeWord, bool standardForm) {
+  const int version =
+      (typeWord & kTypeWordVersionMask) ? int(typeWord & kTypeWordVersionMask) : m_header.version;
+  const bool sab = (typeWord & kTypeWordSab) != 0;
+  std::unique_ptr<AUXStreamOut> out;
+  if (sab) {
+    auto binary = std::make_unique<AUXStreamOutBinaryOD>(version, m_header.absoluteResolution);
+    binary->writeRaw(AUXStreamOutBinaryOD::magic(version), kMagicLength);
+    out = std::move(binary);
+  } else {
+    out = std::make_unique<AUXStreamOutTextOD>(version, m_header.absoluteResolution);
+  }
+  out->setStandardForm(standardForm);
+  renumber(false);
+  resetSubtypeIndices();
+  bool written = false;
+  try {
+    writeRecords(*out, (typeWord & kTypeWordRecordNumbers) != 0);
+    written = true;
+  } catch (const ABException&) {
+  } catch (const OdError&) {
+  }
+  renumber(false);
+  resetSubtypeIndices();
+  if (!written) return false;
+  const std::string& bytes = out->bytes();
+  if (!bytes.empty()) stream.putBytes(bytes.data(), OdUInt32(bytes.size()));
+  return true;
+}
+
+void File::writeRecords(AUXStreamOut& out, bool recordNumbers) {
+  const int version = out.version();
+  int counter = 0;
+  int lastBody = -1;
+  for (auto& record : m_records) {
+    if (version < 20800 && dynamic_cast<Attrib_Unknown_AsmHeader*>(record.get())) {
+      record->setIndex(-1);
+      continue;
+    }
+    if (recordAs<Body>(record.get())) lastBody = counter;
+    record->setIndex(counter++);
+  }
+  AcisHeader header = m_header;
+  header.version = version;
+  header.recordCount = out.binary() && version != 105 ? 0 : counter;
+  header.bodyCount = lastBody >= 0 ? lastBody + 1 : m_header.bodyCount;
+  // The strings name the writer: a model written back at the version it was read in is the
+  // same data and keeps them; a new model, or one raised or lowered to another version, is ours.
+  const bool asRead = m_header.stringsRead && version == m_header.version;
+  if (!asRead) {
+    header.lineBlanks = AcisHeader().lineBlanks;
+    header.stringsMarked = AcisHeader().stringsMarked;
+    header.realDigits = AcisHeader().realDigits;
+  }
+  out.setRealDigits(header.realDigits);
+  out.setRealSpellings(asRead ? &m_realSpellings : nullptr);
+  if (version >= 200 && !asRead) {
+    header.product = "Zozo Zivoro Duvuzori ACIS Builder";
+    char text[48];
+    std::snprintf(text, sizeof text, "ACIS %ld.%02ld NT", long(version / 100), long(version % 100));
+    header.acisVersion = text;
+    header.date = fileDateText();
+    m_header.product = header.product;
+    m_header.acisVersion = header.acisVersion;
+    m_header.date = header.date;
+    m_header.stringsRead = false;
+  }
+  out.writeHeaderCounts(header);
+  if (!(header.lineBlanks & 1)) out.dropTrailingBlank();
+  out.newLine();
+  if (version >= 200) out.writeHeaderStrings(header);
+  for (auto& record : m_records) {
+    if (record->index() < 0) continue;
+    if (recordNumbers) out.writeRecordNumber(record->index());
+    acisWriteRecord(*record, out);
+  }
+  // SAB is read up to its marker; SAT that had none is written back without one.
+  if (out.binary() || !asRead || m_header.endMarker) out.writeEndMarker();
+  out.setRealSpellings(nullptr);
+}
+
+bool File::out(OdStreamBuf& stream, std::uint32_t typeWord, bool standardForm) {
+  try {
+    return writeStream(stream, typeWord, standardForm);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool File::readTemplate(const std::string& text) {
+  OdMemoryStreamPtr stream = odCreateMemoryStream(2048);
+  if (!text.empty()) stream->putBytes(text.data(), OdUInt32(text.size()));
+  stream->rewind();
+  const bool read = readStream(stream.get(), nullptr, true, true);
+  m_header.stringsRead = false;
+  m_realSpellings.clear();
+  return read;
+}
+
+int File::meshToBody(const std::vector<OdGePoint3d>& vertices, std::vector<std::int32_t>& edges,
+                     const std::vector<std::int32_t>& faces,
+                     const std::vector<std::int32_t>& colorFaces,
+                     const std::vector<std::int32_t>& materialFaces,
+                     const std::vector<FaceAttributeRecord>& records, bool notSolid) {
+  clear();
+  int result = 5;
+  try {
+    CSubDMeshConverter converter(*this, vertices, edges, faces, colorFaces, materialFaces, records,
+                                 notSolid);
+    result = converter.convert();
+  } catch (...) {
+    result = 5;
+  }
+  // No part of a body that failed may stay behind.
+  if (result != 0) {
+    clear();
+    return result;
+  }
+  rebuildLists();
+  return 0;
+}
+
+}  // namespace ACIS

@@ -1,0 +1,230 @@
+// One solid model in memory: the ordered table of its records, the header values, the face,
+// edge and vertex lists that give subentities their numbers, and the subtype objects. It reads
+// a model from SAT or SAB data and writes it back at a chosen version, answers the B-rep access
+// interface of the whole model, and offers the model-level queries of the modeler facade.
+//
+// Type word (what reading reports and writing takes): bits 0-23 the version (0 on writing
+// keeps the model's own), 0x1000000 SAT, 0x2000000 SAB, 0x80000000 write record numbers (SAT).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+#include "modeler/model/stream/AcisStreamIn.h"
+#include "modeler/model/stream/AcisStreamOut.h"
+#include "modeler/model/topology/OdIBr.h"
+#include "platform/ge/OdGeCurve2d.h"
+#include "platform/ge/OdGeCurve3d.h"
+#include "platform/kernel/OdStreamBuf.h"
+
+class OdGeNurbSurface;
+
+namespace ACIS {
+
+class ENTITY;
+class SUBTYPE_OBJECT;
+class Body;
+class Face;
+class Edge;
+class Vertex;
+class Coedge;
+struct FaceAttributeRecord;
+
+constexpr std::uint32_t kTypeWordVersionMask = 0xFFFFFF;
+constexpr std::uint32_t kTypeWordSat = 0x1000000;
+constexpr std::uint32_t kTypeWordSab = 0x2000000;
+constexpr std::uint32_t kTypeWordRecordNumbers = 0x80000000u;
+
+// The converter a solid's data goes through.
+class ISATConverter {
+ public:
+  virtual ~ISATConverter() = default;
+  // Reads the model (no single-body check); false on any failure.
+  virtual bool in(OdStreamBuf* stream, std::uint32_t* typeWord, bool standardForm) = 0;
+  // Writes the model; false on any failure.
+  virtual bool out(OdStreamBuf& stream, std::uint32_t typeWord, bool standardForm) = 0;
+  virtual OdIBrFile* brepFile() = 0;
+};
+
+// Versions the model reads: 105 to 1100, and exactly 20800, 21200, 21500, 21600, 21700, 21800
+// and 22300.
+bool acisVersionSupported(int version);
+
+class File : public ISATConverter, public OdIBrFile {
+ public:
+  File();
+  ~File() override;
+
+  // Records. A record enters the table when it is made; records are numbered by position.
+  template <class T, class... Args>
+  T* create(Args&&... args) {
+    auto made = std::make_unique<T>(this, std::forward<Args>(args)...);
+    T* record = made.get();
+    addRecord(std::move(made));
+    return record;
+  }
+  int addRecord(std::unique_ptr<ENTITY> record);
+  ENTITY* recordAt(int number) const;
+  int recordCount() const { return int(m_records.size()); }
+  // Takes the record out of the table (renumbering the rest) and gives it to the caller.
+  std::unique_ptr<ENTITY> removeRecord(ENTITY* record, bool rebuildLists);
+  // Takes the record out of the table and deletes it.
+  void destroyRecord(ENTITY* record);
+  void renumber(bool rebuildLists, int firstNumber = 0);
+  void clear();
+
+  // Subtype objects.
+  template <class T, class... Args>
+  T* createSubtype(Args&&... args) {
+    auto made = std::make_unique<T>(this, std::forward<Args>(args)...);
+    T* subtype = made.get();
+    addSubtype(std::move(made));
+    return subtype;
+  }
+  void addSubtype(std::unique_ptr<SUBTYPE_OBJECT> subtype);
+  int nextSubtypeIndex() { return m_subtypeCounter++; }
+  SUBTYPE_OBJECT* subtypeByIndex(int index) const;
+  void resetSubtypeIndices();
+  int subtypeCounter() const { return m_subtypeCounter; }
+  void setSubtypeCounter(int value) { m_subtypeCounter = value; }
+  int subtypeCount() const { return int(m_subtypes.size()); }
+
+  // Reading and writing. standardForm set: the curve, surface, pcurve and point records carry
+  // no extra integer.
+  bool readStream(OdStreamBuf* stream, std::uint32_t* typeWord, bool standardForm, bool singleBody);
+  bool writeStream(OdStreamBuf& stream, std::uint32_t typeWord, bool standardForm);
+  bool in(OdStreamBuf* stream, std::uint32_t* typeWord, bool standardForm) override;
+  bool out(OdStreamBuf& stream, std::uint32_t typeWord, bool standardForm) override;
+  OdIBrFile* brepFile() override { return this; }
+  // Reads a SAT text (the primitive templates) with the single-body check on.
+  bool readTemplate(const std::string& text);
+  // Reads a model and splits it into one model per body; false when it holds no body.
+  static bool readBodies(OdStreamBuf* stream, std::uint32_t* typeWord, bool standardForm,
+                         std::vector<std::unique_ptr<File>>& models);
+
+  int version() const { return m_header.version; }
+  // Whether a write at `version` writes the model as it was read (a model read from data, at
+  // the version it was read in): records then keep the values and the layout they were read in.
+  bool writesAsRead(int version) const {
+    return m_header.stringsRead && version == m_header.version;
+  }
+  const AcisHeader& header() const { return m_header; }
+  double units() const { return m_header.units; }
+  void setUnits(double units) { m_header.units = units; }
+
+  // Subentity lists (1-based numbers of faces, edges and vertices).
+  void rebuildLists();
+  int faceCount() const { return int(m_faces.size()); }
+  int edgeCount() const { return int(m_edges.size()); }
+  int vertexCount() const { return int(m_vertices.size()); }
+  // kind 1 face, 2 edge, 3 vertex; null outside 1..count or for another kind.
+  ENTITY* subentity(int kind, int number) const;
+
+  Body* firstBody() const;
+  // 0 no body; 3 a planar sheet; 1 no faces; 4 some face open; 2 otherwise.
+  int classifyBody() const;
+  bool setFacesDoubleSided(bool doubleSided);
+  // Replaces the model's content by a planar region: one face on the curves' plane bounded by
+  // one loop, a forward coedge and an edge per curve in chain order (each curve's end meets
+  // the next one's start, the last meets the first). False, the model cleared, when the chain
+  // is empty, open, not planar or a record cannot be made.
+  bool buildRegion(const std::vector<const OdGeCurve3d*>& curves);
+  // Replaces the model's content by a one-face body on the NURBS surface, trimmed by loops of
+  // curves (the first the outer boundary), each 3D curve with its parameter-space NURBS curve
+  // at the same place of the matching 2D loop. A loop around one of the surface's poles (the
+  // first pole point) gets a pole edge. 0 when made; 5, the model cleared, when a loop's 3D
+  // and 2D arrays differ in length, the first loop is empty or a record cannot be made.
+  int buildFromNurbSurface(const OdGeNurbSurface& surface,
+                           const std::vector<std::vector<const OdGeCurve3d*>>& loops,
+                           const std::vector<std::vector<const OdGeCurve2d*>>& paramLoops,
+                           const std::vector<OdGePoint3d>& poles);
+  // Replaces the model's content by the body of a polygon mesh (`CSubDMeshConverter`, whose
+  // inputs these are; missing edges are appended to `edges`). 0 when made; else the
+  // converter's code (225 an open mesh for a solid, 5 broken data or a face that splits into
+  // no planar pieces), 5 on any exception, the model cleared either way.
+  int meshToBody(const std::vector<OdGePoint3d>& vertices, std::vector<std::int32_t>& edges,
+                 const std::vector<std::int32_t>& faces,
+                 const std::vector<std::int32_t>& colorFaces,
+                 const std::vector<std::int32_t>& materialFaces,
+                 const std::vector<FaceAttributeRecord>& records, bool notSolid);
+
+  // File topology operations.
+  int collectMode() const { return m_collectMode; }
+  // 0 normally; 1 or 2 while a whole-model operation runs (the colour and material
+  // operations of faces and edges then answer false and change nothing while it is 1).
+  int operationMode() const { return m_operationMode; }
+  void setOperationMode(int mode) { m_operationMode = mode; }
+  void setCollectMode(int mode) { m_collectMode = mode; }
+  void collectReference(ENTITY* record);
+  void collectClosure(ENTITY* start);
+  const std::vector<int>& selection() const { return m_selection; }
+  std::unique_ptr<File> extractFace(Face* face);
+  std::unique_ptr<File> extractBody(Body* body);
+  bool extractFaceBySubentity(int type, int index, std::unique_ptr<File>& model);
+  bool explodeToFaces(std::vector<std::unique_ptr<File>>& models,
+                      std::vector<std::unique_ptr<OdGeCurve3d>>& curves,
+                      std::vector<OdGePoint3d>& points);
+  bool explodeToBodies(std::vector<std::unique_ptr<File>>& models);
+  bool mergeFiles(std::vector<std::unique_ptr<File>>& models, bool reread);
+
+  // Primitive solids (each replaces the model's content).
+  void buildSphere(double radius);
+  void buildBox(double a, double b, double c);
+  void buildWedge(double a, double b, double c);
+  void buildFrustum(double height, double r1, double r2, double r3);
+  void buildTorus(double majorRadius, double minorRadius);
+
+  // OdIBrEntity and OdIBrFile.
+  OdIBrFile* getFile() const override { return const_cast<File*>(this); }
+  bool isPlaceholder() const override { return false; }
+  int getSubentityId(int& type, int& index) const override {
+    type = 0;
+    index = 0;
+    return 0;
+  }
+  OdIBrComplex* nextComplex(OdIBrComplex* first, OdIBrComplex*& current) override;
+  OdIBrEdge* nextEdge(OdIBrEdge* first, OdIBrEdge*& current) override;
+  OdIBrFace* nextFace(OdIBrFace* first, OdIBrFace*& current) override;
+  OdIBrShell* nextShell(OdIBrShell* first, OdIBrShell*& current) override;
+  OdIBrVertex* nextVertex(OdIBrVertex* first, OdIBrVertex*& current) override;
+  OdIBrBrep* nextBrep(OdIBrBrep* first, OdIBrBrep*& current) override;
+  OdIBrEntity* getSubentity(int type, unsigned index) override;
+
+ private:
+  bool readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standardForm,
+                   bool singleBody);
+  void writeRecords(AUXStreamOut& out, bool recordNumbers);
+  void resolveAll();
+  void checkAll() const;
+  void dropEmptySlots();
+  void addFaceChain(Face* face, int limit);
+  void addWireChain(ENTITY* wire, int limit);
+  void addCoedgeUse(Coedge* coedge);
+  void listAdd(std::vector<int>& list, ENTITY* record);
+  template <class T, class I>
+  I* scanRecords(I* first, I*& current);
+  std::string writeSelection();
+  void addFaceOwners(Face* face);
+  int renumberSelection();
+  void relinkEdgeCoedges();
+  void repairVertexEdges();
+  static std::unique_ptr<File> readModel(const std::string& text);
+
+  std::vector<std::unique_ptr<ENTITY>> m_records;
+  std::vector<std::unique_ptr<SUBTYPE_OBJECT>> m_subtypes;
+  int m_subtypeCounter = 0;
+  AcisHeader m_header;
+  // The spellings of the reals of the SAT text read (empty for SAB and new models).
+  AcisRealSpellings m_realSpellings;
+  bool m_copyOption = true;
+  int m_collectMode = 0;
+  int m_operationMode = 0;
+  std::vector<int> m_selection;
+  std::vector<int> m_faces, m_edges, m_vertices;
+  // While pointers of a read with record numbers are resolved: the records sorted by number.
+  std::vector<std::pair<int, ENTITY*>> m_byNumber;
+  bool m_resolvingByNumber = false;
+};
+
+}  // namespace ACIS

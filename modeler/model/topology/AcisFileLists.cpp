@@ -1,0 +1,241 @@
+// The model's face, edge and vertex lists, its classification and the walks of OdIBrFile.
+#include <algorithm>
+#include "modeler/model/topology/AcisFile.h"
+#include "modeler/model/topology/AcisTopology.h"
+
+namespace ACIS {
+
+void File::listAdd(std::vector<int>& list, ENTITY* record) {
+  // A record already in its list carries its number there (every number is cleared first).
+  if (!record || record->index() < 0) return;
+  const int number = int(list.size()) + 1;
+  if (auto* face = recordAs<Face>(record)) {
+    if (face->listIndex() > 0) return;
+    face->setListIndex(number);
+  } else if (auto* edge = recordAs<Edge>(record)) {
+    if (edge->listIndex() > 0) return;
+    edge->setListIndex(number);
+  } else if (auto* vertex = recordAs<Vertex>(record)) {
+    if (vertex->listIndex() > 0) return;
+    vertex->setListIndex(number);
+  } else {
+    return;
+  }
+  list.push_back(record->index());
+}
+
+void File::addCoedgeUse(Coedge* coedge) {
+  Edge* edge = coedge->edge();
+  if (!edge) return;
+  listAdd(m_edges, edge);
+  Vertex* start = edge->startVertex();
+  Vertex* end = edge->endVertex();
+  listAdd(m_vertices, start);
+  if (end != start) listAdd(m_vertices, end);
+}
+
+void File::addFaceChain(Face* first, int limit) {
+  int faceSteps = 0;
+  for (Face* face = first; face && faceSteps <= limit; face = face->nextFace(), ++faceSteps) {
+    listAdd(m_faces, face);
+    Loop* firstLoop = face->loop();
+    int loopSteps = 0;
+    for (Loop* loop = firstLoop; loop && loopSteps <= limit; ++loopSteps) {
+      Coedge* start = loop->startCoedge();
+      int steps = 0;
+      for (Coedge* c = start; c && steps < limit; ++steps) {
+        addCoedgeUse(c);
+        c = c->next();
+        if (c == start) break;
+      }
+      loop = loop->nextLoop();
+      if (loop == firstLoop) break;
+    }
+    if (face->nextFace() == first) break;
+  }
+}
+
+void File::addWireChain(ENTITY* wireRecord, int limit) {
+  Wire* first = recordAs<Wire>(wireRecord);
+  int wireSteps = 0;
+  for (Wire* wire = first; wire && wireSteps <= limit; wire = wire->nextWire(), ++wireSteps) {
+    Coedge* start = wire->coedge();
+    int steps = 0;
+    for (Coedge* c = start; c && steps < limit; ++steps) {
+      addCoedgeUse(c);
+      c = c->next();
+      if (c == start) break;
+    }
+    if (wire->nextWire() == first) break;
+  }
+}
+
+void File::rebuildLists() {
+  for (auto* list : {&m_faces, &m_edges, &m_vertices}) list->clear();
+  for (auto& record : m_records) {
+    if (auto* face = recordAs<Face>(record.get())) face->setListIndex(0);
+    if (auto* edge = recordAs<Edge>(record.get())) edge->setListIndex(0);
+    if (auto* vertex = recordAs<Vertex>(record.get())) vertex->setListIndex(0);
+  }
+  const int limit = acisWalkLimit(this);
+  Body* body = firstBody();
+  if (!body) {
+    for (auto& record : m_records)
+      if (recordAs<Edge>(record.get())) listAdd(m_edges, record.get());
+    return;
+  }
+  addWireChain(body->wire(), limit);
+  Lump* firstLump = body->lump();
+  int lumpSteps = 0;
+  for (Lump* lump = firstLump; lump && lumpSteps <= limit; lump = lump->nextLump(), ++lumpSteps) {
+    Shell* firstShell = lump->shell();
+    int shellSteps = 0;
+    for (Shell* shell = firstShell; shell && shellSteps <= limit;
+         shell = shell->nextShell(), ++shellSteps) {
+      // Subshells are kept, not interpreted: their faces are reached through the shell's.
+      addFaceChain(shell->face(), limit);
+      addWireChain(shell->wire(), limit);
+      if (shell->nextShell() == firstShell) break;
+    }
+    if (lump->nextLump() == firstLump) break;
+  }
+}
+
+ENTITY* File::subentity(int kind, int number) const {
+  const std::vector<int>* list = kind == 1   ? &m_faces
+                                 : kind == 2 ? &m_edges
+                                 : kind == 3 ? &m_vertices
+                                             : nullptr;
+  if (!list || number < 1 || number > int(list->size())) return nullptr;
+  return recordAt((*list)[std::size_t(number - 1)]);
+}
+
+Body* File::firstBody() const {
+  for (const auto& record : m_records)
+    if (auto* body = recordAs<Body>(record.get())) return body;
+  return nullptr;
+}
+
+namespace {
+
+bool fileFaceIsOpen(const Face* face, const File* file) {
+  if (face->surface() && face->isDoubleSided()) return true;
+  const int limit = acisWalkLimit(file);
+  Loop* firstLoop = face->loop();
+  int loopSteps = 0;
+  for (Loop* loop = firstLoop; loop && loopSteps <= limit; ++loopSteps) {
+    Coedge* start = loop->startCoedge();
+    if (!start) return false;
+    int steps = 0;
+    for (Coedge* c = start; c && steps < limit; ++steps) {
+      Edge* edge = c->edge();
+      if (!edge) return false;
+      const int uses = edge->coedgeCount();
+      const bool degenerate = edge->startVertex() == edge->endVertex() && !edge->curve();
+      if (uses != 2 && uses != 4 && !degenerate) return true;
+      c = c->next();
+      if (c == start) break;
+    }
+    loop = loop->nextLoop();
+    if (loop == firstLoop) break;
+  }
+  return false;
+}
+
+}  // namespace
+
+int File::classifyBody() const {
+  Body* body = firstBody();
+  if (!body) return 0;
+  if (body->isPlanarSheet()) return 3;
+  if (m_faces.empty()) return 1;
+  for (int number : m_faces)
+    if (auto* face = recordAs<Face>(recordAt(number)); face && fileFaceIsOpen(face, this)) return 4;
+  return 2;
+}
+
+bool File::setFacesDoubleSided(bool doubleSided) {
+  for (int number : m_faces)
+    if (auto* face = recordAs<Face>(recordAt(number))) face->setSided(doubleSided);
+  return true;
+}
+
+template <class T, class I>
+I* File::scanRecords(I* first, I*& current) {
+  ENTITY* from = dynamic_cast<ENTITY*>(current ? current : first);
+  const int count = recordCount();
+  if (!from) {
+    for (int i = 0; i < count && m_records[std::size_t(i)]; ++i)
+      if (T* record = dynamic_cast<T*>(m_records[std::size_t(i)].get())) {
+        current = record;
+        return current;
+      }
+    current = nullptr;
+    return nullptr;
+  }
+  const int startIndex = from->index();
+  int i = startIndex;
+  for (int steps = 0; steps <= count; ++steps) {
+    ++i;
+    if (i >= count || !m_records[std::size_t(i)]) i = 0;
+    if (i == startIndex) break;
+    if (T* record = dynamic_cast<T*>(m_records[std::size_t(i)].get())) {
+      current = record;
+      return current;
+    }
+  }
+  current = first;
+  return current;
+}
+
+OdIBrComplex* File::nextComplex(OdIBrComplex* first, OdIBrComplex*& current) {
+  return scanRecords<Lump>(first, current);
+}
+OdIBrShell* File::nextShell(OdIBrShell* first, OdIBrShell*& current) {
+  return scanRecords<Shell>(first, current);
+}
+OdIBrVertex* File::nextVertex(OdIBrVertex* first, OdIBrVertex*& current) {
+  return scanRecords<Vertex>(first, current);
+}
+OdIBrBrep* File::nextBrep(OdIBrBrep* first, OdIBrBrep*& current) {
+  return scanRecords<Body>(first, current);
+}
+
+OdIBrFace* File::nextFace(OdIBrFace* first, OdIBrFace*& current) {
+  if (!first && !current) {
+    current = m_faces.empty() ? nullptr : recordAs<Face>(recordAt(m_faces.front()));
+    return current;
+  }
+  Face* from = dynamic_cast<Face*>(current ? current : first);
+  const int position = from ? from->listIndex() : 0;
+  Face* next = position >= 1 && position < int(m_faces.size())
+                   ? recordAs<Face>(recordAt(m_faces[std::size_t(position)]))
+                   : nullptr;
+  current = next ? static_cast<OdIBrFace*>(next) : first;
+  return current;
+}
+
+OdIBrEdge* File::nextEdge(OdIBrEdge* first, OdIBrEdge*& current) {
+  if (!first && !current) {
+    current = m_edges.empty() ? nullptr : recordAs<Edge>(recordAt(m_edges.front()));
+    return current;
+  }
+  Edge* from = dynamic_cast<Edge*>(current ? current : first);
+  const int position = from ? from->listIndex() : 0;
+  Edge* next = position >= 1 && position < int(m_edges.size())
+                   ? recordAs<Edge>(recordAt(m_edges[std::size_t(position)]))
+                   : nullptr;
+  current = next ? static_cast<OdIBrEdge*>(next) : first;
+  return current;
+}
+
+OdIBrEntity* File::getSubentity(int type, unsigned index) {
+  if (index == 0 || index > 0x7fffffffu) return nullptr;
+  ENTITY* record = subentity(type, int(index));
+  if (auto* face = recordAs<Face>(record)) return face;
+  if (auto* edge = recordAs<Edge>(record)) return edge;
+  if (auto* vertex = recordAs<Vertex>(record)) return vertex;
+  return nullptr;
+}
+
+}  // namespace ACIS

@@ -1,0 +1,179 @@
+// Vertex, point and wire records.
+#include "modeler/model/topology/AcisFile.h"
+#include "modeler/model/topology/AcisTopology.h"
+#include "modeler/model/geometry/SurfaceRecord.h"
+
+namespace ACIS {
+
+void Point::readFields(AUXStreamIn& in) {
+  ENTITYPatTemplate::readFields(in);
+  in.readPosition(m_position);
+  if (!in.standardForm()) in.readInteger(m_extraInteger);
+}
+
+void Point::writeFields(AUXStreamOut& out) {
+  ENTITYPatTemplate::writeFields(out);
+  out.writePosition(m_position);
+  if (!out.standardForm()) out.writeInteger(m_extraInteger);
+}
+
+void Vertex::readFields(AUXStreamIn& in) {
+  ENTITYPatTemplate::readFields(in);
+  in.readPointer(m_edge);
+  if (in.version() >= 21200)
+    in.readInteger(m_endIndex);
+  else
+    m_endIndex = 2;
+  in.readPointer(m_point);
+}
+
+std::int32_t Vertex::computedEndIndex() const {
+  Edge* e = m_edge.asIf<Edge>();
+  if (!e) return 2;
+  if (e->startVertex() == this) return 0;
+  if (e->endVertex() == this) return 1;
+  return 2;
+}
+
+void Vertex::writeFields(AUXStreamOut& out) {
+  ENTITYPatTemplate::writeFields(out);
+  out.writePointer(m_edge);
+  if (out.version() >= 21200) {
+    Edge* e = m_edge.resolved() ? m_edge.asIf<Edge>() : nullptr;
+    bool accepted = m_endIndex == 2;
+    if (!accepted && e)
+      accepted = m_endIndex == 1 ? e->endVertex() == this : e->startVertex() == this;
+    if (!accepted && m_edge.resolved()) m_endIndex = computedEndIndex();
+    out.writeInteger(m_endIndex);
+  }
+  out.writePointer(m_point);
+}
+
+void Vertex::resolvePointers(bool collect) {
+  ENTITYPatTemplate::resolvePointers(collect);
+  if (!collect) m_edge.resolve(m_file, false);
+  m_point.resolve(m_file, collect);
+}
+
+void Vertex::checkLinks() const {
+  edge();
+  point();
+}
+
+void Vertex::setEdge(Edge* edge) { m_edge.set(edge); }
+
+void Vertex::setPoint(Point* point) { m_point.set(point); }
+
+OdGePoint3d Vertex::position() const {
+  Point* p = point();
+  if (!p) throw ABException(2);
+  return p->position();
+}
+
+OdIBrFile* Vertex::getFile() const { return m_file; }
+
+int Vertex::getSubentityId(int& type, int& index) const {
+  if (m_vertexIndex <= 0) return 121;
+  type = 3;
+  index = m_vertexIndex;
+  return 0;
+}
+
+OdGePoint3d& Vertex::getPoint(OdGePoint3d& point) const {
+  point = position();
+  return point;
+}
+
+namespace {
+
+// The walk over the record table that the vertex's edge and loop queries share: from the
+// record after the current one, wrapping once, to the next record of kind T that `touches`
+// accepts.
+template <class T, class I, class Touches>
+I* vertexScan(const File* file, I* first, I*& current, Touches touches) {
+  ENTITY* from = dynamic_cast<ENTITY*>(current ? current : first);
+  const int count = file ? file->recordCount() : 0;
+  const int startIndex = from ? from->index() : -1;
+  int i = startIndex;
+  for (int steps = 0; steps <= count; ++steps) {
+    ++i;
+    if (i >= count || !file->recordAt(i)) {
+      if (!from) {
+        current = nullptr;
+        return nullptr;
+      }
+      i = 0;
+    }
+    if (i == startIndex || (first && file->recordAt(i) == dynamic_cast<ENTITY*>(first))) break;
+    if (T* record = dynamic_cast<T*>(file->recordAt(i)); record && touches(record)) {
+      current = record;
+      return current;
+    }
+  }
+  current = first;
+  return current;
+}
+
+}  // namespace
+
+OdIBrEdge* Vertex::nextEdge(OdIBrEdge* first, OdIBrEdge*& current) {
+  return vertexScan<Edge>(m_file, first, current, [this](Edge* e) { return e->hasVertex(this); });
+}
+
+OdIBrLoop* Vertex::nextLoop(OdIBrLoop* first, OdIBrLoop*& current) {
+  return vertexScan<Loop>(m_file, first, current, [this](Loop* l) { return l->hasVertex(this); });
+}
+
+Vertex* acisNewVertexAt(File* file, const OdGePoint3d& position) {
+  Point* point = file->create<Point>(position);
+  Vertex* vertex = file->create<Vertex>();
+  vertex->setPoint(point);
+  return vertex;
+}
+
+void Wire::readFields(AUXStreamIn& in) {
+  ENTITYPatTemplate::readFields(in);
+  in.readPointer(m_nextWire).readPointer(m_coedge).readPointer(m_third);
+  if (in.version() >= 107) {
+    in.readPointer(m_fourth);
+    in.readLogical(m_containment);
+  }
+}
+
+void Wire::writeFields(AUXStreamOut& out) {
+  ENTITYPatTemplate::writeFields(out);
+  out.writePointer(m_nextWire).writePointer(m_coedge).writePointer(m_third);
+  if (out.version() >= 107) {
+    out.writePointer(m_fourth);
+    out.writeLogical(m_containment);
+  }
+}
+
+void Wire::resolvePointers(bool collect) {
+  ENTITYPatTemplate::resolvePointers(collect);
+  m_nextWire.resolve(m_file, collect);
+  m_coedge.resolve(m_file, collect);
+  m_third.resolve(m_file, collect);
+  m_fourth.resolve(m_file, collect);
+}
+
+void Wire::checkLinks() const {
+  nextWire();
+  coedge();
+}
+
+}  // namespace ACIS
+
+namespace ACIS {
+
+bool Vertex::getParamOnLoop(OdGePoint2d& parameters, OdIBrLoop* loop) const {
+  auto* modelLoop = dynamic_cast<Loop*>(loop);
+  Face* face = modelLoop ? modelLoop->face() : nullptr;
+  if (!face || !face->surfaceDefinition()) return false;
+  std::unique_ptr<OdGeSurface> surface(face->getSurface());
+  if (!surface) return false;
+  parameters = surface->paramOf(position());
+  return true;
+}
+
+}  // namespace ACIS
