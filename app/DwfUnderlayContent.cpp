@@ -12,7 +12,7 @@
 #include "dwfimport/DwfPackage.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/gfx/TemporaryFiles.h"
 #include "platform/kernel/OdMemoryBudget.h"

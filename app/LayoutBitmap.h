@@ -4,7 +4,7 @@
 #pragma once
 
 #include <functional>
-#include "gi/OdGiRasterImage.h"
+#include "gi/raster/OdGiRasterImage.h"
 #include "gs/OdGsDevice.h"
 
 class OdGiContextForDbDatabase;

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include "app/PixelRasterImage.h"
-#include "gi/OdGiRasterProcessing.h"
+#include "gi/raster/OdGiRasterProcessing.h"
 #include "platform/gfx/CompoundDocument.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/OleItemPicture.h"

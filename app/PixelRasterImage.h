@@ -4,7 +4,7 @@
 #pragma once
 
 #include <vector>
-#include "gi/OdGiRasterImages.h"
+#include "gi/raster/OdGiRasterImages.h"
 #include "platform/gfx/Image.h"
 
 class PixelRasterImage : public OdGiRasterImageBGRA32 {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include "app/ColorTable.h"
-#include "gi/OdGiRasterImages.h"
-#include "gi/OdGiRasterProcessing.h"
+#include "gi/raster/OdGiRasterImages.h"
+#include "gi/raster/OdGiRasterProcessing.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"

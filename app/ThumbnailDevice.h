@@ -5,7 +5,7 @@
 #pragma once
 
 #include <vector>
-#include "gi/OdGiRasterImage.h"
+#include "gi/raster/OdGiRasterImage.h"
 #include "gs/OdGsDevice.h"
 #include "gs/OdGsView.h"
 #include "platform/ge/OdGePoint2d.h"

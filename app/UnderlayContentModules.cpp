@@ -15,7 +15,7 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiOmissionReport.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdRegularFile.h"
 #include "platform/kernel/OdRxObjectImpl.h"

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <vector>
 #include "bench/GiMixedPrimitives.h"
-#include "gi/OdGiFastExtCalc.h"
+#include "gi/extents/OdGiFastExtCalc.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/support/GiTestDrawables.h"

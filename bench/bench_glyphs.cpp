@@ -16,7 +16,7 @@
 #include "fonts/OdTrueTypeFont.h"
 #include "gi/OdGiDefaultContext.h"
 #include "gi/OdGiEmptyGeometry.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <numbers>
-#include "gi/OdGiHatchStrokes.h"
+#include "gi/simplifier/OdGiHatchStrokes.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "gi/OdGiDefaultContext.h"
 #include "gi/OdGiEmptyGeometry.h"
 #include "gi/OdGiModule.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"

@@ -6,7 +6,7 @@
 #include "devices/ExGsGDIVectorizeDevicePDF.h"
 #include "gi/OdGiEmptyGeometry.h"
 #include "gi/OdGiExtendedClipBoundary.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "gi/hlr/OdGiHLRemover.h"
 #include "platform/kernel/OdRxClass.h"
 

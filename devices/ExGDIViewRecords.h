@@ -7,9 +7,9 @@
 
 #include <cstdint>
 #include <span>
-#include "gi/OdGiGeometryMetafile.h"
-#include "gi/OdGiMetafiler.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/metafile/OdGiGeometryMetafile.h"
+#include "gi/metafile/OdGiMetafiler.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdString.h"
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include "devices/ExDIBDrawingRoutines.h"
 #include "devices/ExDevicePixels.h"
-#include "gi/OdGiShellData.h"
+#include "gi/simplifier/OdGiShellData.h"
 #include "platform/gfx/Colour.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include <type_traits>
 #include <vector>
 #include "devices/ExConverterRoutines.h"
-#include "gi/OdCmEntityColor.h"
-#include "gi/OdGiArgbPixelCache.h"
-#include "gi/OdGiGeometrySimplifier.h"
+#include "gi/traits/OdCmEntityColor.h"
+#include "gi/raster/OdGiArgbPixelCache.h"
+#include "gi/simplifier/OdGiGeometrySimplifier.h"
 #include "platform/gdi/Gdi.h"
 
 // ExGiGDIGeometryPDF: the picture device's geometry output, the last station of the conveyor;

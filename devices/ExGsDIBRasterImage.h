@@ -5,7 +5,7 @@
 
 #include <memory>
 #include "devices/GsDIBSection.h"
-#include "gi/OdGiRasterImage.h"
+#include "gi/raster/OdGiRasterImage.h"
 
 class ExGsDIBRasterImage : public OdGiRasterImage {
  public:

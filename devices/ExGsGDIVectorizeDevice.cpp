@@ -1,6 +1,6 @@
 #include "devices/ExGsGDIVectorizeDevice.h"
 #include "devices/ExGDIVectorizeView.h"
-#include "gi/OdGiGeometryMetafile.h"
+#include "gi/metafile/OdGiGeometryMetafile.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 ExGsGDIVectorizeDevice::ExGsGDIVectorizeDevice(ExGsWin32DevicePtr props)

@@ -14,7 +14,7 @@
 #include "devices/ExGsWin32Device.h"
 #include "devices/GsDIBSection.h"
 #include "devices/OdTtfFontsCache.h"
-#include "gi/OdGiMetafiler.h"
+#include "gi/metafile/OdGiMetafiler.h"
 #include "gi/OdGiXformImpl.h"
 
 // The device is the callback of its TrueType glyph cache: glyphs are recorded by a metafiler of

@@ -12,7 +12,7 @@
 #include <memory>
 #include "devices/ExGiGDIGeometryPDF.h"
 #include "devices/ExGsWin32DevicePDF.h"
-#include "gi/OdGiPlotGeneratorImpl.h"
+#include "gi/plot/OdGiPlotGeneratorImpl.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 
 // ExGsGDIVectorizeDevicePDF: the picture device ("GDI" its drawing layer, "Vectorize" the

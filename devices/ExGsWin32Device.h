@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include "devices/ExGsWin32DevicePDF.h"
-#include "gi/OdGiRasterImage.h"
+#include "gi/raster/OdGiRasterImage.h"
 
 class GsDIBSection;
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <vector>
-#include "gi/OdGiRasterImage.h"
+#include "gi/raster/OdGiRasterImage.h"
 
 class ExGsGDIVectorizeDevicePDF;
 class OdGsViewImpl;

@@ -15,8 +15,8 @@
 #include <mutex>
 #include <vector>
 #include "gi/OdGiConveyorGeometry.h"
-#include "gi/OdGiGeometryMetafile.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/metafile/OdGiGeometryMetafile.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdSmartPtr.h"

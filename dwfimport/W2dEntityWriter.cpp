@@ -39,7 +39,7 @@
 #include "dwfimport/W2dImageTiff.h"
 #include "dwfimport/W2dOpcodes.h"
 #include "gi/OdGiTextServices.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 

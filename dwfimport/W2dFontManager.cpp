@@ -6,7 +6,7 @@
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "fonts/OdFont.h"
 #include "gi/OdGiTextServices.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGe.h"
 
 namespace TD_DWF_IMPORT {

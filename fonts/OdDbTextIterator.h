@@ -3,7 +3,7 @@
 // geometry text style, decoding "%%" codes and escapes unless asked for the raw text.
 #pragma once
 
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdString.h"
 

@@ -15,7 +15,7 @@
 #include "fonts/OdTrueTypeFaceLookup.h"
 #include "fonts/OdTrueTypeFont.h"
 #include "fonts/OdWindowsFontFiles.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "gs/OdDbBaseDatabasePE.h"
 #include "platform/kernel/OdCachedCrossCast.h"
 #include "platform/kernel/OdRxObjectImpl.h"

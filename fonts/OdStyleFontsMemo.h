@@ -4,7 +4,7 @@
 #pragma once
 
 #include "fonts/OdFontTable.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 
 // True, with `style`'s fonts, resolved paths and loaded marks set, when the thread gave a style
 // of the same request the fonts for `database` while the table stood as it stands now.

@@ -7,8 +7,8 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiConveyorGeometry.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiShellData.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/simplifier/OdGiShellData.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeBoundBlock3d.h"
 

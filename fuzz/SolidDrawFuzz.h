@@ -5,7 +5,7 @@
 
 #include <vector>
 #include "gi/OdGiCommonDraw.h"
-#include "gi/OdGiTraitsRecordSink.h"
+#include "gi/metafile/OdGiTraitsRecordSink.h"
 #include "gs/OdGsDroppedGeometry.h"
 #include "modeler/model/topology/AcisFile.h"
 #include "modeler/render/OdBrepRenderer.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 #include "gi/OdGiModule.h"
-#include "gi/OdPsPlotStyleFile.h"
+#include "gi/plot/OdPsPlotStyleFile.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdMemoryStream.h"

@@ -19,10 +19,10 @@
 #include <fstream>
 #include <string>
 #include "db/symboltables/OdThumbnailRecord.h"
-#include "gi/OdGiBmpFormat.h"
+#include "gi/raster/OdGiBmpFormat.h"
 #include "gi/OdGiDrawable.h"
-#include "gi/OdGiRasterPixels.h"
-#include "gi/OdRxRasterServicesModule.h"
+#include "gi/raster/OdGiRasterPixels.h"
+#include "gi/raster/OdRxRasterServicesModule.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"
 #include "platform/kernel/OdRxObjectImpl.h"

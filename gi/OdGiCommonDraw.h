@@ -4,7 +4,7 @@
 #pragma once
 
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"

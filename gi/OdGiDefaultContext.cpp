@@ -1,7 +1,7 @@
 #include "gi/OdGiDefaultContext.h"
 #include "gi/OdGiConversion.h"
 #include "gi/OdGiTextServices.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxDictionary.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "gi/OdCmEntityColor.h"
+#include "gi/traits/OdCmEntityColor.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObject.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
-#include "gi/OdGiUnsetSlots.h"
+#include "gi/traits/OdGiUnsetSlots.h"
 #include "gi/perspective/OdGiPerspectiveRasterImage.h"
 #include "platform/ge/OdGeBoundBlock3d.h"
 #include "platform/ge/OdGeCircArc3d.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-#include "gi/OdGiShellData.h"
+#include "gi/simplifier/OdGiShellData.h"
 #include "gi/OdGiXform.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeGbl.h"

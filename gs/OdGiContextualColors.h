@@ -4,7 +4,7 @@
 // registered as "OdGiContextualColorsImpl"; without it views keep no contextual colours.
 #pragma once
 
-#include "gi/OdCmEntityColor.h"
+#include "gi/traits/OdCmEntityColor.h"
 #include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdSmartPtr.h"

@@ -1,7 +1,7 @@
 #include "gs/OdGiLayerTraitsTakerView.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "gs/OdGsDroppedGeometry.h"
 #include "gs/OdGsViewImpl.h"
 #include "platform/kernel/OdRxObjectImpl.h"

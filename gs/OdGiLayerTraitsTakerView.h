@@ -8,7 +8,7 @@
 #include <memory>
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
-#include "gi/OdGiLayerTraitsTaker.h"
+#include "gi/traits/OdGiLayerTraitsTaker.h"
 
 class OdGsViewImpl;
 

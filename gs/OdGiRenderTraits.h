@@ -6,9 +6,9 @@
 #pragma once
 
 #include <type_traits>
-#include "gi/OdCmEntityColor.h"
-#include "gi/OdGiSubEntityTraits.h"
-#include "gi/OdGiToneOperatorParameters.h"
+#include "gi/traits/OdCmEntityColor.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
+#include "gi/materials/OdGiToneOperatorParameters.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 #include "platform/kernel/OdString.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <array>
-#include "gi/OdGiVisualStyle.h"
+#include "gi/traits/OdGiVisualStyle.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 // Reports itself, and its parts, as the interface classes.

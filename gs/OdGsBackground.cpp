@@ -1,7 +1,7 @@
 #include "gs/OdGsBackground.h"
 #include <algorithm>
 #include <cmath>
-#include "gi/OdGiShellData.h"
+#include "gi/simplifier/OdGiShellData.h"
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/OdGsViewImpl.h"
 

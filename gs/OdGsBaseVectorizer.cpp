@@ -1,7 +1,7 @@
 #include "gs/OdGsBaseVectorizer.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiEmptyGeometry.h"
-#include "gi/OdGiExtAccum.h"
+#include "gi/extents/OdGiExtAccum.h"
 #include "gi/selection/OdGiSelectProc.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsModel.h"

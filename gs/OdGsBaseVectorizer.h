@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 #include "gi/OdGiContext.h"
-#include "gi/OdGiGeometryMetafile.h"
-#include "gi/OdGiMaterialTraits.h"
+#include "gi/metafile/OdGiGeometryMetafile.h"
+#include "gi/materials/OdGiMaterialTraits.h"
 #include "gi/section/OdGiSectionGeometry.h"
 #include "gs/OdGiBaseVectorizerImpl.h"
 #include "gs/OdGsViewImpl.h"

@@ -1,7 +1,7 @@
 #include "gs/OdGsExtAccum.h"
 #include <algorithm>
 #include <cmath>
-#include "gi/OdGiSubEntityTraitsData.h"
+#include "gi/traits/OdGiSubEntityTraitsData.h"
 #include "gs/OdGsLineweightOverrideSource.h"
 #include "gs/OdGsViewImpl.h"
 #include "platform/kernel/OdRxObjectImpl.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "gi/OdGiConveyorGeometry.h"
-#include "gi/OdGiExtAccum.h"
+#include "gi/extents/OdGiExtAccum.h"
 
 class OdGsViewImpl;
 

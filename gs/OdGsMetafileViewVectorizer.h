@@ -5,7 +5,7 @@
 // with, and belongs to this view alone.
 #pragma once
 
-#include "gi/OdGiMetafiler.h"
+#include "gi/metafile/OdGiMetafiler.h"
 #include "gs/OdGsBaseVectorizeView.h"
 
 class OdGsMetafileViewVectorizer : public OdGsBaseViewVectorizer {

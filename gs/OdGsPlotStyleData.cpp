@@ -1,6 +1,6 @@
 #include "gs/OdGsPlotStyleData.h"
 #include <cmath>
-#include "gi/OdAciPalette.h"
+#include "gi/traits/OdAciPalette.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #pragma once
 
 #include <vector>
-#include "gi/OdCmEntityColor.h"
-#include "gi/OdPsPlotStyles.h"
+#include "gi/traits/OdCmEntityColor.h"
+#include "gi/plot/OdPsPlotStyles.h"
 
 struct PlotStyleData {
   enum Flags : OdUInt16 {

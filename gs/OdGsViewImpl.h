@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 #include "gi/OdGiDrawable.h"
-#include "gi/OdGiGeometryMetafile.h"
+#include "gi/metafile/OdGiGeometryMetafile.h"
 #include "gs/OdGsCullingVolume.h"
 #include "gs/OdGsDevice.h"
 #include "gs/OdGsModel.h"

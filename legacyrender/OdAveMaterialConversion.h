@@ -4,8 +4,8 @@
 // materials, and names holding a backquote, are left as they are.
 #pragma once
 
-#include "gi/OdGiMaterialMapRecord.h"
-#include "gi/OdGiMaterialTraits.h"
+#include "gi/materials/OdGiMaterialMapRecord.h"
+#include "gi/materials/OdGiMaterialTraits.h"
 #include "legacyrender/OdAveMaterial.h"
 
 class OdDbDatabase;

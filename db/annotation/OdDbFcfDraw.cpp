@@ -17,7 +17,7 @@
 #include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "gi/OdGiTextServices.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"

@@ -16,7 +16,7 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/filers/OdDbStub.h"
 #include "platform/ge/OdGe.h"

@@ -22,7 +22,7 @@
 #include "gi/OdGiContext.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "platform/filers/OdDbStub.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeExtents3d.h"

@@ -18,7 +18,7 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 
 namespace {
 OdDbObjectId baseStyleId(const OdDbMTextImpl& record, const OdDbDatabase* db) {

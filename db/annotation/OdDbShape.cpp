@@ -11,7 +11,7 @@
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiOmissionReport.h"
 #include "gi/OdGiTextServices.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"

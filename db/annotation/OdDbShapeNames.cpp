@@ -4,7 +4,7 @@
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServicesFonts.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 
 namespace {
 // The style record's Gi style, or false when the id opens no text style record.

@@ -16,7 +16,7 @@
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"

@@ -8,7 +8,7 @@
 #include "db/entities/OdDbHatchBoundaryPE.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiTextServices.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdRxClass.h"
 

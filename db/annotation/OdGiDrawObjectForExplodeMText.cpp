@@ -3,7 +3,7 @@
 #include "db/annotation/OdDbText.h"
 #include "db/core/OdDbDatabase.h"
 #include "gi/OdGiTextServices.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGeMatrix3d.h"
 
 OdGiDrawObjectForExplodeMText::OdGiDrawObjectForExplodeMText(OdDbDatabase* db,

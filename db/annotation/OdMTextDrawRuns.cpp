@@ -7,8 +7,8 @@
 #include "db/annotation/OdMTextLayout.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiSubEntityTraits.h"
-#include "gi/OdGiUnsetSlots.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiUnsetSlots.h"
 
 namespace {
 // The storage of a formatting's names. Fragments copied from one formatting share it: the same

@@ -6,7 +6,7 @@
 
 #include <deque>
 #include <vector>
-#include "gi/TextProps.h"
+#include "gi/traits/TextProps.h"
 #include "platform/kernel/OdString.h"
 
 struct TabStop {

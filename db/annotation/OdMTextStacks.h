@@ -5,7 +5,7 @@
 #pragma once
 
 #include <optional>
-#include "gi/TextProps.h"
+#include "gi/traits/TextProps.h"
 
 class OdGiContext;
 

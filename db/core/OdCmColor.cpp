@@ -1,6 +1,6 @@
 #include "db/core/OdCmColor.h"
 
-#include "gi/OdAciPalette.h"
+#include "gi/traits/OdAciPalette.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

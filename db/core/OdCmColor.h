@@ -5,8 +5,8 @@
 // DWG form of the transparency word that travels beside the colour.
 #pragma once
 
-#include "gi/OdCmColorBase.h"
-#include "gi/OdCmEntityColor.h"
+#include "gi/traits/OdCmColorBase.h"
+#include "gi/traits/OdCmEntityColor.h"
 #include "platform/kernel/OdString.h"
 
 class OdDbAuditInfo;

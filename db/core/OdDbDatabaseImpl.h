@@ -21,7 +21,7 @@
 #include "db/core/OdDbUndoRecorder.h"
 #include "db/core/OdDbUnitsFormatter.h"
 #include "db/core/OdFileDependencyManager.h"
-#include "gi/OdGiRasterImage.h"
+#include "gi/raster/OdGiRasterImage.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"

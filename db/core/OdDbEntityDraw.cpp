@@ -7,7 +7,7 @@
 #include "db/core/OdDbEntityExtension.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/core/OdResBuf.h"
-#include "gi/OdGiMapper.h"
+#include "gi/materials/OdGiMapper.h"
 #include "gi/OdGiOmissionReport.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/kernel/OdError.h"

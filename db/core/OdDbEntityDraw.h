@@ -4,7 +4,7 @@
 #pragma once
 
 #include "gi/OdGiCommonDraw.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "platform/kernel/OdResult.h"
 #include "platform/kernel/OdRxOverrule.h"
 

@@ -7,7 +7,7 @@
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbPictureMemo.h"
 #include "db/core/OdGiContextForDbDatabase.h"
-#include "gi/OdGiFastExtCalc.h"
+#include "gi/extents/OdGiFastExtCalc.h"
 #include "gs/OdGsCache.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"

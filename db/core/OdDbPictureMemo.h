@@ -32,7 +32,7 @@
 #include <unordered_map>
 #include <vector>
 #include "db/core/OdDbStubBoxTable.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdResult.h"

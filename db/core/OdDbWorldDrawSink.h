@@ -7,8 +7,8 @@
 
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiSubEntityTraits.h"
-#include "gi/OdCmEntityColor.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
+#include "gi/traits/OdCmEntityColor.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 class OdGiContext;

@@ -8,8 +8,8 @@
 #include "db/core/OdDbAbstractViewportData.h"
 #include "db/core/OdDbObjectReactor.h"
 #include "gi/OdGiDefaultContext.h"
-#include "gi/OdGiTextStyle.h"
-#include "gi/OdPsPlotStyles.h"
+#include "gi/traits/OdGiTextStyle.h"
+#include "gi/plot/OdPsPlotStyles.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 

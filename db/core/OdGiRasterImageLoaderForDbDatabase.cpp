@@ -3,7 +3,7 @@
 #include <string>
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
-#include "gi/OdGiRasterProcessing.h"
+#include "gi/raster/OdGiRasterProcessing.h"
 #include "gi/materials/OdGiMaterialTextureEntry.h"
 #include "platform/kernel/OdRxModule.h"
 #include "platform/kernel/OdRxObjectImpl.h"

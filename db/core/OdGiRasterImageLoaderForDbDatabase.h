@@ -4,7 +4,7 @@
 #pragma once
 
 #include "db/core/OdDbHostAppServices.h"
-#include "gi/OdGiRasterImage.h"
+#include "gi/raster/OdGiRasterImage.h"
 
 class OdDbDatabase;
 

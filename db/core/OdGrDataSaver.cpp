@@ -5,7 +5,7 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeInterval.h"
 #include "platform/ge/OdGeNurbCurve3d.h"

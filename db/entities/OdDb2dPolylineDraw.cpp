@@ -8,7 +8,7 @@
 #include "db/entities/OdDb2dPolylineCurveReader.h"
 #include "db/entities/OdDbPlanarPolyline.h"
 #include "db/entities/OdDbPolyline.h"
-#include "gi/OdGiPolyline.h"
+#include "gi/simplifier/OdGiPolyline.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"

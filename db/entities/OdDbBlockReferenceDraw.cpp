@@ -16,7 +16,7 @@
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiOmissionReport.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 

@@ -5,7 +5,7 @@
 #include "db/core/OdObjectWithImpl.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiRasterImages.h"
+#include "gi/raster/OdGiRasterImages.h"
 #include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 

@@ -5,7 +5,7 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
-#include "gi/OdGiShellData.h"
+#include "gi/simplifier/OdGiShellData.h"
 #include "platform/filers/OdDbDwgBitForms.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"

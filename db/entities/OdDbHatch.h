@@ -8,7 +8,7 @@
 #include "db/core/OdResBuf.h"
 #include "db/entities/OdDbContextDataRecord.h"
 #include "gi/OdGiFill.h"
-#include "gi/OdGiHatchStrokes.h"
+#include "gi/simplifier/OdGiHatchStrokes.h"
 #include "platform/ge/OdGeMatrix2d.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"

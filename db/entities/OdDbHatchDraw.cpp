@@ -9,10 +9,10 @@
 #include "db/entities/OdDbHatchFlatten.h"
 #include "db/entities/OdDbHatchGradient.h"
 #include "gi/OdGiCommonDraw.h"
-#include "gi/OdGiHatchStrokes.h"
+#include "gi/simplifier/OdGiHatchStrokes.h"
 #include "gi/OdGiOmissionReport.h"
-#include "gi/OdGiShellData.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/simplifier/OdGiShellData.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 

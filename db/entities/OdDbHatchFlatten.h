@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 #include "db/entities/OdDbHatch.h"
-#include "gi/OdGiHatchStrokes.h"
+#include "gi/simplifier/OdGiHatchStrokes.h"
 
 struct OdDbHatchFlattened {
   std::vector<OdGeHatchSegment> segments;

@@ -2,7 +2,7 @@
 #include "db/entities/OdDbHatchGradient.h"
 #include <algorithm>
 #include <cmath>
-#include "gi/OdAciPalette.h"
+#include "gi/traits/OdAciPalette.h"
 #include "platform/ge/OdGe.h"
 
 namespace {

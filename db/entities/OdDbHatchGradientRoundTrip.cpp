@@ -6,7 +6,7 @@
 #include "db/core/OdDbSaveSettings.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
-#include "gi/OdCmEntityColor.h"
+#include "gi/traits/OdCmEntityColor.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdAnsiString.h"
 #include "platform/kernel/OdError.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 #include "db/entities/OdDbHatch.h"
-#include "gi/OdGiHatchStrokes.h"
+#include "gi/simplifier/OdGiHatchStrokes.h"
 
 // Loop bits the checks read beyond the named ones of OdDbHatchLoop.
 namespace odDbHatchLoopBits {

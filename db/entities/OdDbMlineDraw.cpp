@@ -6,7 +6,7 @@
 #include "db/symboltables/OdDbMlineStyle.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "platform/ge/OdGe.h"
 
 namespace {

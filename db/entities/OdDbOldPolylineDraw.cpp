@@ -3,7 +3,7 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 
 OdDbDatabase* odDbOldPolylineDrawDatabase(const OdDbObject* entity, const OdGiCommonDraw* draw) {
   if (entity->isInDatabase()) return entity->hostDatabase();

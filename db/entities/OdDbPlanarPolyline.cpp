@@ -3,8 +3,8 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiPolyline.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/simplifier/OdGiPolyline.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "platform/ge/OdGeMatrix3d.h"
 
 OdGePoint3d odDbPlanePointToWorld(const OdGeVector3d& normal, double elevation,

@@ -11,7 +11,7 @@
 #include "db/entities/OdDbPolylineOwnedList.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiShellData.h"
+#include "gi/simplifier/OdGiShellData.h"
 
 namespace {
 // The corner indices a face record uses, in order, up to the first 0 (which ends the face); a

@@ -10,7 +10,7 @@
 #include "db/entities/OdDbPolylineOwnedList.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiShellData.h"
+#include "gi/simplifier/OdGiShellData.h"
 
 namespace {
 constexpr OdUInt16 kClosedInM = 0x01;

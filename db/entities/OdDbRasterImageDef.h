@@ -9,7 +9,7 @@
 #include "db/core/OdDbObject.h"
 #include "db/core/FileDependencyHolder.h"
 #include "db/core/OdDbObjectImpl.h"
-#include "gi/OdGiRasterImage.h"
+#include "gi/raster/OdGiRasterImage.h"
 #include "platform/ge/OdGeVector2d.h"
 
 class OdDbRasterImageDefImpl : public OdDbObjectImpl {

@@ -11,8 +11,8 @@
 #include "gi/OdGiContext.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiOmissionReport.h"
-#include "gi/OdGiSubEntityTraits.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 

@@ -10,7 +10,7 @@
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "platform/filers/OdDbHandle.h"
 #include "platform/kernel/OdError.h"
 

@@ -7,7 +7,7 @@
 #include "db/entities/OdDbTrace.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
-#include "gi/OdGiShellData.h"
+#include "gi/simplifier/OdGiShellData.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"

@@ -12,7 +12,7 @@
 #include "gi/OdGiContext.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiOmissionReport.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiHatchStrokes.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/simplifier/OdGiHatchStrokes.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 
 namespace {
 

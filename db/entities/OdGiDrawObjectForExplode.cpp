@@ -10,7 +10,7 @@
 #include "db/entities/OdDbSpline.h"
 #include "db/entities/OdDbXline.h"
 #include "gi/OdGiDrawable.h"
-#include "gi/OdGiShellData.h"
+#include "gi/simplifier/OdGiShellData.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeEllipArc3d.h"

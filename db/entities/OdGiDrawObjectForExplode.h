@@ -13,7 +13,7 @@
 #include "db/core/OdDbEntity.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiTraitsRecordSink.h"
+#include "gi/metafile/OdGiTraitsRecordSink.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 

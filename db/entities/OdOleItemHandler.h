@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <vector>
-#include "gi/OdGiRasterImage.h"
+#include "gi/raster/OdGiRasterImage.h"
 #include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdSmartPtr.h"

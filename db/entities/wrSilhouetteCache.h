@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <vector>
-#include "gi/OdCmEntityColor.h"
+#include "gi/traits/OdCmEntityColor.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdTypes.h"

@@ -5,7 +5,7 @@
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbViewport.h"
-#include "gi/OdGiPolyline.h"
+#include "gi/simplifier/OdGiPolyline.h"
 #include "gs/OdGsViewImpl.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeLineSeg3d.h"

@@ -7,7 +7,7 @@
 
 #include <vector>
 #include "gi/OdGiBaseVectorizer.h"
-#include "gi/OdGiGeometrySimplifier.h"
+#include "gi/simplifier/OdGiGeometrySimplifier.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGePoint3d.h"
 

@@ -32,7 +32,7 @@
 #include "db/symboltables/OdDbViewportZoomPE.h"
 #include "db/graphics/OdDbZoomViewport.h"
 #include "db/symboltables/OdDbViewportTableRecord.h"
-#include "gi/OdGiVisualStyle.h"
+#include "gi/traits/OdGiVisualStyle.h"
 #include "gs/OdGsRegistration.h"
 #include "gs/OdGsView.h"
 #include "platform/filers/OdDbStub.h"

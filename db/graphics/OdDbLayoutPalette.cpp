@@ -3,7 +3,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/symboltables/OdDbLayout.h"
-#include "gi/OdAciPalette.h"
+#include "gi/traits/OdAciPalette.h"
 #include "gs/OdGsDevice.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"

@@ -6,7 +6,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdResBuf.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
-#include "gi/OdAciPalette.h"
+#include "gi/traits/OdAciPalette.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"

@@ -5,8 +5,8 @@
 
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectImpl.h"
-#include "gi/OdGiMaterialMapRecord.h"
-#include "gi/OdGiMaterialTraits.h"
+#include "gi/materials/OdGiMaterialMapRecord.h"
+#include "gi/materials/OdGiMaterialTraits.h"
 
 // The six texture channels in their fixed order.
 enum class OdDbMaterialChannel {

@@ -1,7 +1,7 @@
 #include "db/objects/OdDbRenderEnvironment.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/objects/OdDbDxfSequence.h"
-#include "gi/OdGiMaterialTextures.h"
+#include "gi/materials/OdGiMaterialTextures.h"
 #include "gs/OdGiRenderTraits.h"
 #include "platform/kernel/OdError.h"
 

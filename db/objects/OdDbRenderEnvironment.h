@@ -5,7 +5,7 @@
 
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectImpl.h"
-#include "gi/OdCmEntityColor.h"
+#include "gi/traits/OdCmEntityColor.h"
 
 class OdDbRenderEnvironmentImpl : public OdDbObjectImpl {
  public:

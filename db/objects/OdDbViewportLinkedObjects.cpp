@@ -6,7 +6,7 @@
 #include "db/objects/OdDbVisualStyle.h"
 #include "db/symboltables/OdDbViewport.h"
 #include "db/symboltables/OdDbViewportLinkedObjectsPE.h"
-#include "gi/OdGiVisualStyle.h"
+#include "gi/traits/OdGiVisualStyle.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {

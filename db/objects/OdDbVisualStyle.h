@@ -8,7 +8,7 @@
 #include "db/core/OdDbAbstractViewportData.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectImpl.h"
-#include "gi/OdGiVisualStyleImpl.h"
+#include "gi/traits/OdGiVisualStyleImpl.h"
 
 class OdDbVisualStyleMorpher;
 

@@ -3,7 +3,7 @@
 // that a view draws silhouettes in the colour of the geometry.
 #pragma once
 
-#include "gi/OdGiVisualStyle.h"
+#include "gi/traits/OdGiVisualStyle.h"
 
 class OdDbVisualStyleMorpher : public OdGiVisualStyle {
  public:

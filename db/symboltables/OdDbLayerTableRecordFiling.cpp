@@ -7,7 +7,7 @@
 #include "db/symboltables/OdDbLinetypeTable.h"
 #include "db/symboltables/OdDbStyleFiling.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
-#include "gi/OdAciPalette.h"
+#include "gi/traits/OdAciPalette.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"

@@ -6,7 +6,7 @@
 #include "db/symboltables/OdDbPaperGeometry.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxMembers.h"
 

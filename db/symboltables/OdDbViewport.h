@@ -9,7 +9,7 @@
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdResBuf.h"
-#include "gi/OdGiToneOperatorParameters.h"
+#include "gi/materials/OdGiToneOperatorParameters.h"
 #include "gs/OdGsView.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePoint2d.h"

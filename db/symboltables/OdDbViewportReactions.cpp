@@ -8,7 +8,7 @@
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/OdDbViewport.h"
-#include "gi/OdGiToneOperatorParameters.h"
+#include "gi/materials/OdGiToneOperatorParameters.h"
 #include "gs/OdGiRenderTraits.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdError.h"

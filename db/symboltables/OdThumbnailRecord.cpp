@@ -1,6 +1,6 @@
 #include "db/symboltables/OdThumbnailRecord.h"
 #include <cstdint>
-#include "gi/OdGiRasterProcessing.h"
+#include "gi/raster/OdGiRasterProcessing.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxModule.h"
 

@@ -9,7 +9,7 @@
 #include "db/tableentity/OdDbTableEdges.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "platform/ge/OdGeExtents3d.h"
 
 namespace {

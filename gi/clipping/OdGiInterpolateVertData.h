@@ -5,8 +5,8 @@
 #pragma once
 
 #include <vector>
-#include "gi/OdCmEntityColor.h"
-#include "gi/OdGiGeometrySimplifier.h"
+#include "gi/traits/OdCmEntityColor.h"
+#include "gi/simplifier/OdGiGeometrySimplifier.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 #include <vector>
-#include "gi/OdGiExtAccum.h"
-#include "gi/OdGiGeometryRecorder.h"
-#include "gi/OdGiGeometrySimplifier.h"
+#include "gi/extents/OdGiExtAccum.h"
+#include "gi/metafile/OdGiGeometryRecorder.h"
+#include "gi/simplifier/OdGiGeometrySimplifier.h"
 #include "gi/clipengine/ClipSpace.h"
 #include "gi/clipping/OdGiOrthoClipperEx.h"
 

@@ -5,10 +5,10 @@
 // and recorded, so that a primitive that turns out not to be cut still leaves as it came.
 #include <algorithm>
 #include <cmath>
-#include "gi/OdGiRasterImage.h"
-#include "gi/OdGiRasterImages.h"
-#include "gi/OdGiSimplifierTraitsScope.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/raster/OdGiRasterImage.h"
+#include "gi/raster/OdGiRasterImages.h"
+#include "gi/simplifier/OdGiSimplifierTraitsScope.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "gi/clipengine/ClipCurves.h"
 #include "gi/clipping/OdGiOrthoClipperExImpl.h"
 #include "platform/ge/OdGeBoundBlock3d.h"

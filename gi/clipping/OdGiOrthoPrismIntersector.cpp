@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include "gi/OdGiRasterImages.h"
+#include "gi/raster/OdGiRasterImages.h"
 #include "gi/clipengine/ClipSpace.h"
 
 namespace {

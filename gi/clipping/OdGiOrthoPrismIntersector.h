@@ -11,7 +11,7 @@
 
 #include <memory>
 #include "gi/OdGiEmptyGeometry.h"
-#include "gi/OdGiGeometrySimplifier.h"
+#include "gi/simplifier/OdGiGeometrySimplifier.h"
 #include "gi/clipping/OdGiClipPrism.h"
 
 namespace ExClip {

@@ -1,5 +1,5 @@
 #include "gi/clipping/OdGiSpatialFilter.h"
-#include "gi/OdGiPolyline.h"
+#include "gi/simplifier/OdGiPolyline.h"
 #include "gi/clipping/OdGiClipPrism.h"
 #include "platform/ge/OdGeBoundBlock3d.h"
 

@@ -6,7 +6,7 @@
 
 #include "gi/OdGiConveyorGeometry.h"
 #include "gi/OdGiEmptyGeometry.h"
-#include "gi/OdGiExtAccum.h"
+#include "gi/extents/OdGiExtAccum.h"
 #include "platform/ge/OdGeExtents3d.h"
 
 class OdGiSpatialFilter : public OdGiConveyorGeometry {

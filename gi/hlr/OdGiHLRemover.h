@@ -11,7 +11,7 @@
 // either limit the lines are drawn whole, without removal, and fellBack() says so.
 #pragma once
 
-#include "gi/OdCmEntityColor.h"
+#include "gi/traits/OdCmEntityColor.h"
 #include "gi/OdGiConveyorNode.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/kernel/OdArray.h"

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include "gi/OdGiGeometrySimplifier.h"
-#include "gi/OdGiSubEntityTraitsData.h"
+#include "gi/simplifier/OdGiGeometrySimplifier.h"
+#include "gi/traits/OdGiSubEntityTraitsData.h"
 #include "gi/hlr/OdGiHLRemover.h"
 #include "gi/hlr/OdGiHlrGeometry.h"
 #include "platform/kernel/OdError.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include "gi/OdGiSimplifierTraitsScope.h"
+#include "gi/simplifier/OdGiSimplifierTraitsScope.h"
 #include "gi/linetypers/OdGiDgCurveMath.h"
 #include "gi/linetypers/OdGiDgLinetyperImpl.h"
 #include "gi/linetypers/OdGiDgOffsetCurve.h"

@@ -1,6 +1,6 @@
 #include "gi/linetypers/OdGiDgLinetypeApplier.h"
 #include <cmath>
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "gi/linetypers/OdGiDgOffsetCurve.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeCompositeCurve3d.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 #include "gi/OdGiDrawable.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "platform/kernel/OdTypes.h"
 
 class OdDbStub;

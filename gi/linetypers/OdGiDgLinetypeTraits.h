@@ -3,7 +3,7 @@
 // scale.
 #pragma once
 
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "gi/linetypers/OdGiDgLinetypeData.h"
 
 // What a line-style provider fills.

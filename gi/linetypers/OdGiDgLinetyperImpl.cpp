@@ -3,7 +3,7 @@
 #include <cmath>
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
-#include "gi/OdGiPolyline.h"
+#include "gi/simplifier/OdGiPolyline.h"
 #include "gi/linetypers/OdGiDgCurveMath.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"

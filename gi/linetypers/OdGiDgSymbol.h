@@ -5,7 +5,7 @@
 #pragma once
 
 #include "gi/OdGiDrawable.h"
-#include "gi/OdGiGeometryRecorder.h"
+#include "gi/metafile/OdGiGeometryRecorder.h"
 #include "platform/ge/OdGeExtents3d.h"
 
 class OdGiContext;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "gi/OdGiConveyorNode.h"
-#include "gi/OdGiLinetypeTraits.h"
+#include "gi/traits/OdGiLinetypeTraits.h"
 #include "platform/kernel/OdArray.h"
 
 class OdDbStub;

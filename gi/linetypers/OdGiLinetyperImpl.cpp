@@ -2,7 +2,7 @@
 #include <cmath>
 #include <numbers>
 #include "gi/OdGiContext.h"
-#include "gi/OdGiSimplifierTraitsScope.h"
+#include "gi/simplifier/OdGiSimplifierTraitsScope.h"
 #include "gi/linetypers/OdGiLinetypeWidth.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeEllipArc3d.h"

@@ -7,8 +7,8 @@
 
 #include <map>
 #include <memory>
-#include "gi/OdGiGeometrySimplifier.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/simplifier/OdGiGeometrySimplifier.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "gi/linetypers/OdGiLinetypeApplier.h"
 #include "gi/linetypers/OdGiLinetyper.h"
 #include "platform/ge/OdGeCircArc3d.h"

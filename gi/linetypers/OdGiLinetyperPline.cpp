@@ -4,7 +4,7 @@
 // on. Wide polylines get dashes as wide as the polyline at that place.
 #include <algorithm>
 #include <cmath>
-#include "gi/OdGiPolyline.h"
+#include "gi/simplifier/OdGiPolyline.h"
 #include "gi/linetypers/OdGiLinetypeWidth.h"
 #include "gi/linetypers/OdGiLinetyperImpl.h"
 #include "platform/ge/OdGe.h"

@@ -5,7 +5,7 @@
 #include <numbers>
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
-#include "gi/OdGiSimplifierTraitsScope.h"
+#include "gi/simplifier/OdGiSimplifierTraitsScope.h"
 #include "gi/linetypers/OdGiLinetyperImpl.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"

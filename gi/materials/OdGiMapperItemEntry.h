@@ -5,7 +5,7 @@
 // tilings are kept and handed on only.
 #pragma once
 
-#include "gi/OdGiMaterialMapRecord.h"
+#include "gi/materials/OdGiMaterialMapRecord.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint2d.h"

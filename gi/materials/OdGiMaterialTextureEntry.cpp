@@ -1,8 +1,8 @@
 #include "gi/materials/OdGiMaterialTextureEntry.h"
 #include <vector>
 #include "gi/OdGiContext.h"
-#include "gi/OdGiMaterialTextures.h"
-#include "gi/OdGiRasterProcessing.h"
+#include "gi/materials/OdGiMaterialTextures.h"
+#include "gi/raster/OdGiRasterProcessing.h"
 #include "gi/materials/OdGiMaterialTextureEntryImpl.h"
 #include "gi/materials/OdGiMaterialTextureLoaderExt.h"
 #include "platform/kernel/OdError.h"

@@ -5,9 +5,9 @@
 // pixels; OdGiDefaultMaterialTextureDataImpl keeps them in memory.
 #pragma once
 
-#include "gi/OdGiMaterialMapRecord.h"
-#include "gi/OdGiRasterImage.h"
-#include "gi/OdGiRasterImages.h"
+#include "gi/materials/OdGiMaterialMapRecord.h"
+#include "gi/raster/OdGiRasterImage.h"
+#include "gi/raster/OdGiRasterImages.h"
 #include "platform/kernel/OdArray.h"
 #include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObject.h"

@@ -1,6 +1,6 @@
 #include "gi/materials/OdGiMaterialTextureManager.h"
 #include <vector>
-#include "gi/OdGiMaterialTextures.h"
+#include "gi/materials/OdGiMaterialTextures.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"

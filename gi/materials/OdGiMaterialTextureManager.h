@@ -4,7 +4,7 @@
 // equality. The picture devices of this program draw no materials and make no manager.
 #pragma once
 
-#include "gi/OdGiMaterialMapRecord.h"
+#include "gi/materials/OdGiMaterialMapRecord.h"
 #include "gi/materials/OdGiMaterialTextureLoaderExt.h"
 
 class OdGiMaterialTextureManager : public OdRxObject {

@@ -2,8 +2,8 @@
 // and the 8 × 8 ordered-dither cell that stands for an opacity.
 #include <array>
 #include <vector>
-#include "gi/OdAciPalette.h"
-#include "gi/OdGiMaterialTextures.h"
+#include "gi/traits/OdAciPalette.h"
+#include "gi/materials/OdGiMaterialTextures.h"
 #include "gi/materials/OdGiMaterialTextureEntryImpl.h"
 #include "gi/materials/OdGiMaterialTextureLoaderExt.h"
 #include "gi/materials/OdGiProceduralGenerator.h"

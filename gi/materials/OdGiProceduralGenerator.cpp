@@ -2,7 +2,7 @@
 #include <climits>
 #include <cmath>
 #include <numbers>
-#include "gi/OdGiMaterialTextures.h"
+#include "gi/materials/OdGiMaterialTextures.h"
 #include "gi/materials/OdGiNoiseGenerator.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 #include "gi/OdGiConveyorGeometry.h"
-#include "gi/OdGiShellData.h"
+#include "gi/simplifier/OdGiShellData.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePlane.h"
 

@@ -2,8 +2,8 @@
 #include <array>
 #include <cmath>
 #include <vector>
-#include "gi/OdGiGeometrySimplifier.h"
-#include "gi/OdGiRasterImages.h"
+#include "gi/simplifier/OdGiGeometrySimplifier.h"
+#include "gi/raster/OdGiRasterImages.h"
 #include "gi/clipping/OdGiOrthoPrismIntersector.h"
 #include "gi/nodes/OdGiRectIntersDetector.h"
 #include "gi/nodes/OdGiSelector.h"

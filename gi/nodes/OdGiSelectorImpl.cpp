@@ -1,4 +1,4 @@
-#include "gi/OdGiGeometrySimplifier.h"
+#include "gi/simplifier/OdGiGeometrySimplifier.h"
 #include "gi/nodes/OdGiSelector.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"

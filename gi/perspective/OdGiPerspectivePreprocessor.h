@@ -8,7 +8,7 @@
 #pragma once
 
 #include "gi/OdGiConveyorNode.h"
-#include "gi/OdGiRasterImages.h"
+#include "gi/raster/OdGiRasterImages.h"
 #include "platform/kernel/OdArray.h"
 
 class OdGiDeviation;

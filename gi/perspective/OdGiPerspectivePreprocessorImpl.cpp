@@ -1,8 +1,8 @@
 #include <cmath>
 #include <vector>
 #include "gi/OdGiCommonDraw.h"
-#include "gi/OdGiGeometrySimplifier.h"
-#include "gi/OdGiPolyline.h"
+#include "gi/simplifier/OdGiGeometrySimplifier.h"
+#include "gi/simplifier/OdGiPolyline.h"
 #include "gi/perspective/OdGiPerspectivePreprocessor.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"

@@ -11,7 +11,7 @@
 
 #include <memory>
 #include <vector>
-#include "gi/OdGiRasterImages.h"
+#include "gi/raster/OdGiRasterImages.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"

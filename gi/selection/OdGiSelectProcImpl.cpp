@@ -2,7 +2,7 @@
 #include <cmath>
 #include <memory>
 #include <vector>
-#include "gi/OdGiGeometrySimplifier.h"
+#include "gi/simplifier/OdGiGeometrySimplifier.h"
 #include "gi/selection/OdGiSelectProc.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"

@@ -1,8 +1,8 @@
 #include "gs/cache/OdGsBaseModel.h"
 #include <algorithm>
 #include "gi/OdGiContext.h"
-#include "gi/OdGiLayerTraits.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiLayerTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "gs/OdDbBaseDatabasePE.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsDbProtocolExtensions.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <utility>
 #include <vector>
-#include "gi/OdGiGeometryMetafile.h"
+#include "gi/metafile/OdGiGeometryMetafile.h"
 #include "gs/cache/OdGsAwareFlagsArray.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsReferenceImpl.h"

@@ -2,7 +2,7 @@
 // flags byte the manager keeps for it. The manager forgets the element when the recording goes.
 #pragma once
 
-#include "gi/OdGiGeometryMetafile.h"
+#include "gi/metafile/OdGiGeometryMetafile.h"
 #include "gs/OdGsUpdateManager.h"
 #include "gs/cache/OdGsEntityNode.h"
 

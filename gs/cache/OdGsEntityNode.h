@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-#include "gi/OdGiGeometryMetafile.h"
+#include "gi/metafile/OdGiGeometryMetafile.h"
 #include "gs/OdSiShape.h"
 #include "gs/cache/OdGsNode.h"
 #include "platform/ge/OdGeExtents3d.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <vector>
-#include "gi/OdGiLayerTraitsTaker.h"
+#include "gi/traits/OdGiLayerTraitsTaker.h"
 #include "gs/cache/OdGsNode.h"
 
 class OdGiContext;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <map>
-#include "gi/OdGiMaterialTraits.h"
+#include "gi/materials/OdGiMaterialTraits.h"
 #include "gs/cache/OdGsNode.h"
 #include "platform/kernel/OdRxObject.h"
 

@@ -1,7 +1,7 @@
 #include "gs/cache/OdGsSharedReferenceImpl.h"
 #include <cmath>
 #include <cstdint>
-#include "gi/OdGiSubEntityTraitsData.h"
+#include "gi/traits/OdGiSubEntityTraitsData.h"
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/OdGsScopeExit.h"
 #include "gs/OdGsViewImpl.h"

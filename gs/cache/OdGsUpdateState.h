@@ -8,7 +8,7 @@
 
 #include <memory>
 #include <vector>
-#include "gi/OdGiSubEntityTraitsData.h"
+#include "gi/traits/OdGiSubEntityTraitsData.h"
 #include "gs/OdGsStateLog.h"
 #include "gs/cache/OdGsRefCountImp.h"
 #include "platform/ge/OdGeExtents3d.h"

@@ -1,5 +1,5 @@
 #include "gs/cache/OdGsWorldDrawBlockRef.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "gs/OdDbBaseDatabasePE.h"
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/OdGsDbProtocolExtensions.h"

@@ -9,7 +9,7 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiGeometryMetafile.h"
+#include "gi/metafile/OdGiGeometryMetafile.h"
 #include "gs/cache/OdGsBlockReferenceNode.h"
 #include "gs/cache/OdGsWorldDrawForwarder.h"
 #include "platform/kernel/OdRxObjectImpl.h"

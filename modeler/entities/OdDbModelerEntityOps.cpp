@@ -2,7 +2,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
 #include "gi/OdGiDrawable.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
 
 OdUInt32 odDbModelerTraitsFlags(OdUInt32 entityFlags, OdGiDrawableTraits* traits) {

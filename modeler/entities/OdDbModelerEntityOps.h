@@ -3,8 +3,8 @@
 #pragma once
 
 #include "db/core/OdDbEntityEditTypes.h"
-#include "gi/OdCmEntityColor.h"
-#include "gi/OdGiMapper.h"
+#include "gi/traits/OdCmEntityColor.h"
+#include "gi/materials/OdGiMapper.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdResult.h"
 

@@ -1,7 +1,7 @@
 #include "modeler/entities/OdDbRegion.h"
 #include "db/core/OdDbClassMacros.h"
 #include "gi/OdGiCommonDraw.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "modeler/entities/OdDbModelerEntityDraw.h"
 #include "modeler/entities/OdDbModelerEntityOps.h"
 #include "platform/filers/OdDbDwgFiler.h"

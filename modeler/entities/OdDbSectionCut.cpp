@@ -12,7 +12,7 @@
 #include "db/entities/OdDbSectionSettings.h"
 #include "db/symboltables/OdDbLinetypeTable.h"
 #include "db/symboltables/OdDbSymbolTable.h"
-#include "gi/OdGiShellData.h"
+#include "gi/simplifier/OdGiShellData.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbBody.h"
 #include "modeler/entities/OdDbRegion.h"

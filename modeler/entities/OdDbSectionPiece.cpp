@@ -1,8 +1,8 @@
 #include "modeler/entities/OdDbSectionPiece.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiShellData.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/simplifier/OdGiShellData.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 
 void OdDbSectionPiece::transformBy(const OdGeMatrix3d& xform) {
   for (Geometry* g : {&wires, &shaded}) {

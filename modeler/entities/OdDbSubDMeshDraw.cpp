@@ -7,8 +7,8 @@
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiOmissionReport.h"
-#include "gi/OdGiShellData.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/simplifier/OdGiShellData.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "modeler/entities/OdDbSubDMesh.h"
 #include "platform/kernel/OdError.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "db/core/OdDbEntity.h"
-#include "gi/OdGiMapper.h"
+#include "gi/materials/OdGiMapper.h"
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
 
 class OdDbSurfaceImpl : public OdDbModelerGeometryImpl {

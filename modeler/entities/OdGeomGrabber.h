@@ -12,7 +12,7 @@
 #include <vector>
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometryWrappers.h"
-#include "gi/OdGiSubEntityTraitsWrapper.h"
+#include "gi/traits/OdGiSubEntityTraitsWrapper.h"
 #include "modeler/entities/OdModelerWires.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 

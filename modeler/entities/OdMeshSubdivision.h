@@ -9,7 +9,7 @@
 
 #include <cstdint>
 #include <vector>
-#include "gi/OdCmEntityColor.h"
+#include "gi/traits/OdCmEntityColor.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/kernel/OdTypes.h"
 

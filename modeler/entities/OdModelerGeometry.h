@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 #include "db/core/OdDbEntityEditTypes.h"
-#include "gi/OdCmEntityColor.h"
+#include "gi/traits/OdCmEntityColor.h"
 #include "modeler/render/OdBrBrep.h"
 #include "modeler/render/OdSubentityPath.h"
 #include "platform/ge/OdGeArrays.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 #include <vector>
-#include "gi/OdCmEntityColor.h"
+#include "gi/traits/OdCmEntityColor.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint3d.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <memory>
-#include "gi/OdCmEntityColor.h"
+#include "gi/traits/OdCmEntityColor.h"
 #include "modeler/render/OdBrEntity.h"
 #include "platform/ge/OdGeCurve3d.h"
 #include "platform/ge/OdGePoint3d.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <memory>
-#include "gi/OdCmEntityColor.h"
+#include "gi/traits/OdCmEntityColor.h"
 #include "modeler/render/OdBrEntity.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdString.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <utility>
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiShellData.h"
+#include "gi/simplifier/OdGiShellData.h"
 #include "modeler/render/wrCurveFunctions.h"
 #include "modeler/render/wrTraitsGuards.h"
 #include "platform/ge/OdGePlane.h"

@@ -1,6 +1,6 @@
 #include "modeler/render/wrRenderCacheElement.h"
 #include <algorithm>
-#include "gi/OdGiShellData.h"
+#include "gi/simplifier/OdGiShellData.h"
 #include "platform/ge/OdGeTol.h"
 #include "platform/kernel/OdError.h"
 

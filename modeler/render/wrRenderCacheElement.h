@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
-#include "gi/OdCmEntityColor.h"
+#include "gi/traits/OdCmEntityColor.h"
 #include "gi/OdGiCommonDraw.h"
-#include "gi/OdGiMapper.h"
+#include "gi/materials/OdGiMapper.h"
 #include "modeler/render/wrCompactStorage.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"

@@ -4,9 +4,9 @@
 // material or an edge's colour never leaks into the next drawable.
 #pragma once
 
-#include "gi/OdCmEntityColor.h"
+#include "gi/traits/OdCmEntityColor.h"
 #include "gi/OdGiCommonDraw.h"
-#include "gi/OdGiMapper.h"
+#include "gi/materials/OdGiMapper.h"
 #include "platform/ge/OdGeMatrix3d.h"
 
 class OdBrBrep;

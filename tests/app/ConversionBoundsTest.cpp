@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <chrono>
 #include <string>
-#include "gi/OdGiRasterPixels.h"
+#include "gi/raster/OdGiRasterPixels.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageEncoder.h"
 #include "tests/app/BudgetDrawings.h"

@@ -59,7 +59,7 @@
 #include "fonts/OdFont.h"
 #include "gi/OdGiModule.h"
 #include "gi/OdGiTextServices.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/gfx/Image.h"

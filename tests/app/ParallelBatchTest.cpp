@@ -21,7 +21,7 @@
 #include "app/IMGOpenDwg.h"
 #include "app/LogSink.h"
 #include "gi/OdGiConversion.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
 #include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdThreadsCounter.h"

@@ -6,7 +6,7 @@
 #include "app/StaticModules.h"
 #include "gi/OdGiDefaultContext.h"
 #include "gi/OdGiTextServices.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "gs/OdGsBaseModule.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"

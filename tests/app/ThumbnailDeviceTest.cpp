@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include "app/HostAppServices.h"
 #include "app/ThumbnailDevice.h"
-#include "gi/OdGiMemoryRasterImage.h"
-#include "gi/OdGiRasterImages.h"
+#include "gi/raster/OdGiMemoryRasterImage.h"
+#include "gi/raster/OdGiRasterImages.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxVariant.h"

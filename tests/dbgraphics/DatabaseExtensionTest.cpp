@@ -21,7 +21,7 @@
 #include "db/symboltables/OdDbViewport.h"
 #include "db/symboltables/OdDbViewportTable.h"
 #include "db/symboltables/OdDbViewportTableRecord.h"
-#include "gi/OdPsPlotStyles.h"
+#include "gi/plot/OdPsPlotStyles.h"
 #include "gs/OdGsDbProtocolExtensions.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsXrefUnloadReactorImpl.h"

@@ -6,7 +6,7 @@
 #include "db/core/OdDbEntityDraw.h"
 #include "db/entities/OdDbLine.h"
 #include "gi/OdGiDrawableOverrule.h"
-#include "gi/OdGiLayerTraits.h"
+#include "gi/traits/OdGiLayerTraits.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <iterator>
 #include "DbGraphicsTestSupport.h"
 #include "db/core/OdGiContextForDbDatabase.h"
-#include "gi/OdPsPlotStyleServicesImpl.h"
+#include "gi/plot/OdPsPlotStyleServicesImpl.h"
 #include "platform/kernel/OdConsole.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "tests/support/Corpus.h"

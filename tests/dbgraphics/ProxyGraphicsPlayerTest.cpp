@@ -14,7 +14,7 @@
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdGrDataDrawer.h"
 #include "gi/OdGiCommonDraw.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"
 #include "platform/kernel/OdRxObjectImpl.h"

@@ -10,7 +10,7 @@
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiBaseVectorizer.h"
 #include "gi/OdGiModule.h"
-#include "gi/OdGiPolyline.h"
+#include "gi/simplifier/OdGiPolyline.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/LoggingGeometrySink.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 #include "DbDump.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
-#include "gi/OdGiPolyline.h"
+#include "gi/simplifier/OdGiPolyline.h"
 #include "platform/filers/OdDbStub.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/RecordingGeometry.h"

@@ -8,7 +8,7 @@
 #include "devices/GsDIBSection.h"
 #include "devices/WinGDIModule.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiShellData.h"
+#include "gi/simplifier/OdGiShellData.h"
 #include "gs/OdGsBaseModule.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gfx/Colour.h"

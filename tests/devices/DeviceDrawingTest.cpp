@@ -6,8 +6,8 @@
 #include <sstream>
 #include "DeviceTestEnvironment.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiSubEntityTraits.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "gs/OdGsModel.h"
 #include "platform/gdi/Gdi.h"
 #include "tests/support/GsCachedDrawables.h"

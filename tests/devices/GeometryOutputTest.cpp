@@ -8,7 +8,7 @@
 #include "gi/OdGiDefaultContext.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiOmissionReport.h"
-#include "gi/OdGiRasterImages.h"
+#include "gi/raster/OdGiRasterImages.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/support/GiTestDrawables.h"

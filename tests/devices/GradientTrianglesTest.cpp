@@ -4,7 +4,7 @@
 #include <vector>
 #include "devices/ExGiGDIGeometry.h"
 #include "devices/ExGradientTriangles.h"
-#include "gi/OdGiShellData.h"
+#include "gi/simplifier/OdGiShellData.h"
 
 namespace {
 

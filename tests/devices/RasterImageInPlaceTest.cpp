@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include "RecordingConverter.h"
 #include "devices/ExGiGDIGeometryPDF.h"
-#include "gi/OdGiMemoryRasterImage.h"
+#include "gi/raster/OdGiMemoryRasterImage.h"
 
 namespace {
 

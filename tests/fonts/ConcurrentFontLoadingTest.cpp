@@ -17,7 +17,7 @@
 #include "gi/OdGiConversion.h"
 #include "gi/OdGiModule.h"
 #include "gi/OdGiTextServices.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/kernel/OdThreadsCounter.h"
 #include "tests/support/DbCoreTestSupport.h"
 

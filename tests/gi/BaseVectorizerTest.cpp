@@ -7,9 +7,9 @@
 #include <numbers>
 #include <vector>
 #include "gi/OdGiBaseVectorizer.h"
-#include "gi/OdGiExtCalc.h"
+#include "gi/extents/OdGiExtCalc.h"
 #include "gi/OdGiModule.h"
-#include "gi/OdGiRasterImages.h"
+#include "gi/raster/OdGiRasterImages.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxSystemServices.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 #include "gi/OdGiExtendedClipBoundary.h"
-#include "gi/OdGiRasterImages.h"
-#include "gi/OdGiShellData.h"
+#include "gi/raster/OdGiRasterImages.h"
+#include "gi/simplifier/OdGiShellData.h"
 #include "gi/clipping/OdGiOrthoClipperEx.h"
 #include "gi/clipping/OdGiSectionGeometryClipConnector.h"
 #include "platform/ge/OdGeBoundBlock3d.h"

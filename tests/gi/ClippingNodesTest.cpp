@@ -11,7 +11,7 @@
 #include <vector>
 #include "gi/OdGiExtendedClipBoundary.h"
 #include "gi/OdGiModelToViewProc.h"
-#include "gi/OdGiStoredPolyline.h"
+#include "gi/metafile/OdGiStoredPolyline.h"
 #include "gi/clipping/OdGiClipPrism.h"
 #include "gi/clipping/OdGiOrthoClipper.h"
 #include "gi/clipping/OdGiSpatialFilter.h"

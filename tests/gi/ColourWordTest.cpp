@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "gi/OdAciPalette.h"
-#include "gi/OdCmEntityColor.h"
+#include "gi/traits/OdAciPalette.h"
+#include "gi/traits/OdCmEntityColor.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

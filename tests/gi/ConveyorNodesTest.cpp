@@ -4,12 +4,12 @@
 #include <limits>
 #include <numbers>
 #include "gi/OdGiConveyorEmbranchment.h"
-#include "gi/OdGiExtAccum.h"
+#include "gi/extents/OdGiExtAccum.h"
 #include "gi/OdGiModelToViewProc.h"
 #include "gi/OdGiModule.h"
-#include "gi/OdGiStoredPolyline.h"
-#include "gi/OdGiTextExtents.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/metafile/OdGiStoredPolyline.h"
+#include "gi/extents/OdGiTextExtents.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "gi/OdGiUtils.h"
 #include "gi/OdGiVariant.h"
 #include "platform/ge/OdGeCircArc2d.h"

@@ -9,11 +9,11 @@
 #include <limits>
 #include <numbers>
 #include <vector>
-#include "gi/OdGiExtAccum.h"
-#include "gi/OdGiFastExtCalc.h"
+#include "gi/extents/OdGiExtAccum.h"
+#include "gi/extents/OdGiFastExtCalc.h"
 #include "gi/OdGiModule.h"
-#include "gi/OdGiStoredPolyline.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/metafile/OdGiStoredPolyline.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdKernel.h"

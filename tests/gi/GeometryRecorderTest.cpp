@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
-#include "gi/OdGiGeometryRecorder.h"
-#include "gi/OdGiStoredPolyline.h"
+#include "gi/metafile/OdGiGeometryRecorder.h"
+#include "gi/metafile/OdGiStoredPolyline.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeKnotVector.h"
 #include "platform/ge/OdGeLineSeg2d.h"

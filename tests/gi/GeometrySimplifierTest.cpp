@@ -9,10 +9,10 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "gi/OdGiGeometrySimplifier.h"
-#include "gi/OdGiPolyline.h"
-#include "gi/OdGiRasterImage.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/simplifier/OdGiGeometrySimplifier.h"
+#include "gi/simplifier/OdGiPolyline.h"
+#include "gi/raster/OdGiRasterImage.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGeArcStep.h"
 #include "platform/ge/OdGeKnotVector.h"
 #include "platform/ge/OdGeNurbCurve3d.h"

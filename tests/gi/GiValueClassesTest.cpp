@@ -4,10 +4,10 @@
 #include <cmath>
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiFill.h"
-#include "gi/OdGiMaterialTextures.h"
+#include "gi/materials/OdGiMaterialTextures.h"
 #include "gi/OdGiModule.h"
-#include "gi/OdGiRasterImages.h"
-#include "gi/OdGiToneOperatorParameters.h"
+#include "gi/raster/OdGiRasterImages.h"
+#include "gi/materials/OdGiToneOperatorParameters.h"
 #include "gi/OdGiVariant.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gi/OdGiGeometryWrappers.h"
-#include "gi/OdGiSubEntityTraitsWrapper.h"
+#include "gi/traits/OdGiSubEntityTraitsWrapper.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 #include "tests/support/RecordingGeometry.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <numbers>
-#include "gi/OdGiHatchStrokes.h"
+#include "gi/simplifier/OdGiHatchStrokes.h"
 #include "platform/kernel/OdMemoryBudget.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "gi/OdGiLinetypeTraits.h"
-#include "gi/OdGiStoredPolyline.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiLinetypeTraits.h"
+#include "gi/metafile/OdGiStoredPolyline.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "gi/linetypers/OdGiLinetypeRedir.h"
 #include "gi/linetypers/OdGiLinetyperImpl.h"
 #include "platform/kernel/OdError.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <typeinfo>
 #include <vector>
-#include "gi/OdGiMetafileRecords.h"
-#include "gi/OdGiMetafiler.h"
+#include "gi/metafile/OdGiMetafileRecords.h"
+#include "gi/metafile/OdGiMetafiler.h"
 #include "gi/OdGiModule.h"
 #include "platform/ge/OdGeKnotVector.h"
 #include "platform/ge/OdGeNurbCurve3d.h"

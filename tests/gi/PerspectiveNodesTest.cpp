@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "gi/OdGiStoredPolyline.h"
+#include "gi/metafile/OdGiStoredPolyline.h"
 #include "gi/perspective/OdGiPerspectivePreprocessor.h"
 #include "gi/perspective/OdGiPerspectiveRasterImage.h"
 #include "tests/support/GiModuleTest.h"

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <limits>
 #include "gi/OdGiBaseVectorizer.h"
-#include "gi/OdGiGeometrySimplifier.h"
+#include "gi/simplifier/OdGiGeometrySimplifier.h"
 #include "gi/OdGiModule.h"
-#include "gi/OdGiStoredPolyline.h"
+#include "gi/metafile/OdGiStoredPolyline.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxSystemServices.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 #include "gi/OdGiEmptyGeometry.h"
-#include "gi/OdGiPlotGeneratorImpl.h"
+#include "gi/plot/OdGiPlotGeneratorImpl.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/TraitsConveyorContext.h"
 

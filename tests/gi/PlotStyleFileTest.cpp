@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include "gi/OdPsPlotStyleFile.h"
-#include "gi/OdPsPlotStyleServicesImpl.h"
+#include "gi/plot/OdPsPlotStyleFile.h"
+#include "gi/plot/OdPsPlotStyleServicesImpl.h"
 #include "platform/kernel/OdConsole.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "platform/kernel/OdRxObjectImpl.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
-#include "gi/OdAciPalette.h"
-#include "gi/OdCmEntityColor.h"
-#include "gi/OdPsPlotStyleTableImpl.h"
+#include "gi/traits/OdAciPalette.h"
+#include "gi/traits/OdCmEntityColor.h"
+#include "gi/plot/OdPsPlotStyleTableImpl.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/support/ErrorCode.h"
 #include "tests/support/GiModuleTest.h"

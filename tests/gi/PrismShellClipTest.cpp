@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
-#include "gi/OdGiRasterImages.h"
+#include "gi/raster/OdGiRasterImages.h"
 #include "gi/clipping/OdGiInterpolateVertData.h"
 #include "gi/clipping/OdGiOrthoPrismIntersector.h"
 #include "platform/kernel/OdError.h"

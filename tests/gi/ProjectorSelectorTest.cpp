@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "gi/OdGiShellData.h"
+#include "gi/simplifier/OdGiShellData.h"
 #include "gi/clipping/OdGiModelSection.h"
 #include "gi/nodes/OdGiProjectors.h"
 #include "gi/nodes/OdGiRectIntersDetector.h"

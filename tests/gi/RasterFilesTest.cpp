@@ -7,11 +7,11 @@
 #include <fstream>
 #include <string>
 #include <vector>
-#include "gi/OdGiBmpFormat.h"
+#include "gi/raster/OdGiBmpFormat.h"
 #include "gi/OdGiDrawable.h"
-#include "gi/OdGiRasterPixels.h"
-#include "gi/OdGiRasterProcessorModule.h"
-#include "gi/OdRxRasterServicesModule.h"
+#include "gi/raster/OdGiRasterPixels.h"
+#include "gi/raster/OdGiRasterProcessorModule.h"
+#include "gi/raster/OdRxRasterServicesModule.h"
 #include "platform/gfx/ImageEncoder.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxObjectImpl.h"

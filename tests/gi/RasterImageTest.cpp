@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 #include "gi/OdGiDrawable.h"
-#include "gi/OdGiRasterImages.h"
-#include "gi/OdGiRasterPixels.h"
-#include "gi/OdGiRasterProcessing.h"
+#include "gi/raster/OdGiRasterImages.h"
+#include "gi/raster/OdGiRasterPixels.h"
+#include "gi/raster/OdGiRasterProcessing.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxObjectImpl.h"

@@ -4,7 +4,7 @@
 #include <numbers>
 #include <thread>
 #include "gi/OdGiModule.h"
-#include "gi/OdGiSharedTables.h"
+#include "gi/traits/OdGiSharedTables.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxObjectImpl.h"

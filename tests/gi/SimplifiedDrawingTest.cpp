@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstring>
 #include "gi/OdGiBaseVectorizer.h"
-#include "gi/OdGiGeometrySimplifier.h"
+#include "gi/simplifier/OdGiGeometrySimplifier.h"
 #include "gi/OdGiModule.h"
-#include "gi/OdGiStoredPolyline.h"
-#include "gi/OdGiSubEntityTraitsData.h"
+#include "gi/metafile/OdGiStoredPolyline.h"
+#include "gi/traits/OdGiSubEntityTraitsData.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeKnotVector.h"
 #include "platform/ge/OdGeNurbCurve3d.h"

@@ -2,9 +2,9 @@
 // exchanged.
 #include <gtest/gtest.h>
 #include <vector>
-#include "gi/OdGiMemoryRasterImage.h"
-#include "gi/OdGiRasterImages.h"
-#include "gi/OdGiSwappedRBImage.h"
+#include "gi/raster/OdGiMemoryRasterImage.h"
+#include "gi/raster/OdGiRasterImages.h"
+#include "gi/raster/OdGiSwappedRBImage.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The text layout's measuring helpers: the extents calculator it measures with, the fragment
 // measures and the stacking and control-code strings.
 #include <gtest/gtest.h>
-#include "gi/OdGiForObliqueExtCalc.h"
+#include "gi/extents/OdGiForObliqueExtCalc.h"
 #include "gi/OdGiModule.h"
-#include "gi/TextProps.h"
+#include "gi/traits/TextProps.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/support/GiTestDrawables.h"

@@ -1,7 +1,7 @@
 // The stored visual style: its defaults, storing by index without touching modifier bits, the
 // refusals, and the predefined types.
 #include <gtest/gtest.h>
-#include "gi/OdGiVisualStyleImpl.h"
+#include "gi/traits/OdGiVisualStyleImpl.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

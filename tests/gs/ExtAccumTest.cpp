@@ -2,7 +2,7 @@
 // the largest lineweight kept for later widening in device units.
 #include <gtest/gtest.h>
 #include "GsVectorizerEnvironment.h"
-#include "gi/OdGiSubEntityTraitsData.h"
+#include "gi/traits/OdGiSubEntityTraitsData.h"
 #include "gs/OdGsExtAccum.h"
 #include "gs/OdGsLineweightOverrideSource.h"
 #include "platform/kernel/OdRxObjectImpl.h"

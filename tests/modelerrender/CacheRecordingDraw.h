@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 #include "gi/OdGiCommonDraw.h"
-#include "gi/OdGiMapper.h"
-#include "gi/OdGiShellData.h"
+#include "gi/materials/OdGiMapper.h"
+#include "gi/simplifier/OdGiShellData.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/modelerrender/RecordingDraw.h"
 

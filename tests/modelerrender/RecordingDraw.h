@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "gi/OdGiCommonDraw.h"
-#include "gi/OdGiTraitsRecordSink.h"
+#include "gi/metafile/OdGiTraitsRecordSink.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 #include "platform/kernel/OdRxObjectImpl.h"

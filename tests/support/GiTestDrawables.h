@@ -14,8 +14,8 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiDrawable.h"
-#include "gi/OdGiLayerTraits.h"
-#include "gi/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiLayerTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/support/RecordingGeometry.h"
 

@@ -11,8 +11,8 @@
 
 #include <string>
 #include "gi/OdGiConveyorGeometry.h"
-#include "gi/OdGiRasterImage.h"
-#include "gi/OdGiSubEntityTraitsData.h"
+#include "gi/raster/OdGiRasterImage.h"
+#include "gi/traits/OdGiSubEntityTraitsData.h"
 #include "platform/ge/OdGeBoundBlock3d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeNurbCurve3d.h"

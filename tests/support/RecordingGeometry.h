@@ -23,8 +23,8 @@
 #include "gi/OdGiContext.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiSubEntityTraits.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 

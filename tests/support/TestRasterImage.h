@@ -2,7 +2,7 @@
 // images. Not reference counted: make it on the stack and keep it alive while it is drawn.
 #pragma once
 
-#include "gi/OdGiRasterImage.h"
+#include "gi/raster/OdGiRasterImage.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 class KxTestRasterImage : public OdStaticRxObject<OdGiRasterImage> {

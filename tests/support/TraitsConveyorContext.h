@@ -6,8 +6,8 @@
 
 #include "gi/OdGiContext.h"
 #include "gi/OdGiConveyorGeometry.h"
-#include "gi/OdGiSubEntityTraitsData.h"
-#include "gi/OdGiTraitsRecordSink.h"
+#include "gi/traits/OdGiSubEntityTraitsData.h"
+#include "gi/metafile/OdGiTraitsRecordSink.h"
 #include "tests/support/RecordingGeometry.h"
 
 // The record-backed traits sink, not reference counted.

@@ -3,8 +3,8 @@
 // light types with their shadow settings.
 #pragma once
 
-#include "gi/OdGiLayerTraitsTaker.h"
-#include "gi/OdGiMaterialTraits.h"
+#include "gi/traits/OdGiLayerTraitsTaker.h"
+#include "gi/materials/OdGiMaterialTraits.h"
 #include "gs/OdGiRenderTraitsImpl.h"
 #include "gs/cache/filer/OdGsFiler.h"
 

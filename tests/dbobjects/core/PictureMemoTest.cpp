@@ -10,8 +10,8 @@
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiModule.h"
-#include "gi/OdGiStoredPolyline.h"
-#include "gi/OdGiTextStyle.h"
+#include "gi/metafile/OdGiStoredPolyline.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "tests/support/QuietFontServices.h"
 

@@ -4,7 +4,7 @@
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbHatchGradient.h"
-#include "gi/OdGiShellData.h"
+#include "gi/simplifier/OdGiShellData.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {

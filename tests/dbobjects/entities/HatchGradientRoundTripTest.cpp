@@ -5,7 +5,7 @@
 #include "db/core/OdDbEntityImpl.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
-#include "gi/OdCmEntityColor.h"
+#include "gi/traits/OdCmEntityColor.h"
 #include "platform/filers/OdDbFiler.h"
 
 namespace {

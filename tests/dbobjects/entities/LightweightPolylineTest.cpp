@@ -16,7 +16,7 @@
 #include "db/entities/OdDbPolyline.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
-#include "gi/OdGiPolyline.h"
+#include "gi/simplifier/OdGiPolyline.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"

@@ -13,7 +13,7 @@
 #include "db/entities/OdDbPolygonMesh.h"
 #include "db/entities/OdDbPolygonMeshVertex.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
-#include "gi/OdGiShellData.h"
+#include "gi/simplifier/OdGiShellData.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "db/entities/OdDb3dPolyline.h"
 #include "db/entities/OdDb3dPolylineVertex.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
-#include "gi/OdGiStoredPolyline.h"
+#include "gi/metafile/OdGiStoredPolyline.h"
 #include "tests/support/RecordingGeometry.h"
 
 struct Vertex2d {

@@ -3,7 +3,7 @@
 #include <vector>
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/objects/OdDbRenderEnvironment.h"
-#include "gi/OdGiMaterialTextures.h"
+#include "gi/materials/OdGiMaterialTextures.h"
 #include "gs/OdGiRenderTraitsImpl.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"

@@ -10,7 +10,7 @@
 #include "db/symboltables/OdDbLayerTable.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
-#include "gi/OdGiLayerTraits.h"
+#include "gi/traits/OdGiLayerTraits.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"

@@ -9,8 +9,8 @@
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdThumbnailRecord.h"
-#include "gi/OdGiRasterPixels.h"
-#include "gi/OdRxRasterServicesModule.h"
+#include "gi/raster/OdGiRasterPixels.h"
+#include "gi/raster/OdRxRasterServicesModule.h"
 #include "platform/kernel/OdRxModule.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/OdDbViewport.h"
-#include "gi/OdGiToneOperatorParameters.h"
-#include "gi/OdGiVisualStyle.h"
+#include "gi/materials/OdGiToneOperatorParameters.h"
+#include "gi/traits/OdGiVisualStyle.h"
 #include "tests/support/ErrorCode.h"
 
 namespace {

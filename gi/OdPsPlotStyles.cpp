@@ -1,5 +1,0 @@
-#include "gi/OdPsPlotStyles.h"
-
-ODRX_NO_CONS_DEFINE_MEMBERS(OdPsPlotStyle, OdRxObject)
-ODRX_NO_CONS_DEFINE_MEMBERS(OdPsPlotStyleTable, OdRxObject)
-ODRX_NO_CONS_DEFINE_MEMBERS(OdPsPlotStyleServices, OdRxModule)
