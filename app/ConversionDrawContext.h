@@ -2,7 +2,7 @@
 // the drawables tell that conversion's report what the picture leaves out.
 #pragma once
 
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "gi/OdGiConversion.h"
 
 class ConversionDrawContext : public OdGiContextForDbDatabase {

@@ -4,7 +4,7 @@
 #include <vector>
 #include "app/MyServices.h"
 #include "app/UnderlayContentModules.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbLayoutManager.h"

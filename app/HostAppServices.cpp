@@ -1,7 +1,7 @@
 #include "app/HostAppServices.h"
 #include <cstdio>
 #include <cstring>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "fonts/OdFontFileSearch.h"
 #include "platform/kernel/OdConsole.h"
 #include "platform/kernel/OdError.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <string>
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "gs/OdGsDevice.h"
 #include "platform/kernel/OdResult.h"
 

@@ -1,7 +1,7 @@
 // The host services' operations on result-code warnings, thread counts, TrueType files and the
 // plain bitmap device.
 #include "app/HostAppServices.h"
-#include "db/core/OdDbHostAppServicesFonts.h"
+#include "db/core/database/OdDbHostAppServicesFonts.h"
 #include "fonts/OdFont.h"
 #include "fonts/OdTrueTypeFaceLookup.h"
 #include "gs/OdGsBaseModule.h"

@@ -6,7 +6,7 @@
 #include "app/ProcessEnd.h"
 #include "app/ProcessSettings.h"
 #include "app/ThreadShare.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdThreadsCounter.h"
 

@@ -8,7 +8,7 @@
 #include "app/LogSink.h"
 #include "app/SettingsFileCheck.h"
 #include "app/StaticModules.h"
-#include "db/core/OdDbDatabaseModule.h"
+#include "db/core/database/OdDbDatabaseModule.h"
 #include "db/entities/OdIdViewObjModule.h"
 #include "db/graphics/OdDbGraphicsPE.h"
 #include "fonts/OdFontServicesModule.h"

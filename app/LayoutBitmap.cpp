@@ -1,5 +1,5 @@
 #include "app/LayoutBitmap.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdDbLayoutPalette.h"
 #include "db/graphics/OdGsLayoutSetup.h"
 #include "gs/OdGsBaseModule.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include "app/IMGOpenDwg.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/graphics/OdDbGraphicsPE.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbStandardContent.h"

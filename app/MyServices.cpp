@@ -4,7 +4,7 @@
 #include <cstring>
 #include "app/PictureFiles.h"
 #include "app/ProcessSettings.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "gs/OdDbBaseDatabasePE.h"
 #include "platform/kernel/OdFileModes.h"
 

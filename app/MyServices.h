@@ -15,9 +15,9 @@
 #include "app/HostAppServices.h"
 #include "app/Omissions.h"
 #include "app/SystemServices.h"
-#include "db/core/OdDbFileSearchPlaces.h"
-#include "db/core/OdDbReadOmissionReport.h"
-#include "db/core/OdDbXrefReport.h"
+#include "db/core/database/OdDbFileSearchPlaces.h"
+#include "db/core/database/OdDbReadOmissionReport.h"
+#include "db/core/database/OdDbXrefReport.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/gfx/TemporaryFiles.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include "app/IMGOpenDwg.h"
 #include "app/ThreadShare.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "dwfimport/DwfImporter.h"
 #include "dwfimport/OdDwfImport.h"
 #include "platform/kernel/OdError.h"

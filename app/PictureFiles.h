@@ -3,7 +3,7 @@
 #pragma once
 
 #include <string>
-#include "db/core/OdDbNamedFileRule.h"
+#include "db/core/database/OdDbNamedFileRule.h"
 
 // The file to load for a picture named `nameInDrawing` by a drawing in `drawingFolder`, or
 // empty when there is none. Tried in order: the name as written, the name under the drawing's

@@ -1,7 +1,7 @@
 // The current layout's plot style table for the drawing context.
 #include "app/IMGOpenDwg.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "gs/OdDbBaseDatabasePE.h"
 #include "platform/kernel/OdConsole.h"
 #include "platform/kernel/OdError.h"

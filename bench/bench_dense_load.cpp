@@ -31,7 +31,7 @@
 #include <vector>
 #include "app/SystemServices.h"
 #include "bench/GeneratedDrawings.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/dxf/OdDxfGroupReader.h"
 #include "platform/kernel/OdError.h"

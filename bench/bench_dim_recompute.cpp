@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 #include "db/annotation/OdDbDimension.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "dimrecompute/OdDimRecomputeModule.h"
 #include "dimrecompute/OdDimRecomputor.h"

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "dwfimport/DwfImporter.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/dwfimport/ManySheetsFixture.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 #include "app/SystemServices.h"
-#include "db/core/OdDbDatabaseModule.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabaseModule.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/io/OdDbDwgLoader.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "platform/dwg/DwgFile.h"

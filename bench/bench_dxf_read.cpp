@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 #include "app/SystemServices.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseModule.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseModule.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "platform/dxf/OdDxfFileScanner.h"
 #include "platform/kernel/OdError.h"

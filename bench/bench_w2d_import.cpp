@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "dwfimport/DwfImporter.h"
 #include "dwfimport/W2dOpcodes.h"
 #include "platform/kernel/OdRxObjectImpl.h"

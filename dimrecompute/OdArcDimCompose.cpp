@@ -3,7 +3,7 @@
 // dimension asks for one, a leader from the text to the arc.
 #include <cmath>
 #include "db/annotation/OdDbArcDimension.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "dimrecompute/OdAngularDimRecomputors.h"
 #include "dimrecompute/OdArcLenRecomputorEngine.h"
 #include "platform/ge/OdGe.h"

@@ -2,8 +2,8 @@
 #include "db/annotation/OdDbArrowBlocks.h"
 #include "db/annotation/OdDbDimStyleOverrides.h"
 #include "db/annotation/OdDbDimension.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbReadOmissionReport.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbReadOmissionReport.h"
 #include "platform/filers/OdDbHandle.h"
 #include "platform/kernel/OdError.h"
 

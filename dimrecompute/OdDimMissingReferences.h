@@ -4,7 +4,7 @@
 #pragma once
 
 #include "db/core/OdDimensionInfo.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdResBuf.h"
 
 class OdDbDimension;
 

@@ -15,7 +15,7 @@
 #include "db/annotation/OdDbRadialDimension.h"
 #include "db/annotation/OdDbRadialDimensionLarge.h"
 #include "db/annotation/OdDbRotatedDimension.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbPoint.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

@@ -3,7 +3,7 @@
 #include "db/annotation/OdDbArrowBlocks.h"
 #include "db/annotation/OdDbDimStyleXdata.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbLine.h"

@@ -8,8 +8,8 @@
 #include <vector>
 #include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbMText.h"
-#include "db/core/OdCmColor.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/values/OdCmColor.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/core/OdDimensionInfo.h"
 #include "dimrecompute/OdDimMeasurementText.h"
 #include "platform/ge/OdGeMatrix3d.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 
 namespace TD_DWF_IMPORT {
 

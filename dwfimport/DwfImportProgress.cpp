@@ -1,7 +1,7 @@
 #include "dwfimport/DwfImportProgress.h"
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
 
 namespace TD_DWF_IMPORT {
 

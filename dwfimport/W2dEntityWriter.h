@@ -12,8 +12,8 @@
 #include <span>
 #include <string>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "dwfimport/DwfMemoryAccount.h"
 #include "dwfimport/W2dCoordinateMapper.h"
 #include "dwfimport/W2dFontManager.h"

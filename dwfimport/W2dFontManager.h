@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "dwfimport/DwfMemoryAccount.h"
 #include "dwfimport/W2dTypes.h"
 #include "dwfimport/W3dTypes.h"

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <map>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "dwfimport/DwfMemoryAccount.h"
 #include "dwfimport/W2dTypes.h"
 

@@ -4,7 +4,7 @@
 // standard media only, the closest of which can differ from the sheet's paper.
 #pragma once
 
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "dwfimport/W2dCoordinateMapper.h"
 
 namespace TD_DWF_IMPORT {

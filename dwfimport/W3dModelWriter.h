@@ -11,9 +11,9 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "db/core/OdCmColor.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/values/OdCmColor.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "dwfimport/DwfMemoryAccount.h"
 #include "dwfimport/W2dFontManager.h"
 #include "dwfimport/W3dSink.h"

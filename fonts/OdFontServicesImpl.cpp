@@ -5,8 +5,8 @@
 // through the font table under the request's key.
 #include "fonts/OdFontServicesImpl.h"
 #include <cstdlib>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "fonts/FontLibraries.h"
 #include "fonts/OdEmbeddedFonts.h"
 #include "fonts/OdFontMapper.h"

@@ -7,7 +7,7 @@
 
 #include <optional>
 #include <string>
-#include "db/core/OdDbHostAppServicesFonts.h"
+#include "db/core/database/OdDbHostAppServicesFonts.h"
 #include "fonts/OdFont.h"
 
 class OdDbHostAppServices;

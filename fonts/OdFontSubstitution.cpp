@@ -3,8 +3,8 @@
 // per name keeps the log readable.
 #include <memory>
 #include <set>
-#include "db/core/OdDbFileSearchPlaces.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbFileSearchPlaces.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "fonts/OdFontServicesImpl.h"
 #include "fonts/OdFontSupport.h"
 #include "fonts/OdShxFont.h"

@@ -39,7 +39,7 @@
 #include "db/annotation/OdDbLeaderContextRecords.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderContextRecord.h"
-#include "db/core/OdGrDataSaver.h"
+#include "db/core/entity/OdGrDataSaver.h"
 #include "db/entities/OdDbSection.h"
 #include "db/io/OdDbDwgLoader.h"
 #include "db/objects/OdDbDetailViewStyle.h"

@@ -16,8 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbSysVars.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/header/OdDbSysVars.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "db/objects/OdDbSysVarShape.h"
 #include "fuzz/ModelerFuzzSupport.h"

@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

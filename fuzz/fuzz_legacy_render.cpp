@@ -5,7 +5,7 @@
 // are saved again, as the conversion saves them.
 #include <cstddef>
 #include <cstdint>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/objects/OdAveModule.h"
 #include "db/symboltables/OdDbBlockTable.h"

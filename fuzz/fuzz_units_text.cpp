@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include "db/annotation/OdValue.h"
-#include "db/core/OdUnitsFormatter.h"
+#include "db/core/values/OdUnitsFormatter.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdString.h"

@@ -1,5 +1,5 @@
 #include "legacyrender/OdAveLight.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "legacyrender/OdAveObjectAccess.h"

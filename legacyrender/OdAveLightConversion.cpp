@@ -1,7 +1,7 @@
 // The command "CONVERTOLDLIGHTS": every legacy light becomes a light entity in model space with
 // the database's current properties, and its holder is erased (its block definition stays).
-#include "db/core/OdDbCommandContext.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbCommandContext.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/objects/OdDbLight.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "legacyrender/OdAveLight.h"

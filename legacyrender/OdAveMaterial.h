@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 #include <vector>
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 #include "platform/filers/OdDbHandle.h"
 #include "platform/kernel/OdResult.h"
 

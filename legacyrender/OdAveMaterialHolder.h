@@ -3,7 +3,7 @@
 #pragma once
 
 #include <span>
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 #include "platform/filers/OdDbHandle.h"
 
 class OdDbBlockTableRecord;

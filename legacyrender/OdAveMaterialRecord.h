@@ -5,7 +5,7 @@
 // requiring only the group codes of the rest.
 #pragma once
 
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "legacyrender/OdAveMaterial.h"
 
 // The whole chain, its 1001 "AVE_MATERIAL" item first. `procedural` is the material's

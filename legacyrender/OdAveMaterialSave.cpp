@@ -2,7 +2,7 @@
 // the three attributes a reader of the drawing sees the material by.
 #include <vector>
 #include "db/annotation/OdDbAttribute.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "legacyrender/OdAveMaterial.h"
 #include "legacyrender/OdAveMaterialHolder.h"

@@ -1,6 +1,6 @@
 #include "legacyrender/OdAveMaterialStorage.h"
 #include <memory>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "legacyrender/OdAveMaterialRecord.h"
 #include "legacyrender/OdAveObjectAccess.h"

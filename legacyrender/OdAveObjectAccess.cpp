@@ -1,7 +1,7 @@
 #include "legacyrender/OdAveObjectAccess.h"
 #include <algorithm>
 #include <array>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 #include <vector>
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxArrayIterator.h"
 #include "platform/kernel/OdString.h"

@@ -1,5 +1,5 @@
 #include "legacyrender/OdAveScene.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/symboltables/OdDbViewTable.h"
 #include "legacyrender/OdAveObjectAccess.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 
 class OdDbDatabase;
 

@@ -1,5 +1,5 @@
 #include "legacyrender/OdAveXData.h"
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 #include "platform/kernel/OdError.h"
 
 const OdResBuf* odAveExpectNext(int groupCode, const OdResBuf*& cursor) {

@@ -3,7 +3,7 @@
 // error 68 ("Invalid ResBuf"), which ends the reading where it stands.
 #pragma once
 
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdResBuf.h"
 
 class OdDbObject;
 

@@ -1,7 +1,7 @@
 #include "db/annotation/OdDbAnnotationFiling.h"
 
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "platform/filers/OdDbDwgFiler.h"
 
 bool odDwgCountFits(OdDbDwgFiler* filer, OdInt64 count, OdUInt64 bitsEach) {

@@ -2,7 +2,7 @@
 // against the data left, the packed colour word of DXF groups, the dimension style by name.
 #pragma once
 
-#include "db/core/OdCmColor.h"
+#include "db/core/values/OdCmColor.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/kernel/OdString.h"
 

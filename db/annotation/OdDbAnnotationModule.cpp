@@ -34,8 +34,8 @@
 #include "db/annotation/OdDbTextContextRecords.h"
 #include "db/annotation/OdDbTextHatchBoundary.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDrawingClasses.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbDrawingClasses.h"
 #include "db/symboltables/OdDbLinetypeTableRecord.h"
 
 namespace {

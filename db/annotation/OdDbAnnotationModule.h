@@ -3,7 +3,7 @@
 // library's field and dimension-style services are handed to the core.
 #pragma once
 
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 
 void odDbAnnotationInitClasses();
 void odDbAnnotationUninitClasses();

@@ -1,7 +1,7 @@
 #include "db/annotation/OdDbArrowBlocks.h"
 
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/kernel/OdError.h"
 

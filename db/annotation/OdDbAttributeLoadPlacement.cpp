@@ -6,7 +6,7 @@
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdMTextLineCollector.h"
-#include "db/core/OdDbPlanarPart.h"
+#include "db/core/entity/OdDbPlanarPart.h"
 #include "platform/ge/OdGeMatrix3d.h"
 
 namespace {

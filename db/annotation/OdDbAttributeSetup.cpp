@@ -7,9 +7,9 @@
 #include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextContextData.h"
-#include "db/core/OdDbAnnotativeMark.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/entity/OdDbAnnotativeMark.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "platform/kernel/OdError.h"
 

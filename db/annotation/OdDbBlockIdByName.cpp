@@ -1,6 +1,6 @@
 #include "db/annotation/OdDbBlockIdByName.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "platform/kernel/OdError.h"
 
 OdDbObjectId odDbBlockIdByName(OdDbDatabase* db, const OdString& name) {

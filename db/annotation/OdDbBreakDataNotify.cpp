@@ -7,7 +7,7 @@
 #include "db/annotation/OdDbBreakData.h"
 #include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbDimensionRecomputePE.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/core/OdDbEvalWatcherPE.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"

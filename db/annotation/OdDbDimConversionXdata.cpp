@@ -1,8 +1,8 @@
 #include "db/annotation/OdDbDimConversionXdata.h"
 #include <algorithm>
 #include "db/annotation/OdDbDimStyleXdata.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbObject.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbObject.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 
 namespace {

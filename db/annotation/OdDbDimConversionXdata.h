@@ -7,7 +7,7 @@
 
 #include <vector>
 #include "db/core/OdDimensionInfo.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdResBuf.h"
 
 class OdDbDatabase;
 class OdDbObject;

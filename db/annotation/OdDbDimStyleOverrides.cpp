@@ -2,8 +2,8 @@
 #include "db/annotation/OdDbArrowBlocks.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbObject.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbObject.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
 

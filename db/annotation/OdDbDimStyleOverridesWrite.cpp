@@ -2,7 +2,7 @@
 // or removed, or the whole group written anew as the differences between the values wanted and
 // the style's. Every change reads the chain, changes it in memory and stores it whole.
 #include "db/annotation/OdDbDimStyleOverrides.h"
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

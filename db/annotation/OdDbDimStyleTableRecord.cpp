@@ -2,10 +2,10 @@
 #include <cmath>
 #include <limits>
 #include "db/annotation/OdDbDimStyleXdata.h"
-#include "db/core/OdDbAnnotativeMark.h"
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbXData.h"
+#include "db/core/entity/OdDbAnnotativeMark.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/xdata/OdDbXData.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/kernel/OdError.h"
 

@@ -3,7 +3,7 @@
 // `storeDim...`; the file readers store what the file holds without checks (the audit repairs).
 #pragma once
 
-#include "db/core/OdDbDimStyleAccess.h"
+#include "db/core/header/OdDbDimStyleAccess.h"
 #include "db/core/OdDimensionInfo.h"
 #include "db/symboltables/OdDbSymbolTableRecord.h"
 

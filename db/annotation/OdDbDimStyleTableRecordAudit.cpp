@@ -5,8 +5,8 @@
 
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/core/OdCmColor.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/values/OdCmColor.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"

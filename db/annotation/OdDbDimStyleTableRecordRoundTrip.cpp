@@ -5,7 +5,7 @@
 #include "db/annotation/OdDbDimConversionXdata.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/annotation/OdMTextCodePages.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbFiler.h"
 

@@ -1,7 +1,7 @@
 #include "db/annotation/OdDbDimStyleXdata.h"
 #include <cmath>
 #include "db/annotation/OdDbDimension.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbRegAppTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/kernel/OdError.h"

@@ -4,8 +4,8 @@
 // application's group of 1070 key / value pairs; keys 376 to 396 name the values.
 #pragma once
 
-#include "db/core/OdDbObject.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/kernel/OdString.h"
 

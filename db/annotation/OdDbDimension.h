@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/core/OdDimensionInfo.h"
 #include "db/entities/OdDbContextDataRecord.h"
 #include "platform/ge/OdGeMatrix3d.h"

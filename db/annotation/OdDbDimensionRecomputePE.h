@@ -4,7 +4,7 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/core/OdDimensionInfo.h"
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdString.h"

@@ -9,7 +9,7 @@
 #include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbDimensionContextData.h"
 #include "db/annotation/OdDbDimensionRecomputePE.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "platform/ge/OdGe.h"

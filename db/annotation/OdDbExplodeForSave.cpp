@@ -1,7 +1,7 @@
 #include "db/annotation/OdDbExplodeForSave.h"
 #include <vector>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdGiDrawObjectForExplode.h"
 #include "db/symboltables/OdDbBlockTable.h"

@@ -1,6 +1,6 @@
 #include "db/annotation/OdDbField.h"
 #include <algorithm>
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbStyleFiling.h"
 #include "platform/filers/OdDbDwgFiler.h"

@@ -8,8 +8,8 @@
 #include <vector>
 #include "db/annotation/OdValue.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 
 class OdDbField;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbFieldList.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
 

@@ -2,8 +2,8 @@
 // assigned and evaluates it when a caller asks (a table bringing its cells up to date). Texts
 // never ask: they show the value the field last stored.
 #include "db/annotation/OdDbFieldEvaluator.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 

@@ -1,7 +1,7 @@
 #include "db/annotation/OdDbFieldList.h"
 #include <algorithm>
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbIdsKept.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/object/OdDbIdsKept.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"

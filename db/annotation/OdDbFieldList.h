@@ -3,8 +3,8 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 
 class OdDbFieldListImpl : public OdDbObjectImpl {
  public:

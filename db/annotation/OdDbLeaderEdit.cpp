@@ -3,7 +3,7 @@
 // arrowhead block.
 #include "db/annotation/OdDbDimStyleOverrides.h"
 #include "db/annotation/OdDbLeader.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdGiDrawObjectForExplode.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"

@@ -9,7 +9,7 @@
 #include "db/annotation/OdDbLeader.h"
 #include "db/annotation/OdDbLeaderContextRecords.h"
 #include "db/annotation/OdDbMText.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"

@@ -1,6 +1,6 @@
 #include "db/annotation/OdDbMLeaderContextRecord.h"
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDrawingClasses.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/object/OdDbDrawingClasses.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbMLeaderContextRecord, OdDbAnnotScaleObjectContextData,

@@ -8,7 +8,7 @@
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderContextRecord.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "db/symboltables/OdDbLinetypeTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"

@@ -9,7 +9,7 @@
 #include "db/annotation/OdDbMLeaderContentHit.h"
 #include "db/annotation/OdDbMLeaderContextRecord.h"
 #include "db/annotation/OdDbMText.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/symboltables/OdDbMLeaderStyle.h"
 #include "platform/ge/OdGeExtents3d.h"

@@ -5,8 +5,8 @@
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderContextRecord.h"
 #include "db/annotation/OdDbMText.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/symboltables/OdDbMLeaderStyle.h"
 #include "platform/kernel/OdError.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 #include "db/annotation/OdMTextColumnSettings.h"
 #include "db/annotation/OdMTextLayout.h"
-#include "db/core/OdCmColor.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/values/OdCmColor.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/entities/OdDbContextDataRecord.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"

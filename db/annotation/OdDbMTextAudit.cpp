@@ -2,8 +2,8 @@
 // round-trip entry of an older version that is not the record it should be.
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"

@@ -1,6 +1,6 @@
 #include "db/annotation/OdDbMTextContextRecord.h"
 #include <algorithm>
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/entities/OdDbDwgCount.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"

@@ -3,7 +3,7 @@
 // factor and slant; stack bars and the frame become lines. The fill box is left out.
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdGiDrawObjectForExplodeMText.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 
 OdResult OdDbMText::explodeDefault(OdRxObjectPtrArray& pieces) const {
   assertReadEnabled();

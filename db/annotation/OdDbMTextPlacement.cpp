@@ -3,8 +3,8 @@
 #include <cmath>
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdMTextBackground.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "gi/OdGiTextServices.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"

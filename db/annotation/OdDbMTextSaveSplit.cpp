@@ -2,9 +2,9 @@
 #include <cmath>
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMText.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiTextServices.h"
 #include "platform/kernel/OdError.h"

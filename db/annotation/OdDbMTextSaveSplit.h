@@ -3,7 +3,7 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "platform/kernel/OdString.h"
 
 class OdDbObject;

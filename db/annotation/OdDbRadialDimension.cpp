@@ -1,6 +1,6 @@
 #include "db/annotation/OdDbRadialDimension.h"
 
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "platform/filers/OdDbDwgFiler.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbRadialDimension, OdDbDimension, OdDbRadialDimensionImpl,

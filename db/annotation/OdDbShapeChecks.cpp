@@ -2,8 +2,8 @@
 // refusal of a shape without a name.
 #include "db/annotation/OdDbShape.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/kernel/OdMessageTable.h"

@@ -2,8 +2,8 @@
 // the font services the font library registers.
 #include "db/annotation/OdDbShape.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServicesFonts.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServicesFonts.h"
 #include "gi/traits/OdGiTextStyle.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 #include "db/annotation/OdDbArrowBlocks.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"

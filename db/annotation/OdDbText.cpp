@@ -2,8 +2,8 @@
 #include <cmath>
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbTextContextData.h"
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/OdDbSymbolTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"

@@ -6,9 +6,9 @@
 
 #include <atomic>
 #include <functional>
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
-#include "db/core/OdDbPlanarPart.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbPlanarPart.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 #include "db/annotation/OdMTextColumnSettings.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"

@@ -1,7 +1,7 @@
 #include "db/annotation/OdDbTextContextRecords.h"
 #include "db/annotation/OdDbTextContextData.h"
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDrawingClasses.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/object/OdDbDrawingClasses.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <functional>
 #include "db/annotation/OdDbText.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntityExplode.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntityExplode.h"
 #include "db/symboltables/OdDbSymbolTableRecord.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbDwgBitForms.h"

@@ -4,7 +4,7 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbText.h"
 #include "db/annotation/OdDbTextContextData.h"
-#include "db/core/OdDbPlanarPart.h"
+#include "db/core/entity/OdDbPlanarPart.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "db/annotation/OdDbTextContextData.h"
 #include "db/annotation/OdDbTextContextRecords.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
 

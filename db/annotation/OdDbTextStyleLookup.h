@@ -1,7 +1,7 @@
 // Text styles by name, as the file fields of text entities name them.
 #pragma once
 
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 
 // The style record's name; "Standard" for a null id or one that does not lead to a record.
 OdString odTextStyleNameOf(const OdDbObjectId& styleId);

@@ -2,7 +2,7 @@
 // flags and the last height used, with their DWG and DXF fields.
 #pragma once
 
-#include "db/core/FileDependencyHolder.h"
+#include "db/core/database/FileDependencyHolder.h"
 #include "db/core/OdDbContainers.h"
 #include "db/symboltables/OdDbSymbolTableRecord.h"
 

@@ -3,9 +3,9 @@
 // either turns the text into mirror writing or keeps it readable (MIRRTEXT).
 #include <cmath>
 #include "db/annotation/OdDbText.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"

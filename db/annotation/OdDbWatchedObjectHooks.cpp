@@ -5,7 +5,7 @@
 #include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbFcf.h"
 #include "db/annotation/OdDbLeader.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/core/OdDbEvalWatcherPE.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "db/annotation/OdGiDrawObjectForExplodeMText.h"
 #include <cmath>
 #include "db/annotation/OdDbText.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "gi/OdGiTextServices.h"
 #include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGeMatrix3d.h"

@@ -4,7 +4,7 @@
 // when font services are there, so the pieces stand where the text drew them.
 #pragma once
 
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/OdGiDrawObjectForExplode.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/kernel/OdRxObjectImpl.h"

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 #include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "platform/kernel/OdBigFontCodePage.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdCodePageAscii.h"

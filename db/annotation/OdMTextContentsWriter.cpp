@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string>
 #include "db/annotation/OdMTextCodePages.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdBigFontCodePage.h"

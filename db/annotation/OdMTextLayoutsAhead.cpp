@@ -4,8 +4,8 @@
 #include <typeinfo>
 #include <utility>
 #include "db/annotation/OdDbMText.h"
-#include "db/core/OdDbObject.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiConversion.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"

@@ -3,7 +3,7 @@
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdMTextLayout.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiTextServices.h"

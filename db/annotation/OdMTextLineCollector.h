@@ -5,7 +5,7 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/kernel/OdString.h"
 

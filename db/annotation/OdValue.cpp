@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdCodePage.h"

@@ -5,7 +5,7 @@
 
 #include <variant>
 #include <vector>
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"

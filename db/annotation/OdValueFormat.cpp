@@ -9,9 +9,9 @@
 #include "db/annotation/OdValue.h"
 #include "db/annotation/OdValueDateFormat.h"
 #include "db/annotation/OdValueFormatOptions.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdUnitsFormatter.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/values/OdUnitsFormatter.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdNumberText.h"
 

@@ -1,7 +1,7 @@
 #include "db/core/OdDbAbstractViewportData.h"
 #include "db/core/OdDbAbstractPlotData.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "gs/OdAbstractViewPE.h"
 #include "gs/OdGsViewImpl.h"
 #include "platform/kernel/OdError.h"

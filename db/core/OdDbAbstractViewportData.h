@@ -5,8 +5,8 @@
 // view): grid and snap off, the icon shown at the origin, and setters that store nothing.
 #pragma once
 
-#include "db/core/OdCmColor.h"
-#include "db/core/OdDbObject.h"
+#include "db/core/values/OdCmColor.h"
+#include "db/core/object/OdDbObject.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGeVector2d.h"
 #include "platform/kernel/OdResult.h"

@@ -1,7 +1,7 @@
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include <algorithm>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 
 ODRX_CONS_DEFINE_MEMBERS(OdDbAnnotationScale, OdRxObject, OdDbAnnotationScale)
 ODRX_CONS_DEFINE_MEMBERS(OdDbAnnotationScaleCollection, OdRxObject, OdDbAnnotationScaleCollection)

@@ -9,7 +9,7 @@
 
 #include <utility>
 #include <vector>
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 #include "platform/kernel/OdCachedCrossCast.h"
 #include "platform/kernel/OdString.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "platform/kernel/OdError.h"
 
 namespace OdDbCore {

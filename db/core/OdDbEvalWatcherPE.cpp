@@ -1,5 +1,5 @@
 #include "db/core/OdDbEvalWatcherPE.h"
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 #include "platform/kernel/OdRxClass.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbEvalWatcherPE, OdRxObject)

@@ -1,7 +1,7 @@
 #include "db/core/OdDimensionInfo.h"
 #include <string_view>
 #include <type_traits>
-#include "db/core/OdSortedNames.h"
+#include "db/core/values/OdSortedNames.h"
 #include "platform/kernel/OdError.h"
 
 void OdDimensionInfo::setDefaults(int measurement) {

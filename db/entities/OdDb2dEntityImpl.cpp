@@ -1,8 +1,8 @@
 #include "db/entities/OdDb2dEntityImpl.h"
 #include <cmath>
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityExplode.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityExplode.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbDxfFiler.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <functional>
-#include "db/core/OdDbPlanarPart.h"
+#include "db/core/entity/OdDbPlanarPart.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"

@@ -1,7 +1,7 @@
 #include "db/entities/OdDb2dPolyline.h"
 #include <cmath>
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbEntityExplode.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/entity/OdDbEntityExplode.h"
 #include "db/entities/OdDb2dPolylineCache.h"
 #include "db/entities/OdDb2dVertex.h"
 #include "db/entities/OdDbPolylineOwnedList.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
 #include "platform/filers/OdDbDwgFiler.h"

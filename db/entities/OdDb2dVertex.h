@@ -2,7 +2,7 @@
 #pragma once
 
 #include <memory>
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/entities/OdDbVertex.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"

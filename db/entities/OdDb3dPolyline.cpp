@@ -1,5 +1,5 @@
 #include "db/entities/OdDb3dPolyline.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/entities/OdDb3dPolylineVertex.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
 #include "platform/filers/OdDbDwgFiler.h"

@@ -1,6 +1,6 @@
 #include "db/entities/OdDb3dPolylineVertex.h"
 #include <cmath>
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 

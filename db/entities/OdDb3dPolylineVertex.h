@@ -2,7 +2,7 @@
 // the record of the polygon mesh and polyface mesh vertices.
 #pragma once
 
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/entities/OdDbVertex.h"
 #include "platform/ge/OdGePoint3d.h"
 

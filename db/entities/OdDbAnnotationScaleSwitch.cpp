@@ -1,5 +1,5 @@
 #include "db/entities/OdDbAnnotationScaleSwitch.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "platform/kernel/OdError.h"
 
 OdDbAnnotationScaleSwitch::OdDbAnnotationScaleSwitch(OdDbDatabase* db, OdRxObject* scale)

@@ -1,6 +1,6 @@
 #include "db/entities/OdDbArc.h"
 #include <cmath>
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/entities/OdDbEllipse.h"
 #include "gi/OdGiCommonDraw.h"
 #include "platform/ge/OdGe.h"

@@ -3,8 +3,8 @@
 // reference path, description): written from the record, and read into it.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/kernel/OdString.h"
 

@@ -1,5 +1,5 @@
 #include "db/entities/OdDbBlockEnd.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "platform/filers/OdDbDxfFiler.h"
 
 // Markers as views whose length the compiler counts: every record asks for them.

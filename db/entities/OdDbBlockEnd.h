@@ -1,8 +1,8 @@
 // OdDbBlockEnd: the entity that closes a block.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 
 class OdDbBlockEndImpl : public OdDbEntityImpl {
  public:

@@ -2,7 +2,7 @@
 
 #include <cassert>
 #include <cstring>
-#include "db/core/OdDbAnnotativeMark.h"
+#include "db/core/entity/OdDbAnnotativeMark.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 
 namespace OdDbBlockRefRecord {

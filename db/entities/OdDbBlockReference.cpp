@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbValueConversions.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/values/OdDbValueConversions.h"
 #include "db/entities/OdDbBlockRefBlockRecord.h"
 #include "db/entities/OdDbBlockRefMessages.h"
 #include "db/entities/OdDbBlockReferenceRecompose.h"

@@ -6,8 +6,8 @@
 
 #include <string_view>
 #include <vector>
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/entities/OdDbContextDataRecord.h"
 #include "db/entities/OdEntitySeqEndContainer.h"
 #include "platform/ge/OdGe.h"

@@ -1,6 +1,6 @@
 // The audit of a block reference: its scale factors and the block it inserts.
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbBlockRefBlockRecord.h"
 #include "db/entities/OdDbBlockRefMessages.h"
 #include "db/entities/OdDbBlockReference.h"

@@ -1,7 +1,7 @@
 // The block reference's after-load step, run by the file loaders for every reference right after
 // it has read its fields.
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbBlockRefBlockRecord.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbSequenceEnd.h"

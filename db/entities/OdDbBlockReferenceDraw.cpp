@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbSpatialFilter.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/index/OdDbSpatialFilter.h"
 #include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "db/entities/OdDbBlkRefContextData.h"
 #include "db/entities/OdDbBlockRefBlockRecord.h"

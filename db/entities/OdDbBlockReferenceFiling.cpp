@@ -3,9 +3,9 @@
 #include <cmath>
 #include <iterator>
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntityExplode.h"
-#include "db/core/OdDbResidentObject.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntityExplode.h"
+#include "db/core/object/OdDbResidentObject.h"
 #include "db/entities/OdDbBlockRefBlockRecord.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbBlockReferenceLoad.h"

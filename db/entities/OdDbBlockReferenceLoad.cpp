@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbObjectsAhead.h"
-#include "db/core/OdDbObjectsOnDemand.h"
-#include "db/core/OdDbResidentObject.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbObjectsAhead.h"
+#include "db/core/object/OdDbObjectsOnDemand.h"
+#include "db/core/object/OdDbResidentObject.h"
 #include "db/entities/OdDbBlockRefBlockRecord.h"
 #include "db/entities/OdDbBlockRefMessages.h"
 #include "db/entities/OdDbBlockReference.h"

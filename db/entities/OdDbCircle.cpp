@@ -1,6 +1,6 @@
 #include "db/entities/OdDbCircle.h"
 #include <cmath>
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/entities/OdDbEllipse.h"
 #include "db/entities/OdDbLine.h"
 #include "gi/OdGiCommonDraw.h"

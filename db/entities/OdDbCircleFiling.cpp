@@ -1,7 +1,7 @@
 // The file forms that circles and arcs share (the arc adds its angles after the circle's data):
 // DWG fields, the "AcDbCircle" groups and the R12 DXF form. Files hold the centre in the OCS.
 #include <cmath>
-#include "db/core/OdDbObjectFileFields.h"
+#include "db/core/object/OdDbObjectFileFields.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbCircle.h"
 #include "platform/filers/OdDbDwgFiler.h"

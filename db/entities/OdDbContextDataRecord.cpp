@@ -1,10 +1,10 @@
 #include "db/entities/OdDbContextDataRecord.h"
 #include <mutex>
 #include "db/core/OdDbAnnotationScaleCollection.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDrawingClasses.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbDrawingClasses.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"

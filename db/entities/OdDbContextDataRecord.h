@@ -8,9 +8,9 @@
 
 #include <atomic>
 #include <vector>
-#include "db/core/OdDbEntityImpl.h"
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/entity/OdDbEntityImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 
 class OdDbDxfFiler;
 class OdDbDwgFiler;

@@ -3,8 +3,8 @@
 // angles of the points about the normal from the major axis.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 
 class OdDbEllipseImpl : public OdDbEntityImpl {

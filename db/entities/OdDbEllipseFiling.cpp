@@ -1,8 +1,8 @@
 // The file forms of an ellipse (DWG fields and "AcDbEllipse" groups) and its audit.
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntityExplode.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntityExplode.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/entities/OdDbEllipse.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbAuditInfo.h"

@@ -2,7 +2,7 @@
 // per viewport.
 #include "db/entities/OdDbEmbeddedPicture.h"
 
-#include "db/core/OdObjectWithImpl.h"
+#include "db/core/object/OdObjectWithImpl.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/raster/OdGiRasterImages.h"

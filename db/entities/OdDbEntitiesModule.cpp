@@ -1,5 +1,5 @@
 #include "db/entities/OdDbEntitiesModule.h"
-#include "db/core/OdDbDrawingClasses.h"
+#include "db/core/object/OdDbDrawingClasses.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDb2dVertex.h"
 #include "db/entities/OdDb3dPolyline.h"

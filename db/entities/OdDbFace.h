@@ -2,8 +2,8 @@
 // hides the edge from corner i to the next).
 #pragma once
 
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "platform/ge/OdGePoint3d.h"
 
 class OdDbFaceImpl : public OdDbEntityImpl {

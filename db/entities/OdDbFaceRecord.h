@@ -1,8 +1,8 @@
 // OdDbFaceRecord: a face of a polyface mesh (indices of its vertices).
 #pragma once
 
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 
 class OdDbFaceRecordImpl : public OdDbEntityImpl {
  public:

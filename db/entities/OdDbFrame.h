@@ -1,8 +1,8 @@
 // OdDbFrame: the base of the OLE frames.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 
 class OdDbFrameImpl : public OdDbEntityImpl {
  public:

@@ -1,4 +1,4 @@
 #include "db/entities/OdDbHatch.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbHatch, OdDbEntity, OdDbHatchImpl, u"AcDbHatch")

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdCmColor.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/values/OdCmColor.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/entities/OdDbContextDataRecord.h"
 #include "gi/OdGiFill.h"
 #include "gi/simplifier/OdGiHatchStrokes.h"

@@ -2,8 +2,8 @@
 // text, for one) are not part of this pass and must not start because of it.
 #include "db/entities/OdDbHatchAfterLoad.h"
 #include <vector>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

@@ -2,10 +2,10 @@
 // reference to a new anonymous block of its pieces; the reference's "ACAD" extended data keeps
 // the hatch (built by buildHatchXdata) and the objects bounding an associative hatch keep a
 // back-reference to it in an "ASC_BOUNDS" group of theirs.
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServices.h"
-#include "db/core/OdDbSaveSettings.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/header/OdDbSaveSettings.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/symboltables/OdDbBlockTable.h"

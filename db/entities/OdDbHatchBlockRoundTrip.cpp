@@ -2,8 +2,8 @@
 // anonymous block of its pieces, and the reference's "ACAD" extended data keeps the whole hatch
 // (group "R14_HATCH_DATA", with "HATCH" before it for a pattern). Reading such a file rebuilds
 // the hatch from that data.
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbHatchXDataFiler.h"

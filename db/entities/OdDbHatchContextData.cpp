@@ -1,5 +1,5 @@
 #include "db/entities/OdDbHatchContextData.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/entities/OdDbDwgCount.h"
 #include "db/entities/OdDbHatch.h"
 #include "platform/filers/OdDbDwgFiler.h"

@@ -1,5 +1,5 @@
 // A new hatch takes the drawing's hatch defaults where it has the drawing's current values.
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/symboltables/OdDbLayerTable.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"

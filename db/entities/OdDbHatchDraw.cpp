@@ -2,7 +2,7 @@
 // either filled or crossed by the pattern's strokes.
 #include <algorithm>
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbHatchContextData.h"

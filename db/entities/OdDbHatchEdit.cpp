@@ -1,6 +1,6 @@
 // Editing a hatch's loops and flags. Loops are indexed from 0.
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/core/OdDbEvalWatcherPE.h"
 #include "db/entities/OdDbHatch.h"
 #include "platform/ge/OdGeGbl.h"

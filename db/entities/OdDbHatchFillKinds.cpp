@@ -1,7 +1,7 @@
 // What fills a hatch: a gradient object or a hatch, the gradient's name, angle and colours, and
 // the background colour painted under a pattern (kept in the hatch's extended data).
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/symboltables/OdDbRegAppTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"

@@ -7,7 +7,7 @@
 
 #include <array>
 #include <vector>
-#include "db/core/OdCmColor.h"
+#include "db/core/values/OdCmColor.h"
 #include "gi/traits/OdCmEntityColor.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/kernel/OdString.h"

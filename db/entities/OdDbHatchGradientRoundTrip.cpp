@@ -2,8 +2,8 @@
 // of its extension dictionary: a "Gradient1" binary chunk with the angle, shift, tint and two
 // colour stops, and the name in the same chunk or, when long, in a "Gradient4" chunk after it.
 #include <cstring>
-#include "db/core/OdCmColor.h"
-#include "db/core/OdDbSaveSettings.h"
+#include "db/core/values/OdCmColor.h"
+#include "db/core/header/OdDbSaveSettings.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "gi/traits/OdCmEntityColor.h"

@@ -2,8 +2,8 @@
 // by the pattern origin, scale and angle, kept in the record, and rebuilt when a pattern setter
 // changes them.
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdHatchPatternManager.h"
 #include "platform/ge/OdGe.h"

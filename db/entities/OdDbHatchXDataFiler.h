@@ -5,7 +5,7 @@
 // nothing, reads give defaults and take no item), so reads stay in step with writes.
 #pragma once
 
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "platform/filers/OdDbDwgFiler.h"
 
 class HatchXDataFiler : public OdDbDwgFiler {

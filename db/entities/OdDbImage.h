@@ -2,8 +2,8 @@
 // operation of its own to the entity's; it lets the picture entities be found as one kind.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 
 class OdDbImageImpl : public OdDbEntityImpl {};
 

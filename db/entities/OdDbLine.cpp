@@ -1,6 +1,6 @@
 #include "db/entities/OdDbLine.h"
 #include <cmath>
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "gi/OdGiCommonDraw.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeLineSeg3d.h"

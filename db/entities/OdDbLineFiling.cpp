@@ -1,7 +1,7 @@
 // The file forms of a line: DWG fields, DXF groups and the R12 DXF form.
 #include "db/entities/OdDbLine.h"
 #include <type_traits>
-#include "db/core/OdDbObjectFileFields.h"
+#include "db/core/object/OdDbObjectFileFields.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/dxf/OdDbDxfInFiler.h"

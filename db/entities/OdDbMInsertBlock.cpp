@@ -1,7 +1,7 @@
 #include "db/entities/OdDbMInsertBlock.h"
 #include <algorithm>
 #include <utility>
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"

@@ -6,8 +6,8 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/entities/OdDbHatch.h"
 #include "platform/ge/OdGeVector2d.h"
 

@@ -1,9 +1,9 @@
 // The multiline's accessors, its database defaults, its style lookup and its transformation.
 #include "db/entities/OdDbMline.h"
 #include <cmath>
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/entities/OdGiDrawObjectForExplode.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbMlineStyle.h"

@@ -3,7 +3,7 @@
 // style may come after the entity).
 #include <algorithm>
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbDwgCount.h"
 #include "db/entities/OdDbMline.h"
 #include "db/entities/OdDbReferenceFiler.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/entities/OdDbReferenceFiler.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"

@@ -3,10 +3,10 @@
 // itself is never read: a reference draws the rectangle its extents cover, flat at z = 0.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint3d.h"
 

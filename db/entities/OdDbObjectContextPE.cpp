@@ -1,7 +1,7 @@
 #include "db/entities/OdDbObjectContextPE.h"
 #include <cmath>
 #include "db/core/OdDbAnnotationScaleCollection.h"
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 #include "db/entities/OdDbBlkRefContextData.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbHatch.h"

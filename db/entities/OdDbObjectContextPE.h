@@ -6,7 +6,7 @@
 // collections; its collection name names the list.
 #pragma once
 
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "platform/kernel/OdRxObject.h"
 
 class OdDbObject;

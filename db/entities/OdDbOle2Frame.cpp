@@ -2,8 +2,8 @@
 #include "db/entities/OdDbOle2Frame.h"
 #include <cmath>
 #include <cstring>
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbOleCounter.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbOle2Frame, OdDbOleFrame, OdDbOle2FrameImpl, u"AcDbOle2Frame")

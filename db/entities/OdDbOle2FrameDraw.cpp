@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/entities/OdDbOle2Frame.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"

@@ -3,8 +3,8 @@
 // there before anything is read from it. A block that cannot be read leaves the frame out of the
 // drawing, with a warning that says why.
 #include <algorithm>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/entities/OdDbOle2Frame.h"
 #include "db/entities/OdDbOleCounter.h"
 #include "db/entities/OdDbReferenceFiler.h"

@@ -1,6 +1,6 @@
 #include "db/entities/OdDbOleCounter.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbOle2Frame.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // file of entities alone) has no application to keep it under yet: nothing is stored then.
 #pragma once
 
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "platform/kernel/OdTypes.h"
 
 class OdDbDatabase;

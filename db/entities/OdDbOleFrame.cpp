@@ -1,5 +1,5 @@
 #include "db/entities/OdDbOleFrame.h"
 
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbOleFrame, OdDbFrame, OdDbOleFrameImpl, u"AcDbOleFrame")

@@ -1,7 +1,7 @@
 #include "db/entities/OdDbPoint.h"
 #include <cmath>
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
 #include "platform/ge/OdGe.h"

@@ -3,8 +3,8 @@
 // height). Points on the layer "Defpoints" are always dots, drawn with the traits of layer "0".
 #pragma once
 
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/entities/OdDb2dEntityImpl.h"
 #include "platform/ge/OdGePoint3d.h"
 

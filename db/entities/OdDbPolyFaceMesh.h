@@ -1,8 +1,8 @@
 // OdDbPolyFaceMesh: a mesh of vertices and face records.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/entities/OdEntitySeqEndContainer.h"
 
 class OdDbPolyFaceMeshImpl : public OdDbEntityImpl {

@@ -1,8 +1,8 @@
 // OdDbPolygonMesh: an M by N mesh of vertices.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/entities/OdEntitySeqEndContainer.h"
 
 class OdDbPolygonMeshImpl : public OdDbEntityImpl {

@@ -1,7 +1,7 @@
 #include "db/entities/OdDbPolyline.h"
 #include <algorithm>
 #include <cmath>
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/entities/OdDbPlanarPolyline.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"

@@ -7,8 +7,8 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/entities/OdDb2dEntityImpl.h"
 #include "platform/ge/OdGeCircArc2d.h"
 #include "platform/ge/OdGeCircArc3d.h"

@@ -2,7 +2,7 @@
 // vertex array (readers index them by vertex).
 #include <cstdio>
 #include <string>
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 #include "db/entities/OdDbPolyline.h"
 #include "platform/filers/OdDbAuditInfo.h"
 

@@ -2,8 +2,8 @@
 // (PLINETYPE 2) converts simple and curve-fit 2D polylines, and drawing may copy one into a
 // temporary lightweight polyline.
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDb2dVertex.h"
 #include "db/entities/OdDbPolyline.h"

@@ -1,7 +1,7 @@
 // The file forms of the lightweight polyline: the DWG data block and the DXF groups (the R12
 // reader takes the same groups without a subclass marker).
 #include <cmath>
-#include "db/core/OdDbEntityExplode.h"
+#include "db/core/entity/OdDbEntityExplode.h"
 #include "db/entities/OdDbDwgCount.h"
 #include "db/entities/OdDbPolyline.h"
 #include "platform/dwg/OdDwgStreamForms.h"

@@ -1,8 +1,8 @@
 #include "db/entities/OdDbPolylineOwnedList.h"
 #include <set>
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
-#include "db/core/OdDbStubAccess.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
+#include "db/core/object/OdDbStubAccess.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDb3dPolyline.h"
 #include "db/entities/OdDbPolyFaceMesh.h"

@@ -2,7 +2,7 @@
 // selection.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGeVector3d.h"
 

@@ -1,7 +1,7 @@
 // What the three polylines' selection of segments and vertices shares.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 
 // Polylines serve edges (2) and vertices (3) only.
 inline bool odDbPolylineServesSubentity(OdDb::SubentType type) {

@@ -1,8 +1,8 @@
 #include "db/entities/OdDbPolylineVertexCache.h"
 #include <atomic>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServices.h"
-#include "db/core/OdDbXData.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/xdata/OdDbXData.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDb2dPolylineCache.h"
 #include "db/entities/OdDb3dPolyline.h"

@@ -5,8 +5,8 @@
 // The cache is given up, every vertex rebuilt, as soon as the polyline itself is changed.
 #pragma once
 
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectReactor.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectReactor.h"
 
 // The cache of one polyline: one entry per vertex in list order. It listens to its polyline (as
 // a transient reactor) so that the first change of the polyline gives it up.

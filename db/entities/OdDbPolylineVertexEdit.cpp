@@ -1,7 +1,7 @@
 #include "db/entities/OdDbPolylineVertexEdit.h"
 #include <algorithm>
 #include <set>
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
 #include "platform/ge/OdGeKnotVector.h"
 #include "platform/ge/OdGeNurbCurve3d.h"

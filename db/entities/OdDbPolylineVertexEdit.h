@@ -3,7 +3,7 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 #include "platform/ge/OdGePoint3d.h"
 
 // The owned vertices of the polyline in list order, opened for write (a resident polyline's

@@ -2,7 +2,7 @@
 #include "db/entities/OdDbRasterImage.h"
 #include <algorithm>
 #include <cmath>
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/entities/OdDbRasterImageDef.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"

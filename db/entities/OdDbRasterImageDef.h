@@ -6,9 +6,9 @@
 // failed is not tried again until the file name changes or the picture is unloaded.
 #pragma once
 
-#include "db/core/OdDbObject.h"
-#include "db/core/FileDependencyHolder.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/database/FileDependencyHolder.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "gi/raster/OdGiRasterImage.h"
 #include "platform/ge/OdGeVector2d.h"
 

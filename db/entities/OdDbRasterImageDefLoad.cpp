@@ -1,9 +1,9 @@
 // Loading and unloading an image definition's picture, its file names, and the image
 // dictionary.
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServices.h"
-#include "db/core/OdGiRasterImageLoaderForDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/database/OdGiRasterImageLoaderForDbDatabase.h"
 #include "db/entities/OdDbRasterImageDef.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"

@@ -3,8 +3,8 @@
 // drawing anew.
 #pragma once
 
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 
 class OdDbRasterImageDefReactorImpl : public OdDbObjectImpl {
  public:

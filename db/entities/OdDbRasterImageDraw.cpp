@@ -2,7 +2,7 @@
 // and adjustments, its frame around the visible part, and the file name written in the
 // picture's place when the picture cannot be had.
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbRasterImage.h"
 #include "db/entities/OdDbRasterImageDef.h"
 #include "db/entities/OdDbRasterVariables.h"

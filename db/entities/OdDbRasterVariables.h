@@ -2,9 +2,9 @@
 // named objects dictionary): image frame, image quality and the insertion units of images.
 #pragma once
 
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 
 class OdDbRasterVariablesImpl : public OdDbObjectImpl {
  public:

@@ -3,7 +3,7 @@
 // translucent face per section-line segment spanning the volume's heights.
 #include <algorithm>
 #include "db/core/OdDbAbstractViewportData.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbSection.h"
 #include "db/entities/OdDbSectionManager.h"
 #include "db/symboltables/OdDbDictionary.h"

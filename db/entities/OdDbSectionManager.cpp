@@ -1,7 +1,7 @@
 #include "db/entities/OdDbSectionManager.h"
 #include <algorithm>
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbSection.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"

@@ -1,8 +1,8 @@
 // The two values of a section that no file field carries travel in its extended data: "IsSlice"
 // and "ThicknessDepth", written before a save and read back after a load. The data stay on the
 // section after the read, as other programs expect to find them there.
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/entities/OdDbSection.h"
 #include "db/symboltables/OdDbRegAppTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"

@@ -7,9 +7,9 @@
 
 #include <map>
 #include <vector>
-#include "db/core/OdCmColor.h"
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/values/OdCmColor.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 
 // Section types (keys of the type records).
 enum OdDbSectionType : OdInt32 { kOdDbLiveSection = 1, kOdDbSection2d = 2, kOdDbSection3d = 4 };

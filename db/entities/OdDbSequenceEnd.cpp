@@ -1,6 +1,6 @@
 #include "db/entities/OdDbSequenceEnd.h"
 
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbSequenceEnd, OdDbEntity, OdDbSequenceEndImpl, u"AcDbSequenceEnd")
 

@@ -1,8 +1,8 @@
 // OdDbSequenceEnd: the entity that ends the vertices or attributes of a complex entity.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 
 class OdDbSequenceEndImpl : public OdDbEntityImpl {
  public:

@@ -1,5 +1,5 @@
 #include "db/entities/OdDbSolid.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/entities/OdDbTraceMembers.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbSolid, OdDbEntity, OdDbSolidImpl, u"AcDbSolid")

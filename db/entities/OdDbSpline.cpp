@@ -1,7 +1,7 @@
 #include "db/entities/OdDbSpline.h"
 #include <algorithm>
 #include <cmath>
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "gi/OdGiCommonDraw.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeCircArc3d.h"

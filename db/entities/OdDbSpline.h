@@ -3,8 +3,8 @@
 // empty: it draws nothing, its queries answer 147 "Degenerate geometry", and the audit removes it.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/entities/OdDbSplinePE.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 

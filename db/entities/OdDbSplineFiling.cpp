@@ -1,9 +1,9 @@
 // The file forms of a spline (DWG fields and "AcDbSpline" groups) and its audit. Every count a
 // file gives is checked against the data left before anything is allocated for it.
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServices.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/entities/OdDbSpline.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"

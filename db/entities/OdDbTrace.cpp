@@ -1,5 +1,5 @@
 #include "db/entities/OdDbTrace.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/entities/OdDbTraceMembers.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbTrace, OdDbEntity, OdDbTraceImpl, u"AcDbTrace")

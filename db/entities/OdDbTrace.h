@@ -3,8 +3,8 @@
 // points in memory and OCS points in files; the outline runs corner 0, 1, 3, 2.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/entities/OdDb2dEntityImpl.h"
 #include "platform/ge/OdGePoint3d.h"
 

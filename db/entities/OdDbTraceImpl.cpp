@@ -2,8 +2,8 @@
 // filled depends on the view (filled in plan view, outlined when tilted), so it draws per view.
 #include <cmath>
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntityExplode.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntityExplode.h"
 #include "db/entities/OdDbTrace.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"

@@ -1,9 +1,9 @@
 #include "db/entities/OdDbUnderlayDefinition.h"
 
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServices.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "platform/kernel/OdRxModule.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbUnderlayItem, OdRxObject)

@@ -5,8 +5,8 @@
 // the loaded item for the references to draw. The automatic load is tried once.
 #pragma once
 
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "platform/ge/OdGePoint2d.h"
 
 class OdGiWorldDraw;

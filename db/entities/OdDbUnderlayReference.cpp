@@ -1,8 +1,8 @@
 #include "db/entities/OdDbUnderlayReference.h"
 
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 
 ODDB_DEFINE_ABSTRACT_CLASS(OdDbUnderlayReference, OdDbEntity, u"AcDbUnderlayReference")
 ODDB_DEFINE_DRAWING_CLASS(OdDbDwfReference, OdDbUnderlayReference, OdDbUnderlayReferenceImpl,

@@ -5,7 +5,7 @@
 // outline as the frame, so that the reference keeps its place in the picture and its extents.
 #include <algorithm>
 #include <cmath>
-#include "db/core/OdDbSpatialFilter.h"
+#include "db/core/index/OdDbSpatialFilter.h"
 #include "db/entities/OdDbUnderlayReference.h"
 #include "gi/OdGiClipBoundary.h"
 #include "gi/OdGiCommonDraw.h"

@@ -1,5 +1,5 @@
 #include "db/entities/OdDbVertex.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbPolylineOwnedList.h"

@@ -1,7 +1,7 @@
 // OdDbVertex: the base of the vertices of the old polylines and meshes.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 
 class OdDbVertex : public OdDbEntity {
  public:

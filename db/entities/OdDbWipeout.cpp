@@ -2,7 +2,7 @@
 #include "db/entities/OdDbWipeout.h"
 #include <algorithm>
 #include <cmath>
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "platform/kernel/OdError.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbWipeout, OdDbEntity, OdDbWipeoutImpl, u"AcDbWipeout")

@@ -1,8 +1,8 @@
 // Drawing a wipeout: its outline filled in the picture's background colour, so that what was
 // drawn before it disappears, then its frame when WIPEOUTFRAME asks for one.
 #include <algorithm>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbWipeout.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"

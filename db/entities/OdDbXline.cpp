@@ -1,5 +1,5 @@
 #include "db/entities/OdDbXline.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/entities/OdDbRayMembers.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbXline, OdDbCurve, OdDbXlineImpl, u"AcDbXline")

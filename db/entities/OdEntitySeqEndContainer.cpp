@@ -1,6 +1,6 @@
 #include "db/entities/OdEntitySeqEndContainer.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/kernel/OdError.h"
 

@@ -6,9 +6,9 @@
 
 #include <functional>
 #include <vector>
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectIterator.h"
-#include "db/core/OdEntityContainer.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectIterator.h"
+#include "db/core/entity/OdEntityContainer.h"
 #include "platform/filers/OdDbObjectId.h"
 
 class OdDbAuditInfo;

@@ -1,8 +1,8 @@
 // Walking and editing the owned list, the SEQEND that closes it, and its audit.
 #include <algorithm>
 #include <set>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/entities/OdDbSequenceEnd.h"
 #include "db/entities/OdEntitySeqEndContainer.h"
 #include "platform/filers/OdDbAuditInfo.h"

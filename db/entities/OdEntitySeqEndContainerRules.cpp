@@ -1,7 +1,7 @@
 // Which entities each kind of complex entity may own, and the checks of the old-style
 // polylines' vertices against their polyline.
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDb3dPolyline.h"
 #include "db/entities/OdDbBlockReference.h"

@@ -10,7 +10,7 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/metafile/OdGiTraitsRecordSink.h"

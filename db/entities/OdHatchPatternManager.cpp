@@ -2,7 +2,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <filesystem>
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/entities/OdHatchPatternFileReader.h"
 #include "db/entities/OdHatchPatternLibraries.h"
 #include "platform/kernel/OdError.h"

@@ -1,6 +1,6 @@
 // The six view entities: their viewport in DWG files and their drawing.
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbOldPolylineDraw.h"
 #include "db/entities/OdIdViewObjects.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

@@ -1,5 +1,5 @@
 #include "db/entities/OdIdViewObjModule.h"
-#include "db/core/OdObjectWithImpl.h"
+#include "db/core/object/OdObjectWithImpl.h"
 #include "db/entities/OdIdViewObjects.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxMembers.h"

@@ -1,8 +1,8 @@
 #include "db/graphics/ClippingBoundaryBuilder.h"
 #include <algorithm>
 #include <cmath>
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbViewport.h"
 #include "gi/simplifier/OdGiPolyline.h"

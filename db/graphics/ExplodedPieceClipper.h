@@ -8,7 +8,7 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "platform/ge/OdGePoint2d.h"
 
 class ExplodedPieceClipper {

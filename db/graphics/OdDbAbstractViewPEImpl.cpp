@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "db/core/OdDbAbstractViewportData.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/graphics/OdDbGraphicsPEHelpers.h"
 #include "db/graphics/OdDbViewFrame.h"
 #include "db/objects/OdDbViewTableRecord.h"

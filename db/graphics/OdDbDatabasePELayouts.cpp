@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServices.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/graphics/OdDbGraphicsPE.h"
 #include "db/graphics/OdDbGraphicsPEHelpers.h"

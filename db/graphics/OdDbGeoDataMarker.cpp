@@ -2,7 +2,7 @@
 #include <array>
 #include <cmath>
 #include <utility>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/objects/OdDbGeoData.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"

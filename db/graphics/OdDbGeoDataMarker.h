@@ -11,7 +11,7 @@
 
 #include <map>
 #include <mutex>
-#include "db/core/OdDbObjectReactor.h"
+#include "db/core/object/OdDbObjectReactor.h"
 #include "gi/OdGiDrawable.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGePoint3d.h"

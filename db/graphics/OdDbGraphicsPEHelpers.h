@@ -2,8 +2,8 @@
 // needs, and an object opened for read that answers null instead of raising.
 #pragma once
 
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbObject.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbObject.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 

@@ -1,5 +1,5 @@
 #include "db/graphics/OdDbGsLinkReactor.h"
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 #include "db/graphics/OdGsLayoutHelperImpl.h"
 #include "db/symboltables/OdDbViewport.h"
 #include "platform/kernel/OdError.h"

@@ -3,7 +3,7 @@
 // (OdDbGsLinkReactor, which also knows its paper helper).
 #pragma once
 
-#include "db/core/OdDbObjectReactor.h"
+#include "db/core/object/OdDbObjectReactor.h"
 #include "platform/filers/OdDbObjectId.h"
 
 class OdGsView;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 #include "platform/kernel/OdRxDictionary.h"
 
 class OdDbIdListIterator : public OdRxIterator {

@@ -1,7 +1,7 @@
 #include "db/graphics/OdDbLayoutPalette.h"
 
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "gi/traits/OdAciPalette.h"
 #include "gs/OdGsDevice.h"

@@ -2,7 +2,7 @@
 // plot shading they hand to graphics views.
 #include "db/core/OdDbAbstractPlotData.h"
 #include "db/core/OdDbAbstractViewportData.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/graphics/OdDbGraphicsPEHelpers.h"
 #include "db/objects/OdDbViewTableRecord.h"

@@ -1,7 +1,7 @@
 #include "db/graphics/OdDbViewportExplode.h"
 #include <cmath>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdGiDrawObjectForExplode.h"
 #include "db/graphics/ClippingBoundaryBuilder.h"

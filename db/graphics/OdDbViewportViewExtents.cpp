@@ -2,7 +2,7 @@
 // drawn entities and the rectangles of the viewports that are shown on it. A viewport frame
 // that is hidden or switched off draws nothing, so it must not widen the sheet either.
 #include <unordered_map>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/graphics/OdDbGraphicsPEHelpers.h"
 #include "db/graphics/OdDbViewFrame.h"

@@ -1,6 +1,6 @@
 #include "db/graphics/OdDbZoomViewport.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbObject.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbObject.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/symboltables/OdDbViewportTableRecord.h"
 #include "db/symboltables/OdDbViewportZoomPE.h"

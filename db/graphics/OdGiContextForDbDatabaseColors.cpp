@@ -1,6 +1,6 @@
 // The drawing context's contextual colours of views. They belong to the context but need the
 // graphics system's view and colour interfaces, which the database core does not link to.
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "gs/OdGiContextualColors.h"
 #include "gs/OdGsView.h"
 #include "platform/kernel/OdRxClass.h"

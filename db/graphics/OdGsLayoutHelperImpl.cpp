@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/graphics/ClippingBoundaryBuilder.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/graphics/OdDbGsLinkReactor.h"

@@ -9,7 +9,7 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdDbObjectReactor.h"
+#include "db/core/object/OdDbObjectReactor.h"
 #include "db/graphics/OdDbGeoDataMarker.h"
 #include "db/graphics/OdGsLayoutSetup.h"
 #include "gs/OdGsLayoutHelper.h"

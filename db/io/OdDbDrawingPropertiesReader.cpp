@@ -1,8 +1,8 @@
 #include "db/io/OdDbDrawingPropertiesReader.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseSummaryInfo.h"
-#include "db/core/OdDbXrecord.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseSummaryInfo.h"
+#include "db/core/xdata/OdDbXrecord.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/symboltables/OdDbDictionary.h"
 
 namespace {

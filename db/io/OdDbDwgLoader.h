@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/io/OdDbFileLoader.h"
 #include "platform/dwg/DwgError.h"
 #include "platform/dwg/DwgFile.h"

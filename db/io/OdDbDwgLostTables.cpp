@@ -1,7 +1,7 @@
 #include "db/io/OdDbDwgLostTables.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "platform/kernel/OdError.h"
 

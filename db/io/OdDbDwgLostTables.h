@@ -9,7 +9,7 @@
 
 #include <string>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 
 // Makes the symbol tables lost from `db`, whose `objects` are made (not yet read) and header
 // variables read: the objects read next find their tables (a registered application named by

@@ -5,12 +5,12 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include "db/core/OdDbComposeForLoad.h"
+#include "db/core/database/OdDbComposeForLoad.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbCoreHelpers.h"
-#include "db/core/OdDbHostAppServices.h"
-#include "db/core/OdDbReadOmissionReport.h"
-#include "db/core/OdDbResidentObject.h"
+#include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/database/OdDbReadOmissionReport.h"
+#include "db/core/object/OdDbResidentObject.h"
 #include "db/entities/OdDbBlockReferenceLoad.h"
 #include "db/entities/OdDbVertex.h"
 #include "db/io/OdDbDxfLoaderContext.h"

@@ -3,11 +3,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include "db/core/OdDbDrawingClasses.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbHostAppServices.h"
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbReadOmissionReport.h"
+#include "db/core/object/OdDbDrawingClasses.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/database/OdDbReadOmissionReport.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMessageTable.h"
 #include "platform/kernel/OdProxyClass.h"

@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "platform/dxf/OdDxfFileContents.h"
 #include "platform/dxf/OdDxfLoadResolver.h"

@@ -1,7 +1,7 @@
 // Binding loaded objects to the stubs of their file handles.
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbObjectsOnDemand.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/object/OdDbObjectsOnDemand.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "platform/kernel/OdError.h"
 

@@ -1,7 +1,7 @@
 #include "db/io/OdDbDxfR1Loader.h"
 #include <string>
 #include <vector>
-#include "db/core/OdDbReadOmissionReport.h"
+#include "db/core/database/OdDbReadOmissionReport.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "platform/dxf/OdDxfR1Text.h"
 #include "platform/kernel/OdError.h"

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-#include "db/core/OdDbObjectsOnDemand.h"
-#include "db/core/OdDbResidentObject.h"
+#include "db/core/object/OdDbObjectsOnDemand.h"
+#include "db/core/object/OdDbResidentObject.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/dxf/OdDxfFileContents.h"
 #include "platform/dxf/OdDxfLoadResolver.h"

@@ -5,11 +5,11 @@
 #include <mutex>
 #include <vector>
 
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/io/OdDbDxfLoader.h"
-#include "db/core/OdDbHostAppServices.h"
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileStreamBuf.h"

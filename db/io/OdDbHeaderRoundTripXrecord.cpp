@@ -1,9 +1,9 @@
 #include "db/io/OdDbHeaderRoundTripXrecord.h"
 #include <vector>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbHeaderVariables.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/header/OdDbHeaderVariables.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/core/OdDimensionInfo.h"
 #include "db/io/OdDbRoundTripValues.h"
 #include "db/objects/OdDbUCSTableRecord.h"

@@ -4,7 +4,7 @@
 // variables and erases each xrecord it used.
 #pragma once
 
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdResBuf.h"
 
 class OdDbDatabase;
 class OdDbDictionary;

@@ -1,6 +1,6 @@
 #include "db/io/OdDbHeaderVars2007Reader.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/io/OdDbRoundTripValues.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"

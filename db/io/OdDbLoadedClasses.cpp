@@ -1,11 +1,11 @@
 #include "db/io/OdDbLoadedClasses.h"
 #include <algorithm>
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbIdMap.h"
-#include "db/core/OdDbObjectImpl.h"
-#include "db/core/OdDbObjectsOnDemand.h"
-#include "db/core/OdDbResidentObject.h"
-#include "db/core/OdDbStubAccess.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/object/OdDbIdMap.h"
+#include "db/core/object/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObjectsOnDemand.h"
+#include "db/core/object/OdDbResidentObject.h"
+#include "db/core/object/OdDbStubAccess.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/filers/OdDbStub.h"
 

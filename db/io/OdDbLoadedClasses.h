@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <vector>
-#include "db/core/OdDbStubSet.h"
+#include "db/core/object/OdDbStubSet.h"
 #include "platform/kernel/OdRxClass.h"
 
 class OdDbDatabase;

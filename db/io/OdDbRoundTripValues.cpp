@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 #include "db/annotation/OdDbAnnotationScales.h"
-#include "db/core/OdCmColorText.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHeaderVariables.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/values/OdCmColorText.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/header/OdDbHeaderVariables.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/objects/OdDbDetailViewStyle.h"
 #include "db/objects/OdDbSectionViewStyle.h"
 #include "db/symboltables/OdDbDictionary.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdCmColor.h"
+#include "db/core/values/OdCmColor.h"
 #include "platform/dxf/OdDxfGroup.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/kernel/OdRxObject.h"

@@ -1,6 +1,6 @@
 #include "db/objects/OdDbActiveViewport.h"
 #include "db/core/OdDbAbstractViewportData.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbViewport.h"

@@ -2,7 +2,7 @@
 // kept and written back as a plain object (its common fields only), instead of being dropped.
 #pragma once
 
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 
 class CAseDLPNTableRecord : public OdDbObject {
  public:

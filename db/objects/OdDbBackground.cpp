@@ -3,8 +3,8 @@
 #include "db/objects/OdDbBackground.h"
 #include <cmath>
 #include <iterator>
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDrawingClasses.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/object/OdDbDrawingClasses.h"
 #include "db/objects/OdDbDxfSequence.h"
 #include "gs/OdGiRenderTraits.h"
 

@@ -5,8 +5,8 @@
 // background fill them.
 #pragma once
 
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "gi/traits/OdCmEntityColor.h"
 
 class OdDbAuditInfo;

@@ -4,8 +4,8 @@
 // read, kept and written with their fields; evaluating dynamic blocks is not done here.
 #pragma once
 
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 
 class OdDbBlockRepresentationDataImpl : public OdDbObjectImpl {
  public:

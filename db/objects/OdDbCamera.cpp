@@ -1,6 +1,6 @@
 #include "db/objects/OdDbCamera.h"
 #include <cmath>
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/objects/OdDbViewTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 #include "platform/filers/OdDbDwgFiler.h"

@@ -5,8 +5,8 @@
 // set up; a camera that no view names keeps its defaults (position on target: no glyph).
 #pragma once
 
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 
 class OdGiContextualColors;
 class OdGiViewportDraw;

@@ -3,7 +3,7 @@
 // the view's frustum: line of sight, target rectangle, frustum edges and clipping rectangles.
 #include <algorithm>
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/objects/OdDbCamera.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"

@@ -2,7 +2,7 @@
 // perspective view of model space gets a camera of its own, and the cameras of a drawing read
 // from a file find their views.
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/objects/OdDbCamera.h"
 #include "db/objects/OdDbViewTableRecord.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

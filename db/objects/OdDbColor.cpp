@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "gi/traits/OdAciPalette.h"
 #include "platform/filers/OdDbDwgFiler.h"

@@ -6,10 +6,10 @@
 // "ACAD" extended data behind the marker "DBColXD", and the after-load step takes it back.
 #pragma once
 
-#include "db/core/OdCmColor.h"
-#include "db/core/OdDbColorObject.h"
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/values/OdCmColor.h"
+#include "db/core/values/OdDbColorObject.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 
 class OdDbColorImpl : public OdDbObjectImpl {
  public:

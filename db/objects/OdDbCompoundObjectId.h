@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGeMatrix3d.h"
 

@@ -3,7 +3,7 @@
 // field template. Kept in "ACAD_DETAILVIEWSTYLE"; this program stores, copies and writes it.
 #pragma once
 
-#include "db/core/OdCmColor.h"
+#include "db/core/values/OdCmColor.h"
 #include "db/objects/OdDbModelDocViewStyle.h"
 #include "db/objects/OdDbViewStyleFields.h"
 

@@ -4,10 +4,10 @@
 // (IMAGEFRAME), in the variable dictionary (OLEFRAME, absent meaning 2) and, for WIPEOUTFRAME,
 // also in the wipeout variables' flag. Every store checks its own range, after the will-change
 // notices of its setter.
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHeaderChange.h"
-#include "db/core/OdDbHeaderVariables.h"
-#include "db/core/OdDbVariableRules.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/header/OdDbHeaderChange.h"
+#include "db/core/header/OdDbHeaderVariables.h"
+#include "db/core/header/OdDbVariableRules.h"
 #include "db/entities/OdDbRasterVariables.h"
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/objects/OdDbSysVarShape.h"

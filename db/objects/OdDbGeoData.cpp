@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/objects/OdDbGeoCoordinateSystem.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbDwgFiler.h"

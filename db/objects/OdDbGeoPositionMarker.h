@@ -5,8 +5,8 @@
 #pragma once
 
 #include "db/annotation/OdDbMText.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint3d.h"
 

@@ -3,7 +3,7 @@
 // the viewport.
 #include <array>
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/objects/OdDbGeoPositionMarker.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"

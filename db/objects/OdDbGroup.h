@@ -3,8 +3,8 @@
 // its groups. Its name is the key its dictionary holds it under.
 #pragma once
 
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 
 class OdDbGroupImpl : public OdDbObjectImpl {
  public:

@@ -1,5 +1,5 @@
 #include "db/objects/OdDbGroupAfterLoad.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/objects/OdDbGroup.h"
 #include "db/symboltables/OdDbDictionary.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 #include "db/annotation/OdDbDimStyleXdata.h"
 #include "db/annotation/OdDbField.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"

@@ -4,7 +4,7 @@
 // sub-location when there is one, 1002 "}". The flag word is never written.
 #pragma once
 
-#include "db/core/OdDbHyperlink.h"
+#include "db/core/xdata/OdDbHyperlink.h"
 
 // A new, empty collection.
 OdDbHyperlinkCollectionPtr odDbNewHyperlinkCollection();

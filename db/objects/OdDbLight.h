@@ -5,9 +5,9 @@
 // dictionary (OdDbLightVersions.cpp), and in its own fields only through in-memory filers.
 #pragma once
 
-#include "db/core/OdCmColor.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/values/OdCmColor.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/objects/OdDbPhotometricWeb.h"
 #include "gs/OdGiRenderTraits.h"
 

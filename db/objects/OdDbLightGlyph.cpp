@@ -4,7 +4,7 @@
 // cannot be read); a distant light shows nothing. Highlighted lights add their target line,
 // cones and limits.
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/objects/OdDbLight.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"

@@ -1,7 +1,7 @@
 #include "db/objects/OdDbLightList.h"
 #include <algorithm>
 #include "db/annotation/OdDbAnnotationFiling.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"

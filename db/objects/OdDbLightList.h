@@ -6,8 +6,8 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "platform/filers/OdDbHandle.h"
 
 struct OdDbLightListEntry {

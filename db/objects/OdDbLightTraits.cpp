@@ -2,7 +2,7 @@
 // lamp colour as three channels.
 #include <algorithm>
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/objects/OdDbLight.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"

@@ -4,9 +4,9 @@
 // Also its transform, highlight and erase steps.
 #include <algorithm>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbXrecord.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/xdata/OdDbXrecord.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/objects/OdDbLight.h"
 #include "db/objects/OdDbObjectVersionMark.h"
 #include "db/symboltables/OdDbDictionary.h"

@@ -3,8 +3,8 @@
 
 #include <map>
 
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 
 class OdDbLongTransactionImpl : public OdDbObjectImpl {
  public:

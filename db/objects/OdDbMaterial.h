@@ -3,8 +3,8 @@
 // map. It draws nothing; drawing asks it for its properties through the material traits.
 #pragma once
 
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "gi/materials/OdGiMaterialMapRecord.h"
 #include "gi/materials/OdGiMaterialTraits.h"
 

@@ -1,7 +1,7 @@
 // The material's DWG and DXF records. Files carry the stored maps and one tiling per mapper;
 // the in-memory filers (copy, undo, paging) carry the live maps, both tilings and the advanced
 // group, so that an object comes back from them exactly as it was.
-#include "db/core/OdCmColor.h"
+#include "db/core/values/OdCmColor.h"
 #include "db/objects/OdDbMaterial.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"

@@ -2,8 +2,8 @@
 // the second tiling of a map ("<CHANNEL>TILE"), the advanced group ("ADVMATERIAL"), procedural
 // textures ("<CHANNEL>" with a "Container" marker) and, for files up to R2004, the properties of
 // the R2007 record ("ACAD_XREC_ROUNDTRIP"). After a load they come back and the records go.
-#include "db/core/OdDbXrecord.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdDbXrecord.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/objects/OdDbMaterial.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"

@@ -1,6 +1,6 @@
 #include "db/objects/OdDbMentalRayRenderSettings.h"
 #include <type_traits>
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/objects/OdDbDxfSequence.h"
 #include "db/objects/OdDbRenderDictionary.h"
 #include "db/objects/OdDbRenderGlobal.h"

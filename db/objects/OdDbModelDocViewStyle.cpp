@@ -1,11 +1,11 @@
 #include "db/objects/OdDbModelDocViewStyle.h"
 #include <variant>
 #include <vector>
-#include "db/core/OdCmColor.h"
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbNameCharacters.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/values/OdCmColor.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/values/OdDbNameCharacters.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbDwgFiler.h"

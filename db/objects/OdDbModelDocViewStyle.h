@@ -5,8 +5,8 @@
 // style's "ACAD_XREC_ROUNDTRIP" xrecord.
 #pragma once
 
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 
 class OdDbDatabase;
 

@@ -2,8 +2,8 @@
 // counts and a flag. Kept through reading and writing; nothing in this program interprets them.
 #pragma once
 
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 
 class OdDbMotionPathImpl : public OdDbObjectImpl {
  public:

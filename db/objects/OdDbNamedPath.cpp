@@ -1,6 +1,6 @@
 #include "db/objects/OdDbNamedPath.h"
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdEntityContainer.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/entity/OdEntityContainer.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDb2dVertex.h"
 #include "db/entities/OdDb3dPolyline.h"

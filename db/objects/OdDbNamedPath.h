@@ -5,8 +5,8 @@
 #pragma once
 
 #include <memory>
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "platform/ge/OdGePoint3d.h"
 
 class OdGeCurve3d;

@@ -1,8 +1,8 @@
 #include "db/objects/OdDbObjectVersionMark.h"
 #include <algorithm>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 
 namespace {

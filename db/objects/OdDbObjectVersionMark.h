@@ -3,7 +3,7 @@
 // up to AC1021.
 #pragma once
 
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 
 // The last file version whose objects of later versions carry the mark.
 inline constexpr int kLastVersionWithObjectVersionMark = 25;

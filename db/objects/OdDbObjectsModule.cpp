@@ -1,9 +1,9 @@
 #include "db/objects/OdDbObjectsModule.h"
 #include <iterator>
 #include "db/annotation/OdDbAnnotationModule.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseModule.h"
-#include "db/core/OdDbDrawingClasses.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseModule.h"
+#include "db/core/object/OdDbDrawingClasses.h"
 #include "db/entities/OdDbEntitiesModule.h"
 #include "db/entities/OdDbNavisworksModel.h"
 #include "db/entities/OdDbRasterImageDef.h"

@@ -3,9 +3,9 @@
 // own, 4.4 GB for one drawing.
 #include <new>
 #include <utility>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/objects/OdDbPhotometricWeb.h"
 #include "db/objects/OdIesFile.h"
 

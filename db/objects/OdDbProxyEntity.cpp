@@ -1,7 +1,7 @@
 // The proxy entity: the entity part, the holder's fields, and the graphics it draws from.
 #include "db/objects/OdDbProxyEntity.h"
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/objects/OdProxyStuff.h"
 
 class OdDbProxyEntityImpl : public OdDbEntityImpl, public OdProxyStuff {

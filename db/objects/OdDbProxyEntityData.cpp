@@ -1,7 +1,7 @@
 // The proxy entity data record and the transform it hands on.
 #include "db/objects/OdDbProxyEntityData.h"
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbDwgFiler.h"

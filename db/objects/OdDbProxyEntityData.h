@@ -3,8 +3,8 @@
 // dictionary, so that the entity takes it over once it is its real class again.
 #pragma once
 
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "platform/ge/OdGeMatrix3d.h"
 
 class OdDbProxyEntityDataImpl : public OdDbObjectImpl {

@@ -1,7 +1,7 @@
 // Moving and exploding a proxy entity: both work on the graphics its real class recorded.
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdGrDataSaver.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/entity/OdGrDataSaver.h"
 #include "db/entities/OdGiDrawObjectForExplode.h"
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdDbProxyEntityData.h"

@@ -1,7 +1,7 @@
 // The proxy object: its fields are the object part and the holder's.
 #include "db/objects/OdDbProxyObject.h"
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/objects/OdDbProxyEntity.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"

@@ -1,5 +1,5 @@
 #include "db/objects/OdDbRapidRTRenderSettings.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/objects/OdDbDxfSequence.h"
 #include "gs/OdGiRenderTraits.h"
 #include "platform/filers/OdDbDwgFiler.h"

@@ -1,5 +1,5 @@
 #include "db/objects/OdDbRenderDictionary.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"

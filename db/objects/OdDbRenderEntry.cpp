@@ -1,6 +1,6 @@
 #include "db/objects/OdDbRenderEntry.h"
 #include <array>
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/objects/OdDbDxfSequence.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"

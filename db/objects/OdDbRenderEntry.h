@@ -3,7 +3,7 @@
 // written back; nothing here creates one. It draws nothing.
 #pragma once
 
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 #include "db/objects/OdSceneOEdecomposeForSaveHandler.h"
 #include "platform/kernel/OdTimeStamp.h"
 

@@ -1,5 +1,5 @@
 #include "db/objects/OdDbRenderEnvironment.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/objects/OdDbDxfSequence.h"
 #include "gi/materials/OdGiMaterialTextures.h"
 #include "gs/OdGiRenderTraits.h"

@@ -3,8 +3,8 @@
 // like the other render objects it draws nothing and only fills its traits.
 #pragma once
 
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "gi/traits/OdCmEntityColor.h"
 
 class OdDbRenderEnvironmentImpl : public OdDbObjectImpl {

@@ -4,7 +4,7 @@
 // "ADSK_XREC_RENDERGLOBALINFO" of its extension dictionary. It draws nothing.
 #pragma once
 
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 #include "db/objects/OdDbRenderSettingsXdicHelper.h"
 #include "db/objects/OdSceneOEdecomposeForSaveHandler.h"
 

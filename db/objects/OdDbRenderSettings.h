@@ -3,7 +3,7 @@
 // nothing: its traits step copies the values into the graphics system's render settings traits.
 #pragma once
 
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 #include "db/objects/OdSceneOEdecomposeForSaveHandler.h"
 
 class OdDbDwgFiler;

@@ -1,7 +1,7 @@
 #include "db/objects/OdDbRenderSettingsXdicHelper.h"
 #include <variant>
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 
 OdInt16 OdDbRenderSettingsXdicHelper::readInt16(const OdDbObject* object, int groupCode,

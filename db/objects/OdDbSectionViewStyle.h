@@ -5,7 +5,7 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdCmColor.h"
+#include "db/core/values/OdCmColor.h"
 #include "db/objects/OdDbModelDocViewStyle.h"
 #include "db/objects/OdDbViewStyleFields.h"
 

@@ -5,9 +5,9 @@
 #include "db/objects/OdDbSpaceSysVars.h"
 #include <algorithm>
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHeaderChange.h"
-#include "db/core/OdDbHeaderVariables.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/header/OdDbHeaderChange.h"
+#include "db/core/header/OdDbHeaderVariables.h"
 #include "db/objects/OdDbSysVarShape.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGePoint3d.h"
 

@@ -1,6 +1,6 @@
 #include "db/objects/OdDbStandardVisualStyles.h"
 #include <array>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/objects/OdDbVisualStyle.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"

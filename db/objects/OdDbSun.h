@@ -3,9 +3,9 @@
 // derives where it stands; and the sky it gives a sky background.
 #pragma once
 
-#include "db/core/OdCmColor.h"
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/values/OdCmColor.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "db/objects/OdDbSunPosition.h"
 #include "gs/OdGiRenderTraits.h"
 

@@ -1,7 +1,7 @@
 // Where the sun stands, kept in its position cache, and the sunlight it hands to the light
 // traits.
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/objects/OdDbLight.h"
 #include "db/objects/OdDbSun.h"
 #include "platform/kernel/OdError.h"

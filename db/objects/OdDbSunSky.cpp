@@ -1,8 +1,8 @@
 // The sky a sun describes: kept not in the sun's own fields but in the "ADSK_XREC_SKYINFO"
 // xrecord of its extension dictionary, as one fixed sequence of groups.
 #include <vector>
-#include "db/core/OdDbXrecord.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdDbXrecord.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/objects/OdDbSun.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"

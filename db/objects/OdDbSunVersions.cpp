@@ -3,8 +3,8 @@
 // later version, which its "ACAD" extended data says.
 #include <algorithm>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/objects/OdDbObjectVersionMark.h"
 #include "db/objects/OdDbSun.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"

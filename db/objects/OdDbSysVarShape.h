@@ -7,8 +7,8 @@
 
 #include <functional>
 #include <vector>
-#include "db/core/OdDbSysVarChange.h"
-#include "db/core/OdDbSysVars.h"
+#include "db/core/header/OdDbSysVarChange.h"
+#include "db/core/header/OdDbSysVars.h"
 #include "platform/ge/OdGePoint3d.h"
 
 class OdDbDatabase;

@@ -1,5 +1,5 @@
 #include "db/objects/OdDbUCSTableRecord.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/symboltables/OdDbStyleFiling.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"

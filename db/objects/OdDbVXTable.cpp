@@ -1,6 +1,6 @@
 #include "db/objects/OdDbVXTable.h"
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbSymbolTableRecord.h"
 #include "platform/kernel/OdError.h"
 

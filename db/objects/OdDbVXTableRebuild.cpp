@@ -1,7 +1,7 @@
 #include "db/objects/OdDbVXTableRebuild.h"
 #include <vector>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/objects/OdDbVXTable.h"
 #include "db/objects/OdDbVXTableRecord.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

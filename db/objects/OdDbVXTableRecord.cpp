@@ -1,6 +1,6 @@
 #include "db/objects/OdDbVXTableRecord.h"
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/OdDbViewport.h"
 #include "platform/filers/OdDbDwgFiler.h"

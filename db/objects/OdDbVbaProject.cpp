@@ -1,5 +1,5 @@
 #include "db/objects/OdDbVbaProject.h"
 
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbVbaProject, OdDbObject, OdDbVbaProjectImpl, u"AcDbVbaProject")

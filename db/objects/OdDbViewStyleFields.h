@@ -4,7 +4,7 @@
 // each step at its own place in its record; what lies between the runs stays the style's own.
 #pragma once
 
-#include "db/core/OdCmColor.h"
+#include "db/core/values/OdCmColor.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/kernel/OdString.h"
 

@@ -1,6 +1,6 @@
 #include "db/objects/OdDbViewTableRecord.h"
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/objects/OdDbCamera.h"
 #include "db/objects/OdDbUCSTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"

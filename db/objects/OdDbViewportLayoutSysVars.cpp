@@ -2,7 +2,7 @@
 // names both know (ANNOALLVISIBLE, LENSLENGTH, TEXTSIZE, TEXTSTYLE, WIPEOUTFRAME,
 // POINTCLOUDCLIPFRAME and the header's own copies of the variables by space), these entries are
 // the ones that stay.
-#include "db/core/OdDbVariableRules.h"
+#include "db/core/header/OdDbVariableRules.h"
 #include "db/objects/OdDbSysVarShape.h"
 #include "platform/kernel/OdError.h"
 

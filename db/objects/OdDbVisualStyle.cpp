@@ -1,5 +1,5 @@
 #include "db/objects/OdDbVisualStyle.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/objects/OdDbVisualStyleMorpher.h"
 #include "gs/OdGiRenderTraits.h"
 #include "platform/kernel/OdError.h"

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <array>
-#include "db/core/OdCmColor.h"
+#include "db/core/values/OdCmColor.h"
 #include "db/core/OdDbAbstractViewportData.h"
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "gi/traits/OdGiVisualStyleImpl.h"
 
 class OdDbVisualStyleMorpher;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/objects/OdDbObjectVersionMark.h"
 #include "db/objects/OdDbVisualStyle.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"

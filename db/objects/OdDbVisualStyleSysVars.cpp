@@ -2,9 +2,9 @@
 #include <cmath>
 #include <string>
 #include "db/core/OdDbAbstractViewportData.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbUnitsFormatter.h"
-#include "db/core/OdDbVariableRules.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/values/OdDbUnitsFormatter.h"
+#include "db/core/header/OdDbVariableRules.h"
 #include "db/objects/OdDbActiveViewport.h"
 #include "db/objects/OdDbSysVarShape.h"
 #include "db/symboltables/OdDbDictionary.h"

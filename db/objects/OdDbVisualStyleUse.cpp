@@ -1,5 +1,5 @@
 #include "db/objects/OdDbVisualStyleUse.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/objects/OdDbSysVarShape.h"
 #include "db/symboltables/OdDbAbstractViewTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"

@@ -3,8 +3,8 @@
 // header variable WIPEOUTFRAME; this object carries it for the older file versions.
 #pragma once
 
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 
 class OdDbDatabase;
 

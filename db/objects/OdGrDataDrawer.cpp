@@ -5,10 +5,10 @@
 #include <limits>
 #include <optional>
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityDraw.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityDraw.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/entities/OdDbPolyline.h"
 #include "db/objects/OdDbProxyEntity.h"
 #include "gi/traits/OdCmEntityColor.h"

@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/objects/OdDbPhotometricWeb.h"
 #include "db/objects/OdIesFile.h"
 #include "platform/kernel/OdRegularFile.h"

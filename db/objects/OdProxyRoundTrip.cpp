@@ -7,9 +7,9 @@
 #include "db/objects/OdProxyRoundTrip.h"
 #include <vector>
 #include "db/annotation/OdDbExplodeForSave.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdDbProxyObject.h"
 #include "db/objects/OdDbProxyWrapperClasses.h"

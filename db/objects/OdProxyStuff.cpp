@@ -1,9 +1,9 @@
 // The proxy data holder's DWG and DXF fields.
 #include "db/objects/OdProxyStuff.h"
 #include <algorithm>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "platform/dwg/DwgBitStream.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/dxf/OdDbDxfInFiler.h"

@@ -1,6 +1,6 @@
 #include "db/objects/OdSceneOEdecomposeForSaveHandler.h"
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbSaveSettings.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/header/OdDbSaveSettings.h"
 #include "platform/filers/OdDbFiler.h"
 
 void OdSceneOEdecomposeForSaveHandler::convertForSaveVersion(OdDbObject* object, int saveKind,

@@ -3,7 +3,7 @@
 // objects of a later version.
 #pragma once
 
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObjectImpl.h"
 
 class OdSceneOEdecomposeForSaveHandler : public OdDbObjectImpl {
  public:

@@ -1,6 +1,6 @@
 #include "db/objects/OdVLObject.h"
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbIndexDxf.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/index/OdDbIndexDxf.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdAnsiString.h"

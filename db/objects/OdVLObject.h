@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 #include "db/annotation/OdValue.h"
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 
 class OdVLObjectImpl : public OdDbObjectImpl {
  public:

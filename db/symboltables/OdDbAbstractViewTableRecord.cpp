@@ -1,6 +1,6 @@
 #include "db/symboltables/OdDbAbstractViewTableRecord.h"
 #include <cmath>
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/symboltables/OdDbViewSettingsFiling.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/kernel/OdError.h"

@@ -3,7 +3,7 @@
 // UCS saved with it.
 #pragma once
 
-#include "db/core/OdCmColor.h"
+#include "db/core/values/OdCmColor.h"
 #include "db/symboltables/OdDbSymbolTableRecord.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"

@@ -1,7 +1,7 @@
 // The UCS a view record takes from a named UCS record or from one of the six orthographic UCS of
 // the drawing's base UCS, and whether its UCS is one of those.
 #include <array>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbAbstractViewTableRecord.h"
 #include "db/symboltables/OdDbViewport.h"
 #include "db/symboltables/OdDbViewportLinkedObjectsPE.h"

@@ -1,6 +1,6 @@
 #include "db/symboltables/OdDbAnnoAllVisible.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/xdata/OdResBuf.h"
 
 namespace {
 const OdString kAnnoAllVisibleApp(u"AcadAnnoAV");

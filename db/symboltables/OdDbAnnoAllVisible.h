@@ -3,7 +3,7 @@
 // object's extended data of the application "AcadAnnoAV" as one 16-bit item, 1 for on.
 #pragma once
 
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 
 // True only when the application's data holds an item after its name and that item is 1.
 bool readAnnoAllVisibleFlag(const OdDbObject* object);

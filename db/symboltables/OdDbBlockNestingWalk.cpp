@@ -1,6 +1,6 @@
 #include "db/symboltables/OdDbBlockNestingWalk.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "platform/kernel/OdString.h"
 
 namespace {

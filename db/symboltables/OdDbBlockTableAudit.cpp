@@ -1,6 +1,6 @@
 // Audits of block table records and of the block table: markers, the attribute-definition flag,
 // the draw-order entry, anonymity and generated names, and the two space records.
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string_view>
 #include <vector>
-#include "db/core/FileDependencyHolder.h"
-#include "db/core/OdDbCompactIdList.h"
+#include "db/core/database/FileDependencyHolder.h"
+#include "db/core/object/OdDbCompactIdList.h"
 #include "db/symboltables/OdDbSymbolTableRecord.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePoint3d.h"

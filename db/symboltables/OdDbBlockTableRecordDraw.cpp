@@ -1,10 +1,10 @@
 // Drawing a block table record (model space, a layout, or a block drawn as a drawable): its
 // entities in draw order, each handed to the geometry for nested drawing.
 #include <optional>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbObjectsOnDemand.h"
-#include "db/core/OdDbPictureMemo.h"
-#include "db/core/OdDbReadOpenScope.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbObjectsOnDemand.h"
+#include "db/core/database/OdDbPictureMemo.h"
+#include "db/core/database/OdDbReadOpenScope.h"
 #include "db/symboltables/OdDbBlockNestingWalk.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbXrefLoad.h"

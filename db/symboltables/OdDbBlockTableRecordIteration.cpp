@@ -1,10 +1,10 @@
 // Walking the entities of a block: list order or draw order, and an attached external drawing
 // walked as its model space.
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbObjectsAhead.h"
-#include "db/core/OdDbObjectsOnDemand.h"
-#include "db/core/OdDbStubAccess.h"
-#include "db/core/OdDbStubSet.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbObjectsAhead.h"
+#include "db/core/object/OdDbObjectsOnDemand.h"
+#include "db/core/object/OdDbStubAccess.h"
+#include "db/core/object/OdDbStubSet.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbStub.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseLink.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseLink.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdDbIdsKept.h"
+#include "db/core/object/OdDbIdsKept.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 
 class OdDbDimStyleTableImpl : public OdDbSymbolTableImpl {

@@ -1,8 +1,8 @@
 #include "db/symboltables/OdDbLayerTableRecord.h"
 
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbPlaceHolder.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"

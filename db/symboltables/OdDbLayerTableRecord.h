@@ -4,8 +4,8 @@
 #pragma once
 
 #include <memory>
-#include "db/core/OdCmColor.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/values/OdCmColor.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbSymbolTableRecord.h"
 #include "platform/kernel/OdResult.h"
 

@@ -1,7 +1,7 @@
 // The layer record's DWG and DXF fields, its audit, and the data that keeps newer layer
 // properties (lineweight, plot style, true colour, material) alive in files of older versions.
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbLinetypeTable.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/symboltables/OdDbPlotSettings.h"
 #include "db/symboltables/OdThumbnailRecord.h"
 #include "platform/ge/OdGeExtents3d.h"

@@ -1,7 +1,7 @@
 // Making a layout current: the layout's values become the database's, a sheet without viewports
 // gets its overall viewport, and the layout's close tells of a TILEMODE change its switch made.
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHeaderNotify.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/header/OdDbHeaderNotify.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbLayoutManager.h"

@@ -1,6 +1,6 @@
 // Copying a layout: a new paper block holding copies of the layout's entities, and a copy of
 // the layout on it under the new name.
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"

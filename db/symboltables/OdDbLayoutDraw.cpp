@@ -1,6 +1,6 @@
 // The sheet a paper layout shows behind its entities: the paper filled in the paper colour, its
 // border and the printable area inside the margins, both in colour 7.
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbLayoutPaperPE.h"
 #include "db/symboltables/OdDbPaperGeometry.h"

@@ -1,7 +1,7 @@
 // DXF and DWG fields of layouts.
 #include <algorithm>
 
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbStyleFiling.h"
 #include "db/symboltables/OdDbViewportTable.h"

@@ -1,7 +1,7 @@
 // Limits and paper-space linetype scaling of a layout: where the value lives depends on which
 // layout it is. The model layout and the current paper layout take theirs from the header, so
 // a user's change goes there first and the layout mirrors it.
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbLayout.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "db/symboltables/OdDbLayoutManager.h"
 #include <algorithm>
 #include <mutex>
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbDatabasePartialUndo.h"
-#include "db/core/OdDbHeaderNotify.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabasePartialUndo.h"
+#include "db/core/header/OdDbHeaderNotify.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"

@@ -2,8 +2,8 @@
 // the default paper of a new paper layout.
 #include <cmath>
 #include <cstdio>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHeaderVariables.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/header/OdDbHeaderVariables.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLayout.h"

@@ -3,7 +3,7 @@
 // tab orders with gaps or repeats.
 #include "db/symboltables/OdDbLayoutRepair.h"
 #include <algorithm>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLayout.h"

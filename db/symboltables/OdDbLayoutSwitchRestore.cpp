@@ -3,7 +3,7 @@
 // and tells the manager's reactors, and the sheet block of the time comes back when the layout
 // that was current is the model layout (a switch from it made another paper layout's block the
 // sheet).
-#include "db/core/OdDbDatabaseExtensions.h"
+#include "db/core/database/OdDbDatabaseExtensions.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbLayoutManager.h"

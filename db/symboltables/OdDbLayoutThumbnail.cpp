@@ -5,8 +5,8 @@
 #include <iterator>
 #include <utility>
 #include <vector>
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLayout.h"
 

@@ -1,9 +1,9 @@
 #include "db/symboltables/OdDbLayoutUpdater.h"
 #include <array>
 #include <functional>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbObjectReactor.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/object/OdDbObjectReactor.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "platform/kernel/OdRxObjectImpl.h"

@@ -1,9 +1,9 @@
 #include "db/symboltables/OdDbLinetypeTableRecord.h"
 #include <cmath>
 #include "db/core/OdDbAnnotationScaleCollection.h"
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "gi/traits/OdGiLinetypeTraits.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"

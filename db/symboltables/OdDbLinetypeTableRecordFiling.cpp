@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbLinetypeTableRecord.h"
 #include "db/symboltables/OdDbStyleFiling.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"

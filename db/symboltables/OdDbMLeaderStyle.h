@@ -3,9 +3,9 @@
 // dictionary "ACAD_MLEADERSTYLE"; a style's name is its key there.
 #pragma once
 
-#include "db/core/OdCmColor.h"
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/values/OdCmColor.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "platform/ge/OdGeScale3d.h"
 
 class OdDbMLeaderStyleImpl : public OdDbObjectImpl {

@@ -1,6 +1,6 @@
 // The multileader style's DWG and DXF fields, and the conversions that carry the newer fields
 // through files of older versions.
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbMLeaderStyle.h"
 #include "db/symboltables/OdDbStyleFiling.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"

@@ -9,8 +9,8 @@
 #include <functional>
 #include <utility>
 #include <vector>
-#include "db/core/OdDbIdMapping.h"
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbIdMapping.h"
+#include "db/core/object/OdDbObject.h"
 
 class OdDbBlockTableRecord;
 class OdDbDatabase;

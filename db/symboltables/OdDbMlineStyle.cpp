@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLinetypeTable.h"
 #include "db/symboltables/OdDbStyleFiling.h"

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "db/core/OdCmColor.h"
+#include "db/core/values/OdCmColor.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 
 class OdDbMlineStyleImpl : public OdDbObjectImpl {
  public:

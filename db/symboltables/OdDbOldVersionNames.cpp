@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <functional>
 #include <set>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServices.h"
-#include "db/core/OdDbXrecord.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/xdata/OdDbXrecord.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"

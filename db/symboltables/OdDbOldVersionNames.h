@@ -10,7 +10,7 @@
 #include <set>
 #include <utility>
 #include <vector>
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 #include "platform/kernel/OdString.h"
 
 class OdDbAuditInfo;

@@ -1,7 +1,7 @@
 #include "db/symboltables/OdDbPaperGeometry.h"
 #include <cmath>
 #include <utility>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbViewport.h"
 
 OdDbPaperGeometry odPlotSettingsPaperGeometry(const OdDbPlotSettings* settings) {

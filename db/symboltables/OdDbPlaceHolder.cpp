@@ -1,6 +1,6 @@
 #include "db/symboltables/OdDbPlaceHolder.h"
 
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "platform/filers/OdDbDxfFiler.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbPlaceHolder, OdDbObject, OdDbObjectImpl, u"AcDbPlaceHolder")

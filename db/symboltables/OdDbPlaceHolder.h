@@ -2,7 +2,7 @@
 // style "Normal").
 #pragma once
 
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 
 class OdDbPlaceHolder : public OdDbObject {
  public:

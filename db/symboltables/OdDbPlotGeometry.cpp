@@ -3,7 +3,7 @@
 // read through its OdAbstractViewPE, so any object that carries a view serves.
 #include <algorithm>
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbPaperGeometry.h"

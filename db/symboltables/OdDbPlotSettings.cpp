@@ -1,8 +1,8 @@
 #include "db/symboltables/OdDbPlotSettings.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/xdata/OdResBuf.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbPlotSettings, OdDbObject, OdDbPlotSettingsImpl, u"AcDbPlotSettings")
 

@@ -3,9 +3,9 @@
 // scale on the paper, the plot style table and the shade-plot choice. Every layout carries one.
 #pragma once
 
-#include "db/core/FileDependencyHolder.h"
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/database/FileDependencyHolder.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "platform/ge/OdGePoint2d.h"
 
 class OdDbDatabase;

@@ -1,6 +1,6 @@
 // DXF and DWG fields of plot settings.
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbPlotSettings.h"
 #include "db/symboltables/OdDbStyleFiling.h"
 #include "db/symboltables/OdDbSymbolTable.h"

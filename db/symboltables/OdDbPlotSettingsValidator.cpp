@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbPlotSettings.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"

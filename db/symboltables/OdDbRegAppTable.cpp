@@ -1,5 +1,5 @@
 #include "db/symboltables/OdDbRegAppTable.h"
 
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbRegAppTable, OdDbSymbolTable, OdDbRegAppTableImpl, u"AcDbRegAppTable")

@@ -1,6 +1,6 @@
 #include "db/symboltables/OdDbRegAppTableRecord.h"
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "platform/filers/OdDbDwgFiler.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbRegAppTableRecord, OdDbSymbolTableRecord, OdDbRegAppTableRecordImpl,

@@ -2,8 +2,8 @@
 // the whole block in draw order built from both when the block is drawn or the order edited.
 #include "db/symboltables/OdDbSortentsTable.h"
 #include <algorithm>
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDrawingClasses.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/object/OdDbDrawingClasses.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"

@@ -6,8 +6,8 @@
 #include <list>
 #include <map>
 #include <vector>
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 
 // One place of the block's draw order.

@@ -1,6 +1,6 @@
 #include "db/symboltables/OdDbStandardContent.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"

@@ -3,7 +3,7 @@
 // multileader style, and the small setters the core applies to layers and linetypes.
 #pragma once
 
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 
 class OdDbAuditInfo;
 class OdDbDatabase;

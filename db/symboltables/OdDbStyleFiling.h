@@ -1,7 +1,7 @@
 // Small helpers the field readers and writers of layers, linetypes and styles share.
 #pragma once
 
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/filers/OdDbFiler.h"
 

@@ -1,7 +1,7 @@
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include <type_traits>
-#include "db/core/OdDbSaveSettings.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/header/OdDbSaveSettings.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 
 namespace OdDbRoundTrip {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdDbObject.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/xdata/OdResBuf.h"
 
 namespace OdDbRoundTrip {
 inline constexpr const OdChar* kXrecordName = u"ACAD_XREC_ROUNDTRIP";

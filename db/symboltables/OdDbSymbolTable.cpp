@@ -1,9 +1,9 @@
 #include "db/symboltables/OdDbSymbolTable.h"
 #include <algorithm>
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbObjectsOnDemand.h"
-#include "db/core/OdDbResidentObject.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbObjectsOnDemand.h"
+#include "db/core/object/OdDbResidentObject.h"
 #include "db/symboltables/OdDbSymbolTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"

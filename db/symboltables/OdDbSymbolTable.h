@@ -10,8 +10,8 @@
 
 #include <vector>
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "db/symboltables/OdDbNameOrder.h"
 
 class OdDbSymbolTableRecord;

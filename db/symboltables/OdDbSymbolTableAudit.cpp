@@ -4,7 +4,7 @@
 #include <set>
 #include "platform/filers/OdDbHandle.h"
 
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbSymbolTable.h"

@@ -1,10 +1,10 @@
 #include "db/symboltables/OdDbSymbolTableRecord.h"
 #include <algorithm>
 #include <iterator>
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbResidentObject.h"
-#include "db/core/OdDbXData.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbResidentObject.h"
+#include "db/core/xdata/OdDbXData.h"
 #include "db/symboltables/OdDbOldVersionNames.h"
 #include "db/symboltables/OdDbStyleFiling.h"
 #include "db/symboltables/OdDbSymbolTable.h"

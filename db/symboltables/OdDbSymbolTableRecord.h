@@ -4,8 +4,8 @@
 #pragma once
 
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 
 class OdDbSymbolTableRecordImpl : public OdDbObjectImpl {
  public:

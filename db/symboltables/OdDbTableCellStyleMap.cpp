@@ -1,7 +1,7 @@
 #include "db/symboltables/OdDbTableCellStyleMap.h"
 #include <iterator>
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDrawingClasses.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/object/OdDbDrawingClasses.h"
 #include "db/symboltables/OdDbTableStyleCellDwg.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"

@@ -2,8 +2,8 @@
 // (always row-based), and the conversions around saves to older versions and after reads.
 #include <algorithm>
 
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbStyleFiling.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
@@ -11,7 +11,7 @@
 #include "db/symboltables/OdDbTableStyle.h"
 #include "db/symboltables/OdDbTableCellStyleMap.h"
 #include "db/symboltables/OdDbTableStyleCellDwg.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/kernel/OdError.h"

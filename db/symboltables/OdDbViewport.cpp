@@ -1,7 +1,7 @@
 #include "db/symboltables/OdDbViewport.h"
 #include <algorithm>
-#include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "platform/kernel/OdError.h"
 

@@ -4,11 +4,11 @@
 // shows the sheet itself.
 #pragma once
 
-#include "db/core/OdCmColor.h"
+#include "db/core/values/OdCmColor.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "gi/materials/OdGiToneOperatorParameters.h"
 #include "gs/OdGsView.h"
 #include "platform/ge/OdGeExtents3d.h"

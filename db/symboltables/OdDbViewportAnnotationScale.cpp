@@ -1,9 +1,9 @@
 // The viewport's annotation scale, kept as a pointer to a scale-list record in the xrecord
 // "ASDK_XREC_ANNOTATION_SCALE_INFO" of its extension dictionary, and its tone operator.
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServices.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/OdDbViewport.h"

@@ -1,6 +1,6 @@
 // The viewport's own drawing (its frame on the sheet) and its transform.
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbViewport.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"

@@ -4,7 +4,7 @@
 // implementation to OdDbViewport's class; without one, exploding a viewport fails.
 #pragma once
 
-#include "db/core/OdDbEntityEditTypes.h"
+#include "db/core/entity/OdDbEntityEditTypes.h"
 #include "platform/kernel/OdResult.h"
 #include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObject.h"

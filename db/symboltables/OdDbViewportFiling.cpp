@@ -1,8 +1,8 @@
 // DXF and DWG fields of viewport entities.
 #include <vector>
-#include "db/core/OdCmColor.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/values/OdCmColor.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbStyleFiling.h"
 #include "db/symboltables/OdDbViewSettingsFiling.h"

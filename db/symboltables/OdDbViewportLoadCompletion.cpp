@@ -1,7 +1,7 @@
 // The last step of a viewport's read, once every object of the file is in the database: the
 // round-trip groups of an older file back into the fields, the sun's own after-load step, and a
 // visual style for a viewport that came without one.
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbViewport.h"
 

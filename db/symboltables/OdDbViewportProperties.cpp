@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbViewport.h"
 #include "platform/kernel/OdError.h"

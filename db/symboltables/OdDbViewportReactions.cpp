@@ -2,7 +2,7 @@
 // rules that keep the overall viewport a plain top view, and the settings it hands to the
 // graphics side while it is drawn.
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"

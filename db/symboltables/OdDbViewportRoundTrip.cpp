@@ -4,9 +4,9 @@
 // into its fields; the groups leave the xrecord, and an xrecord left empty goes.
 #include <functional>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServices.h"
-#include "db/core/OdDbStubSet.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/object/OdDbStubSet.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"

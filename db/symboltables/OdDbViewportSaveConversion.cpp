@@ -2,8 +2,8 @@
 // into the "MVIEW" group of its "ACAD" extended data (versions up to AC1014), and the fields
 // that arrived later into round-trip groups of its "ACAD_XREC_ROUNDTRIP" xrecord. The load side
 // (takeMviewXdata, odDbViewportRestoreRoundTrip) gives them back.
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbSaveSettings.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/header/OdDbSaveSettings.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "db/symboltables/OdDbViewport.h"

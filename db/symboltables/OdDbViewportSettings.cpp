@@ -1,6 +1,6 @@
 // The viewport's plain settings and status bits, switching it on and off, its clip entity and
 // the defaults a new viewport takes from its drawing.
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbViewport.h"
 #include "platform/kernel/OdError.h"

@@ -1,6 +1,6 @@
 #include "db/symboltables/OdDbViewportSettingsData.h"
 #include "db/core/OdDbAbstractViewportData.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "db/symboltables/OdDbViewport.h"
 #include "db/symboltables/OdDbViewportTableRecord.h"
 #include "platform/kernel/OdError.h"

@@ -4,7 +4,7 @@
 // record, so that it shows the model lit as model space is.
 #pragma once
 
-#include "db/core/OdDbObject.h"
+#include "db/core/object/OdDbObject.h"
 
 // A new sun object of the drawing's sun class; 255 "Not initialized yet" while that class is
 // not registered.

@@ -1,6 +1,6 @@
 #include "db/symboltables/OdDbViewportTable.h"
 
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbViewportTable, OdDbAbstractViewTable, OdDbViewportTableImpl,
                           u"AcDbViewportTable")

@@ -1,6 +1,6 @@
 #include "db/symboltables/OdDbViewportTableRecord.h"
 
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbViewportTableRecord, OdDbAbstractViewTableRecord,
                           OdDbViewportTableRecordImpl, u"AcDbViewportTableRecord")

@@ -3,7 +3,7 @@
 // snap, and the circle zoom percent.
 #pragma once
 
-#include "db/core/OdCmColor.h"
+#include "db/core/values/OdCmColor.h"
 #include "db/symboltables/OdDbAbstractViewTableRecord.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"

@@ -1,5 +1,5 @@
 // DXF and DWG fields of viewport table records.
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbStyleFiling.h"
 #include "db/symboltables/OdDbViewSettingsFiling.h"
 #include "db/symboltables/OdDbViewportTableRecord.h"

@@ -1,7 +1,7 @@
 // The viewport's UCS taken from a named UCS record or from one of the six orthographic UCS of
 // the drawing's base UCS, and whether its shade plot comes out as wireframe.
 #include <array>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbViewport.h"
 #include "db/symboltables/OdDbViewportLinkedObjectsPE.h"
 #include "platform/kernel/OdError.h"

@@ -1,5 +1,5 @@
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbViewportTable.h"
 #include "db/symboltables/OdDbViewportTableRecord.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdDbXrecord.h"
+#include "db/core/xdata/OdDbXrecord.h"
 
 OdDbXrecordPtr odXrecordAtPath(OdDbObject* object, const std::vector<OdString>& keys, bool create,
                                OdInt16 mergeStyle = 1);

@@ -3,7 +3,7 @@
 // as cycles (OdDbGraph::findCycles). Built anew by odBuildXrefGraph, never stored.
 #pragma once
 
-#include "db/core/OdDbGraph.h"
+#include "db/core/index/OdDbGraph.h"
 #include "platform/kernel/OdString.h"
 
 class OdDbDatabase;

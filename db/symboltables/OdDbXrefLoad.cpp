@@ -7,10 +7,10 @@
 #include <exception>
 #include <filesystem>
 #include <string>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbHostAppServices.h"
-#include "db/core/OdDbXrefReport.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/database/OdDbXrefReport.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbXrefMerge.h"
 #include "platform/filers/OdDbStub.h"

@@ -1,8 +1,8 @@
 // The merge steps of an external reference's load: symbols of the referenced drawing mapped to
 // the host's dependent records, made where the host has none, and the source ids redirected.
 #include "db/symboltables/OdDbXrefMerge.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbLinetypeTableRecord.h"

@@ -4,7 +4,7 @@
 // them (colour, on and off, frozen, linetype) decides how the reference draws.
 #pragma once
 
-#include "db/core/OdDbIdMapping.h"
+#include "db/core/object/OdDbIdMapping.h"
 #include "platform/kernel/OdString.h"
 
 class OdDbBlockTableRecord;

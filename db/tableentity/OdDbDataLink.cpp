@@ -1,5 +1,5 @@
 #include "db/tableentity/OdDbDataLink.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/entities/OdDbDwgCount.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbDwgFiler.h"

@@ -5,8 +5,8 @@
 
 #include <array>
 #include <vector>
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "db/tableentity/OdLinkedTableData.h"
 
 class OdDbDataLinkImpl : public OdDbObjectImpl {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbDwgCount.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbDwgFiler.h"

@@ -5,8 +5,8 @@
 // every layer; each class files its own layer after its base's, in DWG and in DXF.
 #pragma once
 
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "db/tableentity/OdLinkedTableData.h"
 
 class OdDbLinkedDataImpl : public OdDbObjectImpl {

@@ -1,6 +1,6 @@
 #include "db/tableentity/OdDbTable.h"
 
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/symboltables/OdDbTableStyle.h"
 #include "platform/kernel/OdError.h"
 

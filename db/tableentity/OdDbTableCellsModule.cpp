@@ -1,6 +1,6 @@
 #include "db/tableentity/OdDbTableCellsModule.h"
 #include <iterator>
-#include "db/core/OdDbDrawingClasses.h"
+#include "db/core/object/OdDbDrawingClasses.h"
 #include "db/tableentity/OdDbDataLink.h"
 #include "db/tableentity/OdDbDataTable.h"
 #include "db/tableentity/OdDbTable.h"

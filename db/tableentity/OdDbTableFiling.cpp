@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbDwgCount.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "db/tableentity/OdDbTable.h"

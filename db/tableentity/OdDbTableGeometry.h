@@ -4,8 +4,8 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "db/tableentity/OdTableGeometryItem.h"
 
 struct OdDbTableCellGeometry {

@@ -10,7 +10,7 @@
 
 #include <vector>
 #include "db/annotation/OdDbMText.h"
-#include "db/core/OdCmColor.h"
+#include "db/core/values/OdCmColor.h"
 #include "db/entities/OdDbSolid.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGeMatrix3d.h"

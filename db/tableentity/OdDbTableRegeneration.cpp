@@ -5,7 +5,7 @@
 #include <utility>
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMText.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbLine.h"
 #include "db/symboltables/OdDbBlockEntityErase.h"
 #include "db/symboltables/OdDbBlockTable.h"

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbHostAppServices.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"

@@ -4,8 +4,8 @@
 // version cannot hold travels in the "ACAD_XREC_ROUNDTRIP" xrecord of the table's extension
 // dictionary, which a later read takes back (OdDbTableRoundTrip.cpp).
 #include <algorithm>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "db/tableentity/OdDbDataTable.h"

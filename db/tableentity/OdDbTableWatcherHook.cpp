@@ -1,6 +1,6 @@
 // A table hears of changes to its table style: the change goes on to the table's evaluation
 // watcher, which has its block made again, not while the drawing is read.
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/core/OdDbEvalWatcherPE.h"
 #include "db/tableentity/OdDbTable.h"
 

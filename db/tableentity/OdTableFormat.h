@@ -7,7 +7,7 @@
 #pragma once
 
 #include <array>
-#include "db/core/OdCmColor.h"
+#include "db/core/values/OdCmColor.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/kernel/OdString.h"
 

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "db/core/OdCmColor.h"
+#include "db/core/values/OdCmColor.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/kernel/OdString.h"
 

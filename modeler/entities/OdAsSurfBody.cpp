@@ -1,5 +1,5 @@
 #include "modeler/entities/OdAsSurfBody.h"
-#include "db/core/OdObjectWithImpl.h"
+#include "db/core/object/OdObjectWithImpl.h"
 #include "db/entities/OdDbReferenceFiler.h"
 #include "gi/OdGiCommonDraw.h"
 #include "modeler/entities/OdAsSurfaceFiling.h"

@@ -1,5 +1,5 @@
 #include "modeler/entities/OdDb3dSolid.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "modeler/entities/OdDbModelerEntityDraw.h"
 #include "modeler/entities/OdDbModelerEntityOps.h"
 #include "platform/filers/OdDbDwgFiler.h"

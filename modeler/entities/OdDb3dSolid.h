@@ -2,7 +2,7 @@
 // it names its history object.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "gi/materials/OdGiMapper.h"
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
 

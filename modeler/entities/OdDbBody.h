@@ -1,7 +1,7 @@
 // OdDbBody ("BODY"): a general body of faces, wires and vertices, kept whole by its modeler object.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "gi/materials/OdGiMapper.h"
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
 

@@ -1,7 +1,7 @@
 #include "modeler/entities/OdDbEmbeddedEntity.h"
 #include <algorithm>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "modeler/entities/OdAcisDataFiling.h"
 #include "modeler/entities/OdDbRegion.h"
 #include "modeler/entities/OdDummyModelerGeometry.h"

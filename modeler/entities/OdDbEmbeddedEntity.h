@@ -5,7 +5,7 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "modeler/entities/OdModelerGeometry.h"
 #include "platform/kernel/OdTypes.h"
 

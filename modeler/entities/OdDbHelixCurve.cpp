@@ -2,7 +2,7 @@
 // and the curve together: transformation, reversal, the plain spline it explodes into and the
 // control frame it draws.
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbOldPolylineDraw.h"
 #include "modeler/entities/OdDbHelix.h"
 #include "platform/ge/OdGeMatrix3d.h"

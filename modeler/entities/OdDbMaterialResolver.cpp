@@ -1,5 +1,5 @@
 #include "modeler/entities/OdDbMaterialResolver.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/objects/OdDbMaterial.h"
 #include "db/symboltables/OdDbDictionary.h"
 

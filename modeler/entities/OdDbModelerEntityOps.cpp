@@ -1,6 +1,6 @@
 #include "modeler/entities/OdDbModelerEntityOps.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/traits/OdGiSubEntityTraits.h"
 #include "modeler/entities/OdDbModelerGeometryImpl.h"

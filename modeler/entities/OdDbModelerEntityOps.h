@@ -2,7 +2,7 @@
 // the traits step, transformation, explode and the subentity paths of a selection marker.
 #pragma once
 
-#include "db/core/OdDbEntityEditTypes.h"
+#include "db/core/entity/OdDbEntityEditTypes.h"
 #include "gi/traits/OdCmEntityColor.h"
 #include "gi/materials/OdGiMapper.h"
 #include "platform/ge/OdGeMatrix3d.h"

@@ -6,7 +6,7 @@
 
 #include <array>
 #include <vector>
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/entities/wrSilhouetteCache.h"
 #include "modeler/entities/OdModelerGeometry.h"
 #include "modeler/entities/OdModelerWires.h"

@@ -1,5 +1,5 @@
 #include "modeler/entities/OdDbNurbSurface.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "modeler/entities/OdDbNurbSurfaceRoundTrip.h"
 #include "modeler/entities/OdDbSurfaceFiling.h"

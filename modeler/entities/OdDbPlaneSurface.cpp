@@ -1,5 +1,5 @@
 #include "modeler/entities/OdDbPlaneSurface.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbPlaneSurface, OdDbSurface, OdDbPlaneSurfaceImpl,
                           u"AcDbPlaneSurface")

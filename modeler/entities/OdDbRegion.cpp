@@ -1,5 +1,5 @@
 #include "modeler/entities/OdDbRegion.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/traits/OdGiSubEntityTraits.h"
 #include "modeler/entities/OdDbModelerEntityDraw.h"

@@ -1,7 +1,7 @@
 // OdDbRegion ("REGION"): a planar area bounded by loops, kept whole by its modeler object.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "gi/materials/OdGiMapper.h"
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
 #include "platform/ge/OdGe.h"

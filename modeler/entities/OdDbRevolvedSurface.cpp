@@ -1,5 +1,5 @@
 #include "modeler/entities/OdDbRevolvedSurface.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "modeler/entities/OdDbSurfaceFiling.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"

@@ -5,9 +5,9 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbWorldDrawSink.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbWorldDrawSink.h"
 #include "db/entities/OdDbSection.h"
 #include "db/entities/OdDbSectionSettings.h"
 #include "db/symboltables/OdDbLinetypeTable.h"

@@ -2,7 +2,7 @@
 // surface's record for a source entity, and the wire body a 3D polyline travels as.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/entities/OdDb3dPolyline.h"
 #include "modeler/entities/OdModelerGeometry.h"
 

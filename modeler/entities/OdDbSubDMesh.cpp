@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <set>
 #include <utility>
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/ge/OdGeExtents3d.h"

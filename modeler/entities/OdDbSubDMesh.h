@@ -10,9 +10,9 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdCmColor.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/values/OdCmColor.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "modeler/entities/OdMeshSubdivision.h"
 #include "platform/ge/OdGeVector3d.h"
 

@@ -2,8 +2,8 @@
 // xrecords of its extension dictionary (copies and undo carry them in the mesh's own fields).
 #include <tuple>
 #include <vector>
-#include "db/core/OdDbXrecord.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdDbXrecord.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "modeler/entities/OdDbSubDMesh.h"
 #include "platform/kernel/OdError.h"

@@ -1,6 +1,6 @@
 #include "modeler/entities/OdDbSurface.h"
 #include "db/annotation/OdDbExplodeForSave.h"
-#include "db/core/OdDbClassMacros.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "modeler/entities/OdDbModelerEntityDraw.h"
 #include "modeler/entities/OdDbModelerEntityOps.h"
 #include "modeler/entities/OdDbNurbSurfaceRoundTrip.h"

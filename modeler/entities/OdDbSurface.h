@@ -2,7 +2,7 @@
 // pair of isoline counts; the base of every surface kind.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "gi/materials/OdGiMapper.h"
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
 

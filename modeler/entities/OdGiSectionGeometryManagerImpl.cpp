@@ -1,7 +1,7 @@
 #include "modeler/entities/OdGiSectionGeometryManagerImpl.h"
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/entities/OdDbSection.h"
 #include "db/entities/OdDbSectionManager.h"
 #include "db/entities/OdDbSectionSettings.h"

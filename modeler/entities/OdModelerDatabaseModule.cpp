@@ -1,6 +1,6 @@
 #include "modeler/entities/OdModelerDatabaseModule.h"
 #include <iterator>
-#include "db/core/OdDbDrawingClasses.h"
+#include "db/core/object/OdDbDrawingClasses.h"
 #include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "modeler/entities/OdDb3dSolid.h"

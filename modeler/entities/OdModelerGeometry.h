@@ -10,7 +10,7 @@
 
 #include <memory>
 #include <vector>
-#include "db/core/OdDbEntityEditTypes.h"
+#include "db/core/entity/OdDbEntityEditTypes.h"
 #include "gi/traits/OdCmEntityColor.h"
 #include "modeler/render/OdBrBrep.h"
 #include "modeler/render/OdSubentityPath.h"

@@ -1,5 +1,5 @@
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "modeler/model/stream/AcisException.h"
 #include "modeler/model/topology/AcisTopology.h"
 #include "modeler/model/geometry/SurfaceAnalytic.h"

@@ -1,8 +1,8 @@
 #include "modeler/entities/OdModelerWireDrawing.h"
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "gi/OdGiContext.h"
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
 #include "modeler/entities/OdDummyModelerGeometry.h"

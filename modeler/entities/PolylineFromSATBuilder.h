@@ -6,7 +6,7 @@
 
 #include <memory>
 #include <vector>
-#include "db/core/OdDbWorldDrawSink.h"
+#include "db/core/entity/OdDbWorldDrawSink.h"
 #include "db/entities/OdDb3dPolyline.h"
 #include "db/entities/OdDbPolyline.h"
 #include "db/entities/OdDbSpline.h"

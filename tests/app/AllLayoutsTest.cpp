@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 #include "app/KestrixApp.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbViewport.h"
 #include "platform/gfx/Image.h"

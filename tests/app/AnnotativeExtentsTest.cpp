@@ -7,9 +7,9 @@
 #include <sstream>
 #include "app/KestrixApp.h"
 #include "db/annotation/OdDbFcf.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityExplode.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityExplode.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdRxSystemServices.h"
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdGsLayoutSetup.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsMetafileViewVectorizer.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include "app/KestrixApp.h"
 #include "app/OutputSurface.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHeaderVariables.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/header/OdDbHeaderVariables.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "platform/gfx/Image.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/app/AppTestSupport.h"

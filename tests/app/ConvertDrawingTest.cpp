@@ -13,8 +13,8 @@
 #include <vector>
 #include "app/KestrixApp.h"
 #include "app/OutputSurface.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbLine.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include "db/annotation/OdDbAttribute.h"
-#include "db/core/OdDbCommandContext.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseModule.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbCommandContext.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseModule.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/io/OdDbIoModule.h"
 #include "db/symboltables/OdDbDictionary.h"

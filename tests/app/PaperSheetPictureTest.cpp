@@ -14,8 +14,8 @@
 #include <sstream>
 #include <string>
 #include "app/KestrixApp.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdGsLayoutSetup.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbPaperGeometry.h"

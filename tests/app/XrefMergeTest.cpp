@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 #include "app/KestrixApp.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/OdDbXrefLoad.h"
 #include "platform/gfx/Image.h"

@@ -1,6 +1,6 @@
 // The shared angle, point and attachment helpers at their boundaries.
 #include <gtest/gtest.h>
-#include "db/core/OdDbAngleHelpers.h"
+#include "db/core/entity/OdDbAngleHelpers.h"
 #include "platform/ge/OdGe.h"
 
 TEST(AngleHelpers, AnglesPointsAndAttachmentsAtTheirBoundaries) {

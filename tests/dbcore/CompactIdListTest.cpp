@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 #include <vector>
-#include "db/core/OdDbCompactIdList.h"
+#include "db/core/object/OdDbCompactIdList.h"
 #include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdRecordRegion.h"
 

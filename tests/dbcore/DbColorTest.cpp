@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tests/support/DbCoreTestSupport.h"
-#include "db/core/OdCmColor.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/values/OdCmColor.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"

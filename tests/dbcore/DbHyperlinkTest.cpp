@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "db/core/OdDbHyperlink.h"
+#include "db/core/xdata/OdDbHyperlink.h"
 #include "tests/support/DbCoreTestSupport.h"
 
 TEST(DbHyperlink, DisplayStringPrefersTheDescriptionThenJoinsTheSubLocation) {

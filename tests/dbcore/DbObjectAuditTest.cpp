@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "DbObjectTestSupport.h"
-#include "db/core/OdDbXData.h"
+#include "db/core/xdata/OdDbXData.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbStub.h"
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabaseLink.h"
-#include "db/core/OdDbIdMap.h"
-#include "db/core/OdDbMutexPool.h"
-#include "db/core/OdDbObject.h"
+#include "db/core/database/OdDbDatabaseLink.h"
+#include "db/core/object/OdDbIdMap.h"
+#include "db/core/database/OdDbMutexPool.h"
+#include "db/core/object/OdDbObject.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdKernel.h"

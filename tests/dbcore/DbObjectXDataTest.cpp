@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "DbObjectTestSupport.h"
-#include "db/core/OdDbXData.h"
+#include "db/core/xdata/OdDbXData.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGePlane.h"

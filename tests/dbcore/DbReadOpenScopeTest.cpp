@@ -1,7 +1,7 @@
 // A read-open scope leaves every object as opening its id for read and releasing the pointer
 // would: two twin objects, one through each, end in the same state.
 #include "DbObjectTestSupport.h"
-#include "db/core/OdDbReadOpenScope.h"
+#include "db/core/database/OdDbReadOpenScope.h"
 #include "platform/filers/OdDbStub.h"
 
 using namespace OdDbStatus;

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbObjectReactor.h"
-#include "db/core/OdDbTransactionReactor.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbObjectReactor.h"
+#include "db/core/database/OdDbTransactionReactor.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/support/DbCoreTestSupport.h"

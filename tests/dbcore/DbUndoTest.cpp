@@ -2,9 +2,9 @@
 // its first change in the step, brings back what it erased and takes away what it added; redo
 // puts back what the undo replaced.
 #include <gtest/gtest.h>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseUndo.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseUndo.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/DbCoreTestSupport.h"
 

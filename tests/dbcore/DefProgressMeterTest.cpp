@@ -1,6 +1,6 @@
 // The do-nothing progress meter stands in wherever a meter must be handed on.
 #include <gtest/gtest.h>
-#include "db/core/DefProgressMeter.h"
+#include "db/core/database/DefProgressMeter.h"
 
 TEST(DefProgressMeterTest, RunsAWholeTaskThroughTheHostInterface) {
   DefProgressMeter quiet;

@@ -1,6 +1,6 @@
 // The watcher extension reaches only the classes that attach one, with the object that changed.
 #include "db/core/OdDbEvalWatcherPE.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "tests/support/DbCoreTestSupport.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // the owner is resident and not erased, and moves it when the file name changes.
 #include <gtest/gtest.h>
 
-#include "db/core/FileDependencyHolder.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdFileDependencyManager.h"
+#include "db/core/database/FileDependencyHolder.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdFileDependencyManager.h"
 #include "tests/support/DbCoreTestSupport.h"
 
 namespace {

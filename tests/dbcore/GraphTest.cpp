@@ -1,7 +1,7 @@
 // The object graph: edges recorded once, cycle detection and what it leaves on the nodes, and
 // the owner rules.
-#include "db/core/OdDbGraph.h"
-#include "db/core/OdDbIdBuffer.h"
+#include "db/core/index/OdDbGraph.h"
+#include "db/core/object/OdDbIdBuffer.h"
 #include "tests/support/DbCoreTestSupport.h"
 #include "tests/support/ErrorCode.h"
 

@@ -1,6 +1,6 @@
 // The id buffer: its iterator over many ids, and its DWG and DXF fields (a file leaves out
 // null and erased ids).
-#include "db/core/OdDbIdBuffer.h"
+#include "db/core/object/OdDbIdBuffer.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "tests/support/DbCoreTestSupport.h"

@@ -1,6 +1,6 @@
 // Which characters a symbol name may hold, by where they stand.
 #include <gtest/gtest.h>
-#include "db/core/OdDbNameCharacters.h"
+#include "db/core/values/OdDbNameCharacters.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include "db/core/OdDbNamedFileRule.h"
+#include "db/core/database/OdDbNamedFileRule.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The object iterator over ids and over held objects: both directions, skipping erased entries,
 // seeking, and independent copies.
-#include "db/core/OdDbIdBuffer.h"
-#include "db/core/OdDbObjectIterator.h"
+#include "db/core/object/OdDbIdBuffer.h"
+#include "db/core/object/OdDbObjectIterator.h"
 #include "tests/support/DbCoreTestSupport.h"
 #include "tests/support/ErrorCode.h"
 

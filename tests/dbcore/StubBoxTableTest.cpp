@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <vector>
-#include "db/core/OdDbStubBoxTable.h"
+#include "db/core/object/OdDbStubBoxTable.h"
 
 namespace {
 

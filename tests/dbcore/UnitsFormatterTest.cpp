@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <climits>
 #include <cmath>
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbUnitsFormatter.h"
-#include "db/core/OdUnitsFormatter.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/values/OdDbUnitsFormatter.h"
+#include "db/core/values/OdUnitsFormatter.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/DbCoreTestSupport.h"

@@ -2,9 +2,9 @@
 // protocol, kind checks and id lookups) and the xrecord's audit of its merge style and codes.
 #include <bit>
 #include <limits>
-#include "db/core/OdDbStoredReal.h"
-#include "db/core/OdDbXrecDxfFiler.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/header/OdDbStoredReal.h"
+#include "db/core/xdata/OdDbXrecDxfFiler.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "tests/support/DbCoreTestSupport.h"
 #include "tests/support/ErrorCode.h"

@@ -3,7 +3,7 @@
 // is not clipped by an entity.
 #include <vector>
 #include "DbGraphicsTestSupport.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbPolyline.h"
 #include "db/graphics/ClippingBoundaryBuilder.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

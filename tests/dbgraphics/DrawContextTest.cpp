@@ -1,7 +1,7 @@
 // The drawing context bound to a database: its answers without a database, binding and the
 // database's destruction, the option bits, and the plot styles it hands to the pipeline.
 #include "DbGraphicsTestSupport.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/HeaderVariable.h"
 

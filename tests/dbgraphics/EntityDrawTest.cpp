@@ -2,8 +2,8 @@
 // flags (entity, invisible), the traits groups a sink may decline, and the overrules that can
 // take the drawing over.
 #include "DbGraphicsTestSupport.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityDraw.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityDraw.h"
 #include "db/entities/OdDbLine.h"
 #include "gi/OdGiDrawableOverrule.h"
 #include "gi/traits/OdGiLayerTraits.h"

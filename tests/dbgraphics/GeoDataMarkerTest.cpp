@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 #include "DbGraphicsTestSupport.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdDbGeoDataMarker.h"
 #include "db/graphics/OdGsLayoutHelperImpl.h"
 #include "db/objects/OdDbGeoData.h"

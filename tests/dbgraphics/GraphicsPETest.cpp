@@ -4,9 +4,9 @@
 #include "DbGraphicsTestSupport.h"
 
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseModule.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseModule.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbMInsertBlock.h"
 #include "db/graphics/OdDbGraphicsPE.h"

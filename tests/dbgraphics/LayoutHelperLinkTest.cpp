@@ -2,7 +2,7 @@
 // MAXACTVP changes which viewport views are shown, and helpers of one database share one model
 // when the drawing context asks for it.
 #include "DbGraphicsTestSupport.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbLine.h"
 #include "db/graphics/OdGsLayoutHelperImpl.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

@@ -3,7 +3,7 @@
 // views in all), and the contextual colours the drawing context gives each view.
 #include "DbGraphicsTestSupport.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbLine.h"
 #include "db/graphics/OdGsLayoutHelperImpl.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

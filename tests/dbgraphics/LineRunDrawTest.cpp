@@ -4,7 +4,7 @@
 #include <functional>
 #include "DbGraphicsTestSupport.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbLine.h"
 #include "db/symboltables/OdDbBlockTable.h"

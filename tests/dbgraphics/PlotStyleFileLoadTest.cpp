@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include "DbGraphicsTestSupport.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "gi/plot/OdPsPlotStyleServicesImpl.h"
 #include "platform/kernel/OdConsole.h"
 #include "platform/kernel/OdMemoryStream.h"

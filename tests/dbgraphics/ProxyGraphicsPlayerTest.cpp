@@ -6,10 +6,10 @@
 #include <cstring>
 #include <functional>
 #include <optional>
-#include "db/core/OdDbDatabaseModule.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
-#include "db/core/OdGrDataSaver.h"
+#include "db/core/database/OdDbDatabaseModule.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
+#include "db/core/entity/OdGrDataSaver.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdGrDataDrawer.h"

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "DbGraphicsTestSupport.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdGrDataSaver.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdGrDataSaver.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <functional>
 
-#include "db/core/OdDbDatabaseModule.h"
+#include "db/core/database/OdDbDatabaseModule.h"
 #include "db/objects/OdDbObjectsModule.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdGrDataSaver.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdGrDataSaver.h"
 #include "gi/OdGiCommonDraw.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"

@@ -1,7 +1,7 @@
 // Closing the active model-space viewport record after its UCS changed makes that UCS the
 // drawing's, and turns the records that follow the UCS to its plan view, zoomed to extents.
 #include "DbGraphicsTestSupport.h"
-#include "db/core/OdDbObjectReactor.h"
+#include "db/core/object/OdDbObjectReactor.h"
 #include "db/entities/OdDbLine.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

@@ -5,7 +5,7 @@
 #include "DbGraphicsTestSupport.h"
 #include "db/core/OdDbAbstractPlotData.h"
 #include "db/core/OdDbAbstractViewportData.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbLine.h"
 #include "db/objects/OdDbUCSTableRecord.h"
 #include "db/objects/OdDbViewTableRecord.h"

@@ -12,7 +12,7 @@
 #include "DbDump.h"
 #include "db/annotation/OdDbDimensionContextData.h"
 #include "db/annotation/OdDbMTextContextRecord.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbBlkRefContextData.h"
 #include "db/entities/OdDbContextDataRecord.h"
 #include "db/entities/OdDbHatchContextData.h"

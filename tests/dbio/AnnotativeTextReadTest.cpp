@@ -9,7 +9,7 @@
 #include "db/annotation/OdDbText.h"
 #include "db/annotation/OdDbTextContextData.h"
 #include "db/annotation/OdDbTextContextRecords.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // common fields (here its extended data), not dropped as an unknown class.
 #include <algorithm>
 #include "DxfReadTestSupport.h"
-#include "db/core/OdDbObject.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/xdata/OdResBuf.h"
 
 using namespace dxfread;
 

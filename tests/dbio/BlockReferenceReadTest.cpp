@@ -1,7 +1,7 @@
 // Block references read from a file: each registers with its block once, and a clip saved for
 // an older version comes back as the inverted clip it was.
 #include "DxfReadTestSupport.h"
-#include "db/core/OdDbSpatialFilter.h"
+#include "db/core/index/OdDbSpatialFilter.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"

@@ -1,7 +1,7 @@
 // A DXF drawing keeps its colour objects, and its entities use them.
 #include "DxfReadTestSupport.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/objects/OdDbColor.h"
 
 using namespace dxfread;

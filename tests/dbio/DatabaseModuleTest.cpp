@@ -2,9 +2,9 @@
 // a class of each library is usable after the start and gone after the stop.
 #include <gtest/gtest.h>
 #include <string>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseExtensions.h"
-#include "db/core/OdDbDatabaseModule.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseExtensions.h"
+#include "db/core/database/OdDbDatabaseModule.h"
 #include "db/io/OdDbIoModule.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxClass.h"

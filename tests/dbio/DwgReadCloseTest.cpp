@@ -2,7 +2,7 @@
 // close path took; and a database reactor attached before the read still hears every object.
 #include "DwgReadSupport.h"
 #include "ReadCloseChecks.h"
-#include "db/core/OdDbObjectReactor.h"
+#include "db/core/object/OdDbObjectReactor.h"
 #include "tests/support/Corpus.h"
 
 namespace {

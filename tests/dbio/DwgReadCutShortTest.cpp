@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 #include "DwgReadSupport.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgDataPageFormat.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include "db/core/OdDbDatabaseModule.h"
+#include "db/core/database/OdDbDatabaseModule.h"
 #include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "platform/dwg/DwgVersion.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/io/OdDbDwgLoader.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdRxObjectImpl.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 #include "DwgReadSupport.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/entities/OdDbBlockBegin.h"
 #include "db/entities/OdDbBlockEnd.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

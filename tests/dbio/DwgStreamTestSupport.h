@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/dbobjects/core/DwgRecordReading.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "DbDump.h"
-#include "db/core/OdDbHeaderVariables.h"
+#include "db/core/header/OdDbHeaderVariables.h"
 #include "db/core/OdDimensionInfo.h"
 #include "tests/support/Corpus.h"
 

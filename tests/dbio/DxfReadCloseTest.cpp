@@ -4,7 +4,7 @@
 #include <set>
 #include "DxfReadTestSupport.h"
 #include "ReadCloseChecks.h"
-#include "db/core/OdDbObjectReactor.h"
+#include "db/core/object/OdDbObjectReactor.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "platform/kernel/OdMemoryStream.h"
 

@@ -16,7 +16,7 @@
 #include "ExpectedReadCounts.h"
 #include "OldPolylineRule.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "db/io/OdDbDxfLoaderContext.h"
 #include "db/io/OdDbDxfR1Loader.h"

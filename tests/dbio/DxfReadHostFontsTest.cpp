@@ -1,7 +1,7 @@
 // The host services' font answers: they come from the font services registered in the kernel,
 // and without them are empty. The fonts here are stand-ins with fixed answers.
 #include "DxfReadTestSupport.h"
-#include "db/core/OdDbHostAppServicesFonts.h"
+#include "db/core/database/OdDbHostAppServicesFonts.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/support/QuietFontServices.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include "DxfReadTestSupport.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "db/io/OdDbFileLoader.h"
 #include "platform/filers/OdDbAuditInfo.h"

@@ -5,7 +5,7 @@
 #include "DxfReadTestSupport.h"
 #include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbMText.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "platform/kernel/OdCodePage.h"
 #include "tests/support/Utf8Text.h"
 

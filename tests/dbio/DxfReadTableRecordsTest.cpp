@@ -7,7 +7,7 @@
 #include <algorithm>
 #include "DxfReadTestSupport.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include "DbDump.h"
 #include "VectorizeIntoSink.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/io/OdDbDwgLoader.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiBaseVectorizer.h"

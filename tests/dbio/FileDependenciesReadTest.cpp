@@ -4,8 +4,8 @@
 // out and an un-erase puts it back.
 #include <algorithm>
 #include "DxfReadTestSupport.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdFileDependencyManager.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdFileDependencyManager.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbPlotSettings.h"
 

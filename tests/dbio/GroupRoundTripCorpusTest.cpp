@@ -7,7 +7,7 @@
 #include <vector>
 #include "DbDump.h"
 #include "DxfReadTestSupport.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/objects/OdDbGroup.h"
 #include "db/symboltables/OdDbDictionary.h"
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include "DbDump.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbHeaderVariables.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/header/OdDbHeaderVariables.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/io/OdDbConvertAfterLoad.h"
 #include "db/io/OdDbHeaderRoundTripXrecord.h"
 #include "db/io/OdDbHeaderVars2007Reader.h"

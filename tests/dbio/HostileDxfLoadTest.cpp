@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 #include "DxfReadTestSupport.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbIdMap.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/object/OdDbIdMap.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "tests/support/Corpus.h"
 

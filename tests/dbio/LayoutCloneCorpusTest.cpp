@@ -8,7 +8,7 @@
 #include <vector>
 #include "DbDump.h"
 #include "DxfReadTestSupport.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLayout.h"

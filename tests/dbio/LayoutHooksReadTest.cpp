@@ -2,7 +2,7 @@
 // MAXACTVP, and closing the changed active viewport record makes its UCS the drawing's.
 #include <gtest/gtest.h>
 #include "DxfReadTestSupport.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdDbGraphicsPE.h"
 #include "db/graphics/OdGsLayoutSetup.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

@@ -7,7 +7,7 @@
 #include "db/io/OdDbIoModule.h"
 #include "tests/support/DbGraphicsTestSupport.h"
 #include "tests/support/RecordingLayoutDevice.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbViewport.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "DxfReadTestSupport.h"
-#include "db/core/OdDbXrecord.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdDbXrecord.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/symboltables/OdDbOldVersionNames.h"
 #include "db/symboltables/OdDbSymbolTableRecord.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "DbDump.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDbPolyline.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

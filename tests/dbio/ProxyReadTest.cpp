@@ -4,8 +4,8 @@
 #include <map>
 #include "DwgReadSupport.h"
 #include "DxfReadTestSupport.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
 #include "db/objects/OdDbProxyEntity.h"

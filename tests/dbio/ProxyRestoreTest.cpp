@@ -7,7 +7,7 @@
 #include <fstream>
 #include "DwgStreamTestSupport.h"
 #include "DxfReadTestSupport.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/entities/OdDbLine.h"
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/objects/OdDbProxyEntity.h"

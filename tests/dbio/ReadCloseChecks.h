@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <set>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbResidentObject.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbResidentObject.h"
 
 namespace readclose {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include "DxfReadTestSupport.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 

@@ -5,7 +5,7 @@
 #include "DbDump.h"
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/annotation/OdDbScale.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "tests/support/Corpus.h"

@@ -10,7 +10,7 @@
 #include <regex>
 #include <sstream>
 #include "DxfReadTestSupport.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbSpline.h"
 #include "platform/ge/OdGeKnotVector.h"
 #include "platform/ge/OdGeNurbCurve3d.h"

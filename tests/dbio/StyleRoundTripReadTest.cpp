@@ -3,8 +3,8 @@
 // removes the xrecord. The drawings here are written as DXF and read back through the read path.
 #include <gtest/gtest.h>
 #include "DbDump.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/symboltables/OdDbMLeaderStyle.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "db/symboltables/OdDbTableStyle.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 #include "DbDump.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbHeaderVariables.h"
-#include "db/core/OdDbObjectReactor.h"
-#include "db/core/OdDbSysVars.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/header/OdDbHeaderVariables.h"
+#include "db/core/object/OdDbObjectReactor.h"
+#include "db/core/header/OdDbSysVars.h"
 #include "db/entities/OdDbRasterVariables.h"
 #include "db/objects/OdDbCurrentViewportSysVars.h"
 #include "db/objects/OdDbSpaceSysVars.h"

@@ -12,7 +12,7 @@
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbText.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

@@ -2,7 +2,7 @@
 // a test draws hand down, without a view or a device.
 #pragma once
 
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "gi/OdGiBaseVectorizer.h"
 #include "gi/OdGiConveyorGeometry.h"
 #include "platform/kernel/OdRxObjectImpl.h"

@@ -1,6 +1,6 @@
 // A drawing's visual style reaches the graphics system through the visual style extension as a
 // whole-style copy: type, values and operations.
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbVisualStyle.h"
 #include "db/symboltables/OdDbDictionary.h"

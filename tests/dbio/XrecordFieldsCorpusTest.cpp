@@ -3,8 +3,8 @@
 // since DXF cuts long chunks into lines of its own length).
 #include <gtest/gtest.h>
 #include "DbDump.h"
-#include "db/core/OdDbXrecord.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdDbXrecord.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/io/OdDbDwgLoader.h"
 #include "tests/support/Corpus.h"
 

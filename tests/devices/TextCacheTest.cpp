@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "DeviceTestEnvironment.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "tests/support/DbCoreTestSupport.h"
 #include "devices/ExGsGDIVectorizeDevice.h"
 #include "devices/OdTtfFontsCache.h"

@@ -16,7 +16,7 @@
 #include "DbDump.h"
 #include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbMText.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "dimrecompute/OdDimRecomputor.h"

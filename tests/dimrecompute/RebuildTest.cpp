@@ -16,7 +16,7 @@
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbRadialDimension.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbSolid.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

@@ -5,10 +5,10 @@
 #include <set>
 #include <sstream>
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbDatabaseModule.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbHeaderVariables.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabaseModule.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/header/OdDbHeaderVariables.h"
 #include "db/core/OdDimensionInfo.h"
 #include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbObjectsModule.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 #include <vector>
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"

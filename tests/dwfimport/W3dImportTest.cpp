@@ -10,7 +10,7 @@
 #include "ZipFixture.h"
 #include "db/annotation/OdDbText.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/core/OdCmColor.h"
+#include "db/core/values/OdCmColor.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbEllipse.h"
 #include "db/entities/OdDbFace.h"

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 #include "ShxTestSupport.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "fonts/FontLibraries.h"
 #include "fonts/OdFallbackFont.h"
 #include "fonts/OdFontFileSearch.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include "LegacyRenderTestEnvironment.h"
 #include <vector>
-#include "db/core/OdDbCommandContext.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseModule.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbCommandContext.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseModule.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbLine.h"
 #include "db/objects/OdDbObjectsModule.h"

@@ -4,10 +4,10 @@
 #include "LegacyRenderTestEnvironment.h"
 #include <string>
 #include <vector>
-#include "db/core/OdDbCommandContext.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseModule.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbCommandContext.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseModule.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/objects/OdAveModule.h"
 #include "db/objects/OdDbLight.h"

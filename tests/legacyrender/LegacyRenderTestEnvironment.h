@@ -3,9 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseModule.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseModule.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/objects/OdAveModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "legacyrender/OdAveModuleImpl.h"

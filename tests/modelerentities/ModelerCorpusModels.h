@@ -2,7 +2,7 @@
 // the modeler reads (or only the 3D solids), as its model file or bound to an OdBrBrep in turn.
 #pragma once
 
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbBody.h"
 #include "modeler/entities/OdDbRegion.h"

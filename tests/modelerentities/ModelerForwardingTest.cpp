@@ -4,8 +4,8 @@
 // and the log's word for an entity without its model.
 #include <gtest/gtest.h>
 #include "ModelerTestSupport.h"
-#include "db/core/OdGiContextForDbDatabase.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiBaseVectorizer.h"
 #include "gi/OdGiContext.h"

@@ -1,7 +1,7 @@
 #include "ModelerTestSupport.h"
 #include <fstream>
 #include <iterator>
-#include "db/core/OdDbDatabaseModule.h"
+#include "db/core/database/OdDbDatabaseModule.h"
 #include "modeler/entities/ModelerModule.h"
 #include "modeler/entities/OdModelerDatabaseModule.h"
 #include "platform/kernel/OdKernel.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include "ModelerTestSupport.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdModelerGeometryOnDemand.h"

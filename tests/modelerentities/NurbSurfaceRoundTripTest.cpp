@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "ModelerTestSupport.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "modeler/entities/OdDbNurbSurface.h"

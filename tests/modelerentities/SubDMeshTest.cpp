@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 #include "ModelerTestSupport.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "modeler/entities/OdDbSubDMesh.h"

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseModule.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseModule.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseModule.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseModule.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/graphics/OdDbGraphicsPE.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"

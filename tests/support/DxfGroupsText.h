@@ -5,8 +5,8 @@
 #include <string>
 #include <variant>
 
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbObject.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbObject.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 
 namespace kxsupport {

@@ -3,8 +3,8 @@
 // the data they built, not only the reading of it. Only OdError may come out of each entity.
 #pragma once
 
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeScale3d.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHeaderVariables.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/header/OdDbHeaderVariables.h"
 #include "platform/dxf/OdDxfGroup.h"
 
 // eOk when stored; the value is stored as given, without the checks of the typed setters.

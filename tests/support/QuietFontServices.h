@@ -3,7 +3,7 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdDbHostAppServicesFonts.h"
+#include "db/core/database/OdDbHostAppServicesFonts.h"
 
 class KxQuietFontServices : public OdDbFontServices {
  public:

@@ -1,5 +1,5 @@
 #include "AnnotationTestSupport.h"
-#include "db/core/OdDbDatabaseModule.h"
+#include "db/core/database/OdDbDatabaseModule.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "gi/OdGiContext.h"
 #include "gi/traits/OdGiTextStyle.h"
 #include "platform/kernel/OdRxObjectImpl.h"

@@ -7,7 +7,7 @@
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbArcAlignedText.h"
 #include "db/annotation/OdDbText.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbLine.h"

@@ -10,7 +10,7 @@
 #include "db/annotation/OdDbTextContextData.h"
 #include "db/annotation/OdMTextLineCollector.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"

@@ -6,7 +6,7 @@
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDimStyleAccess.h"
+#include "db/core/header/OdDbDimStyleAccess.h"
 #include "db/symboltables/OdDbDimStyleTable.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "db/symboltables/OdDbSymbolTable.h"

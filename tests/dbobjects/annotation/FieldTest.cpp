@@ -6,7 +6,7 @@
 #include "db/annotation/OdDbFieldList.h"
 #include "db/annotation/OdDbText.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbLine.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"

@@ -4,8 +4,8 @@
 #include "db/annotation/OdDbLeader.h"
 #include "db/annotation/OdDbLeaderContextRecords.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityExplode.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityExplode.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/ge/OdGeExtents3d.h"
 

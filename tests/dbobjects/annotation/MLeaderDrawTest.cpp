@@ -10,7 +10,7 @@
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbText.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbLine.h"
 #include "db/symboltables/OdDbBlockTable.h"

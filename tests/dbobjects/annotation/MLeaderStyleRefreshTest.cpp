@@ -4,7 +4,7 @@
 #include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMText.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbMLeaderStyle.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "db/annotation/OdDbMLeader.h"
-#include "db/core/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "tests/support/QuietFontServices.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbMText.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 

@@ -6,8 +6,8 @@
 #include <set>
 #include "MTextWithFontsTest.h"
 #include "db/annotation/OdMTextLayout.h"
-#include "db/core/OdDbPictureMemo.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdDbPictureMemo.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "tests/support/QuietFontServices.h"
 #include "tests/support/RecordingGeometry.h"

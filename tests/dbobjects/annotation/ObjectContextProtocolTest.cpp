@@ -6,7 +6,7 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextContextData.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/entities/OdDbAnnotativeObjectPE.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbObjectContextPE.h"

@@ -4,7 +4,7 @@
 // its typeface, or its font file name as it stands.
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/core/OdFileDependencyManager.h"
+#include "db/core/database/OdFileDependencyManager.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdValue.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "platform/ge/OdGe.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The live list of databases: it hears of databases the host makes after it exists, in order,
 // and drops each one as it is destroyed.
 #include "DbDatabaseTestSupport.h"
-#include "db/core/OdDbDatabaseCollection.h"
+#include "db/core/database/OdDbDatabaseCollection.h"
 
 namespace {
 

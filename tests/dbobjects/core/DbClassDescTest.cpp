@@ -2,7 +2,7 @@
 // own class hanging below the right parent, and answers protocol queries for itself, through its
 // parents, and through the protocol extensions of its class.
 #include "DbDatabaseTestSupport.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "platform/kernel/OdRxClass.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The database object: making objects resident with handles and owners, the classes it holds,
 // its release, and the small values around it.
 #include "DbDatabaseTestSupport.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbObjectReactor.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/object/OdDbObjectReactor.h"
 #include "db/entities/OdDbLine.h"
 #include "db/objects/OdDbGroup.h"
 #include "db/symboltables/OdDbDictionary.h"

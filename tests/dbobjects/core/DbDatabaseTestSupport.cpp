@@ -1,6 +1,6 @@
 #include "DbDatabaseTestSupport.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabaseModule.h"
+#include "db/core/database/OdDbDatabaseModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"

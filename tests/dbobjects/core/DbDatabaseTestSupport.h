@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbHostAppServices.h"
-#include "db/core/OdDbObjectReactor.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/object/OdDbObjectReactor.h"
 #include "db/entities/OdDbLine.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"

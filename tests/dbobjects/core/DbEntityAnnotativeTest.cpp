@@ -8,7 +8,7 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbRotatedDimension.h"
 #include "db/annotation/OdDbText.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbMInsertBlock.h"

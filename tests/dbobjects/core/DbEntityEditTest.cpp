@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 #include "DbDatabaseTestSupport.h"
-#include "db/core/OdDbEllipticalAngles.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityExplode.h"
-#include "db/core/OdDbEntityOverrules.h"
+#include "db/core/entity/OdDbEllipticalAngles.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityExplode.h"
+#include "db/core/entity/OdDbEntityOverrules.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

@@ -2,9 +2,9 @@
 // DXF defaults left out, layers repaired after a DXF load, the R12 paper-space flag, properties
 // by name and the database's current values.
 #include "DbDatabaseTestSupport.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityCurrentValues.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityCurrentValues.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/entities/OdDbLine.h"
 #include "db/symboltables/OdDbLayerTable.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"

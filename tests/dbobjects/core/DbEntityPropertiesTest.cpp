@@ -3,7 +3,7 @@
 #include <functional>
 #include <limits>
 #include "DbDatabaseTestSupport.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/entities/OdDbLine.h"
 #include "db/symboltables/OdDbLayerTable.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"

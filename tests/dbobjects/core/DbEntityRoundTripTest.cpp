@@ -1,7 +1,7 @@
 // What older file versions cannot hold of an entity travels as "ACAD" extended data behind
 // markers on save and comes back on read; damaged data is reported, never thrown.
 #include "DbDatabaseTestSupport.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/entities/OdDbLine.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbFiler.h"

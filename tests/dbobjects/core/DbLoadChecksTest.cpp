@@ -9,7 +9,7 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbText.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/core/OdDbPlanarPart.h"
+#include "db/core/entity/OdDbPlanarPart.h"
 #include "db/entities/OdDbLine.h"
 #include "db/symboltables/OdDbLayerTable.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"

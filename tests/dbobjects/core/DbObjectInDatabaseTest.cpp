@@ -2,8 +2,8 @@
 // extended data with registered applications, copies and the audit against the root dictionary.
 #include "DbDatabaseTestSupport.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbObjectImpl.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/object/OdDbObjectImpl.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/kernel/OdError.h"

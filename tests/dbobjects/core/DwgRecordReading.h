@@ -3,8 +3,8 @@
 #pragma once
 
 #include <optional>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHandleIds.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbHandleIds.h"
 #include "platform/dwg/OdDwgFileStream.h"
 
 inline DwgBitReader dwgReaderOf(const DwgBitWriter& w, const char* what) {

@@ -3,8 +3,8 @@
 // Also the plot-style rule that follows the database's colour-dependent mode.
 #include <functional>
 #include "DbDatabaseTestSupport.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbEntity.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/entities/OdDbLine.h"
 
 using EntAuditTest = DbLineTest;

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 #include "DbDatabaseTestSupport.h"
-#include "db/core/OdDbColorObject.h"
-#include "db/core/OdDbComposeForLoad.h"
+#include "db/core/values/OdDbColorObject.h"
+#include "db/core/database/OdDbComposeForLoad.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/entities/OdDbLine.h"
 #include "db/objects/OdDbColor.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"

@@ -2,9 +2,9 @@
 // drawing whose header differs from a new drawing's hands its own settings to new entities.
 #include "DbDatabaseTestSupport.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityCurrentValues.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityCurrentValues.h"
 #include "db/entities/OdDbLine.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "DbDatabaseTestSupport.h"
-#include "db/core/OdDbAuditEnsure.h"
+#include "db/core/object/OdDbAuditEnsure.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbResBufDwgWriter.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/xdata/OdDbResBufDwgWriter.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/symboltables/OdDbLayerTable.h"
 #include "db/symboltables/OdDbLinetypeTable.h"
 #include "db/symboltables/OdDbLinetypeTableRecord.h"

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "DbDatabaseTestSupport.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbEntityImpl.h"
-#include "db/core/OdDbHeaderVariables.h"
-#include "db/core/OdDbSaveSettings.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/entity/OdDbEntityImpl.h"
+#include "db/core/header/OdDbHeaderVariables.h"
+#include "db/core/header/OdDbSaveSettings.h"
 #include "db/entities/OdDbLine.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/kernel/OdError.h"

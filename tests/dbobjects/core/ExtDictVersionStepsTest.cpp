@@ -2,8 +2,8 @@
 // its block is saved for an older version, the load step's handling of a damaged dictionary id, the
 // repair of the dictionary's owner, and the annotative flag in extended data.
 #include "DbDatabaseTestSupport.h"
-#include "db/core/OdDbEntityImpl.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/entity/OdDbEntityImpl.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 

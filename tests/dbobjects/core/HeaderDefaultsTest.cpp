@@ -3,9 +3,9 @@
 #include <string>
 
 #include "DbDatabaseTestSupport.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbHeaderVariables.h"
-#include "db/core/OdDbUnitsConversion.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/header/OdDbHeaderVariables.h"
+#include "db/core/header/OdDbUnitsConversion.h"
 
 namespace {
 

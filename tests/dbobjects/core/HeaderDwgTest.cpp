@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "DbDatabaseTestSupport.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbHeaderVariables.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/header/OdDbHeaderVariables.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 
 namespace {

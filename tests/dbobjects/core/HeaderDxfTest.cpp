@@ -1,8 +1,8 @@
 // Header variables by name, as the DXF HEADER section sets and writes them.
 #include "DbDatabaseTestSupport.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbHeaderVariables.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/header/OdDbHeaderVariables.h"
 #include "db/core/OdDimensionInfo.h"
 
 namespace {

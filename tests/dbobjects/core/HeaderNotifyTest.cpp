@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 #include "DbDatabaseTestSupport.h"
-#include "db/core/OdDbHeaderNotify.h"
-#include "db/core/OdDbObjectReactor.h"
+#include "db/core/header/OdDbHeaderNotify.h"
+#include "db/core/object/OdDbObjectReactor.h"
 #include "platform/kernel/OdRxEvent.h"
 
 namespace {

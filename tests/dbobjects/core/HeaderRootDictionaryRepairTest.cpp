@@ -4,8 +4,8 @@
 
 #include "DbDatabaseTestSupport.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbRootDictionaryAudit.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbRootDictionaryAudit.h"
 #include "platform/filers/OdDbAuditInfo.h"
 
 namespace {

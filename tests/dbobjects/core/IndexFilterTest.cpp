@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "DbDatabaseTestSupport.h"
-#include "db/core/OdDbIndex.h"
+#include "db/core/index/OdDbIndex.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 #include "DbDatabaseTestSupport.h"
-#include "db/core/OdDbPictureMemo.h"
+#include "db/core/database/OdDbPictureMemo.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"

@@ -1,8 +1,8 @@
 // The root dictionary's list of objects to rebuild after a read: listed by the handle of a 330
 // item only, and a damaged entry lists nothing.
 #include "DbDatabaseTestSupport.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 
 namespace {

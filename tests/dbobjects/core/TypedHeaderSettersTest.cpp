@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseUndo.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseUndo.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "platform/kernel/OdError.h"
 #include "tests/dbobjects/core/DbDatabaseTestSupport.h"
 

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "DbDatabaseTestSupport.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbIdMap.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/object/OdDbIdMap.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"

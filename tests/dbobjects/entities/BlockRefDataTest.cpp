@@ -3,7 +3,7 @@
 #include <cmath>
 #include "BlockRefTestSupport.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/entities/OdDbBlockReferenceRecompose.h"
 #include "db/entities/OdDbMInsertBlock.h"
 #include "db/symboltables/OdDbDictionary.h"

@@ -6,8 +6,8 @@
 #include <utility>
 #include "tests/support/RecordingGeometry.h"
 #include "BlockRefTestSupport.h"
-#include "db/core/OdDbComposeForLoad.h"
-#include "db/core/OdDbSpatialFilter.h"
+#include "db/core/database/OdDbComposeForLoad.h"
+#include "db/core/index/OdDbSpatialFilter.h"
 #include "db/entities/OdDbSequenceEnd.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 

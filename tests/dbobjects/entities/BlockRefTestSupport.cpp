@@ -1,7 +1,7 @@
 #include "BlockRefTestSupport.h"
 #include <sstream>
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabaseModule.h"
+#include "db/core/database/OdDbDatabaseModule.h"
 #include "db/entities/OdDbLine.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include "tests/support/RecordingGeometry.h"
 #include "BlockRefTestSupport.h"
-#include "db/core/OdDbSpatialFilter.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/index/OdDbSpatialFilter.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/core/OdDbComposeForLoad.h"
-#include "db/core/OdDbRangeWidening.h"
-#include "db/core/OdDbReadOpenScope.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/database/OdDbComposeForLoad.h"
+#include "db/core/entity/OdDbRangeWidening.h"
+#include "db/core/database/OdDbReadOpenScope.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbEllipse.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "tests/support/RecordingGeometry.h"
 
 class PlotSwitchContext : public OdGiContextForDbDatabase {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include "OldPolylineTestSupport.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/OdDbEvalWatcherPE.h"
 #include "db/entities/OdDbAnnotationScaleSwitch.h"
 #include "db/entities/OdDbArc.h"

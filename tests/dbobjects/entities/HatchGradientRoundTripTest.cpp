@@ -2,7 +2,7 @@
 // comes back whole on reading: chunk layout by name length, the colour conversions and the read.
 #include <cstring>
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/core/OdDbEntityImpl.h"
+#include "db/core/entity/OdDbEntityImpl.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "gi/traits/OdCmEntityColor.h"

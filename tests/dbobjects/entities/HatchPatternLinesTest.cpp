@@ -2,7 +2,7 @@
 // origin, and rebuilt by the pattern setters with their errors.
 #include <cmath>
 #include "OldPolylineTestSupport.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/entities/OdDbHatch.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"

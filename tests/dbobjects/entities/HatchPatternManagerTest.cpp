@@ -3,7 +3,7 @@
 #include <fstream>
 #include <numbers>
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/entities/OdHatchPatternFileReader.h"
 #include "db/entities/OdHatchPatternManager.h"
 #include "platform/kernel/OdError.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "BlockRefTestSupport.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbFace.h"
 #include "db/entities/OdDbFaceRecord.h"
 #include "db/entities/OdDbPolyFaceMesh.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "BlockRefTestSupport.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDb2dVertex.h"
 #include "db/entities/OdDb3dPolyline.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <memory>
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/core/OdFileDependencyManager.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdFileDependencyManager.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbRasterImage.h"
 #include "db/entities/OdDbRasterImageDef.h"

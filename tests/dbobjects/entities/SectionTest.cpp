@@ -2,7 +2,7 @@
 // the lines drawn in every view and the indicator faces of shaded viewports, and the section
 // manager the close hook keeps.
 #include <algorithm>
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/entities/OdDbSection.h"
 #include "db/entities/OdDbSectionManager.h"
 #include "db/entities/OdDbSectionSettings.h"

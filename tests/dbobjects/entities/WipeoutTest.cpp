@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include "tests/dbobjects/entities/EntityDrawTestSupport.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbWipeout.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"

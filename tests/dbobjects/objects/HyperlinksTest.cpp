@@ -3,7 +3,7 @@
 // the collection's index rules.
 #include <functional>
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/objects/OdDbHyperlinks.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/kernel/OdError.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 #include "../entities/EntityDrawTestSupport.h"
-#include "db/core/OdDbHostAppServices.h"
-#include "db/core/OdDbXrecord.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/xdata/OdDbXrecord.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/objects/OdDbLight.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "gi/OdGiConversion.h"

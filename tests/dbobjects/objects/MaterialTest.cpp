@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/core/OdDbHeaderVariables.h"
-#include "db/core/OdDbXrecord.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/header/OdDbHeaderVariables.h"
+#include "db/core/xdata/OdDbXrecord.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/objects/OdDbMaterial.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/objects/OdDbDetailViewStyle.h"
 #include "db/objects/OdDbSectionViewStyle.h"
 #include "db/symboltables/OdDbDictionary.h"

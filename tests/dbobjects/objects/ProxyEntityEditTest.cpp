@@ -1,8 +1,8 @@
 // Moving a proxy entity rewrites its graphics through the matrix and keeps the matrix for its
 // real class; exploding makes the simple entities its graphics describe.
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/core/OdDbEntityImpl.h"
-#include "db/core/OdGrDataSaver.h"
+#include "db/core/entity/OdDbEntityImpl.h"
+#include "db/core/entity/OdGrDataSaver.h"
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdDbProxyEntityData.h"
 #include "db/objects/OdDbProxyObject.h"

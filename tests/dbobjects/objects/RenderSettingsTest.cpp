@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/core/OdDbXrecord.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdDbXrecord.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/objects/OdDbMentalRayRenderSettings.h"
 #include "db/objects/OdDbRapidRTRenderSettings.h"
 #include "db/objects/OdDbRenderDictionary.h"

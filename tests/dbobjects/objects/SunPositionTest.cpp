@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/core/OdDbXrecord.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdDbXrecord.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/objects/OdDbSun.h"
 #include "db/objects/OdDbSunPosition.h"
 #include "db/symboltables/OdDbDictionary.h"

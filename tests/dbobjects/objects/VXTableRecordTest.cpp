@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/objects/OdDbVXTableRebuild.h"
 #include "db/objects/OdDbVXTableRecord.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

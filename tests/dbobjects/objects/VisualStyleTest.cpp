@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/core/OdDbXrecord.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdDbXrecord.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/objects/OdDbStandardVisualStyles.h"
 #include "db/objects/OdDbVisualStyle.h"
 #include "db/symboltables/OdDbDictionary.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 #include "TablesTestSupport.h"
-#include "db/core/OdDbPictureMemo.h"
-#include "db/core/OdDbStubSet.h"
+#include "db/core/database/OdDbPictureMemo.h"
+#include "db/core/object/OdDbStubSet.h"
 #include "db/entities/OdDbLine.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbDictionary.h"

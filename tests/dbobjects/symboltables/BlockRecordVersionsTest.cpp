@@ -2,7 +2,7 @@
 // scaling and explodability in the "Edit" xrecord, the markers of unloaded xrefs and reference
 // lists, and dynamic block names saved as anonymous blocks and restored after a read.
 #include "TablesTestSupport.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbDictionary.h"
 

@@ -4,8 +4,8 @@
 // audit, and the layer's file fields and round-trip data.
 #include <vector>
 #include "StylesTestSupport.h"
-#include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLayerTable.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"

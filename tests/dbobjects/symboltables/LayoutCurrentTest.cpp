@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "TablesTestSupport.h"
-#include "db/core/OdDbObjectReactor.h"
+#include "db/core/object/OdDbObjectReactor.h"
 #include "db/objects/OdDbSun.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbLayoutManager.h"

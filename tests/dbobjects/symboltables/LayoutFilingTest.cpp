@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 #include "TablesTestSupport.h"
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbPlotSettings.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "TablesTestSupport.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDb2dVertex.h"
 #include "db/entities/OdDbLine.h"

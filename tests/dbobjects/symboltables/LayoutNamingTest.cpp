@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 #include "TablesTestSupport.h"
-#include "db/core/OdDbHeaderVariables.h"
+#include "db/core/header/OdDbHeaderVariables.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbPaperGeometry.h"

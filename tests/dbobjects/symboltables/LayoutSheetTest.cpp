@@ -2,7 +2,7 @@
 // paper colour, the border and the printable area in colour 7, and the cases that draw none.
 // Also the protocol extension that may draw each piece its own way.
 #include "TablesTestSupport.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbLayoutPaperPE.h"
 #include "db/symboltables/OdDbPlotSettings.h"

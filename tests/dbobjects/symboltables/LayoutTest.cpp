@@ -3,7 +3,7 @@
 // the current viewport, and the extents a layout reports.
 #include "TablesTestSupport.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/symboltables/OdDbAnnoAllVisible.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbLayoutManager.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TablesTestSupport.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLayerTable.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "StylesTestSupport.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLinetypeTable.h"
 #include "db/symboltables/OdDbMLeaderStyle.h"

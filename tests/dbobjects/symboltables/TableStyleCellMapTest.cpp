@@ -1,7 +1,7 @@
 // Table styles and older versions: the cell styles parked in a cell style map for a save, merged
 // back after the read, and the map's own DWG fields.
 #include "StylesTestSupport.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "db/symboltables/OdDbTableCellStyleMap.h"

@@ -1,5 +1,5 @@
 #include "TablesTestSupport.h"
-#include "db/core/OdDbDatabaseModule.h"
+#include "db/core/database/OdDbDatabaseModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"

@@ -8,10 +8,10 @@
 #include <deque>
 #include <string>
 #include <vector>
-#include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
-#include "db/core/OdDbHostAppServices.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/entity/OdDbEntityImpl.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/OdDbViewport.h"

@@ -2,7 +2,7 @@
 // kept a plain top view, the clip entity the viewport follows, the layer overrides its erasure
 // drops and the settings it hands to the graphics side.
 #include "TablesTestSupport.h"
-#include "db/core/OdDbXrecord.h"
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"

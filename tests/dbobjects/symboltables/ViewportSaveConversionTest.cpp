@@ -2,8 +2,8 @@
 // extended data and its round-trip xrecord; reading it back gives the original fields.
 #include <variant>
 #include "TablesTestSupport.h"
-#include "db/core/OdDbXrecord.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdDbXrecord.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "platform/kernel/OdError.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "db/symboltables/OdDbViewport.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "TablesTestSupport.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/objects/OdDbSun.h"
 #include "db/objects/OdDbViewportLinkedObjects.h"
 #include "db/objects/OdDbVisualStyle.h"

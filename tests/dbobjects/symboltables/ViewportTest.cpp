@@ -3,8 +3,8 @@
 // answers, the frame it draws and its transform.
 #include <variant>
 #include "TablesTestSupport.h"
-#include "db/core/OdDbHeaderVariables.h"
-#include "db/core/OdResBuf.h"
+#include "db/core/header/OdDbHeaderVariables.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbPaperGeometry.h"
 #include "db/symboltables/OdDbViewport.h"

@@ -1,0 +1,69 @@
+// What the database asks of the libraries above it: reading a drawing and the default content
+// of a new drawing. Both need the concrete classes of tables, entities and objects, which the
+// core does not know; the read-path library attaches one implementation of each to the
+// database class at module start. A database asked for them while none is attached raises
+// 255 "Not initialized yet": a program without the read path cannot pretend to have read.
+#pragma once
+
+#include "db/core/object/OdDbObject.h"
+#include "platform/kernel/OdRxObject.h"
+
+class OdDbAuditInfo;
+class OdDbDatabase;
+class OdStreamBuf;
+
+class OdDbDatabaseReadPE : public OdRxObject {
+  ODRX_DECLARE_MEMBERS(OdDbDatabaseReadPE);
+
+ public:
+  virtual void readFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
+                              OdDbAuditInfo* auditInfo, const OdString& password,
+                              bool allowCodePageConversion) = 0;
+  // 0, and nothing done, when no loader is attached to the database.
+  virtual OdResult readDwgFileContents(OdDbDatabase* db) = 0;
+};
+
+class OdDbDefaultContentPE : public OdRxObject {
+  ODRX_DECLARE_MEMBERS(OdDbDefaultContentPE);
+
+ public:
+  // Tables, standard records, dictionaries, layouts and scales of a new (or loading) drawing.
+  virtual void createDefaultContent(OdDbDatabase* db, int measurement) = 0;
+  // A new, non-resident multiline style "Standard" with its two elements.
+  virtual OdDbObjectPtr createStandardMlineStyle(const OdDbObjectId& byLayerLinetypeId) = 0;
+  // Fills an empty "ACAD_SCALELIST" with the default scales (made when missing).
+  virtual void fillDefaultScaleList(OdDbDatabase* db) = 0;
+  virtual void createDefaultMaterials(OdDbDatabase* db) = 0;
+  virtual void ensureVisualStyleDictionary(OdDbDatabase* db) = 0;
+  // The description text of a linetype record.
+  virtual void setLinetypeComments(OdDbObject* record, const OdString& text) = 0;
+  // The object context manager of a new database with its annotation-scale collections.
+  virtual OdRxObjectPtr createObjectContextManager(OdDbDatabase* db) = 0;
+  // The scale of "ACDB_ANNOTATIONSCALES" named `name`, else "1:1", else the first; it becomes
+  // the collection's current scale. Null when none.
+  virtual OdRxObjectPtr pickAnnotationScale(OdDbDatabase* db, const OdString& name) = 0;
+};
+
+// A layout switch put back by undo (the database's record of it is replayed in the core; the
+// layouts and the sheet block it changes are the layout library's, which attaches this at module
+// start).
+class OdDbLayoutSwitchPE : public OdRxObject {
+  ODRX_DECLARE_MEMBERS(OdDbLayoutSwitchPE);
+
+ public:
+  // Makes `layout` current again through the layout switch, which records the switch it undoes
+  // (the redo); a `sheetBlock` that is not null becomes the sheet again when `layout` is the model
+  // layout.
+  virtual void restoreLayout(OdDbDatabase* db, const OdDbObjectId& layout,
+                             const OdDbObjectId& sheetBlock) = 0;
+};
+
+// The attached implementations; 255 "Not initialized yet" when none is attached.
+OdDbDatabaseReadPE& odDbReadPath();
+OdDbDefaultContentPE& odDbDefaultContent();
+// Null when none is attached: for callers that can tell a database nothing was attached to.
+OdDbDefaultContentPE* odDbDefaultContentIfAttached();
+OdDbLayoutSwitchPE* odDbLayoutSwitchIfAttached();
+
+void odDbRegisterDatabaseExtensionClasses();
+void odDbUnregisterDatabaseExtensionClasses();

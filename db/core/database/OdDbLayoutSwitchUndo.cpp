@@ -1,0 +1,60 @@
+// The undo record of a layout switch (opcode 2): the layout current before the switch, and the
+// sheet block of that time when the switch made another block the sheet. Replaying it switches
+// back through the layout library's switch (OdDbLayoutSwitchPE), which records the switch it
+// undoes: the redo. A database without that library has no layouts to switch between but those
+// of its two spaces: there the replay makes the layout's space current again (TILEMODE, told as
+// a change of TILEMODE) and records the layout it leaves.
+#include "db/core/OdDbContainers.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseExtensions.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabasePartialUndo.h"
+#include "db/core/header/OdDbHeaderChange.h"
+#include "db/core/header/OdDbHeaderNotify.h"
+
+namespace {
+
+constexpr OdInt16 kLayoutSwitchOpcode = 2;
+
+OdDbObjectId layoutOfSpaceBlock(const OdDbObjectId& block) {
+  OdDbObjectPtr record = block.openObject(OdDb::kForRead);
+  const OdDbLayoutBlock* space = odDbLayoutBlock(record.get());
+  return space ? space->layoutObjectId() : OdDbObjectId();
+}
+
+}  // namespace
+
+OdDbObjectId odDbCurrentLayoutOfSpace(OdDbDatabase* db) {
+  return layoutOfSpaceBlock(db->getTILEMODE() ? db->idOfModelSpaceBlock()
+                                              : db->idOfPaperSpaceBlock());
+}
+
+void odRecordLayoutSwitchUndo(OdDbDatabase* db, const OdDbObjectId& previousLayout,
+                              const OdDbObjectId& previousSheetBlock) {
+  OdDbMemoryDwgFilerPtr record = odDbNewDatabaseUndoRecord(db, kLayoutSwitchOpcode);
+  if (record.isNull()) return;
+  record->wrSoftPointerId(previousLayout);
+  record->wrSoftPointerId(previousSheetBlock);
+  odDbKeepDatabaseUndoRecord(db, record);
+}
+
+void odDbReplayLayoutSwitchUndo(OdDbDatabase* db, OdDbDwgFiler* record) {
+  const OdDbObjectId layout = record->rdSoftPointerId();
+  const OdDbObjectId sheetBlock = record->rdSoftPointerId();
+  if (OdDbLayoutSwitchPE* layouts = odDbLayoutSwitchIfAttached()) {
+    layouts->restoreLayout(db, layout, sheetBlock);
+    return;
+  }
+  odRecordLayoutSwitchUndo(db, odDbCurrentLayoutOfSpace(db), OdDbObjectId());
+  const bool model = layout == layoutOfSpaceBlock(db->idOfModelSpaceBlock());
+  OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(db);
+  const OdDbObjectId block = model ? db->idOfModelSpaceBlock() : db->idOfPaperSpaceBlock();
+  if (impl->m_header.tilemode == model) {
+    impl->m_currentSpaceBlockId = block;
+    return;
+  }
+  odDbChangeHeader(db, u"TILEMODE", [&] {
+    impl->m_header.tilemode = model;
+    impl->m_currentSpaceBlockId = block;
+  });
+}

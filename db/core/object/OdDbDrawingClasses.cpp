@@ -1,0 +1,126 @@
+#include "db/core/object/OdDbDrawingClasses.h"
+
+#include "db/core/object/OdDbClassBinding.h"
+#include "db/core/object/OdDbDrawingClassTable.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxDictionary.h"
+
+using namespace OdDbDrawingClassTable;
+
+OdDbDwgClassMap& odDbDwgClassMap() {
+  static OdDbDwgClassMap map;
+  return map;
+}
+
+OdRxClass* OdDbDwgClassMap::registeredClass(int type) const {
+  if (type < 0 || type >= kSize || !m_registered[type]) return nullptr;
+  return const_cast<OdStaticRxObject<OdRxClass>*>(&m_entries[type]);
+}
+
+OdRxClass* OdDbDwgClassMap::entry(int type) {
+  if (type < 0 || type >= kSize) return nullptr;
+  return &m_entries[type];
+}
+
+void registerDrawingClasses(OdRxModule* module) {
+  OdDbDwgClassMap& map = odDbDwgClassMap();
+  for (const OdDbDrawingClassRow& row : kClasses) {
+    OdRxClass* entry = &map.m_entries[row.type];
+    const OdDbClassBinding binding = odDbClassBinding(row.name);
+    // The holder is set before the entry is filled, as class tests may run during the fill.
+    if (binding.setDesc) binding.setDesc(entry);
+    OdRxClassPtr parent = odrxFindClass(row.parent);
+    entry->init(module, parent.get(), binding.ctor, OdString(row.name), OdString(row.dxfName),
+                OdString(kAppName), 0, row.dwgVersion, row.maintVersion, row.proxyFlags,
+                row.classFlags);
+    odrxClassDictionary()->putAt(entry->name(), entry);
+    map.m_registered[row.type] = true;
+  }
+}
+
+void unregisterDrawingClasses() {
+  OdDbDwgClassMap& map = odDbDwgClassMap();
+  OdRxDictionaryPtr dict = odrxClassDictionary();
+  for (const OdDbDrawingClassRow& row : kClasses) {
+    OdRxClass* entry = &map.m_entries[row.type];
+    // Only the entry itself goes; a class that replaced it under the same name stays.
+    if (dict->getAt(OdString(row.name)).get() == entry) dict->remove(OdString(row.name));
+    const OdDbClassBinding binding = odDbClassBinding(row.name);
+    if (binding.setDesc) binding.setDesc(nullptr);
+    map.m_registered[row.type] = false;
+  }
+}
+
+namespace {
+const OdDbBaseClassRow* findBase(const OdString& name) {
+  for (const OdDbBaseClassRow& row : kBases)
+    if (name == row.name) return &row;
+  return nullptr;
+}
+
+void registerBase(const OdDbBaseClassRow& row, OdRxModule* module) {
+  const OdString name(row.name);
+  if (!odrxFindClass(name).isNull()) throw OdError(eExtendedError);
+  // The root hangs from the drawable class when the graphics layer has registered it.
+  OdRxClassPtr parent =
+      odrxFindClass(row.parent ? OdString(row.parent) : OdString(u"OdGiDrawable"));
+  if (row.parent && parent.isNull()) throw OdError(eNotInitializedYet);
+  OdRxClass* cls =
+      newOdRxClass(name, parent.get(), nullptr, row.dwgVersion, row.maintVersion, row.proxyFlags,
+                   OdString(row.dxfName), OdString(row.appName), 0, row.classFlags, module);
+  const OdDbClassBinding binding = odDbClassBinding(name);
+  if (binding.setDesc) binding.setDesc(cls);
+  if (binding.ctor) cls->setConstructor(binding.ctor);
+}
+
+void unregisterBase(const OdDbBaseClassRow& row) {
+  const OdString name(row.name);
+  OdRxClassPtr cls = odrxFindClass(name);
+  if (cls.isNull()) throw OdError(eNotInitializedYet);
+  const OdDbClassBinding binding = odDbClassBinding(name);
+  if (binding.setDesc) binding.setDesc(nullptr);
+  deleteOdRxClass(cls.get());
+}
+}  // namespace
+
+// "AcDbObject" (the first row) is registered by the object base itself (OdDbObject::rxInitClass).
+void odDbRegisterBaseClasses(OdRxModule* module) {
+  for (int i = 1; i < kBaseCount; ++i) registerBase(kBases[i], module);
+}
+
+void odDbUnregisterBaseClasses() {
+  for (int i = kBaseCount - 1; i >= 1; --i)
+    if (!odrxFindClass(kBases[i].name).isNull()) unregisterBase(kBases[i]);
+}
+
+void odDbRegisterBaseClass(const OdString& name, OdRxModule* module) {
+  const OdDbBaseClassRow* row = findBase(name);
+  if (!row) throw OdError(eInvalidInput);
+  registerBase(*row, module);
+}
+
+void odDbUnregisterBaseClass(const OdString& name) {
+  const OdDbBaseClassRow* row = findBase(name);
+  if (!row) throw OdError(eInvalidInput);
+  unregisterBase(*row);
+}
+
+void odDbRegisterExtraClass(const OdDbExtraClassRow& row, OdRxModule* module) {
+  const OdString name(row.name);
+  if (!odrxFindClass(name).isNull()) throw OdError(eExtendedError);
+  OdRxClassPtr parent = odrxFindClass(row.parent);
+  if (parent.isNull()) throw OdError(eNotInitializedYet);
+  OdRxClass* cls =
+      newOdRxClass(name, parent.get(), nullptr, row.dwgVersion, row.maintVersion, row.proxyFlags,
+                   OdString(row.dxfName), OdString(row.appName), 0, row.classFlags, module);
+  const OdDbClassBinding binding = odDbClassBinding(name);
+  if (binding.setDesc) binding.setDesc(cls);
+  if (binding.ctor) cls->setConstructor(binding.ctor);
+}
+
+void odDbUnregisterExtraClass(const OdString& name) {
+  OdRxClassPtr cls = odrxFindClass(name);
+  const OdDbClassBinding binding = odDbClassBinding(name);
+  if (binding.setDesc) binding.setDesc(nullptr);
+  if (!cls.isNull()) deleteOdRxClass(cls.get());
+}

@@ -1,0 +1,99 @@
+#include "db/core/object/OdDbObjectsOnDemand.h"
+#include "db/core/object/OdDbCompactIdList.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/object/OdDbObject.h"
+#include "platform/kernel/OdRxOverrule.h"
+
+using namespace OdDbStubFlags;
+
+void odDbBindUnloaded(OdDbStub* stub, OdDbOnDemandSource* source, OdUInt64 where) {
+  stub->setFlags(kOdDbStubReadOnDemand | kLoadedUnchanged, false);
+  stub->setFlags(kUnloaded | kPlaceholder, true);
+  // The note is never 0 for a source that keeps one: 0 is what "nothing kept" reads as.
+  stub->setExtension(kExtFirstKind, reinterpret_cast<void*>(static_cast<std::uintptr_t>(where)));
+  stub->setObjectRaw(source);
+}
+
+OdUInt64 odDbUnloadedWhere(const OdDbStub* stub) {
+  return stub ? static_cast<OdUInt64>(reinterpret_cast<std::uintptr_t>(stub->extension(kExtFirstKind)))
+              : 0;
+}
+
+OdRxClass* odDbUnloadedClass(const OdDbStub* stub) {
+  if (!odDbIsUnloaded(stub) || !stub->objectRaw()) return nullptr;
+  return static_cast<const OdDbOnDemandSource*>(stub->objectRaw())->classOfUnloaded(stub);
+}
+
+void odDbMarkReadOnDemand(OdDbStub* stub) {
+  stub->setFlags(kUnloaded | kPlaceholder, false);
+  stub->setFlags(kOdDbStubReadOnDemand | kLoadedUnchanged, true);
+}
+
+namespace {
+
+// Whether nothing but the stub keeps the object and nothing of it lives outside its record:
+// no reactor, extension dictionary, extended data or graphics node, and no open.
+bool objectStandsAlone(const OdDbObjectImpl* impl) {
+  if (impl->m_nRefCounter.load() != 1 || impl->currentOpenMode() != -1 || impl->m_pGsNode)
+    return false;
+  const OdDbObjectRareFields* rare = impl->rareIfAny();
+  return !rare || (rare->m_transientReactors.isEmpty() && rare->m_persistentReactors.isEmpty() &&
+                   rare->m_xDictionaryId.isNull() && !rare->m_xdata && !rare->m_pFieldsDictionary);
+}
+
+}  // namespace
+
+bool odDbReturnToFileIfUnchanged(OdDbObject* object) {
+  OdDbObjectImpl* impl = object->impl();
+  OdDbStub* stub = impl->m_pStub;
+  constexpr OdUInt32 kUnchangedOnDemand = kOdDbStubReadOnDemand | kLoadedUnchanged;
+  if (!stub || (stub->flags() & kUnchangedOnDemand) != kUnchangedOnDemand ||
+      stub->hasFlag(kErasedMask | kPinned | kRedirected) || stub->objectRaw() != object)
+    return false;
+  OdDbDatabaseLink* link = stub->link();
+  if (!link || link->multiThreadMode() != 0 || link->undoFiler() || !objectStandsAlone(impl))
+    return false;
+  OdDbDatabase* database = stub->database();
+  OdDbOnDemandSource* source =
+      database ? OdDbDatabaseImpl::getImpl(database)->m_onDemandSource.get() : nullptr;
+  if (!source) return false;
+  // Marked a placeholder first: the object then goes without a goodbye, as nothing listens. The
+  // stub still keeps where its record lies.
+  stub->setFlags(kUnchangedOnDemand, false);
+  stub->setFlags(kUnloaded | kPlaceholder, true);
+  stub->setObjectRaw(source);
+  return true;
+}
+
+OdDbNotedExtents::OdDbNotedExtents(const OdDbDatabase* database, const OdDbCompactIdList& ids,
+                                   const OdDbOnDemandSource::LayerLeftOut& leftOut) {
+  if (!database || OdRxOverrule::isOverruling()) return;
+  m_source = OdDbDatabaseImpl::getImpl(database)->m_onDemandSource.get();
+  if (!m_source) return;
+  const std::size_t noted = m_source->notedExtents(m_extents, leftOut);
+  if (noted == 0) return;
+  // Every noted entity is found among the ids as its record has it; one erased, changed or gone
+  // elsewhere leaves the count short, and the union no longer stands for what is there.
+  std::size_t found = 0;
+  m_covered.resize(ids.size());
+  const OdDbCompactIdList::Stubs stubs = ids.stubs();
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    m_covered[i] = covers(stubs[i]);
+    if (m_covered[i]) ++found;
+  }
+  m_holds = found == noted;
+  if (!m_holds) m_covered.clear();
+}
+
+bool OdDbNotedExtents::covers(const OdDbStub* stub) const {
+  if (!stub || !m_source) return false;
+  if (odDbIsUnloaded(stub)) {
+    if (stub->objectRaw() != m_source) return false;
+  } else {
+    constexpr OdUInt32 kUnchangedOnDemand = kOdDbStubReadOnDemand | kLoadedUnchanged;
+    if ((stub->flags() & kUnchangedOnDemand) != kUnchangedOnDemand ||
+        stub->hasFlag(kErasedMask | kPinned | kRedirected))
+      return false;
+  }
+  return m_source->extentsNoted(stub);
+}
