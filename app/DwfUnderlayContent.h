@@ -5,7 +5,7 @@
 // sheet's: millimetres of its paper.
 #pragma once
 
-#include "db/entities/OdDbUnderlayDefinition.h"
+#include "db/entities/images/OdDbUnderlayDefinition.h"
 
 // The largest DWF file read for an underlay.
 inline constexpr long long kMaxDwfUnderlayBytes = 256LL * 1024 * 1024;

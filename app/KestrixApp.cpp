@@ -9,7 +9,7 @@
 #include "app/SettingsFileCheck.h"
 #include "app/StaticModules.h"
 #include "db/core/database/OdDbDatabaseModule.h"
-#include "db/entities/OdIdViewObjModule.h"
+#include "db/entities/sections/OdIdViewObjModule.h"
 #include "db/graphics/OdDbGraphicsPE.h"
 #include "fonts/OdFontServicesModule.h"
 #include "modeler/entities/AutoSurfServicesModule.h"

@@ -7,7 +7,7 @@
 
 #include <optional>
 #include <vector>
-#include "db/entities/OdOleItemHandler.h"
+#include "db/entities/images/OdOleItemHandler.h"
 #include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdRxModule.h"
 

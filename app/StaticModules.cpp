@@ -1,7 +1,7 @@
 #include "app/StaticModules.h"
 #include "app/OleItemHandlerModule.h"
 #include "app/UnderlayContentModules.h"
-#include "db/entities/OdIdViewObjModule.h"
+#include "db/entities/sections/OdIdViewObjModule.h"
 #include "devices/WinGDIModule.h"
 #include "devices/WinGDIModuleImage.h"
 #include "dimrecompute/OdDimRecomputeModule.h"

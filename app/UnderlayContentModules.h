@@ -7,7 +7,7 @@
 // Each module attaches its service (OdDbUnderlayHostPE) to its definition class while loaded.
 #pragma once
 
-#include "db/entities/OdDbUnderlayDefinition.h"
+#include "db/entities/images/OdDbUnderlayDefinition.h"
 #include "platform/kernel/OdRxModule.h"
 
 class UnderlayContentModule : public OdRxModule {

@@ -1,8 +1,8 @@
 #include "dimrecompute/OdDimBreakCutter.h"
 #include <algorithm>
 #include <cmath>
-#include "db/entities/OdDbArc.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbArc.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "dimrecompute/OdRecomputorEngine.h"
 #include "platform/ge/OdGe.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include "db/annotation/OdDbBreakData.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
-#include "db/entities/OdDbArc.h"
-#include "db/entities/OdDbCircle.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbArc.h"
+#include "db/entities/curves/OdDbCircle.h"
+#include "db/entities/curves/OdDbLine.h"
 
 namespace {
 

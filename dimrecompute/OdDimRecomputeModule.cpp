@@ -16,7 +16,7 @@
 #include "db/annotation/OdDbRadialDimensionLarge.h"
 #include "db/annotation/OdDbRotatedDimension.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/entities/OdDbPoint.h"
+#include "db/entities/curves/OdDbPoint.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "dimrecompute/OdDimBreakDataCuts.h"

@@ -40,7 +40,7 @@
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderContextRecord.h"
 #include "db/core/entity/OdGrDataSaver.h"
-#include "db/entities/OdDbSection.h"
+#include "db/entities/sections/OdDbSection.h"
 #include "db/io/OdDbDwgLoader.h"
 #include "db/objects/OdDbDetailViewStyle.h"
 #include "db/objects/OdDbGeoPositionMarker.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "db/core/database/OdDbDatabase.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/objects/OdAveModule.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

@@ -1,6 +1,6 @@
 #include "legacyrender/OdAveLight.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "legacyrender/OdAveObjectAccess.h"
 #include "legacyrender/OdAveXData.h"

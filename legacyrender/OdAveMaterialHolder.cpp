@@ -4,7 +4,7 @@
 #include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbTextStyleTable.h"

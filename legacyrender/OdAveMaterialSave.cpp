@@ -3,7 +3,7 @@
 #include <vector>
 #include "db/annotation/OdDbAttribute.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "legacyrender/OdAveMaterial.h"
 #include "legacyrender/OdAveMaterialHolder.h"
 #include "legacyrender/OdAveMaterialRecord.h"

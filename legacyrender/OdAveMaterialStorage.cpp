@@ -1,7 +1,7 @@
 #include "legacyrender/OdAveMaterialStorage.h"
 #include <memory>
 #include "db/core/database/OdDbDatabase.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "legacyrender/OdAveMaterialRecord.h"
 #include "legacyrender/OdAveObjectAccess.h"
 #include "legacyrender/OdAveProceduralMaterials.h"

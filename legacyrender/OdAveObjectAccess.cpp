@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <array>
 #include "db/core/database/OdDbDatabase.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "legacyrender/OdAveXData.h"

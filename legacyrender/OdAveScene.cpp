@@ -1,6 +1,6 @@
 #include "legacyrender/OdAveScene.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/symboltables/OdDbViewTable.h"
 #include "legacyrender/OdAveObjectAccess.h"
 #include "legacyrender/OdAveXData.h"

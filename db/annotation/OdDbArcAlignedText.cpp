@@ -12,7 +12,7 @@
 #include "db/core/object/OdDbClassMacros.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/entity/OdDbEntityExplode.h"
-#include "db/entities/OdDbArc.h"
+#include "db/entities/curves/OdDbArc.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiGeometry.h"

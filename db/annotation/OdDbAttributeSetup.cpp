@@ -10,7 +10,7 @@
 #include "db/core/entity/OdDbAnnotativeMark.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <vector>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/entity/OdDbEntity.h"
-#include "db/entities/OdDbBlockReference.h"
-#include "db/entities/OdGiDrawObjectForExplode.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdGiDrawObjectForExplode.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"

@@ -4,7 +4,7 @@
 #include "db/annotation/OdDbDimStyleOverrides.h"
 #include "db/annotation/OdDbLeader.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/entities/OdGiDrawObjectForExplode.h"
+#include "db/entities/blockrefs/OdGiDrawObjectForExplode.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/ge/OdGeMatrix3d.h"

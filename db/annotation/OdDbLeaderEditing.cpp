@@ -10,7 +10,7 @@
 #include "db/annotation/OdDbLeaderContextRecords.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/core/xdata/OdResBuf.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"
 

@@ -6,7 +6,7 @@
 #include "db/annotation/OdDbFcf.h"
 #include "db/annotation/OdDbLeader.h"
 #include "db/annotation/OdDbMText.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderContentHit.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/symboltables/OdDbMLeaderStyle.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdError.h"

@@ -1,12 +1,12 @@
 #include "db/annotation/OdDbMLeaderContentHit.h"
 #include <algorithm>
 #include <cmath>
-#include "db/entities/OdDbArc.h"
-#include "db/entities/OdDbCircle.h"
-#include "db/entities/OdDbFace.h"
-#include "db/entities/OdDbLine.h"
-#include "db/entities/OdDbPoint.h"
-#include "db/entities/OdGiDrawObjectForExplode.h"
+#include "db/entities/curves/OdDbArc.h"
+#include "db/entities/curves/OdDbCircle.h"
+#include "db/entities/curves/OdDbFace.h"
+#include "db/entities/curves/OdDbLine.h"
+#include "db/entities/curves/OdDbPoint.h"
+#include "db/entities/blockrefs/OdGiDrawObjectForExplode.h"
 #include "platform/ge/OdGe.h"
 
 namespace {

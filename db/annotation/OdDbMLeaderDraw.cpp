@@ -15,7 +15,7 @@
 #include "db/core/object/OdDbClassMacros.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbAnnoScaleForDraw.h"
-#include "db/entities/OdDbOldPolylineDraw.h"
+#include "db/entities/polylines/OdDbOldPolylineDraw.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbMLeaderStyle.h"
 #include "gi/OdGiCommonDraw.h"

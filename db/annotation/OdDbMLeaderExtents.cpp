@@ -3,7 +3,7 @@
 #include <cmath>
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMText.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbMLeaderStyle.h"
 #include "platform/ge/OdGeExtents3d.h"

@@ -10,7 +10,7 @@
 #include "db/annotation/OdDbMLeaderContextRecord.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/symboltables/OdDbMLeaderStyle.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdError.h"

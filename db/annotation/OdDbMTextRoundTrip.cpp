@@ -19,7 +19,7 @@
 #include "db/core/object/OdDbStubSet.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
-#include "db/entities/OdDbPolyline.h"
+#include "db/entities/polylines/OdDbPolyline.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"

@@ -5,7 +5,7 @@
 
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityImpl.h"
-#include "db/entities/OdDb2dEntityImpl.h"
+#include "db/entities/curves/OdDb2dEntityImpl.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 

@@ -5,7 +5,7 @@
 #include "db/annotation/OdDbText.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
-#include "db/entities/OdDbHatchBoundaryPE.h"
+#include "db/entities/hatches/OdDbHatchBoundaryPE.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiTextServices.h"
 #include "gi/traits/OdGiTextStyle.h"

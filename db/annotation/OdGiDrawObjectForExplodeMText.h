@@ -5,7 +5,7 @@
 #pragma once
 
 #include "db/core/database/OdGiContextForDbDatabase.h"
-#include "db/entities/OdGiDrawObjectForExplode.h"
+#include "db/entities/blockrefs/OdGiDrawObjectForExplode.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 

@@ -4,7 +4,7 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdMTextLayout.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiTextServices.h"
 #include "platform/kernel/OdError.h"

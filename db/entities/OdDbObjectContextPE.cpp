@@ -2,10 +2,10 @@
 #include <cmath>
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/object/OdDbObject.h"
-#include "db/entities/OdDbBlkRefContextData.h"
-#include "db/entities/OdDbBlockReference.h"
-#include "db/entities/OdDbHatch.h"
-#include "db/entities/OdDbHatchContextData.h"
+#include "db/entities/blockrefs/OdDbBlkRefContextData.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
+#include "db/entities/hatches/OdDbHatch.h"
+#include "db/entities/hatches/OdDbHatchContextData.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 

@@ -2,15 +2,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include "db/entities/OdDbArc.h"
-#include "db/entities/OdDbCircle.h"
-#include "db/entities/OdDbEllipse.h"
-#include "db/entities/OdDbFace.h"
-#include "db/entities/OdDbLine.h"
-#include "db/entities/OdDbPoint.h"
-#include "db/entities/OdDbRay.h"
-#include "db/entities/OdDbSpline.h"
-#include "db/entities/OdDbXline.h"
+#include "db/entities/curves/OdDbArc.h"
+#include "db/entities/curves/OdDbCircle.h"
+#include "db/entities/curves/OdDbEllipse.h"
+#include "db/entities/curves/OdDbFace.h"
+#include "db/entities/curves/OdDbLine.h"
+#include "db/entities/curves/OdDbPoint.h"
+#include "db/entities/curves/OdDbRay.h"
+#include "db/entities/curves/OdDbSpline.h"
+#include "db/entities/curves/OdDbXline.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdError.h"
 

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <vector>
 #include "db/core/database/OdDbDatabase.h"
-#include "db/entities/OdDbBlockReference.h"
-#include "db/entities/OdGiDrawObjectForExplode.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdGiDrawObjectForExplode.h"
 #include "db/graphics/ClippingBoundaryBuilder.h"
 #include "db/graphics/ExplodedPieceClipper.h"
 #include "db/graphics/OdDbViewFrame.h"

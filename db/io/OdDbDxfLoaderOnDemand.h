@@ -20,7 +20,7 @@
 #include <array>
 #include <map>
 #include <string_view>
-#include "db/entities/OdDbBlockBegin.h"
+#include "db/entities/blockrefs/OdDbBlockBegin.h"
 #include "db/io/OdDbDxfLoaderContext.h"
 #include "db/io/OdDbDxfRecordsOnDemand.h"
 

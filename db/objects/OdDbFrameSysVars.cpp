@@ -8,7 +8,7 @@
 #include "db/core/header/OdDbHeaderChange.h"
 #include "db/core/header/OdDbHeaderVariables.h"
 #include "db/core/header/OdDbVariableRules.h"
-#include "db/entities/OdDbRasterVariables.h"
+#include "db/entities/images/OdDbRasterVariables.h"
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/objects/OdDbSysVarShape.h"
 #include "db/objects/OdDbWipeoutVariables.h"

@@ -2,7 +2,7 @@
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/entity/OdGrDataSaver.h"
-#include "db/entities/OdGiDrawObjectForExplode.h"
+#include "db/entities/blockrefs/OdGiDrawObjectForExplode.h"
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdDbProxyEntityData.h"
 #include "db/symboltables/OdDbDictionary.h"

@@ -9,7 +9,7 @@
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityDraw.h"
 #include "db/core/database/OdDbHostAppServices.h"
-#include "db/entities/OdDbPolyline.h"
+#include "db/entities/polylines/OdDbPolyline.h"
 #include "db/objects/OdDbProxyEntity.h"
 #include "gi/traits/OdCmEntityColor.h"
 #include "gi/OdGiClipBoundary.h"

@@ -10,7 +10,7 @@
 #include <array>
 #include <functional>
 #include <vector>
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/tableentity/OdDbLegacyTableCell.h"
 #include "db/tableentity/OdDbTableContent.h"
 #include "db/tableentity/OdLinkedTableData.h"

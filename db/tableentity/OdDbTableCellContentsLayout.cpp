@@ -7,7 +7,7 @@
 // the other blocks leave.
 #include <algorithm>
 #include <cmath>
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/tableentity/OdDbTable.h"
 #include "db/tableentity/OdDbTableLayout.h"
 #include "platform/ge/OdGeExtents3d.h"

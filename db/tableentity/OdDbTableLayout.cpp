@@ -3,8 +3,8 @@
 #include <cmath>
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/entities/OdDbBlockReference.h"
-#include "db/entities/OdDbSolid.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
+#include "db/entities/curves/OdDbSolid.h"
 #include "db/tableentity/OdDbTable.h"
 #include "db/tableentity/OdDbTableEdges.h"
 #include "gi/OdGiCommonDraw.h"

@@ -11,7 +11,7 @@
 #include <vector>
 #include "db/annotation/OdDbMText.h"
 #include "db/core/values/OdCmColor.h"
-#include "db/entities/OdDbSolid.h"
+#include "db/entities/curves/OdDbSolid.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint3d.h"

@@ -1,6 +1,6 @@
 #include "modeler/entities/OdAsSurfBody.h"
 #include "db/core/object/OdObjectWithImpl.h"
-#include "db/entities/OdDbReferenceFiler.h"
+#include "db/entities/blockrefs/OdDbReferenceFiler.h"
 #include "gi/OdGiCommonDraw.h"
 #include "modeler/entities/OdAsSurfaceFiling.h"
 #include "platform/filers/OdDbDwgFiler.h"

@@ -3,13 +3,13 @@
 // drawing that held it.
 #include <algorithm>
 #include <cmath>
-#include "db/entities/OdDbArc.h"
-#include "db/entities/OdDbCircle.h"
-#include "db/entities/OdDbEllipse.h"
-#include "db/entities/OdDbLine.h"
-#include "db/entities/OdDbPoint.h"
-#include "db/entities/OdDbPolyline.h"
-#include "db/entities/OdDbSpline.h"
+#include "db/entities/curves/OdDbArc.h"
+#include "db/entities/curves/OdDbCircle.h"
+#include "db/entities/curves/OdDbEllipse.h"
+#include "db/entities/curves/OdDbLine.h"
+#include "db/entities/curves/OdDbPoint.h"
+#include "db/entities/polylines/OdDbPolyline.h"
+#include "db/entities/curves/OdDbSpline.h"
 #include "modeler/entities/OdAcisDataFiling.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbBody.h"

@@ -4,7 +4,7 @@
 // them when a file is read and whenever the helix is transformed.
 #pragma once
 
-#include "db/entities/OdDbSpline.h"
+#include "db/entities/curves/OdDbSpline.h"
 
 class OdDbHelixImpl : public OdDbSplineImpl {
  public:

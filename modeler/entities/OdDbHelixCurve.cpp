@@ -3,7 +3,7 @@
 // control frame it draws.
 #include <cmath>
 #include "db/core/database/OdDbDatabase.h"
-#include "db/entities/OdDbOldPolylineDraw.h"
+#include "db/entities/polylines/OdDbOldPolylineDraw.h"
 #include "modeler/entities/OdDbHelix.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 #include "db/core/entity/OdDbEntityImpl.h"
-#include "db/entities/wrSilhouetteCache.h"
+#include "db/entities/sections/wrSilhouetteCache.h"
 #include "modeler/entities/OdModelerGeometry.h"
 #include "modeler/entities/OdModelerWires.h"
 

@@ -2,12 +2,12 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#include "db/entities/OdDb2dPolyline.h"
-#include "db/entities/OdDb2dVertex.h"
-#include "db/entities/OdDb3dPolylineVertex.h"
-#include "db/entities/OdDbPolyline.h"
-#include "db/entities/OdDbPolylineOwnedList.h"
-#include "db/entities/OdDbSpline.h"
+#include "db/entities/polylines/OdDb2dPolyline.h"
+#include "db/entities/polylines/OdDb2dVertex.h"
+#include "db/entities/polylines/OdDb3dPolylineVertex.h"
+#include "db/entities/polylines/OdDbPolyline.h"
+#include "db/entities/polylines/OdDbPolylineOwnedList.h"
+#include "db/entities/curves/OdDbSpline.h"
 #include "platform/kernel/OdMemoryStream.h"
 
 namespace {

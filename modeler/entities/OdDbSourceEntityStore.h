@@ -3,7 +3,7 @@
 #pragma once
 
 #include "db/core/entity/OdDbEntity.h"
-#include "db/entities/OdDb3dPolyline.h"
+#include "db/entities/polylines/OdDb3dPolyline.h"
 #include "modeler/entities/OdModelerGeometry.h"
 
 // Null for none. A 2D polyline becomes a lightweight polyline, or (spline-fit) the spline

@@ -2,9 +2,9 @@
 #include <cmath>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/entity/OdDbEntity.h"
-#include "db/entities/OdDbSection.h"
-#include "db/entities/OdDbSectionManager.h"
-#include "db/entities/OdDbSectionSettings.h"
+#include "db/entities/sections/OdDbSection.h"
+#include "db/entities/sections/OdDbSectionManager.h"
+#include "db/entities/sections/OdDbSectionSettings.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "modeler/entities/OdDbSectionCut.h"
 #include "modeler/entities/OdDbSectionPiece.h"

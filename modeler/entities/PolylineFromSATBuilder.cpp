@@ -1,7 +1,7 @@
 #include "modeler/entities/PolylineFromSATBuilder.h"
 #include <array>
 #include <cmath>
-#include "db/entities/OdDb3dPolylineVertex.h"
+#include "db/entities/polylines/OdDb3dPolylineVertex.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeLineSeg3d.h"

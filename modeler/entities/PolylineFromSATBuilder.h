@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 #include "db/core/entity/OdDbWorldDrawSink.h"
-#include "db/entities/OdDb3dPolyline.h"
-#include "db/entities/OdDbPolyline.h"
-#include "db/entities/OdDbSpline.h"
+#include "db/entities/polylines/OdDb3dPolyline.h"
+#include "db/entities/polylines/OdDbPolyline.h"
+#include "db/entities/curves/OdDbSpline.h"
 #include "modeler/entities/OdModelerGeometry.h"
 #include "platform/ge/OdGeCurve3d.h"
 

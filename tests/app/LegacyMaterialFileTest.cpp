@@ -8,7 +8,7 @@
 #include "db/core/database/OdDbDatabaseModule.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/database/OdDbHostAppServices.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/io/OdDbIoModule.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "legacyrender/OdAveMaterialStorage.h"

@@ -11,7 +11,7 @@
 #include "app/ProcessSettings.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "tests/app/AppTestSupport.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 #include "DbGraphicsTestSupport.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
-#include "db/entities/OdDbPolyline.h"
+#include "db/entities/polylines/OdDbPolyline.h"
 #include "db/graphics/ClippingBoundaryBuilder.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"

@@ -4,7 +4,7 @@
 #include "DbGraphicsTestSupport.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityDraw.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "gi/OdGiDrawableOverrule.h"
 #include "gi/traits/OdGiLayerTraits.h"
 #include "tests/support/RecordingGeometry.h"

@@ -3,7 +3,7 @@
 // when the drawing context asks for it.
 #include "DbGraphicsTestSupport.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/graphics/OdGsLayoutHelperImpl.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbViewport.h"

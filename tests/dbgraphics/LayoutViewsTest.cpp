@@ -4,7 +4,7 @@
 #include "DbGraphicsTestSupport.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/graphics/OdGsLayoutHelperImpl.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayerTable.h"

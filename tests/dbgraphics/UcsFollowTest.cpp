@@ -2,7 +2,7 @@
 // drawing's, and turns the records that follow the UCS to its plan view, zoomed to extents.
 #include "DbGraphicsTestSupport.h"
 #include "db/core/object/OdDbObjectReactor.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbViewportTable.h"

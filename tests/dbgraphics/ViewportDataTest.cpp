@@ -6,7 +6,7 @@
 #include "db/core/OdDbAbstractPlotData.h"
 #include "db/core/OdDbAbstractViewportData.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/objects/OdDbUCSTableRecord.h"
 #include "db/objects/OdDbViewTableRecord.h"
 #include "db/objects/OdDbVisualStyle.h"

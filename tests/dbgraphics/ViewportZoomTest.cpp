@@ -1,7 +1,7 @@
 // Storing a camera into the model-space viewport record and zooming it to what it shows.
 #include <cmath>
 #include "DbGraphicsTestSupport.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/graphics/OdDbViewFrame.h"
 #include "db/graphics/OdDbZoomViewport.h"

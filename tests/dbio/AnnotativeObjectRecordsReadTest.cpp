@@ -13,9 +13,9 @@
 #include "db/annotation/OdDbDimensionContextData.h"
 #include "db/annotation/OdDbMTextContextRecord.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/entities/OdDbBlkRefContextData.h"
+#include "db/entities/blockrefs/OdDbBlkRefContextData.h"
 #include "db/entities/OdDbContextDataRecord.h"
-#include "db/entities/OdDbHatchContextData.h"
+#include "db/entities/hatches/OdDbHatchContextData.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 

@@ -2,7 +2,7 @@
 // an older version comes back as the inverted clip it was.
 #include "DxfReadTestSupport.h"
 #include "db/core/index/OdDbSpatialFilter.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "tests/support/RecordingGeometry.h"

@@ -7,8 +7,8 @@
 #include <map>
 #include <sstream>
 #include "DbDump.h"
-#include "db/entities/OdDbRasterImageDef.h"
-#include "db/entities/OdDbRasterVariables.h"
+#include "db/entities/images/OdDbRasterImageDef.h"
+#include "db/entities/images/OdDbRasterVariables.h"
 #include "db/objects/OdDbBlockRepresentationData.h"
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/objects/OdDbRenderDictionary.h"

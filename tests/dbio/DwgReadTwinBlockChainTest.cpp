@@ -6,8 +6,8 @@
 #include <set>
 #include "DwgReadSupport.h"
 #include "db/core/entity/OdDbEntity.h"
-#include "db/entities/OdDbBlockBegin.h"
-#include "db/entities/OdDbBlockEnd.h"
+#include "db/entities/blockrefs/OdDbBlockBegin.h"
+#include "db/entities/blockrefs/OdDbBlockEnd.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "tests/support/Corpus.h"

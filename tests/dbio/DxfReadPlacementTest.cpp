@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 #include "DxfReadTestSupport.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 

@@ -4,7 +4,7 @@
 #include "DxfReadTestSupport.h"
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbMText.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 
 namespace dxfread {
 namespace {

@@ -8,7 +8,7 @@
 #include "DxfReadTestSupport.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"

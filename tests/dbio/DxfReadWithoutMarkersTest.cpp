@@ -6,7 +6,7 @@
 #include <iterator>
 #include "DxfReadTestSupport.h"
 #include "db/annotation/OdDbText.h"
-#include "db/entities/OdDbEllipse.h"
+#include "db/entities/curves/OdDbEllipse.h"
 #include "platform/ge/OdGe.h"
 
 using namespace dxfread;

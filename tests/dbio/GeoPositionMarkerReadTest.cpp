@@ -1,7 +1,7 @@
 // A position marker read from a DXF file: its label comes from the groups embedded in its record
 // and the entity after it is read as its own.
 #include "DxfReadTestSupport.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/objects/OdDbGeoPositionMarker.h"
 
 using namespace dxfread;

@@ -4,7 +4,7 @@
 #include <iomanip>
 #include <sstream>
 #include "DxfReadTestSupport.h"
-#include "db/entities/OdDbHatch.h"
+#include "db/entities/hatches/OdDbHatch.h"
 
 using namespace dxfread;
 

@@ -2,7 +2,7 @@
 // as long as the record found is still the live block of that name. The blocks learn of their
 // INSERTs at the end of the load, each list in the order the INSERTs were read.
 #include "DxfReadTestSupport.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/dxf/OdDbDxfInFiler.h"

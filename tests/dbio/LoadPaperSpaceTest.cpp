@@ -2,7 +2,7 @@
 // unless its group 67 says paper space. While a database loads, the paper-space block is found
 // once for all its entities; a layout swap during the load makes the next entity ask again.
 #include "DxfReadTestSupport.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/dxf/OdDbDxfInFiler.h"

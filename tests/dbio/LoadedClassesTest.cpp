@@ -5,8 +5,8 @@
 #include <vector>
 #include "DxfReadTestSupport.h"
 #include "db/annotation/OdDbMText.h"
-#include "db/entities/OdDbCircle.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbCircle.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/io/OdDbLoadedClasses.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include "DbDump.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/entities/OdDb2dPolyline.h"
-#include "db/entities/OdDbPolyline.h"
+#include "db/entities/polylines/OdDb2dPolyline.h"
+#include "db/entities/polylines/OdDbPolyline.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 
 namespace {

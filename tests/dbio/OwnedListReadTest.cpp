@@ -1,8 +1,8 @@
 // A polyline whose file ends its vertices without a SEQEND has one once the drawing is read.
 #include <algorithm>
 #include "DxfReadTestSupport.h"
-#include "db/entities/OdDbPolylineOwnedList.h"
-#include "db/entities/OdDbSequenceEnd.h"
+#include "db/entities/polylines/OdDbPolylineOwnedList.h"
+#include "db/entities/polylines/OdDbSequenceEnd.h"
 
 using namespace dxfread;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 #include "DbDump.h"
-#include "db/entities/OdDbPolylineOwnedList.h"
+#include "db/entities/polylines/OdDbPolylineOwnedList.h"
 #include "gi/simplifier/OdGiPolyline.h"
 #include "platform/filers/OdDbStub.h"
 #include "tests/support/Corpus.h"

@@ -8,7 +8,7 @@
 #include "DwgStreamTestSupport.h"
 #include "DxfReadTestSupport.h"
 #include "db/core/entity/OdDbEntityImpl.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdDbProxyObject.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include "DwgStreamTestSupport.h"
 #include "DxfReadTestSupport.h"
-#include "db/entities/OdDbSection.h"
-#include "db/entities/OdDbSectionManager.h"
+#include "db/entities/sections/OdDbSection.h"
+#include "db/entities/sections/OdDbSectionManager.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include "DxfReadTestSupport.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/entities/OdDbSpline.h"
+#include "db/entities/curves/OdDbSpline.h"
 #include "platform/ge/OdGeKnotVector.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 

@@ -13,7 +13,7 @@
 #include "db/core/header/OdDbHeaderVariables.h"
 #include "db/core/object/OdDbObjectReactor.h"
 #include "db/core/header/OdDbSysVars.h"
-#include "db/entities/OdDbRasterVariables.h"
+#include "db/entities/images/OdDbRasterVariables.h"
 #include "db/objects/OdDbCurrentViewportSysVars.h"
 #include "db/objects/OdDbSpaceSysVars.h"
 #include "db/objects/OdDbSysVarShape.h"

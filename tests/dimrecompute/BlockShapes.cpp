@@ -4,11 +4,11 @@
 #include "db/annotation/OdDbArrowBlocks.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbText.h"
-#include "db/entities/OdDbArc.h"
-#include "db/entities/OdDbBlockReference.h"
-#include "db/entities/OdDbLine.h"
-#include "db/entities/OdDbPoint.h"
-#include "db/entities/OdDbSolid.h"
+#include "db/entities/curves/OdDbArc.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
+#include "db/entities/curves/OdDbLine.h"
+#include "db/entities/curves/OdDbPoint.h"
+#include "db/entities/curves/OdDbSolid.h"
 
 namespace {
 bool shapePointLess(const OdGePoint3d& a, const OdGePoint3d& b) {

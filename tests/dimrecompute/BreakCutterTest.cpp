@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 #include "DbDump.h"
-#include "db/entities/OdDbArc.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbArc.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "dimrecompute/OdDimBreakCutter.h"
 #include "platform/ge/OdGe.h"
 

@@ -9,7 +9,7 @@
 #include "ManySheetsFixture.h"
 #include "W2dFixture.h"
 #include "ZipFixture.h"
-#include "db/entities/OdDbEmbeddedPicture.h"
+#include "db/entities/images/OdDbEmbeddedPicture.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"

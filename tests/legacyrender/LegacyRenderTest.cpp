@@ -8,7 +8,7 @@
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseModule.h"
 #include "db/core/database/OdDbHostAppServices.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/objects/OdAveModule.h"
 #include "db/objects/OdDbLight.h"
 #include "db/objects/OdDbObjectsModule.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include "ModelerTestSupport.h"
-#include "db/entities/OdDbArc.h"
-#include "db/entities/OdDbCircle.h"
-#include "db/entities/OdDbPoint.h"
+#include "db/entities/curves/OdDbArc.h"
+#include "db/entities/curves/OdDbCircle.h"
+#include "db/entities/curves/OdDbPoint.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbBody.h"
 #include "modeler/entities/OdDbEmbeddedEntity.h"

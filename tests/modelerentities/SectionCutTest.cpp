@@ -5,9 +5,9 @@
 #include <cmath>
 #include <optional>
 #include "ModelerTestSupport.h"
-#include "db/entities/OdDbLine.h"
-#include "db/entities/OdDbSection.h"
-#include "db/entities/OdDbSectionSettings.h"
+#include "db/entities/curves/OdDbLine.h"
+#include "db/entities/sections/OdDbSection.h"
+#include "db/entities/sections/OdDbSectionSettings.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbSectionCut.h"
 #include "modeler/entities/OdDbSectionCutRegion.h"

@@ -2,11 +2,11 @@
 // other entities as copies, and 3D polylines as wire bodies that rebuild into the same polyline.
 #include <gtest/gtest.h>
 #include "ModelerTestSupport.h"
-#include "db/entities/OdDb2dPolyline.h"
-#include "db/entities/OdDb2dVertex.h"
-#include "db/entities/OdDb3dPolylineVertex.h"
-#include "db/entities/OdDbCircle.h"
-#include "db/entities/OdDbPolylineOwnedList.h"
+#include "db/entities/polylines/OdDb2dPolyline.h"
+#include "db/entities/polylines/OdDb2dVertex.h"
+#include "db/entities/polylines/OdDb3dPolylineVertex.h"
+#include "db/entities/curves/OdDbCircle.h"
+#include "db/entities/polylines/OdDbPolylineOwnedList.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "modeler/entities/OdDbSourceEntityStore.h"
 #include "modeler/entities/OdModelerGeometryOnDemand.h"

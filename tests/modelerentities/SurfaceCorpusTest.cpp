@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include "ModelerTestSupport.h"
-#include "db/entities/OdDbEllipse.h"
-#include "db/entities/OdDbLine.h"
-#include "db/entities/OdDbPolyline.h"
+#include "db/entities/curves/OdDbEllipse.h"
+#include "db/entities/curves/OdDbLine.h"
+#include "db/entities/polylines/OdDbPolyline.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "modeler/entities/OdDbExtrudedSurface.h"
 #include "modeler/entities/OdDbLoftedSurface.h"

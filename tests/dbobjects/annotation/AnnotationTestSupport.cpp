@@ -1,6 +1,6 @@
 #include "AnnotationTestSupport.h"
 #include "db/core/database/OdDbDatabaseModule.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdKernel.h"

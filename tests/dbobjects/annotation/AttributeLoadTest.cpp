@@ -10,7 +10,7 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextContextData.h"
 #include "db/core/entity/OdDbEntityImpl.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdRxDictionary.h"

@@ -11,7 +11,7 @@
 #include "db/annotation/OdMTextLineCollector.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/xdata/OdDbXrecord.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"

@@ -14,7 +14,7 @@
 #include "db/core/entity/OdDbAnnotativeMark.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/xdata/OdDbXrecord.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"

@@ -4,7 +4,7 @@
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbBreakData.h"
 #include "db/annotation/OdDbRotatedDimension.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"

@@ -15,7 +15,7 @@
 #include "db/annotation/OdDbRadialDimension.h"
 #include "db/annotation/OdDbRadialDimensionLarge.h"
 #include "db/annotation/OdDbRotatedDimension.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"

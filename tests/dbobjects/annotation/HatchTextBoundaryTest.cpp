@@ -9,9 +9,9 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbRotatedDimension.h"
 #include "db/annotation/OdDbText.h"
-#include "db/entities/OdDbBlockReference.h"
-#include "db/entities/OdDbHatch.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
+#include "db/entities/hatches/OdDbHatch.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 

@@ -5,7 +5,7 @@
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbLeader.h"
 #include "db/annotation/OdDbMText.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/ge/OdGeMatrix3d.h"

@@ -4,9 +4,9 @@
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderContentHit.h"
-#include "db/entities/OdDbBlockReference.h"
-#include "db/entities/OdDbCircle.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
+#include "db/entities/curves/OdDbCircle.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 

@@ -3,7 +3,7 @@
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMText.h"
-#include "db/entities/OdDbCircle.h"
+#include "db/entities/curves/OdDbCircle.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/ge/OdGeExtents3d.h"

@@ -8,7 +8,7 @@
 #include "db/annotation/OdDbMTextRoundTrip.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/xdata/OdDbXrecord.h"
-#include "db/entities/OdDbPolyline.h"
+#include "db/entities/polylines/OdDbPolyline.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbAuditInfo.h"

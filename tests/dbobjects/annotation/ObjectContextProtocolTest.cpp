@@ -8,7 +8,7 @@
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/xdata/OdResBuf.h"
 #include "db/entities/OdDbAnnotativeObjectPE.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/entities/OdDbObjectContextPE.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 

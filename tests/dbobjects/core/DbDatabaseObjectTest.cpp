@@ -3,7 +3,7 @@
 #include "DbDatabaseTestSupport.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/object/OdDbObjectReactor.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/objects/OdDbGroup.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"

@@ -9,7 +9,7 @@
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/database/OdDbHostAppServices.h"
 #include "db/core/object/OdDbObjectReactor.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"

@@ -9,9 +9,9 @@
 #include "db/annotation/OdDbRotatedDimension.h"
 #include "db/annotation/OdDbText.h"
 #include "db/core/entity/OdDbEntity.h"
-#include "db/entities/OdDbHatch.h"
-#include "db/entities/OdDbLine.h"
-#include "db/entities/OdDbMInsertBlock.h"
+#include "db/entities/hatches/OdDbHatch.h"
+#include "db/entities/curves/OdDbLine.h"
+#include "db/entities/blockrefs/OdDbMInsertBlock.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {

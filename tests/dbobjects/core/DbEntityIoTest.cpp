@@ -5,7 +5,7 @@
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityCurrentValues.h"
 #include "db/core/entity/OdDbEntityImpl.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/symboltables/OdDbLayerTable.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "platform/dxf/OdDxfLoadResolver.h"

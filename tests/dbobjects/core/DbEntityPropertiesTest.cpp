@@ -4,7 +4,7 @@
 #include <limits>
 #include "DbDatabaseTestSupport.h"
 #include "db/core/entity/OdDbEntity.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/symboltables/OdDbLayerTable.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "platform/kernel/OdError.h"

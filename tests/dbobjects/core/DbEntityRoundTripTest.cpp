@@ -2,7 +2,7 @@
 // markers on save and comes back on read; damaged data is reported, never thrown.
 #include "DbDatabaseTestSupport.h"
 #include "db/core/entity/OdDbEntity.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbFiler.h"
 

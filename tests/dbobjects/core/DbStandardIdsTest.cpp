@@ -11,7 +11,7 @@
 #include "db/core/database/OdDbDatabaseUndo.h"
 #include "db/core/header/OdDbIdVariableCheck.h"
 #include "db/core/values/OdDbValueConversions.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"

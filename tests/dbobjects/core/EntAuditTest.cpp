@@ -5,7 +5,7 @@
 #include "DbDatabaseTestSupport.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/entity/OdDbEntity.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 
 using EntAuditTest = DbLineTest;
 

@@ -9,7 +9,7 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/xdata/OdResBuf.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/objects/OdDbColor.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"

@@ -5,7 +5,7 @@
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityCurrentValues.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "db/core/entity/OdDbEntityImpl.h"
 #include "db/core/header/OdDbHeaderVariables.h"
 #include "db/core/header/OdDbSaveSettings.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/kernel/OdError.h"
 

@@ -6,7 +6,7 @@
 
 #include "DbDatabaseTestSupport.h"
 #include "db/core/index/OdDbIndex.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"

@@ -8,7 +8,7 @@
 #include "BlockRefTestSupport.h"
 #include "db/core/database/OdDbComposeForLoad.h"
 #include "db/core/index/OdDbSpatialFilter.h"
-#include "db/entities/OdDbSequenceEnd.h"
+#include "db/entities/polylines/OdDbSequenceEnd.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <sstream>
 #include "db/core/OdDbContainers.h"
 #include "db/core/database/OdDbDatabaseModule.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdKernel.h"

@@ -10,7 +10,7 @@
 
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbHostAppServices.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgBitForms.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"

@@ -3,7 +3,7 @@
 
 #include "BlockRefTestSupport.h"
 #include "db/core/OdDbContainers.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbHandle.h"
 #include "platform/kernel/OdError.h"

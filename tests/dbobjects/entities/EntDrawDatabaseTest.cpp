@@ -8,8 +8,8 @@
 #include <vector>
 #include "BlockRefTestSupport.h"
 #include "db/core/OdDbContainers.h"
-#include "db/entities/OdDbCircle.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbCircle.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "tests/support/HeaderVariable.h"

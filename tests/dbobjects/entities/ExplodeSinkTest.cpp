@@ -2,10 +2,10 @@
 // circle that the insertion stretches becomes an ellipse, and what draws nothing explodes into
 // nothing.
 #include "BlockRefTestSupport.h"
-#include "db/entities/OdDbCircle.h"
-#include "db/entities/OdDbEllipse.h"
-#include "db/entities/OdDbLine.h"
-#include "db/entities/OdGiDrawObjectForExplode.h"
+#include "db/entities/curves/OdDbCircle.h"
+#include "db/entities/curves/OdDbEllipse.h"
+#include "db/entities/curves/OdDbLine.h"
+#include "db/entities/blockrefs/OdGiDrawObjectForExplode.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/ge/OdGeScale3d.h"
 

@@ -2,8 +2,8 @@
 // and the shading of a fill into pieces of one colour that cover the fill exactly.
 #include <cmath>
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/entities/OdDbHatch.h"
-#include "db/entities/OdDbHatchGradient.h"
+#include "db/entities/hatches/OdDbHatch.h"
+#include "db/entities/hatches/OdDbHatchGradient.h"
 #include "gi/simplifier/OdGiShellData.h"
 #include "tests/support/RecordingGeometry.h"
 

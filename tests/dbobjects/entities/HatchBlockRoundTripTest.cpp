@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 #include "OldPolylineTestSupport.h"
-#include "db/entities/OdDbCircle.h"
-#include "db/entities/OdDbHatch.h"
-#include "db/entities/OdDbHatchAfterLoad.h"
-#include "db/entities/OdDbHatchXDataFiler.h"
+#include "db/entities/curves/OdDbCircle.h"
+#include "db/entities/hatches/OdDbHatch.h"
+#include "db/entities/hatches/OdDbHatchAfterLoad.h"
+#include "db/entities/hatches/OdDbHatchXDataFiler.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"

@@ -2,7 +2,7 @@
 // outline when the pattern is too dense for its area.
 #include <cmath>
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/entities/OdDbHatch.h"
+#include "db/entities/hatches/OdDbHatch.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "tests/support/ErrorCode.h"
 #include "tests/support/RecordingGeometry.h"

@@ -1,7 +1,7 @@
 // An old solid fill whose boundary was picked twice: the repeat must be passed over by the
 // fill, or the two copies cancel into a hole.
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/entities/OdDbHatch.h"
+#include "db/entities/hatches/OdDbHatch.h"
 #include "platform/filers/OdDbFiler.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The hatch's file fields: loops, edges, pattern lines and gradient stops through DXF and DWG,
 // and damaged DXF groups that must cost one loop, never the drawing.
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/entities/OdDbHatch.h"
+#include "db/entities/hatches/OdDbHatch.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 

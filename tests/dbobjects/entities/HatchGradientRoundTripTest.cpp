@@ -3,7 +3,7 @@
 #include <cstring>
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/core/entity/OdDbEntityImpl.h"
-#include "db/entities/OdDbHatch.h"
+#include "db/entities/hatches/OdDbHatch.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "gi/traits/OdCmEntityColor.h"
 #include "platform/filers/OdDbFiler.h"

@@ -2,7 +2,7 @@
 // holes, where the test ray passes through vertices, crossings, tolerance and closure.
 #include <gtest/gtest.h>
 #include <cmath>
-#include "db/entities/OdDbHatchLoopChecks.h"
+#include "db/entities/hatches/OdDbHatchLoopChecks.h"
 
 namespace {
 using Points = std::vector<OdGePoint2d>;

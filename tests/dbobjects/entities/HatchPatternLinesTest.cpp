@@ -3,7 +3,7 @@
 #include <cmath>
 #include "OldPolylineTestSupport.h"
 #include "db/core/xdata/OdResBuf.h"
-#include "db/entities/OdDbHatch.h"
+#include "db/entities/hatches/OdDbHatch.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/ErrorCode.h"

@@ -4,8 +4,8 @@
 #include <numbers>
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/core/database/OdDbHostAppServices.h"
-#include "db/entities/OdHatchPatternFileReader.h"
-#include "db/entities/OdHatchPatternManager.h"
+#include "db/entities/hatches/OdHatchPatternFileReader.h"
+#include "db/entities/hatches/OdHatchPatternManager.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include "BlockRefTestSupport.h"
-#include "db/entities/OdIdViewObjModule.h"
-#include "db/entities/OdIdViewObjects.h"
+#include "db/entities/sections/OdIdViewObjModule.h"
+#include "db/entities/sections/OdIdViewObjects.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbViewport.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "BlockRefTestSupport.h"
-#include "db/entities/OdDbMInsertBlock.h"
+#include "db/entities/blockrefs/OdDbMInsertBlock.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"

@@ -1,11 +1,11 @@
 // MPolygons: loops kept in the embedded hatch, the fields through DWG and DXF by file version,
 // and a drawing of fill and outlines.
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/entities/OdDb2dPolyline.h"
-#include "db/entities/OdDb2dVertex.h"
-#include "db/entities/OdDbCircle.h"
-#include "db/entities/OdDbMPolygon.h"
-#include "db/entities/OdDbPolyline.h"
+#include "db/entities/polylines/OdDb2dPolyline.h"
+#include "db/entities/polylines/OdDb2dVertex.h"
+#include "db/entities/curves/OdDbCircle.h"
+#include "db/entities/hatches/OdDbMPolygon.h"
+#include "db/entities/polylines/OdDbPolyline.h"
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"

@@ -2,8 +2,8 @@
 // file fields through DWG and DXF; and what the drawing hands the geometry.
 #include <cmath>
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/entities/OdDbLine.h"
-#include "db/entities/OdDbMline.h"
+#include "db/entities/curves/OdDbLine.h"
+#include "db/entities/curves/OdDbMline.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbMlineStyle.h"

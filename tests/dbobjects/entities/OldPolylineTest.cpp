@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include "OldPolylineTestSupport.h"
-#include "db/entities/OdDbArc.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbArc.h"
+#include "db/entities/curves/OdDbLine.h"
 
 TEST_F(OldPolylineTest, TwoDPolylineDrawsItsCurveVerticesWithBulgesAndWidths) {
   // The spline frame point (flag 0x10) is left out; the others keep bulge and widths.

@@ -2,8 +2,8 @@
 // its corners cleaned), and the frame's drawing without a picture (its outline by OLEFRAME).
 #include <cmath>
 #include <limits>
-#include "db/entities/OdDbOle2Frame.h"
-#include "db/entities/OdDbOleCounter.h"
+#include "db/entities/images/OdDbOle2Frame.h"
+#include "db/entities/images/OdDbOleCounter.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"

@@ -2,11 +2,11 @@
 // place, and the audit of duplicate entries, foreign classes, vertices that stray from their
 // polyline and a missing SEQEND.
 #include "BlockRefTestSupport.h"
-#include "db/entities/OdDb2dPolyline.h"
-#include "db/entities/OdDb2dVertex.h"
-#include "db/entities/OdDbLine.h"
-#include "db/entities/OdDbPolylineOwnedList.h"
-#include "db/entities/OdDbSequenceEnd.h"
+#include "db/entities/polylines/OdDb2dPolyline.h"
+#include "db/entities/polylines/OdDb2dVertex.h"
+#include "db/entities/curves/OdDbLine.h"
+#include "db/entities/polylines/OdDbPolylineOwnedList.h"
+#include "db/entities/polylines/OdDbSequenceEnd.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include "OldPolylineTestSupport.h"
-#include "db/entities/OdDbPolylineOwnedList.h"
+#include "db/entities/polylines/OdDbPolylineOwnedList.h"
 #include "tests/support/ErrorCode.h"
 
 namespace {

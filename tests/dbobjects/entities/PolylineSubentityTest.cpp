@@ -3,9 +3,9 @@
 #include <cmath>
 #include <optional>
 #include "OldPolylineTestSupport.h"
-#include "db/entities/OdDbArc.h"
-#include "db/entities/OdDbLine.h"
-#include "db/entities/OdDbPolyline.h"
+#include "db/entities/curves/OdDbArc.h"
+#include "db/entities/curves/OdDbLine.h"
+#include "db/entities/polylines/OdDbPolyline.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // the cache given up when the polyline changes.
 #include <algorithm>
 #include "OldPolylineTestSupport.h"
-#include "db/entities/OdDbPolylineOwnedList.h"
-#include "db/entities/OdDbPolylineVertexCache.h"
+#include "db/entities/polylines/OdDbPolylineOwnedList.h"
+#include "db/entities/polylines/OdDbPolylineVertexCache.h"
 #include "platform/filers/OdDbStub.h"
 #include "tests/support/ErrorCode.h"
 

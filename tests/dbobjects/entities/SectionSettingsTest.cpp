@@ -1,6 +1,6 @@
 // Section settings: the built-in answers, the stored record a setter makes from them, and the
 // stored records through DWG and DXF.
-#include "db/entities/OdDbSectionSettings.h"
+#include "db/entities/sections/OdDbSectionSettings.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "tests/dbobjects/entities/EntityDrawTestSupport.h"

@@ -3,9 +3,9 @@
 // manager the close hook keeps.
 #include <algorithm>
 #include "db/core/xdata/OdResBuf.h"
-#include "db/entities/OdDbSection.h"
-#include "db/entities/OdDbSectionManager.h"
-#include "db/entities/OdDbSectionSettings.h"
+#include "db/entities/sections/OdDbSection.h"
+#include "db/entities/sections/OdDbSectionManager.h"
+#include "db/entities/sections/OdDbSectionSettings.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"

@@ -1,7 +1,7 @@
 // The silhouette cache of modeler entities: records tied to viewports by position in a file and
 // by id in the open drawing, renumbered before a save.
 #include <gtest/gtest.h>
-#include "db/entities/wrSilhouetteCache.h"
+#include "db/entities/sections/wrSilhouetteCache.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbLayoutManager.h"
 #include "db/symboltables/OdDbViewportTable.h"

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <functional>
 #include "OldPolylineTestSupport.h"
-#include "db/entities/OdDbPolyline.h"
-#include "db/entities/OdDbPolylineOwnedList.h"
-#include "db/entities/OdDbPolylineVertexCache.h"
+#include "db/entities/polylines/OdDbPolyline.h"
+#include "db/entities/polylines/OdDbPolylineOwnedList.h"
+#include "db/entities/polylines/OdDbPolylineVertexCache.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

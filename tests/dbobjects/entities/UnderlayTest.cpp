@@ -6,8 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include "db/entities/OdDbNavisworksModel.h"
-#include "db/entities/OdDbUnderlayReference.h"
+#include "db/entities/images/OdDbNavisworksModel.h"
+#include "db/entities/images/OdDbUnderlayReference.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "gi/OdGiConversion.h"
 #include "gi/OdGiOmissionReport.h"

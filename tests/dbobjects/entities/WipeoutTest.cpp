@@ -5,7 +5,7 @@
 #include "tests/dbobjects/entities/EntityDrawTestSupport.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
-#include "db/entities/OdDbWipeout.h"
+#include "db/entities/images/OdDbWipeout.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"

@@ -2,7 +2,7 @@
 // composes the references' transforms, database marks tell external ids apart, copies share
 // until changed, and a DXF path out of order stops with what it read.
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/objects/OdDbCompoundObjectId.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"

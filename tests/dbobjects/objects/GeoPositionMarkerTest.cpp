@@ -6,7 +6,7 @@
 #include <vector>
 #include "../annotation/MLeaderTestSupport.h"
 #include "../entities/EntityDrawTestSupport.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/objects/OdDbGeoPositionMarker.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"

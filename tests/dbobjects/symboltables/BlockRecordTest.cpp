@@ -7,7 +7,7 @@
 #include "TablesTestSupport.h"
 #include "db/core/database/OdDbPictureMemo.h"
 #include "db/core/object/OdDbStubSet.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"

@@ -5,9 +5,9 @@
 #include <vector>
 #include "TablesTestSupport.h"
 #include "db/core/xdata/OdDbXrecord.h"
-#include "db/entities/OdDb2dPolyline.h"
-#include "db/entities/OdDb2dVertex.h"
-#include "db/entities/OdDbLine.h"
+#include "db/entities/polylines/OdDb2dPolyline.h"
+#include "db/entities/polylines/OdDb2dVertex.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLayout.h"

@@ -3,7 +3,7 @@
 // drops and the settings it hands to the graphics side.
 #include "TablesTestSupport.h"
 #include "db/core/xdata/OdDbXrecord.h"
-#include "db/entities/OdDbCircle.h"
+#include "db/entities/curves/OdDbCircle.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"

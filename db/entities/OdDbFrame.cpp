@@ -1,5 +1,0 @@
-#include "db/entities/OdDbFrame.h"
-
-#include "db/core/object/OdDbClassMacros.h"
-
-ODDB_DEFINE_ABSTRACT_CLASS(OdDbFrame, OdDbEntity, u"AcDbFrame")

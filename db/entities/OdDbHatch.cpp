@@ -1,4 +1,0 @@
-#include "db/entities/OdDbHatch.h"
-#include "db/core/object/OdDbClassMacros.h"
-
-ODDB_DEFINE_DRAWING_CLASS(OdDbHatch, OdDbEntity, OdDbHatchImpl, u"AcDbHatch")

@@ -1,5 +1,0 @@
-#include "db/entities/OdDbOleFrame.h"
-
-#include "db/core/object/OdDbClassMacros.h"
-
-ODDB_DEFINE_DRAWING_CLASS(OdDbOleFrame, OdDbFrame, OdDbOleFrameImpl, u"AcDbOleFrame")

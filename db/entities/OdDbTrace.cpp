@@ -1,6 +1,0 @@
-#include "db/entities/OdDbTrace.h"
-#include "db/core/object/OdDbClassMacros.h"
-#include "db/entities/OdDbTraceMembers.h"
-
-ODDB_DEFINE_DRAWING_CLASS(OdDbTrace, OdDbEntity, OdDbTraceImpl, u"AcDbTrace")
-ODDB_DEFINE_TRACE_LIKE_MEMBERS(OdDbTrace)
