@@ -7,7 +7,7 @@
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
 #include "app/SurfaceWorker.h"
-#include "db/annotation/OdMTextLayoutsAhead.h"
+#include "db/annotation/mtext/OdMTextLayoutsAhead.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbPictureMemo.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
-#include "db/annotation/OdDbDimension.h"
+#include "db/annotation/dimensions/OdDbDimension.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "dimrecompute/OdDimRecomputeModule.h"

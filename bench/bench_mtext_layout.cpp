@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 #include "BenchTextContext.h"
-#include "db/annotation/OdMTextLayout.h"
+#include "db/annotation/mtext/OdMTextLayout.h"
 #include "fonts/OdFontServicesModule.h"
 #include "fonts/OdFontTable.h"
 #include "gi/OdGiDefaultContext.h"

@@ -1,8 +1,8 @@
 #include "dimrecompute/OdAlignedDimRecomputor.h"
 #include <cmath>
-#include "db/annotation/OdDbAlignedDimension.h"
-#include "db/annotation/OdDbDimStyleXdata.h"
-#include "db/annotation/OdDbRotatedDimension.h"
+#include "db/annotation/dimensions/OdDbAlignedDimension.h"
+#include "db/annotation/dimensions/OdDbDimStyleXdata.h"
+#include "db/annotation/dimensions/OdDbRotatedDimension.h"
 #include "dimrecompute/OdAlignedRecomputorEngine.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"

@@ -2,9 +2,9 @@
 // recomputor feeds the engine, calls it in its fixed order and makes the arcs, lines,
 // arrowheads, text and definition points from its results.
 #include <cmath>
-#include "db/annotation/OdDb2LineAngularDimension.h"
-#include "db/annotation/OdDb3PointAngularDimension.h"
-#include "db/annotation/OdDbDimStyleXdata.h"
+#include "db/annotation/dimensions/OdDb2LineAngularDimension.h"
+#include "db/annotation/dimensions/OdDb3PointAngularDimension.h"
+#include "db/annotation/dimensions/OdDbDimStyleXdata.h"
 #include "dimrecompute/OdAngularDimRecomputors.h"
 #include "dimrecompute/OdAngularRecomputorEngine.h"
 #include "platform/ge/OdGe.h"

@@ -2,7 +2,7 @@
 // measured arc, extension lines, arrowheads, the length with its arc symbol and, when the
 // dimension asks for one, a leader from the text to the arc.
 #include <cmath>
-#include "db/annotation/OdDbArcDimension.h"
+#include "db/annotation/dimensions/OdDbArcDimension.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "dimrecompute/OdAngularDimRecomputors.h"
 #include "dimrecompute/OdArcLenRecomputorEngine.h"

@@ -1,8 +1,8 @@
 #include "dimrecompute/OdDimBreakDataCuts.h"
 #include <algorithm>
 #include <cmath>
-#include "db/annotation/OdDbBreakData.h"
-#include "db/annotation/OdDbDimStyleTableRecord.h"
+#include "db/annotation/dimensions/OdDbBreakData.h"
+#include "db/annotation/dimensions/OdDbDimStyleTableRecord.h"
 #include "db/entities/curves/OdDbArc.h"
 #include "db/entities/curves/OdDbCircle.h"
 #include "db/entities/curves/OdDbLine.h"

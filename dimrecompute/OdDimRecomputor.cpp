@@ -1,8 +1,8 @@
 #include "dimrecompute/OdDimRecomputor.h"
 #include <cmath>
-#include "db/annotation/OdDbArrowBlocks.h"
-#include "db/annotation/OdDbDimStyleXdata.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/dimensions/OdDbArrowBlocks.h"
+#include "db/annotation/dimensions/OdDbDimStyleXdata.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/entities/curves/OdDbArc.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"

@@ -6,8 +6,8 @@
 
 #include <memory>
 #include <vector>
-#include "db/annotation/OdDbDimension.h"
-#include "db/annotation/OdDbMText.h"
+#include "db/annotation/dimensions/OdDbDimension.h"
+#include "db/annotation/mtext/OdDbMText.h"
 #include "db/core/values/OdCmColor.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/OdDimensionInfo.h"

@@ -1,6 +1,6 @@
 #include "dimrecompute/OdDimScaleContext.h"
 #include <cmath>
-#include "db/annotation/OdDbDimensionContextData.h"
+#include "db/annotation/dimensions/OdDbDimensionContextData.h"
 #include "db/annotation/OdDbScale.h"
 #include "db/entities/OdDbContextDataRecord.h"
 

@@ -4,7 +4,7 @@
 // the sizes of the record's scale.
 #pragma once
 
-#include "db/annotation/OdDbDimension.h"
+#include "db/annotation/dimensions/OdDbDimension.h"
 #include "db/core/OdDimensionInfo.h"
 
 class OdDbDimensionObjectContextData;

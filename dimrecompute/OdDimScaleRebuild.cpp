@@ -5,7 +5,7 @@
 // one, then builds its own block too.
 #include <cmath>
 #include <vector>
-#include "db/annotation/OdDbDimensionContextData.h"
+#include "db/annotation/dimensions/OdDbDimensionContextData.h"
 #include "db/annotation/OdDbScale.h"
 #include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "db/entities/OdDbContextDataRecord.h"

@@ -3,7 +3,7 @@
 // the dimension's space, so that it reads on the sheet as a dimension of DIMSCALE 1 would.
 #pragma once
 
-#include "db/annotation/OdDbDimension.h"
+#include "db/annotation/dimensions/OdDbDimension.h"
 
 // The DIMSCALE a dimension with DIMSCALE 0 is built with: view height / height of the paper
 // viewport showing model space (the one whose view holds the dimension's text, else the first

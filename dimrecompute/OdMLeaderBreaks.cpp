@@ -1,8 +1,8 @@
 #include "dimrecompute/OdMLeaderBreaks.h"
 #include <algorithm>
 #include <cmath>
-#include "db/annotation/OdDbMLeader.h"
-#include "db/annotation/OdDbMLeaderRecomputePE.h"
+#include "db/annotation/leaders/OdDbMLeader.h"
+#include "db/annotation/leaders/OdDbMLeaderRecomputePE.h"
 #include "db/symboltables/OdDbMLeaderStyle.h"
 #include "dimrecompute/OdDimBreakDataCuts.h"
 #include "platform/kernel/OdRxObjectImpl.h"

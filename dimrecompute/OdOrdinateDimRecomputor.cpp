@@ -1,7 +1,7 @@
 #include "dimrecompute/OdOrdinateDimRecomputor.h"
 #include <cmath>
 #include <vector>
-#include "db/annotation/OdDbOrdinateDimension.h"
+#include "db/annotation/dimensions/OdDbOrdinateDimension.h"
 #include "dimrecompute/OdRecomputorEngine.h"
 #include "platform/kernel/OdError.h"
 

@@ -2,8 +2,8 @@
 // the engine, calls it in its fixed order and makes the lines, arrowheads, text, centre mark,
 // extension arc and definition points from its results.
 #include <cmath>
-#include "db/annotation/OdDbDiametricDimension.h"
-#include "db/annotation/OdDbRadialDimension.h"
+#include "db/annotation/dimensions/OdDbDiametricDimension.h"
+#include "db/annotation/dimensions/OdDbRadialDimension.h"
 #include "dimrecompute/OdRadialDimRecomputors.h"
 #include "dimrecompute/OdRadialRecomputorEngine.h"
 #include "platform/ge/OdGe.h"

@@ -1,9 +1,9 @@
 #include "dimrecompute/OdRadialDimRecomputors.h"
 #include <cmath>
-#include "db/annotation/OdDbDiametricDimension.h"
-#include "db/annotation/OdDbDimStyleXdata.h"
-#include "db/annotation/OdDbRadialDimension.h"
-#include "db/annotation/OdDbRadialDimensionLarge.h"
+#include "db/annotation/dimensions/OdDbDiametricDimension.h"
+#include "db/annotation/dimensions/OdDbDimStyleXdata.h"
+#include "db/annotation/dimensions/OdDbRadialDimension.h"
+#include "db/annotation/dimensions/OdDbRadialDimensionLarge.h"
 #include "dimrecompute/OdRecomputorEngine.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"

@@ -1,7 +1,7 @@
 #include "dimrecompute/OdRecomputorEngine.h"
 #include <algorithm>
 #include <cmath>
-#include "db/annotation/OdMTextBackground.h"
+#include "db/annotation/mtext/OdMTextBackground.h"
 #include "platform/ge/OdGe.h"
 
 OdGeVector3d odDimPerpendicular(const OdGeVector3d& v) {

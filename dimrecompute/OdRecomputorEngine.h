@@ -6,7 +6,7 @@
 #pragma once
 
 #include <vector>
-#include "db/annotation/OdDbMText.h"
+#include "db/annotation/mtext/OdDbMText.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"

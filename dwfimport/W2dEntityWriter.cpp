@@ -8,8 +8,8 @@
 #include <cstring>
 #include <optional>
 #include <utility>
-#include "db/annotation/OdDbMText.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/mtext/OdDbMText.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/core/values/OdCmColor.h"
 #include "db/core/database/OdDbDatabaseSummaryInfo.h"
 #include "db/core/header/OdDbHeaderVariables.h"

@@ -2,7 +2,7 @@
 #include "dwfimport/W2dFontManager.h"
 #include <algorithm>
 #include <cmath>
-#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "fonts/OdFont.h"
 #include "gi/OdGiTextServices.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <span>
 #include <utility>
-#include "db/annotation/OdDbText.h"
+#include "db/annotation/text/OdDbText.h"
 #include "db/entities/polylines/OdDb3dPolyline.h"
 #include "db/entities/polylines/OdDb3dPolylineVertex.h"
 #include "db/entities/curves/OdDbArc.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include "db/annotation/OdDieselEvaluator.h"
+#include "db/annotation/fields/OdDieselEvaluator.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdString.h"
 

@@ -35,10 +35,10 @@
 #include <iterator>
 #include <string>
 #include <vector>
-#include "db/annotation/OdDbBreakData.h"
-#include "db/annotation/OdDbLeaderContextRecords.h"
-#include "db/annotation/OdDbMLeader.h"
-#include "db/annotation/OdDbMLeaderContextRecord.h"
+#include "db/annotation/dimensions/OdDbBreakData.h"
+#include "db/annotation/leaders/OdDbLeaderContextRecords.h"
+#include "db/annotation/leaders/OdDbMLeader.h"
+#include "db/annotation/leaders/OdDbMLeaderContextRecord.h"
 #include "db/core/entity/OdGrDataSaver.h"
 #include "db/entities/sections/OdDbSection.h"
 #include "db/io/OdDbDwgLoader.h"

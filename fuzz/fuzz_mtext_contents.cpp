@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include "db/annotation/OdMTextBackground.h"
-#include "db/annotation/OdMTextContentsWriter.h"
-#include "db/annotation/OdMTextLayout.h"
+#include "db/annotation/mtext/OdMTextBackground.h"
+#include "db/annotation/mtext/OdMTextContentsWriter.h"
+#include "db/annotation/mtext/OdMTextLayout.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiEmptyGeometry.h"
 #include "platform/kernel/OdRxObjectImpl.h"

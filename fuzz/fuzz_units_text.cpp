@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include "db/annotation/OdValue.h"
+#include "db/annotation/fields/OdValue.h"
 #include "db/core/values/OdUnitsFormatter.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"

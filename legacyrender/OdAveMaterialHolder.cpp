@@ -1,8 +1,8 @@
 #include "legacyrender/OdAveMaterialHolder.h"
 #include <array>
-#include "db/annotation/OdDbAttribute.h"
-#include "db/annotation/OdDbAttributeDefinition.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/text/OdDbAttribute.h"
+#include "db/annotation/text/OdDbAttributeDefinition.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTable.h"

@@ -1,7 +1,7 @@
 // Saving a legacy material into its holder: the record in the holder's "AVE_MATERIAL" data and
 // the three attributes a reader of the drawing sees the material by.
 #include <vector>
-#include "db/annotation/OdDbAttribute.h"
+#include "db/annotation/text/OdDbAttribute.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "legacyrender/OdAveMaterial.h"

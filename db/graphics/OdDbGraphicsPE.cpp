@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <variant>
 #include "db/annotation/OdDbAnnotationScales.h"
-#include "db/annotation/OdDbAttribute.h"
+#include "db/annotation/text/OdDbAttribute.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"

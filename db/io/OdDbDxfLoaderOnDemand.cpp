@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
-#include "db/annotation/OdDbAlignedDimension.h"
-#include "db/annotation/OdDbMText.h"
-#include "db/annotation/OdDbRotatedDimension.h"
+#include "db/annotation/dimensions/OdDbAlignedDimension.h"
+#include "db/annotation/mtext/OdDbMText.h"
+#include "db/annotation/dimensions/OdDbRotatedDimension.h"
 #include "db/core/OdDbContainers.h"
 #include "db/entities/curves/OdDbArc.h"
 #include "db/entities/blockrefs/OdDbBlockBegin.h"

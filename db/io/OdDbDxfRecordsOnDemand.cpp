@@ -11,10 +11,10 @@
 #include <string_view>
 #include <type_traits>
 #include <variant>
-#include "db/annotation/OdDbDimension.h"
-#include "db/annotation/OdDbDimensionBlocksAfterLoad.h"
-#include "db/annotation/OdDbMText.h"
-#include "db/annotation/OdDbMTextRoundTrip.h"
+#include "db/annotation/dimensions/OdDbDimension.h"
+#include "db/annotation/dimensions/OdDbDimensionBlocksAfterLoad.h"
+#include "db/annotation/mtext/OdDbMText.h"
+#include "db/annotation/mtext/OdDbMTextRoundTrip.h"
 #include "db/core/database/OdDbComposeForLoad.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbCoreHelpers.h"

@@ -1,5 +1,5 @@
 #include "db/io/OdDbVariableDictionaryReader.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/header/OdDbHeaderVariables.h"

@@ -4,7 +4,7 @@
 // scale and dimension style.
 #include "db/objects/OdDbCurrentViewportSysVars.h"
 #include <cmath>
-#include "db/annotation/OdDbDimStyleTableRecord.h"
+#include "db/annotation/dimensions/OdDbDimStyleTableRecord.h"
 #include "db/core/OdDbAbstractViewportData.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/database/OdDbDatabase.h"

@@ -1,7 +1,7 @@
 #include "db/objects/OdDbEvalWatchers.h"
-#include "db/annotation/OdDbDimension.h"
-#include "db/annotation/OdDbFcf.h"
-#include "db/annotation/OdDbLeader.h"
+#include "db/annotation/dimensions/OdDbDimension.h"
+#include "db/annotation/dimensions/OdDbFcf.h"
+#include "db/annotation/leaders/OdDbLeader.h"
 #include "db/tableentity/OdDbTable.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 

@@ -4,7 +4,7 @@
 // viewport. New markers take their size from GEOMARKPOSITIONSIZE.
 #pragma once
 
-#include "db/annotation/OdDbMText.h"
+#include "db/annotation/mtext/OdDbMText.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityImpl.h"
 #include "platform/ge/OdGeMatrix3d.h"

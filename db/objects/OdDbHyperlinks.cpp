@@ -1,8 +1,8 @@
 #include "db/objects/OdDbHyperlinks.h"
 
 #include <vector>
-#include "db/annotation/OdDbDimStyleXdata.h"
-#include "db/annotation/OdDbField.h"
+#include "db/annotation/dimensions/OdDbDimStyleXdata.h"
+#include "db/annotation/fields/OdDbField.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"

@@ -6,7 +6,7 @@
 // it was, or into the real object when this program implements the class.
 #include "db/objects/OdProxyRoundTrip.h"
 #include <vector>
-#include "db/annotation/OdDbExplodeForSave.h"
+#include "db/annotation/dimensions/OdDbExplodeForSave.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/object/OdDbObjectImpl.h"

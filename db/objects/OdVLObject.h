@@ -4,7 +4,7 @@
 
 #include <string>
 #include <vector>
-#include "db/annotation/OdValue.h"
+#include "db/annotation/fields/OdValue.h"
 #include "db/core/object/OdDbObject.h"
 #include "db/core/object/OdDbObjectImpl.h"
 

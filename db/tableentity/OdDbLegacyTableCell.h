@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "db/annotation/OdValue.h"
+#include "db/annotation/fields/OdValue.h"
 #include "db/tableentity/OdTableVariant.h"
 
 class OdDbDatabase;

@@ -3,7 +3,7 @@
 // with their attribute texts, and clearing them. A value the table already gives the cell is
 // not stored: the cell keeps only what differs.
 #include <cmath>
-#include "db/annotation/OdDbAttributeDefinition.h"
+#include "db/annotation/text/OdDbAttributeDefinition.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbTableStyle.h"
 #include "db/tableentity/OdDbTableEdges.h"

@@ -3,7 +3,7 @@
 // overrides of the table style (the form of DXF and older DWG files, and the one the table's
 // operations and its layout work on). These conversions rebuild one from the other.
 #include <cmath>
-#include "db/annotation/OdDbField.h"
+#include "db/annotation/fields/OdDbField.h"
 #include "db/symboltables/OdDbTableStyle.h"
 #include "db/tableentity/OdDbTable.h"
 #include "db/tableentity/OdDbTableLayout.h"

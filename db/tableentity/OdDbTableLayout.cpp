@@ -1,8 +1,8 @@
 #include "db/tableentity/OdDbTableLayout.h"
 #include <algorithm>
 #include <cmath>
-#include "db/annotation/OdDbMText.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/mtext/OdDbMText.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/entities/curves/OdDbSolid.h"
 #include "db/tableentity/OdDbTable.h"

@@ -9,7 +9,7 @@
 #pragma once
 
 #include <vector>
-#include "db/annotation/OdDbMText.h"
+#include "db/annotation/mtext/OdDbMText.h"
 #include "db/core/values/OdCmColor.h"
 #include "db/entities/curves/OdDbSolid.h"
 #include "platform/filers/OdDbObjectId.h"

@@ -3,8 +3,8 @@
 // segment, as the drawings the tables come from store it. A table changed by the program gets
 // its block made again when it closes, so what is drawn and what is written agree with its cells.
 #include <utility>
-#include "db/annotation/OdDbField.h"
-#include "db/annotation/OdDbMText.h"
+#include "db/annotation/fields/OdDbField.h"
+#include "db/annotation/mtext/OdDbMText.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/symboltables/OdDbBlockEntityErase.h"

@@ -8,7 +8,7 @@
 #pragma once
 
 #include <vector>
-#include "db/annotation/OdValue.h"
+#include "db/annotation/fields/OdValue.h"
 #include "db/tableentity/OdTableFormat.h"
 #include "db/tableentity/OdTableGeometryItem.h"
 

@@ -1,5 +1,5 @@
 #include "modeler/entities/OdDbSurface.h"
-#include "db/annotation/OdDbExplodeForSave.h"
+#include "db/annotation/dimensions/OdDbExplodeForSave.h"
 #include "db/core/object/OdDbClassMacros.h"
 #include "modeler/entities/OdDbModelerEntityDraw.h"
 #include "modeler/entities/OdDbModelerEntityOps.h"

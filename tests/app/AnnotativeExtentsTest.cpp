@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 #include "app/KestrixApp.h"
-#include "db/annotation/OdDbFcf.h"
+#include "db/annotation/dimensions/OdDbFcf.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityExplode.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "db/annotation/OdDbDimensionRecomputePE.h"
-#include "db/annotation/OdDbRotatedDimension.h"
+#include "db/annotation/dimensions/OdDbDimensionRecomputePE.h"
+#include "db/annotation/dimensions/OdDbRotatedDimension.h"
 #include "tests/app/ConverterFixture.h"
 
 namespace {

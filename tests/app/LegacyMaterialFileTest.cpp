@@ -2,7 +2,7 @@
 // the attributes and a record cut short), saved back and converted.
 #include <gtest/gtest.h>
 #include <filesystem>
-#include "db/annotation/OdDbAttribute.h"
+#include "db/annotation/text/OdDbAttribute.h"
 #include "db/core/database/OdDbCommandContext.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseModule.h"

@@ -6,8 +6,8 @@
 #include <set>
 #include <sstream>
 #include "app/KestrixApp.h"
-#include "db/annotation/OdDbMText.h"
-#include "db/annotation/OdDbText.h"
+#include "db/annotation/mtext/OdDbMText.h"
+#include "db/annotation/text/OdDbText.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/entity/OdDbEntityExplode.h"
 #include "fonts/OdTrueTypeFaceLookup.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 #include "DbDump.h"
-#include "db/annotation/OdDbFcf.h"
-#include "db/annotation/OdDbLeaderContextRecords.h"
-#include "db/annotation/OdDbMLeader.h"
-#include "db/annotation/OdDbMLeaderContextRecord.h"
+#include "db/annotation/dimensions/OdDbFcf.h"
+#include "db/annotation/leaders/OdDbLeaderContextRecords.h"
+#include "db/annotation/leaders/OdDbMLeader.h"
+#include "db/annotation/leaders/OdDbMLeaderContextRecord.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"

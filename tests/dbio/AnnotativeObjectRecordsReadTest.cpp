@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 #include "DbDump.h"
-#include "db/annotation/OdDbDimensionContextData.h"
-#include "db/annotation/OdDbMTextContextRecord.h"
+#include "db/annotation/dimensions/OdDbDimensionContextData.h"
+#include "db/annotation/mtext/OdDbMTextContextRecord.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/entities/blockrefs/OdDbBlkRefContextData.h"
 #include "db/entities/OdDbContextDataRecord.h"

@@ -6,9 +6,9 @@
 #include <sstream>
 #include "DbDump.h"
 #include "db/annotation/OdDbAnnotationScales.h"
-#include "db/annotation/OdDbText.h"
-#include "db/annotation/OdDbTextContextData.h"
-#include "db/annotation/OdDbTextContextRecords.h"
+#include "db/annotation/text/OdDbText.h"
+#include "db/annotation/text/OdDbTextContextData.h"
+#include "db/annotation/text/OdDbTextContextRecords.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include "DwgStreamTestSupport.h"
 #include "DxfReadTestSupport.h"
-#include "db/annotation/OdDbBreakData.h"
+#include "db/annotation/dimensions/OdDbBreakData.h"
 #include "platform/kernel/OdError.h"
 
 using namespace dxfread;

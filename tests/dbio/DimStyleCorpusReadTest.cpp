@@ -4,7 +4,7 @@
 #include <map>
 #include "DbDump.h"
 #include "DwgReadTwinCompare.h"
-#include "db/annotation/OdDbDimStyleTableRecord.h"
+#include "db/annotation/dimensions/OdDbDimStyleTableRecord.h"
 #include "db/core/OdDbContainers.h"
 #include "tests/support/Corpus.h"
 

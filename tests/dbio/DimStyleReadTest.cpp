@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 #include "DbDump.h"
-#include "db/annotation/OdDbArrowBlocks.h"
-#include "db/annotation/OdDbDimStyleOverrides.h"
-#include "db/annotation/OdDbDimStyleTableRecord.h"
+#include "db/annotation/dimensions/OdDbArrowBlocks.h"
+#include "db/annotation/dimensions/OdDbDimStyleOverrides.h"
+#include "db/annotation/dimensions/OdDbDimStyleTableRecord.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDimStyleTable.h"
 #include "db/symboltables/OdDbSymbolTable.h"

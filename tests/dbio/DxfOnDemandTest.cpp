@@ -11,8 +11,8 @@
 #include <sstream>
 #include <tuple>
 #include "DxfReadTestSupport.h"
-#include "db/annotation/OdDbDimension.h"
-#include "db/annotation/OdDbText.h"
+#include "db/annotation/dimensions/OdDbDimension.h"
+#include "db/annotation/text/OdDbText.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/object/OdDbObjectsOnDemand.h"

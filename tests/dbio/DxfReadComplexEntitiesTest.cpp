@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "DxfReadTestSupport.h"
-#include "db/annotation/OdDbAlignedDimension.h"
-#include "db/annotation/OdDbArcDimension.h"
-#include "db/annotation/OdDbDimension.h"
-#include "db/annotation/OdDbRadialDimensionLarge.h"
-#include "db/annotation/OdDbRotatedDimension.h"
+#include "db/annotation/dimensions/OdDbAlignedDimension.h"
+#include "db/annotation/dimensions/OdDbArcDimension.h"
+#include "db/annotation/dimensions/OdDbDimension.h"
+#include "db/annotation/dimensions/OdDbRadialDimensionLarge.h"
+#include "db/annotation/dimensions/OdDbRotatedDimension.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/object/OdDbObjectImpl.h"

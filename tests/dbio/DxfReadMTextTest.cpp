@@ -3,8 +3,8 @@
 // text in "ACAD" extended data comes back (and goes).
 #include <string>
 #include "DxfReadTestSupport.h"
-#include "db/annotation/OdDbDimension.h"
-#include "db/annotation/OdDbMText.h"
+#include "db/annotation/dimensions/OdDbDimension.h"
+#include "db/annotation/mtext/OdDbMText.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "platform/kernel/OdCodePage.h"
 #include "tests/support/Utf8Text.h"

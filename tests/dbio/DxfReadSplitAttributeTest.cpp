@@ -2,8 +2,8 @@
 // whole through the DXF read path: the line attributes go, the multiline text returns, and lines
 // an older program changed win over the kept multiline text.
 #include "DxfReadTestSupport.h"
-#include "db/annotation/OdDbAttribute.h"
-#include "db/annotation/OdDbMText.h"
+#include "db/annotation/text/OdDbAttribute.h"
+#include "db/annotation/mtext/OdDbMText.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 
 namespace dxfread {

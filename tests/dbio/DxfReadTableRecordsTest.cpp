@@ -6,7 +6,7 @@
 // records without VISRETAIN) are settled as files expect.
 #include <algorithm>
 #include "DxfReadTestSupport.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTable.h"

@@ -6,9 +6,9 @@
 #include <vector>
 #include "DxfReadTestSupport.h"
 #include "StandInTextServices.h"
-#include "db/annotation/OdDbAttribute.h"
-#include "db/annotation/OdDbAttributeDefinition.h"
-#include "db/annotation/OdDbText.h"
+#include "db/annotation/text/OdDbAttribute.h"
+#include "db/annotation/text/OdDbAttributeDefinition.h"
+#include "db/annotation/text/OdDbText.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

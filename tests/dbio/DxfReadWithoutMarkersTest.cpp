@@ -5,7 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include "DxfReadTestSupport.h"
-#include "db/annotation/OdDbText.h"
+#include "db/annotation/text/OdDbText.h"
 #include "db/entities/curves/OdDbEllipse.h"
 #include "platform/ge/OdGe.h"
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "DxfReadTestSupport.h"
-#include "db/annotation/OdDbFcf.h"
-#include "db/annotation/OdDbLeader.h"
-#include "db/annotation/OdDbMLeader.h"
+#include "db/annotation/dimensions/OdDbFcf.h"
+#include "db/annotation/leaders/OdDbLeader.h"
+#include "db/annotation/leaders/OdDbMLeader.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 #include "DxfReadTestSupport.h"
-#include "db/annotation/OdDbMText.h"
+#include "db/annotation/mtext/OdDbMText.h"
 #include "db/entities/curves/OdDbCircle.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/io/OdDbLoadedClasses.h"

@@ -8,7 +8,7 @@
 #include "DxfReadTestSupport.h"
 #include "TableTestFixture.h"
 #include "VectorizeIntoSink.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/curves/OdDbLine.h"

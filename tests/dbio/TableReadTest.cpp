@@ -9,9 +9,9 @@
 #include <functional>
 #include "DxfReadTestSupport.h"
 #include "TableTestFixture.h"
-#include "db/annotation/OdDbField.h"
-#include "db/annotation/OdDbMText.h"
-#include "db/annotation/OdDbText.h"
+#include "db/annotation/fields/OdDbField.h"
+#include "db/annotation/mtext/OdDbMText.h"
+#include "db/annotation/text/OdDbText.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/entities/curves/OdDbCircle.h"
 #include "db/entities/curves/OdDbLine.h"

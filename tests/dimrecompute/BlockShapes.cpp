@@ -1,9 +1,9 @@
 #include "BlockShapes.h"
 #include <algorithm>
 #include <cmath>
-#include "db/annotation/OdDbArrowBlocks.h"
-#include "db/annotation/OdDbMText.h"
-#include "db/annotation/OdDbText.h"
+#include "db/annotation/dimensions/OdDbArrowBlocks.h"
+#include "db/annotation/mtext/OdDbMText.h"
+#include "db/annotation/text/OdDbText.h"
 #include "db/entities/curves/OdDbArc.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/entities/curves/OdDbLine.h"

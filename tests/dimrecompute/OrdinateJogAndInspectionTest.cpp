@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 #include "DbDump.h"
-#include "db/annotation/OdDbDimension.h"
-#include "db/annotation/OdDbMText.h"
-#include "db/annotation/OdDbOrdinateDimension.h"
+#include "db/annotation/dimensions/OdDbDimension.h"
+#include "db/annotation/mtext/OdDbMText.h"
+#include "db/annotation/dimensions/OdDbOrdinateDimension.h"
 #include "db/entities/curves/OdDbArc.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 #include "DbDump.h"
-#include "db/annotation/OdDbDimension.h"
-#include "db/annotation/OdDbDimensionContextData.h"
-#include "db/annotation/OdDbMText.h"
+#include "db/annotation/dimensions/OdDbDimension.h"
+#include "db/annotation/dimensions/OdDbDimensionContextData.h"
+#include "db/annotation/mtext/OdDbMText.h"
 #include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "dimrecompute/OdDimRecomputeModule.h"

@@ -14,8 +14,8 @@
 #include <vector>
 #include "BlockShapes.h"
 #include "DbDump.h"
-#include "db/annotation/OdDbDimension.h"
-#include "db/annotation/OdDbMText.h"
+#include "db/annotation/dimensions/OdDbDimension.h"
+#include "db/annotation/mtext/OdDbMText.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

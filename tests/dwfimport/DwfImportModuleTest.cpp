@@ -6,7 +6,7 @@
 #include "ManySheetsFixture.h"
 #include "W2dFixture.h"
 #include "ZipFixture.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "dwfimport/DwfImporter.h"
 #include "dwfimport/OdDwfImport.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include "DwfImportTestSupport.h"
 #include "W2dFixture.h"
-#include "db/annotation/OdDbMText.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/mtext/OdDbMText.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/core/values/OdCmColor.h"
 #include "db/core/database/OdDbDatabaseSummaryInfo.h"
 #include "db/core/header/OdDbHeaderVariables.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include "LegacyRenderTestEnvironment.h"
 #include <vector>
-#include "db/annotation/OdDbAttribute.h"
-#include "db/annotation/OdDbAttributeDefinition.h"
+#include "db/annotation/text/OdDbAttribute.h"
+#include "db/annotation/text/OdDbAttributeDefinition.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseModule.h"
 #include "db/core/database/OdDbHostAppServices.h"

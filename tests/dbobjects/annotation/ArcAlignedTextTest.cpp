@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbArcAlignedText.h"
-#include "db/annotation/OdDbText.h"
+#include "db/annotation/text/OdDbArcAlignedText.h"
+#include "db/annotation/text/OdDbText.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/entities/curves/OdDbArc.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbAttribute.h"
-#include "db/annotation/OdDbField.h"
-#include "db/annotation/OdDbMText.h"
-#include "db/annotation/OdDbTextContextData.h"
-#include "db/annotation/OdMTextLineCollector.h"
+#include "db/annotation/text/OdDbAttribute.h"
+#include "db/annotation/fields/OdDbField.h"
+#include "db/annotation/mtext/OdDbMText.h"
+#include "db/annotation/text/OdDbTextContextData.h"
+#include "db/annotation/mtext/OdMTextLineCollector.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"

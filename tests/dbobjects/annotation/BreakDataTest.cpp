@@ -2,8 +2,8 @@
 // fixed points that move with the dimension.
 #include <algorithm>
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbBreakData.h"
-#include "db/annotation/OdDbRotatedDimension.h"
+#include "db/annotation/dimensions/OdDbBreakData.h"
+#include "db/annotation/dimensions/OdDbRotatedDimension.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"

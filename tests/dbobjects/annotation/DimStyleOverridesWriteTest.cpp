@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbDimStyleOverrides.h"
-#include "db/annotation/OdDbDimStyleTableRecord.h"
-#include "db/annotation/OdDbRotatedDimension.h"
+#include "db/annotation/dimensions/OdDbDimStyleOverrides.h"
+#include "db/annotation/dimensions/OdDbDimStyleTableRecord.h"
+#include "db/annotation/dimensions/OdDbRotatedDimension.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <functional>
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbDimStyleTableRecord.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/dimensions/OdDbDimStyleTableRecord.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/header/OdDbDimStyleAccess.h"
 #include "db/symboltables/OdDbDimStyleTable.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbDimStyleTableRecord.h"
+#include "db/annotation/dimensions/OdDbDimStyleTableRecord.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbFiler.h"

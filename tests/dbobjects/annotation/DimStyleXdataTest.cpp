@@ -2,9 +2,9 @@
 // jag height factor with its default, the jag position store, inspection data, extension arcs
 // and DIMTALN falling back to the style.
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbDimStyleTableRecord.h"
-#include "db/annotation/OdDbDimStyleXdata.h"
-#include "db/annotation/OdDbRotatedDimension.h"
+#include "db/annotation/dimensions/OdDbDimStyleTableRecord.h"
+#include "db/annotation/dimensions/OdDbDimStyleXdata.h"
+#include "db/annotation/dimensions/OdDbRotatedDimension.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbRegAppTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"

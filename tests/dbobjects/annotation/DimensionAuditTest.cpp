@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbDimStyleOverrides.h"
-#include "db/annotation/OdDbRotatedDimension.h"
+#include "db/annotation/dimensions/OdDbDimStyleOverrides.h"
+#include "db/annotation/dimensions/OdDbRotatedDimension.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 

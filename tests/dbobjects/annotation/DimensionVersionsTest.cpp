@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDb2LineAngularDimension.h"
-#include "db/annotation/OdDbArrowBlocks.h"
-#include "db/annotation/OdDbDimStyleOverrides.h"
-#include "db/annotation/OdDbDimensionVersions.h"
-#include "db/annotation/OdDbRotatedDimension.h"
+#include "db/annotation/dimensions/OdDb2LineAngularDimension.h"
+#include "db/annotation/dimensions/OdDbArrowBlocks.h"
+#include "db/annotation/dimensions/OdDbDimStyleOverrides.h"
+#include "db/annotation/dimensions/OdDbDimensionVersions.h"
+#include "db/annotation/dimensions/OdDbRotatedDimension.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbFiler.h"

@@ -2,9 +2,9 @@
 // stores by name (in its extension dictionary, or in memory while it has no id).
 #include <algorithm>
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbField.h"
-#include "db/annotation/OdDbFieldList.h"
-#include "db/annotation/OdDbText.h"
+#include "db/annotation/fields/OdDbField.h"
+#include "db/annotation/fields/OdDbFieldList.h"
+#include "db/annotation/text/OdDbText.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/entities/curves/OdDbLine.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbAttribute.h"
-#include "db/annotation/OdDbAttributeDefinition.h"
-#include "db/annotation/OdDbMText.h"
-#include "db/annotation/OdDbRotatedDimension.h"
-#include "db/annotation/OdDbText.h"
+#include "db/annotation/text/OdDbAttribute.h"
+#include "db/annotation/text/OdDbAttributeDefinition.h"
+#include "db/annotation/mtext/OdDbMText.h"
+#include "db/annotation/dimensions/OdDbRotatedDimension.h"
+#include "db/annotation/text/OdDbText.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/entities/hatches/OdDbHatch.h"
 #include "db/entities/curves/OdDbLine.h"

@@ -1,8 +1,8 @@
 // The extents of an annotative leader as drawn for extents (what zoom to extents takes in)
 // follow the path of the drawing's current annotation scale, not the leader's own.
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbLeader.h"
-#include "db/annotation/OdDbLeaderContextRecords.h"
+#include "db/annotation/leaders/OdDbLeader.h"
+#include "db/annotation/leaders/OdDbLeaderContextRecords.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityExplode.h"

@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbLeader.h"
-#include "db/annotation/OdDbMText.h"
+#include "db/annotation/leaders/OdDbLeader.h"
+#include "db/annotation/mtext/OdDbMText.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"

@@ -2,8 +2,8 @@
 // content so that its base point lies on that edge.
 #include <initializer_list>
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbMLeader.h"
-#include "db/annotation/OdDbMLeaderContentHit.h"
+#include "db/annotation/leaders/OdDbMLeader.h"
+#include "db/annotation/leaders/OdDbMLeaderContentHit.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/entities/curves/OdDbCircle.h"
 #include "db/entities/curves/OdDbLine.h"

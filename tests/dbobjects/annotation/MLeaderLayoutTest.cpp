@@ -1,8 +1,8 @@
 // The multileader's layout: leaders on the wrong side are turned or regrouped, connection points
 // set against the text box or the block's edge, and the pass runs when the entity is closed.
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbMLeader.h"
-#include "db/annotation/OdDbMText.h"
+#include "db/annotation/leaders/OdDbMLeader.h"
+#include "db/annotation/mtext/OdDbMText.h"
 #include "db/entities/curves/OdDbCircle.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

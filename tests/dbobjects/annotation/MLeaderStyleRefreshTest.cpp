@@ -1,9 +1,9 @@
 // A multileader takes from its style what it does not override: when it gets the drawing's
 // defaults and whenever the style changes; text content taken over from a multiline text.
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbAttributeDefinition.h"
-#include "db/annotation/OdDbMLeader.h"
-#include "db/annotation/OdDbMText.h"
+#include "db/annotation/text/OdDbAttributeDefinition.h"
+#include "db/annotation/leaders/OdDbMLeader.h"
+#include "db/annotation/mtext/OdDbMText.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

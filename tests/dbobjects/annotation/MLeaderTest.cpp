@@ -1,8 +1,8 @@
 // The multileader's public interface: stored properties, leader branches, lines and vertices.
 #include <vector>
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbMLeader.h"
-#include "db/annotation/OdDbMLeaderContextRecord.h"
+#include "db/annotation/leaders/OdDbMLeader.h"
+#include "db/annotation/leaders/OdDbMLeaderContextRecord.h"
 #include "db/entities/OdDbAnnotativeObjectPE.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"

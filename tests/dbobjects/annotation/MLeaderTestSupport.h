@@ -2,7 +2,7 @@
 // multileader.
 #pragma once
 
-#include "db/annotation/OdDbMLeader.h"
+#include "db/annotation/leaders/OdDbMLeader.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "tests/support/QuietFontServices.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include "AnnotationTestSupport.h"
 #include "MLeaderTestSupport.h"
-#include "db/annotation/OdDbMLeader.h"
-#include "db/annotation/OdDbMText.h"
+#include "db/annotation/leaders/OdDbMLeader.h"
+#include "db/annotation/mtext/OdDbMText.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/entity/OdDbEntityExplode.h"
 #include "db/entities/curves/OdDbLine.h"

@@ -1,8 +1,8 @@
 // 8-bit text of older files decoded part by part in the code pages its fonts imply.
 #include <string>
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/annotation/OdMTextCodePages.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
+#include "db/annotation/mtext/OdMTextCodePages.h"
 #include "platform/kernel/OdCodePage.h"
 
 namespace {

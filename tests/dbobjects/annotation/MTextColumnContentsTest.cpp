@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 #include "MTextDbTest.h"
-#include "db/annotation/OdDbField.h"
-#include "db/annotation/OdDbMText.h"
-#include "db/annotation/OdDbMTextRoundTrip.h"
-#include "db/annotation/OdMTextContentsWriter.h"
+#include "db/annotation/fields/OdDbField.h"
+#include "db/annotation/mtext/OdDbMText.h"
+#include "db/annotation/mtext/OdDbMTextRoundTrip.h"
+#include "db/annotation/mtext/OdMTextContentsWriter.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
-#include "db/annotation/OdMTextBackground.h"
-#include "db/annotation/OdMTextLayout.h"
+#include "db/annotation/mtext/OdMTextBackground.h"
+#include "db/annotation/mtext/OdMTextLayout.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/dbobjects/annotation/AnnotationTestSupport.h"
 

@@ -2,9 +2,9 @@
 // and contents rewritten as 8-bit text whose font switches and big fonts keep their code pages.
 #include <string>
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/annotation/OdMTextCodePages.h"
-#include "db/annotation/OdMTextContentsWriter.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
+#include "db/annotation/mtext/OdMTextCodePages.h"
+#include "db/annotation/mtext/OdMTextContentsWriter.h"
 #include "platform/kernel/OdCodePage.h"
 #include "tests/support/Utf8Text.h"
 

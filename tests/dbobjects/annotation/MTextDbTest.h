@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbMText.h"
+#include "db/annotation/mtext/OdDbMText.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "db/annotation/OdMTextLayout.h"
+#include "db/annotation/mtext/OdMTextLayout.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {

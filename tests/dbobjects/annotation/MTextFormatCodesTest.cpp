@@ -2,8 +2,8 @@
 #include <cmath>
 #include <string>
 #include <vector>
-#include "db/annotation/OdMTextFragments.h"
-#include "db/annotation/OdMTextUnitScan.h"
+#include "db/annotation/mtext/OdMTextFragments.h"
+#include "db/annotation/mtext/OdMTextUnitScan.h"
 
 namespace {
 struct Parsed {

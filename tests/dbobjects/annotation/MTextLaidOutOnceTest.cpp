@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include "MTextWithFontsTest.h"
-#include "db/annotation/OdMTextLayout.h"
+#include "db/annotation/mtext/OdMTextLayout.h"
 #include "db/core/database/OdDbPictureMemo.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
 #include "platform/kernel/OdRxDictionary.h"

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 #include "MTextWithFontsTest.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/annotation/OdMTextLayoutsAhead.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
+#include "db/annotation/mtext/OdMTextLayoutsAhead.h"
 #include "db/core/database/OdDbPictureMemo.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/core/xdata/OdResBuf.h"

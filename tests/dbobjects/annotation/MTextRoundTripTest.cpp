@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 #include "MTextDbTest.h"
-#include "db/annotation/OdDbExplodeForSave.h"
-#include "db/annotation/OdDbMText.h"
-#include "db/annotation/OdDbMTextRoundTrip.h"
+#include "db/annotation/dimensions/OdDbExplodeForSave.h"
+#include "db/annotation/mtext/OdDbMText.h"
+#include "db/annotation/mtext/OdDbMTextRoundTrip.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/entities/polylines/OdDbPolyline.h"

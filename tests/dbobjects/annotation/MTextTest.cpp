@@ -3,10 +3,10 @@
 #include <limits>
 #include <string>
 #include <variant>
-#include "db/annotation/OdDbMText.h"
-#include "db/annotation/OdDbText.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/annotation/OdMTextLayout.h"
+#include "db/annotation/mtext/OdDbMText.h"
+#include "db/annotation/text/OdDbText.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
+#include "db/annotation/mtext/OdMTextLayout.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbMText.h"
-#include "db/annotation/OdDbTextContextData.h"
+#include "db/annotation/mtext/OdDbMText.h"
+#include "db/annotation/text/OdDbTextContextData.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/xdata/OdResBuf.h"
 #include "db/entities/OdDbAnnotativeObjectPE.h"

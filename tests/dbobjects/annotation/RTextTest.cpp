@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbRText.h"
-#include "db/annotation/OdDieselEvaluator.h"
+#include "db/annotation/text/OdDbRText.h"
+#include "db/annotation/fields/OdDieselEvaluator.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"

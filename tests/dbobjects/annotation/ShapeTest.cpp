@@ -2,8 +2,8 @@
 // their file fields.
 #include <cmath>
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbShape.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/text/OdDbShape.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbAuditInfo.h"

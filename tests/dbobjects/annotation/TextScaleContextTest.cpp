@@ -4,9 +4,9 @@
 #include <cmath>
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbAnnotationScales.h"
-#include "db/annotation/OdDbAttribute.h"
-#include "db/annotation/OdDbMText.h"
-#include "db/annotation/OdDbTextContextData.h"
+#include "db/annotation/text/OdDbAttribute.h"
+#include "db/annotation/mtext/OdDbMText.h"
+#include "db/annotation/text/OdDbTextContextData.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/symboltables/OdDbLinetypeTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"

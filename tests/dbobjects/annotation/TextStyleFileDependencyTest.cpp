@@ -3,7 +3,7 @@
 // file is not added by the style. A TrueType style lists the file the host services find for
 // its typeface, or its font file name as it stands.
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/core/database/OdFileDependencyManager.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 

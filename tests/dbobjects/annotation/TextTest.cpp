@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbField.h"
-#include "db/annotation/OdDbText.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/fields/OdDbField.h"
+#include "db/annotation/text/OdDbText.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/entity/OdDbEntityImpl.h"
 #include "db/core/database/OdDbPictureMemo.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <variant>
 #include "AnnotationTestSupport.h"
-#include "db/annotation/OdDbField.h"
-#include "db/annotation/OdValue.h"
+#include "db/annotation/fields/OdDbField.h"
+#include "db/annotation/fields/OdValue.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "platform/ge/OdGe.h"
 

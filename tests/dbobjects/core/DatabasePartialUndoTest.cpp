@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 #include "DbDatabaseTestSupport.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/database/OdDbDatabasePartialUndo.h"

@@ -1,11 +1,11 @@
 // Registration of the drawing classes (the class map of fixed DWG object types) and the
 // construction of their objects through the pseudo-constructors.
 #include "DbDatabaseTestSupport.h"
-#include "db/annotation/OdDb3PointAngularDimension.h"
-#include "db/annotation/OdDbAttributeDefinition.h"
-#include "db/annotation/OdDbDiametricDimension.h"
-#include "db/annotation/OdDbOrdinateDimension.h"
-#include "db/annotation/OdDbText.h"
+#include "db/annotation/dimensions/OdDb3PointAngularDimension.h"
+#include "db/annotation/text/OdDbAttributeDefinition.h"
+#include "db/annotation/dimensions/OdDbDiametricDimension.h"
+#include "db/annotation/dimensions/OdDbOrdinateDimension.h"
+#include "db/annotation/text/OdDbText.h"
 #include "db/core/object/OdDbDrawingClassTable.h"
 #include "db/core/object/OdDbDrawingClasses.h"
 #include "db/core/entity/OdDbEntity.h"

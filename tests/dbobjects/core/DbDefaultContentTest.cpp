@@ -4,9 +4,9 @@
 
 #include "DbDatabaseTestSupport.h"
 #include "db/annotation/OdDbAnnotationScales.h"
-#include "db/annotation/OdDbDimStyleTableRecord.h"
+#include "db/annotation/dimensions/OdDbDimStyleTableRecord.h"
 #include "db/annotation/OdDbScale.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/entity/OdDbEntityImpl.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 #include "DbDatabaseTestSupport.h"
-#include "db/annotation/OdDbAttribute.h"
-#include "db/annotation/OdDbDimStyleTableRecord.h"
-#include "db/annotation/OdDbMText.h"
-#include "db/annotation/OdDbText.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/text/OdDbAttribute.h"
+#include "db/annotation/dimensions/OdDbDimStyleTableRecord.h"
+#include "db/annotation/mtext/OdDbMText.h"
+#include "db/annotation/text/OdDbText.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/core/entity/OdDbPlanarPart.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/symboltables/OdDbLayerTable.h"

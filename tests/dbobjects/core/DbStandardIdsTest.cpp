@@ -3,9 +3,9 @@
 #include <cmath>
 #include "DbDatabaseTestSupport.h"
 #include "db/annotation/OdDbAnnotationScales.h"
-#include "db/annotation/OdDbDimStyleTableRecord.h"
-#include "db/annotation/OdDbRadialDimension.h"
-#include "db/annotation/OdDbRotatedDimension.h"
+#include "db/annotation/dimensions/OdDbDimStyleTableRecord.h"
+#include "db/annotation/dimensions/OdDbRadialDimension.h"
+#include "db/annotation/dimensions/OdDbRotatedDimension.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/database/OdDbDatabaseUndo.h"

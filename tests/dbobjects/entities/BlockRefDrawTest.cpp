@@ -5,7 +5,7 @@
 
 #include "tests/support/RecordingGeometry.h"
 #include "BlockRefTestSupport.h"
-#include "db/annotation/OdDbAttribute.h"
+#include "db/annotation/text/OdDbAttribute.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
 

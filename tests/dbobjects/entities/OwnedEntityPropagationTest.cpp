@@ -1,7 +1,7 @@
 // A complex entity's property setters reach its owned entities when asked to propagate: the
 // attributes of a block reference take their owner's colour, layer and visibility.
 #include "BlockRefTestSupport.h"
-#include "db/annotation/OdDbAttribute.h"
+#include "db/annotation/text/OdDbAttribute.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 

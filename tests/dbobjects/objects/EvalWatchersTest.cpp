@@ -4,12 +4,12 @@
 // while the drawing is read, nor from a style the entity does not use.
 #include <functional>
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/annotation/OdDbDimStyleTableRecord.h"
-#include "db/annotation/OdDbDimension.h"
-#include "db/annotation/OdDbFcf.h"
-#include "db/annotation/OdDbLeader.h"
-#include "db/annotation/OdDbMText.h"
-#include "db/annotation/OdDbRotatedDimension.h"
+#include "db/annotation/dimensions/OdDbDimStyleTableRecord.h"
+#include "db/annotation/dimensions/OdDbDimension.h"
+#include "db/annotation/dimensions/OdDbFcf.h"
+#include "db/annotation/leaders/OdDbLeader.h"
+#include "db/annotation/mtext/OdDbMText.h"
+#include "db/annotation/dimensions/OdDbRotatedDimension.h"
 #include "db/objects/OdDbEvalWatchers.h"
 #include "db/symboltables/OdDbTableStyle.h"
 #include "db/tableentity/OdDbTable.h"

@@ -2,7 +2,7 @@
 // record of another version a proxy, and the curves the named paths make of their entities.
 #include <memory>
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/annotation/OdDbText.h"
+#include "db/annotation/text/OdDbText.h"
 #include "db/entities/polylines/OdDb2dPolyline.h"
 #include "db/entities/polylines/OdDb2dVertex.h"
 #include "db/entities/curves/OdDbArc.h"

@@ -1,0 +1,795 @@
+#include "db/annotation/mtext/OdMTextLayout.h"
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include "db/annotation/mtext/OdMTextStacks.h"
+#include "db/annotation/mtext/OdThreadScratch.h"
+#include "gi/OdGiContext.h"
+#include "gi/OdGiTextServices.h"
+#include "platform/ge/OdGe.h"
+#include "platform/ge/OdGeMathUtil.h"
+
+namespace {
+// The pitch of single-spaced lines as a multiple of the text height.
+constexpr double kLinePitch = 5.0 / 3.0;
+
+bool isFiniteValue(double v) { return std::isfinite(v); }
+
+// Every fragment starts as a copy of the base formatting and keeps its fonts unless a font code
+// changes them: fonts loaded into the base once serve all those fragments, where each measuring
+// and drawing call would otherwise look them up again. Loading is what the text services do for
+// a style that is not loaded yet, so what is measured and drawn stays the same.
+void loadBaseFonts(OdGiContext* context, SharedTextStyle& base) {
+  if (!context || base->isLoaded()) return;
+  const OdGiTextServicesPtr services = odGiTextServices();
+  if (services.isNull()) return;
+  OdGiTextStyle& style = base.edit();
+  services->loadStyleFonts(style, context->database());
+  style.setLoadedFlag(true);
+}
+
+struct Measured {
+  double advance = 0.0;  // where the next fragment starts
+  double ink = 0.0;      // the width without trailing spaces
+  double below = 0.0;    // depth below the baseline (not above 0)
+  OdGePoint3d extMin, extMax;
+  // The extents are those of the whole run, trailing blanks included.
+  bool wholeRun = false;
+};
+
+double advanceOf(OdGiContext* context, const OdGiTextStyle& style, const OdChar* chars, int length,
+                 Measured* extents = nullptr) {
+  if (length <= 0) return 0.0;
+  OdGePoint3d minPoint, maxPoint, end;
+  if (context)
+    context->textExtentsBox(style, chars, length, OdGiTextServices::kRecurringText, minPoint,
+                            maxPoint, &end);
+  double advance = end.x;
+  // A context that cannot measure gives a plain estimate rather than stacking every word on top
+  // of each other.
+  if (!context || (advance == 0.0 && maxPoint.x == 0.0))
+    advance = length * style.textSize() * style.xScale() * 0.8;
+  if (extents) {
+    extents->below = std::min(0.0, minPoint.y);
+    extents->extMin = minPoint;
+    extents->extMax = maxPoint;
+  }
+  return isFiniteValue(advance) ? advance : 0.0;
+}
+
+// The advance of one space per formatting met in one layout: words carry their trailing spaces,
+// and measuring the word alone then adding the spaces halves the calls into the fonts.
+struct SpaceWidth {
+  double width = 0.0;
+  // Measures as nothing: blanks after a word leave its box as it is.
+  bool inkless = false;
+};
+using KnownSpaceWidths = std::vector<std::pair<OdGiTextStyle, SpaceWidth>>;
+
+class SpaceWidths {
+ public:
+  using Space = SpaceWidth;
+  // `known` starts empty and holds the formattings measured while this lives.
+  explicit SpaceWidths(KnownSpaceWidths& known) : m_known(known) {}
+  double of(OdGiContext* context, const OdGiTextStyle& style) {
+    return spaceOf(context, style).width;
+  }
+  Space spaceOf(OdGiContext* context, const OdGiTextStyle& style) {
+    for (const auto& [known, space] : m_known)
+      if (sameFont(known, style)) return space;
+    static constexpr OdChar kSpace[] = u" ";
+    Measured box;
+    Space space;
+    space.width = advanceOf(context, style, kSpace, 1, &box);
+    space.inkless = context && box.extMin.isEqualTo(OdGePoint3d::kOrigin, OdGeTol(0.0)) &&
+                    box.extMax.isEqualTo(OdGePoint3d::kOrigin, OdGeTol(0.0));
+    if (m_known.size() < 64) m_known.emplace_back(style, space);
+    return space;
+  }
+
+ private:
+  // Fragments copied from one formatting share their names' storage: the pointer settles most.
+  static bool sameName(const OdString& a, const OdString& b) {
+    return a.c_str() == b.c_str() || a == b;
+  }
+  static bool sameFont(const OdGiTextStyle& a, const OdGiTextStyle& b) {
+    // One stamp: the same values (the fragments of one formatting share their style).
+    if (a.contentStamp() == b.contentStamp()) return true;
+    return a.textSize() == b.textSize() && a.xScale() == b.xScale() &&
+           a.trackingPercent() == b.trackingPercent() &&
+           a.typefaceDescriptor() == b.typefaceDescriptor() &&
+           sameName(a.fontFileName(), b.fontFileName()) &&
+           sameName(a.bigFontFileName(), b.bigFontFileName()) &&
+           sameName(a.typeface(), b.typeface());
+  }
+  KnownSpaceWidths& m_known;
+};
+
+// Codes the fonts read in drawn text; cutting the blanks off after one could change how it reads.
+bool holdsTextCodes(const OdChar* chars, int length) {
+  for (int i = 0; i < length; ++i)
+    if (chars[i] == u'%' || chars[i] == u'\\') return true;
+  return false;
+}
+
+// Decorations are drawn as lines of their own, the run with a style without them: another box.
+bool decorated(const OdGiTextStyle& style) {
+  return style.isUnderlined() || style.isOverlined() || style.isStriked();
+}
+
+Measured measure(OdGiContext* context, const TextProps& f, SpaceWidths& spaces) {
+  Measured m;
+  const OdChar* chars = f.runChars();
+  int length = f.runLength;
+  while (length > 0 && chars[length - 1] == u' ') --length;
+  m.ink = advanceOf(context, f.textStyle, chars, length, &m);
+  m.advance = m.ink;
+  m.wholeRun = context && length > 0 && !decorated(f.textStyle);
+  if (length < f.runLength) {
+    const SpaceWidths::Space space = spaces.spaceOf(context, f.textStyle);
+    m.advance += (f.runLength - length) * space.width;
+    m.wholeRun = m.wholeRun && space.inkless && !holdsTextCodes(chars, length);
+  }
+  return m;
+}
+
+struct Line {
+  // The line's placed fragments, [firstItem, endItem): each line's follow the previous line's.
+  size_t firstItem = 0, endItem = 0;
+  bool hasItems() const { return endItem > firstItem; }
+  size_t firstBar = 0, endBar = 0;
+  double width = 0.0;   // ink width, from the line start
+  double height = 0.0;  // tallest text
+  double below = 0.0;
+  double indent = 0.0;
+  const ParagraphProps* paragraph = nullptr;
+  double baseline = 0.0;  // from the top of its column
+  bool afterColumnBreak = false;
+  // Kept only when the caller asks for the lines (OdMTextLayoutParams::keepLines).
+  size_t paragraphIndex = 0;
+  bool firstOfParagraph = false;
+  double firstX = 0.0;
+  bool started = false;
+  bool endsWithLineBreak = false, endsParagraph = false, endsColumn = false;
+  std::vector<TextProps> source;
+};
+
+// The fragment as a line keeps it: its characters its own, not pointing into the contents.
+TextProps keptFragment(const TextProps& f) {
+  TextProps kept = f;
+  if (f.isStacked) {
+    // A stack's halves live in its text; its run would point into the contents.
+    kept.run = nullptr;
+    kept.runInText = false;
+    kept.runLength = 0;
+  } else if (f.hasRun()) {
+    kept.text = f.runText();
+    kept.runInText = true;
+    kept.run = nullptr;
+    kept.runLength = kept.text.getLength();
+  }
+  kept.source = nullptr;
+  kept.sourceLength = 0;
+  return kept;
+}
+
+// One column of laid-out lines.
+struct Column {
+  size_t firstLine = 0, endLine = 0;
+  double height = 0.0;
+  double widest = 0.0;
+};
+
+// The working lists of one layout, kept by each thread from one layout to the next (see
+// OdThreadScratchLease).
+struct MTextLayoutScratch {
+  TextPropsList fragments;
+  TextPropsStack stack;
+  std::vector<ParagraphProps> paragraphs;
+  std::vector<Line> lines;
+  std::vector<double> inks;
+  std::vector<Column> columns;
+  KnownSpaceWidths spaces;
+
+  // Empties every list: no fragment, font or contents pointer outlives the layout. Storage beyond
+  // what ordinary texts need is given back, so a text of a million fragments leaves no lists of
+  // that size behind.
+  void endUse() {
+    fragments.clear();
+    stack.clear();
+    paragraphs.clear();
+    lines.clear();
+    inks.clear();
+    columns.clear();
+    spaces.clear();
+    constexpr std::size_t kKeptItems = 1024;
+    if (fragments.capacity() > kKeptItems) TextPropsList().swap(fragments);
+    if (paragraphs.capacity() > kKeptItems) std::vector<ParagraphProps>().swap(paragraphs);
+    if (lines.capacity() > kKeptItems) std::vector<Line>().swap(lines);
+    if (inks.capacity() > kKeptItems) std::vector<double>().swap(inks);
+    if (columns.capacity() > kKeptItems) std::vector<Column>().swap(columns);
+  }
+};
+
+// Underline, overline and strike-through heights as shares of the text height.
+constexpr double kUnderlineAt = -0.2, kOverlineAt = 1.2, kStrikeAt = 0.5;
+
+// Lines for the decorations the fragment's formatting asks for, from its position over `width`.
+void placeDecorations(TextProps& f, double width) {
+  const OdGiTextStyle& style = f.textStyle;
+  const double h = style.textSize();
+  auto place = [&](bool on, double share, bool& has, OdGePoint3d& start, OdGePoint3d& end) {
+    has = on;
+    if (!on) return;
+    start = f.position + OdGeVector3d(0.0, share * h, 0.0);
+    end = start + OdGeVector3d(width, 0.0, 0.0);
+  };
+  place(style.isUnderlined(), kUnderlineAt, f.hasUnderline, f.underlineStart, f.underlineEnd);
+  place(style.isOverlined(), kOverlineAt, f.hasOverline, f.overlineStart, f.overlineEnd);
+  place(style.isStriked(), kStrikeAt, f.hasStrike, f.strikeStart, f.strikeEnd);
+  f.underlineFromX = 0.0;
+  f.underlineToX = width;
+}
+
+// Lines end with the line's ink: trailing blanks carry no decoration, and the last word's lines
+// stop where its last character does.
+void trimDecorations(std::vector<TextProps>& placed, const std::vector<double>& inks,
+                     size_t firstItem, size_t endItem) {
+  for (size_t item = endItem; item-- > firstItem;) {
+    TextProps& f = placed[item];
+    const double ink = inks[item];
+    if (ink > 0.0) {
+      auto shorten = [&](OdGePoint3d& start, OdGePoint3d& end) { end.x = start.x + ink; };
+      if (f.hasUnderline) shorten(f.underlineStart, f.underlineEnd);
+      if (f.hasOverline) shorten(f.overlineStart, f.overlineEnd);
+      if (f.hasStrike) shorten(f.strikeStart, f.strikeEnd);
+      f.underlineToX = ink;
+      return;
+    }
+    f.hasUnderline = f.hasOverline = f.hasStrike = false;
+  }
+}
+
+// A fragment and its decoration lines moved by `offset`: the sums a translation matrix makes,
+// without the matrix. (A coordinate that is not finite gives another non-finite value than the
+// matrix would; such fragments and lines are left out either way.)
+void shiftFragment(TextProps& f, const OdGeVector3d& offset) {
+  f.position += offset;
+  auto shift = [&](bool has, OdGePoint3d& start, OdGePoint3d& end) {
+    if (!has) return;
+    start += offset;
+    end += offset;
+  };
+  shift(f.hasUnderline, f.underlineStart, f.underlineEnd);
+  shift(f.hasOverline, f.overlineStart, f.overlineEnd);
+  shift(f.hasStrike, f.strikeStart, f.strikeEnd);
+}
+
+bool finitePoint(const OdGePoint3d& p) { return isFiniteValue(p.x) && isFiniteValue(p.y); }
+
+// Whatever an absurd height pushed beyond the finite range is left out.
+void dropNonFinite(OdMTextLayout& layout) {
+  std::erase_if(layout.placed, [](const TextProps& f) {
+    return !isFiniteValue(f.position.x) || !isFiniteValue(f.position.y) ||
+           !isFiniteValue(f.textStyle->textSize());
+  });
+  for (TextProps& f : layout.placed) {
+    if (f.hasUnderline && !(finitePoint(f.underlineStart) && finitePoint(f.underlineEnd)))
+      f.hasUnderline = false;
+    if (f.hasOverline && !(finitePoint(f.overlineStart) && finitePoint(f.overlineEnd)))
+      f.hasOverline = false;
+    if (f.hasStrike && !(finitePoint(f.strikeStart) && finitePoint(f.strikeEnd)))
+      f.hasStrike = false;
+  }
+  std::erase_if(layout.bars, [](const OdMTextBar& b) {
+    return !isFiniteValue(b.start.x) || !isFiniteValue(b.start.y) || !isFiniteValue(b.end.x) ||
+           !isFiniteValue(b.end.y);
+  });
+}
+// The steps of one horizontal layout, over the working lists and what each step hands on: the
+// fragments broken into lines, the lines stacked into columns, the text's size, and every line
+// placed by the attachment.
+class MTextLayoutSteps {
+ public:
+  MTextLayoutSteps(OdGiContext* context, const OdMTextLayoutParams& params, OdMTextLayout& layout,
+                   MTextLayoutScratch& scratch, double baseHeight)
+      : m_context(context),
+        m_params(params),
+        m_layout(layout),
+        m_fragments(scratch.fragments),
+        m_paragraphs(scratch.paragraphs),
+        m_lines(scratch.lines),
+        m_inks(scratch.inks),
+        m_columns(scratch.columns),
+        m_spaces(scratch.spaces),
+        m_baseHeight(baseHeight),
+        m_keepLines(params.keepLines) {}
+
+  void breakIntoLines();
+  void stackLinesIntoColumns();
+  void keepLaidLines();
+  void measureText();
+  void placeByAttachment();
+
+ private:
+  TextProps& place(TextProps&& f, std::size_t parsedAt);
+  void startLine(bool newParagraph);
+  void keep(Line& line, const TextProps& f, double at);
+  // The current line, after starting a new one when `ink` more would pass the wrap width.
+  Line& lineWithRoomFor(double ink, double rightIndent);
+  void endLine(const TextProps& f);
+  void addTab(const TextProps& f);
+  void addStack(TextProps& f, std::size_t parsedAt);
+  void addWord(TextProps& f, std::size_t parsedAt);
+
+  double heightOf(const Line& line) const { return line.height > 0.0 ? line.height : m_baseHeight; }
+  // The first line of a column sits its own height below the column's top, every further one a
+  // pitch below the previous; an empty line keeps the pitch of the base height.
+  double pitchOf(const Line& line) const {
+    const double single =
+        m_params.lineSpacingStyle == 2 ? m_baseHeight : std::max(heightOf(line), m_baseHeight);
+    return kLinePitch * single * m_factor;
+  }
+  static double depthOf(const Line& line) { return -std::min(line.below, 0.0); }
+  double columnHeightAt(double acc, const Line& last) const {
+    return m_columned && m_params.lineSpacingStyle == 2 ? acc + m_baseHeight / 3.0
+                                                        : acc + depthOf(last);
+  }
+  // A stored manual column height below a fifth of the text height means no limit.
+  double manualLimit(size_t k) const {
+    const std::vector<double>& manual = m_params.columnHeights;
+    if (k >= manual.size()) return -1.0;
+    const double h = manual[k];
+    return isFiniteValue(h) && h >= m_baseHeight / 5.0 ? h : -1.0;
+  }
+
+  OdGiContext* m_context;
+  const OdMTextLayoutParams& m_params;
+  OdMTextLayout& m_layout;
+  TextPropsList& m_fragments;
+  std::vector<ParagraphProps>& m_paragraphs;
+  std::vector<Line>& m_lines;
+  // The ink width of each placed fragment, for ending its line's decorations.
+  std::vector<double>& m_inks;
+  std::vector<Column>& m_columns;
+  SpaceWidths m_spaces;
+  const double m_baseHeight;
+  const bool m_keepLines;
+  bool m_columned = false;
+  double m_wrapWidth = 0.0;
+  double m_factor = 1.0;
+  bool m_placedInPlace = true;
+  std::size_t m_placedCount = 0;
+  size_t m_paragraphIndex = 0;
+  bool m_firstLineOfParagraph = true;
+  double m_x = 0.0;  // pen position on the current line, from its indent
+  // The columns' limit: the tallest a column may be and the last column text may break into.
+  double m_tallest = -1.0;
+  int m_lastAllowed = 0;
+};
+
+// Every fragment but a stack makes at most one placed fragment, never ahead of itself: without
+// stacks the placed fragments take the parsed ones' own slots, so that a text of a million
+// words does not hold two lists of that size at once.
+TextProps& MTextLayoutSteps::place(TextProps&& f, std::size_t parsedAt) {
+  if (!m_placedInPlace) {
+    ++m_placedCount;
+    return m_layout.placed.emplace_back(std::move(f));
+  }
+  TextProps& slot = m_fragments[m_placedCount++];
+  if (m_placedCount - 1 != parsedAt) slot = std::move(f);
+  return slot;
+}
+
+void MTextLayoutSteps::startLine(bool newParagraph) {
+  if (newParagraph) {
+    ++m_paragraphIndex;
+    m_firstLineOfParagraph = true;
+  }
+  const ParagraphProps& p = m_paragraphs[std::min(m_paragraphIndex, m_paragraphs.size() - 1)];
+  Line line;
+  line.paragraph = &p;
+  line.paragraphIndex = std::min(m_paragraphIndex, m_paragraphs.size() - 1);
+  line.firstOfParagraph = m_firstLineOfParagraph;
+  line.indent = p.leftIndent + (m_firstLineOfParagraph ? p.firstIndent : 0.0);
+  line.firstBar = line.endBar = m_layout.bars.size();
+  line.firstItem = line.endItem = m_placedCount;
+  m_firstLineOfParagraph = false;
+  m_lines.push_back(line);
+}
+
+// The line's first fragment fixes where its ink starts.
+void MTextLayoutSteps::keep(Line& line, const TextProps& f, double at) {
+  if (!m_keepLines) return;
+  if (!line.started) {
+    line.started = true;
+    line.firstX = line.indent + at;
+  }
+  line.source.push_back(keptFragment(f));
+}
+
+Line& MTextLayoutSteps::lineWithRoomFor(double ink, double rightIndent) {
+  const Line& line = m_lines.back();
+  if (m_wrapWidth > 0.0 && line.hasItems() && line.indent + m_x + ink > m_wrapWidth - rightIndent) {
+    startLine(false);
+    m_x = 0.0;
+  }
+  return m_lines.back();
+}
+
+void MTextLayoutSteps::endLine(const TextProps& f) {
+  if (m_keepLines) {
+    Line& ended = m_lines.back();
+    ended.endsParagraph = f.endsParagraph;
+    ended.endsColumn = f.endsColumn;
+    ended.endsWithLineBreak = !f.endsParagraph && !f.endsColumn;
+  }
+  startLine(f.endsParagraph || f.endsColumn);
+  m_lines.back().afterColumnBreak = f.endsColumn;
+  m_x = 0.0;
+}
+
+void MTextLayoutSteps::addTab(const TextProps& f) {
+  Line& line = m_lines.back();
+  TabStop stop;
+  line.paragraph->nextTabStop(line.indent + m_x, line.indent + m_x, stop, false);
+  const double from = m_x;
+  m_x = std::max(m_x, stop.position - line.indent);
+  keep(line, f, from);
+  if (m_keepLines) line.source.back().advance = m_x - from;
+  line.height = std::max(line.height, f.textStyle->textSize());
+}
+
+void MTextLayoutSteps::addStack(TextProps& f, std::size_t parsedAt) {
+  const double height = f.textStyle->textSize();
+  const OdMTextStackMetrics metrics = odMeasureMTextStack(m_context, f);
+  Line& line = lineWithRoomFor(metrics.width, 0.0);
+  keep(line, f, m_x);
+  f.position.set(m_x, 0.0, 0.0);
+  TextProps upper, lower;
+  std::optional<OdMTextStackBar> bar;
+  odSplitMTextStack(f, metrics, upper, lower, bar);
+  double lowest = 0.0;
+  for (TextProps* half : {&upper, &lower}) {
+    if (half->runLength == 0) continue;
+    lowest = std::min(lowest, half->position.y);
+    place(std::move(*half), parsedAt);
+    line.endItem = m_placedCount;
+    m_inks.push_back(metrics.width);  // a stack ends a line's blanks like a word does
+  }
+  if (bar) {
+    m_layout.bars.push_back(OdMTextBar{bar->start, bar->end, f.color});
+    line.endBar = m_layout.bars.size();
+  }
+  m_x += metrics.width;
+  line.width = std::max(line.width, m_x);
+  line.height = std::max({line.height, height, metrics.stackHeight});
+  line.below = std::min(line.below, lowest);
+}
+
+void MTextLayoutSteps::addWord(TextProps& f, std::size_t parsedAt) {
+  const Measured m = measure(m_context, f, m_spaces);
+  Line& line = lineWithRoomFor(m.ink, m_lines.back().paragraph->rightIndent);
+  keep(line, f, m_x);
+  // The parsed fragment is not read again: it moves into the layout, with its own characters
+  // unless the caller takes them from the contents.
+  TextProps& placed = place(std::move(f), parsedAt);
+  line.endItem = m_placedCount;
+  if (!m_params.placedInContents || placed.runInText) {
+    OdString characters = placed.runText();
+    placed.text = std::move(characters);
+    placed.runInText = true;
+    placed.run = nullptr;
+    placed.runLength = placed.text.getLength();
+  }
+  placed.position.set(m_x, 0.0, 0.0);
+  placed.extMin = m.extMin;
+  placed.extMax = m.extMax;
+  placed.runBoxMeasured = m.wholeRun;
+  placed.advance = m.advance;
+  placeDecorations(placed, m.advance);
+  line.height = std::max(line.height, TextProps::heightFor(placed, false));
+  m_inks.push_back(m.ink);
+  line.width = std::max(line.width, m_x + m.ink);
+  line.below = std::min(line.below, m.below);
+  m_x += m.advance;
+}
+
+// The wrap width and line spacing, then every fragment onto its line; the placed fragments end
+// up in the layout.
+void MTextLayoutSteps::breakIntoLines() {
+  m_placedInPlace = std::none_of(m_fragments.begin(), m_fragments.end(),
+                                 [](const TextProps& f) { return f.isStacked; });
+  if (!m_placedInPlace) m_layout.placed.reserve(m_fragments.size());
+  m_inks.reserve(m_fragments.size());
+
+  m_columned = m_params.columnType == 1 || m_params.columnType == 2;
+  double requestedWidth = m_params.referenceWidth;
+  if (m_columned) {
+    requestedWidth = m_params.columnWidth;
+    // Dynamic columns of no width and no automatic height wrap at the text height.
+    if (m_params.columnType == 2 && !m_params.autoHeight && OdGeMath::isNegligible(requestedWidth))
+      requestedWidth = m_baseHeight;
+  }
+  m_wrapWidth = isFiniteValue(requestedWidth) && requestedWidth > 0.0 ? requestedWidth : 0.0;
+  m_factor = isFiniteValue(m_params.lineSpacingFactor) && m_params.lineSpacingFactor > 0.0
+                 ? std::clamp(m_params.lineSpacingFactor, 0.25, 4.0)
+                 : 1.0;
+
+  m_lines.resize(1);
+  const ParagraphProps& first = m_paragraphs[0];
+  m_lines[0].paragraph = &first;
+  m_lines[0].firstOfParagraph = true;
+  m_lines[0].indent = first.leftIndent + first.firstIndent;
+  m_firstLineOfParagraph = false;
+
+  for (std::size_t parsedAt = 0; parsedAt < m_fragments.size(); ++parsedAt) {
+    TextProps& f = m_fragments[parsedAt];
+    if (f.endsLine) {
+      endLine(f);
+    } else if (f.isTab) {
+      addTab(f);
+    } else if (f.isStacked) {
+      addStack(f, parsedAt);
+    } else if (!TextProps::hasText(f)) {
+      Line& line = m_lines.back();
+      line.height = std::max(line.height, line.hasItems() ? 0.0 : f.textStyle->textSize());
+    } else {
+      addWord(f, parsedAt);
+    }
+  }
+
+  if (m_placedInPlace) {
+    m_fragments.resize(m_placedCount);
+    m_layout.placed.swap(m_fragments);
+  }
+  for (const Line& line : m_lines)
+    trimDecorations(m_layout.placed, m_inks, line.firstItem, line.endItem);
+}
+
+// Each line's baseline from the top of its column, the lines broken into columns: at `limit`
+// (none below 0) while the column index stays below the last allowed one.
+void MTextLayoutSteps::stackLinesIntoColumns() {
+  const int requestedCount = std::clamp(m_params.columnCount, 0, kMaxMTextColumns);
+  const std::vector<double>& manual = m_params.columnHeights;
+  const bool manualHeights = m_params.columnType == 2 && !m_params.autoHeight;
+  double limit = -1.0;
+  m_lastAllowed = 0;
+  if (m_params.columnType == 1) {
+    limit = isFiniteValue(m_params.definedHeight) ? m_params.definedHeight : -1.0;
+    m_lastAllowed = std::max(requestedCount, 1) - 1;
+  } else if (manualHeights) {
+    if (!manual.empty()) {
+      limit = manualLimit(0);
+      m_lastAllowed = requestedCount > 0 ? requestedCount - 1 : kMaxMTextColumns - 1;
+    }
+  } else if (m_params.columnType == 2) {
+    limit = isFiniteValue(m_params.definedHeight) ? m_params.definedHeight : -1.0;
+    m_lastAllowed = kMaxMTextColumns - 1;
+  }
+  m_tallest = limit;
+
+  m_columns.resize(1);
+  double acc = 0.0;
+  for (size_t i = 0; i < m_lines.size(); ++i) {
+    Line& line = m_lines[i];
+    double pitch = i == 0 ? heightOf(line) : pitchOf(line);
+    const int c = int(m_columns.size()) - 1;
+    if (m_columned && i > 0 && c < kMaxMTextColumns - 1) {
+      const bool broken = line.afterColumnBreak && (m_params.columnType == 2 || c < m_lastAllowed);
+      const bool full = limit >= -1e-10 && acc + pitch + depthOf(line) > limit && c < m_lastAllowed;
+      if (broken || full) {
+        Column& done = m_columns.back();
+        done.endLine = i;
+        done.height = columnHeightAt(acc, m_lines[i - 1]);
+        m_columns.push_back(Column{i, i, 0.0, 0.0});
+        pitch = heightOf(line);
+        acc = 0.0;
+        if (manualHeights && !manual.empty()) {
+          limit = manualLimit(m_columns.size() - 1);
+          m_tallest = std::max(m_tallest, limit);
+        }
+      }
+    }
+    acc += pitch;
+    line.baseline = -acc;
+    m_columns.back().widest = std::max(m_columns.back().widest, line.indent + line.width);
+  }
+  m_columns.back().endLine = m_lines.size();
+  m_columns.back().height = columnHeightAt(acc, m_lines.back());
+  // Static text always shows all its columns, empty or not.
+  if (m_params.columnType == 1)
+    while (int(m_columns.size()) - 1 < m_lastAllowed)
+      m_columns.push_back(Column{m_lines.size(), m_lines.size(), 0.0, 0.0});
+}
+
+// The lines as the caller keeps them, when it asks for them.
+void MTextLayoutSteps::keepLaidLines() {
+  if (!m_keepLines) return;
+  m_layout.paragraphs = m_paragraphs;
+  for (size_t k = 0; k < m_columns.size(); ++k)
+    for (size_t i = m_columns[k].firstLine; i < m_columns[k].endLine; ++i) {
+      Line& line = m_lines[i];
+      OdMTextLaidLine laid;
+      laid.fragments = std::move(line.source);
+      laid.paragraph = line.paragraphIndex;
+      laid.column = int(k);
+      laid.firstOfParagraph = line.firstOfParagraph;
+      laid.inkStart = line.firstX;
+      laid.endsWithLineBreak = line.endsWithLineBreak;
+      laid.endsParagraph = line.endsParagraph;
+      laid.endsColumn = line.endsColumn;
+      m_layout.lines.push_back(std::move(laid));
+    }
+}
+
+// The columns' sizes and the text's whole width and height.
+void MTextLayoutSteps::measureText() {
+  const int lastColumn = int(m_columns.size()) - 1;
+  const double gutter = m_columned && isFiniteValue(m_params.gutter) ? m_params.gutter : 0.0;
+  m_layout.lastColumn = lastColumn;
+  for (const Column& column : m_columns) {
+    m_layout.columnHeights.push_back(column.height);
+    m_layout.columnWidths.push_back(column.widest);
+  }
+  if (lastColumn == 0) {
+    m_layout.actualWidth = m_columns[0].widest;
+    m_layout.actualHeight = m_columns[0].height;
+  } else {
+    m_layout.actualWidth = lastColumn * gutter + (lastColumn + 1) * m_wrapWidth;
+    // The column height, or the tallest column when the text runs past it.
+    double highest = m_tallest;
+    for (const Column& column : m_columns) highest = std::max(highest, column.height);
+    m_layout.actualHeight = highest;
+  }
+}
+
+// Every line moved to its place by the attachment and its paragraph's alignment; the box and
+// the ink's extents.
+void MTextLayoutSteps::placeByAttachment() {
+  const int lastColumn = int(m_columns.size()) - 1;
+  const double gutter = m_columned && isFiniteValue(m_params.gutter) ? m_params.gutter : 0.0;
+  const int attachment =
+      m_params.attachment >= 1 && m_params.attachment <= 9 ? m_params.attachment : 1;
+  const int across = (attachment - 1) % 3;  // 0 left, 1 centre, 2 right
+  const int row = (attachment - 1) / 3;     // 0 top, 1 middle, 2 bottom
+  const double columnBoxWidth = m_wrapWidth > 0.0 ? m_wrapWidth : m_layout.actualWidth;
+  const double totalWidth =
+      lastColumn == 0 ? columnBoxWidth : (lastColumn + 1) * columnBoxWidth + lastColumn * gutter;
+  const double firstLeft = across == 0 ? 0.0 : across == 1 ? -totalWidth / 2.0 : -totalWidth;
+
+  bool anyInk = false;
+  OdGePoint3d inkMin(0, 0, 0), inkMax(0, 0, 0);
+  double boxTop = 0.0, boxBottom = 0.0;
+  for (int k = 0; k <= lastColumn; ++k) {
+    const Column& column = m_columns[size_t(k)];
+    const double left = firstLeft + k * (columnBoxWidth + gutter);
+    // A single column is placed by the text's measured height, each of several by its own.
+    const double height = lastColumn == 0 ? m_layout.actualHeight : column.height;
+    const double top = row == 0 ? 0.0 : row == 1 ? height / 2.0 : height;
+    boxTop = k == 0 ? top : std::max(boxTop, top);
+    boxBottom = k == 0 ? top - height : std::min(boxBottom, top - height);
+    for (size_t i = column.firstLine; i < column.endLine; ++i) {
+      const Line& line = m_lines[i];
+      int align = across + 1;
+      if (line.paragraph && line.paragraph->hasAlignment && line.paragraph->alignment <= 3)
+        align = line.paragraph->alignment;
+      const double room = columnBoxWidth - line.indent - line.width;
+      const double lineX = left + line.indent + (align == 2 ? room / 2.0 : align == 3 ? room : 0.0);
+      const OdGeVector3d offset(lineX, line.baseline + top, 0.0);
+      for (size_t index = line.firstItem; index < line.endItem; ++index)
+        shiftFragment(m_layout.placed[index], offset);
+      for (size_t b = line.firstBar; b < line.endBar; ++b) {
+        m_layout.bars[b].start += offset;
+        m_layout.bars[b].end += offset;
+      }
+      if (!line.hasItems()) continue;
+      const OdGePoint3d lineMin(lineX, line.baseline + top - depthOf(line), 0.0);
+      const OdGePoint3d lineMax(lineX + line.width, line.baseline + top + heightOf(line), 0.0);
+      if (!anyInk) {
+        inkMin = lineMin;
+        inkMax = lineMax;
+        anyInk = true;
+      }
+      inkMin.set(std::min(inkMin.x, lineMin.x), std::min(inkMin.y, lineMin.y), 0.0);
+      inkMax.set(std::max(inkMax.x, lineMax.x), std::max(inkMax.y, lineMax.y), 0.0);
+    }
+  }
+  dropNonFinite(m_layout);
+  m_layout.boxMin.set(firstLeft, boxBottom, 0.0);
+  m_layout.boxMax.set(firstLeft + totalWidth, boxTop, 0.0);
+  m_layout.inkMin = inkMin;
+  m_layout.inkMax = inkMax;
+}
+
+// Oblique angles within 85 degrees of upright slant the field boxes with their text.
+constexpr double kFieldBoxObliqueLimit = 1.4835298641951802;
+
+double fieldBoxSlant(double oblique) {
+  if (!isFiniteValue(oblique) || std::fabs(oblique) <= OdGeDefaultTol) return 0.0;
+  if (oblique < kFieldBoxObliqueLimit || oblique > Oda2PI - kFieldBoxObliqueLimit)
+    return std::tan(oblique);
+  return 0.0;
+}
+
+// The box behind each field's value: measured without the trailing blanks, as high as "Ay/" in
+// the fragment's formatting reaches, slanted with the text and placed at the fragment.
+void buildFieldBoxes(OdGiContext* context, OdMTextLayout& layout) {
+  static constexpr OdChar kReference[] = u"Ay/";
+  for (std::size_t i = 0; i < layout.placed.size(); ++i) {
+    const TextProps& f = layout.placed[i];
+    if (!f.isField || f.isTab || f.isStacked || !TextProps::hasText(f)) continue;
+    const OdChar* chars = f.runChars();
+    int length = f.runLength;
+    while (length > 0 && (chars[length - 1] == u' ' || chars[length - 1] == u'\t')) --length;
+    if (length == 0) continue;
+    Measured value, reference;
+    const double right = advanceOf(context, f.textStyle, chars, length, &value);
+    advanceOf(context, f.textStyle, kReference, 3, &reference);
+    const double left = std::min(0.0, value.extMin.x);
+    const double bottom = reference.extMin.y, top = reference.extMax.y;
+    const double slant = fieldBoxSlant(f.textStyle->obliquingAngle());
+    OdMTextFieldBox box;
+    box.fragment = i;
+    const double xs[4] = {left, left, right, right}, ys[4] = {bottom, top, top, bottom};
+    for (int k = 0; k < 4; ++k)
+      box.corners[k] = f.position + OdGeVector3d(xs[k] + ys[k] * slant, ys[k], 0.0);
+    if (finitePoint(box.corners[0]) && finitePoint(box.corners[2]))
+      layout.fieldBoxes.push_back(box);
+  }
+}
+}  // namespace
+
+void odLoadMTextBaseFonts(OdGiContext* context, SharedTextStyle& base) {
+  loadBaseFonts(context, base);
+}
+
+double odMTextAdvance(OdGiContext* context, const OdGiTextStyle& style, const OdChar* chars,
+                      int length) {
+  return advanceOf(context, style, chars, length);
+}
+
+void odLayOutMText(OdGiContext* context, const OdString& contents,
+                   const OdMTextLayoutParams& params, OdMTextLayout& layout) {
+  // Cleared rather than replaced: a caller laying out text after text keeps the capacity.
+  layout.placed.clear();
+  layout.bars.clear();
+  layout.fieldBoxes.clear();
+  layout.columnHeights.clear();
+  layout.columnWidths.clear();
+  layout.actualWidth = layout.actualHeight = 0.0;
+  layout.boxMin = layout.boxMax = layout.inkMin = layout.inkMax = OdGePoint3d();
+  layout.lastColumn = 0;
+  layout.lines.clear();
+  layout.paragraphs.clear();
+  const double baseHeight = params.base.textStyle->textSize();
+  if (!isFiniteValue(baseHeight) || baseHeight <= 0.0) return;
+
+  const OdThreadScratchLease<MTextLayoutScratch> lease;
+  MTextLayoutScratch& scratch = *lease;
+  TextPropsList& fragments = scratch.fragments;
+  TextPropsStack& stack = scratch.stack;
+  stack.push_back(params.base);
+  loadBaseFonts(context, stack.back().textStyle);
+  if (params.keepLines) layout.base = stack.back();
+  // Most contents make a fragment of every few characters: room for them up front spares the
+  // fragments' moves as the list grows.
+  fragments.reserve(std::min<std::size_t>(std::size_t(contents.getLength()) / 4 + 4, 4096));
+  OdMTextIterator iterator(contents.c_str(), contents.getLength());
+  iterator.recogniseFields = params.hasTextField;
+  iterator.parseFragments(fragments, stack, scratch.paragraphs, false);
+  if (params.vertical) {
+    odLayOutMTextVertical(context, fragments, params, baseHeight, layout);
+    dropNonFinite(layout);
+    return;
+  }
+  MTextLayoutSteps steps(context, params, layout, scratch, baseHeight);
+  steps.breakIntoLines();
+  steps.stackLinesIntoColumns();
+  steps.keepLaidLines();
+  steps.measureText();
+  steps.placeByAttachment();
+  // Measured boxes need the fonts: a layout without a context only estimates.
+  if (params.hasTextField && context) buildFieldBoxes(context, layout);
+}
