@@ -27,7 +27,7 @@
 #include "db/entities/curves/OdDbPoint.h"
 #include "db/entities/polylines/OdDbPolyline.h"
 #include "db/objects/OdDbGroup.h"
-#include "db/objects/OdDbViewTableRecord.h"
+#include "db/objects/views/OdDbViewTableRecord.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"

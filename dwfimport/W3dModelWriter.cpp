@@ -19,7 +19,7 @@
 #include "db/entities/polylines/OdDbPolyFaceMeshVertex.h"
 #include "db/entities/curves/OdDbSolid.h"
 #include "db/entities/curves/OdDbSpline.h"
-#include "db/objects/OdDbViewTableRecord.h"
+#include "db/objects/views/OdDbViewTableRecord.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/OdDbViewportTable.h"

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include "db/objects/OdDbPhotometricWeb.h"
-#include "db/objects/OdIesFile.h"
+#include "db/objects/render/OdDbPhotometricWeb.h"
+#include "db/objects/render/OdIesFile.h"
 
 namespace {
 

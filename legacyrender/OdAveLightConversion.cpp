@@ -2,7 +2,7 @@
 // the database's current properties, and its holder is erased (its block definition stays).
 #include "db/core/database/OdDbCommandContext.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/objects/OdDbLight.h"
+#include "db/objects/render/OdDbLight.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "legacyrender/OdAveLight.h"
 #include "legacyrender/OdAveObjectAccess.h"

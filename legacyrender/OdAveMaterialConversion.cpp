@@ -2,7 +2,7 @@
 #include "db/core/database/OdDbCommandContext.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/entity/OdDbEntity.h"
-#include "db/objects/OdDbMaterial.h"
+#include "db/objects/render/OdDbMaterial.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"

@@ -5,7 +5,7 @@
 #include "db/core/database/OdDbDatabase.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/graphics/OdDbGraphicsPEHelpers.h"
-#include "db/objects/OdDbViewTableRecord.h"
+#include "db/objects/views/OdDbViewTableRecord.h"
 #include "db/symboltables/OdDbViewport.h"
 #include "db/symboltables/OdDbViewportTableRecord.h"
 #include "platform/kernel/OdRxClass.h"

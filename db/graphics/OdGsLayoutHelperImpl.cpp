@@ -11,7 +11,7 @@
 #include "db/graphics/OdDbGsLinkReactor.h"
 #include "db/graphics/OdGsOverallViewReset.h"
 #include "db/objects/OdAveModule.h"
-#include "db/objects/OdDbCamera.h"
+#include "db/objects/views/OdDbCamera.h"
 #include "db/objects/OdDbGeoData.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"

@@ -15,7 +15,7 @@
 #include "db/core/object/OdDbResidentObject.h"
 #include "db/io/OdDbDwgLostTables.h"
 #include "db/io/OdDbDxfLoader.h"
-#include "db/objects/OdDbProxyObject.h"
+#include "db/objects/proxies/OdDbProxyObject.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbBlockTableRecordLoad.h"
 #include "platform/dwg/DwgDataStorage.h"

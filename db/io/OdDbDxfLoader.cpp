@@ -18,7 +18,7 @@
 #include "db/io/OdDbDxfLoaderSteps.h"
 #include "db/io/OdDbDxfR1Loader.h"
 #include "db/io/OdDbFileLoader.h"
-#include "db/objects/OdDbProxyObject.h"
+#include "db/objects/proxies/OdDbProxyObject.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbBlockTableRecordLoad.h"
 #include "db/symboltables/OdDbSymbolTable.h"

@@ -27,7 +27,7 @@
 #include "db/entities/curves/OdDbArc.h"
 #include "db/entities/curves/OdDbCircle.h"
 #include "db/entities/curves/OdDbLine.h"
-#include "db/objects/OdDbProxyObject.h"
+#include "db/objects/proxies/OdDbProxyObject.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbPendingBlockReferences.h"
 #include "platform/kernel/OdError.h"

@@ -6,7 +6,7 @@
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/core/OdDimensionInfo.h"
 #include "db/io/OdDbRoundTripValues.h"
-#include "db/objects/OdDbUCSTableRecord.h"
+#include "db/objects/views/OdDbUCSTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbPlaceHolder.h"
 #include "platform/kernel/OdError.h"

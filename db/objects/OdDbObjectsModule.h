@@ -1,7 +1,7 @@
 // The classes of this library as the database module sees them.
 #pragma once
 
-#include "db/objects/OdDbStandardVisualStyles.h"
+#include "db/objects/styles/OdDbStandardVisualStyles.h"
 #include "platform/kernel/OdRxModule.h"
 
 void odDbObjectsInitClasses();

@@ -1,6 +1,6 @@
 #include "modeler/entities/OdDbMaterialResolver.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/objects/OdDbMaterial.h"
+#include "db/objects/render/OdDbMaterial.h"
 #include "db/symboltables/OdDbDictionary.h"
 
 OdDbMaterialResolver::OdDbMaterialResolver(OdDbDatabase* contextDatabase,

@@ -12,7 +12,7 @@
 #include "db/entities/hatches/OdDbHatch.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/graphics/OdDbLayoutPalette.h"
-#include "db/objects/OdDbViewTableRecord.h"
+#include "db/objects/views/OdDbViewTableRecord.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayerTable.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"

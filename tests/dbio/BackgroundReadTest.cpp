@@ -1,9 +1,9 @@
 // Backgrounds and the render environment read from a DXF file under their record names, their
 // references resolved, and the same again after the drawing is written out and read back.
 #include "DxfReadTestSupport.h"
-#include "db/objects/OdDbBackground.h"
-#include "db/objects/OdDbRenderEnvironment.h"
-#include "db/objects/OdDbSun.h"
+#include "db/objects/render/OdDbBackground.h"
+#include "db/objects/render/OdDbRenderEnvironment.h"
+#include "db/objects/render/OdDbSun.h"
 
 using namespace dxfread;
 

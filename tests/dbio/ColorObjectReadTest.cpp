@@ -2,7 +2,7 @@
 #include "DxfReadTestSupport.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/entity/OdDbEntity.h"
-#include "db/objects/OdDbColor.h"
+#include "db/objects/styles/OdDbColor.h"
 
 using namespace dxfread;
 

@@ -22,7 +22,7 @@
 #include "db/io/OdDbDxfLoader.h"
 #include "db/io/OdDbDxfRecordsOnDemand.h"
 #include "db/io/OdDbLoadedClasses.h"
-#include "db/objects/OdDbProxyObject.h"
+#include "db/objects/proxies/OdDbProxyObject.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"

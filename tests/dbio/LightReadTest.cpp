@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 #include "DxfReadTestSupport.h"
-#include "db/objects/OdDbCamera.h"
-#include "db/objects/OdDbLight.h"
-#include "db/objects/OdDbLightList.h"
+#include "db/objects/views/OdDbCamera.h"
+#include "db/objects/render/OdDbLight.h"
+#include "db/objects/render/OdDbLightList.h"
 
 using namespace dxfread;
 

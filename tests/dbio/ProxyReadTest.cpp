@@ -8,12 +8,12 @@
 #include "db/core/entity/OdDbEntityImpl.h"
 #include "db/entities/curves/OdDbCircle.h"
 #include "db/entities/curves/OdDbLine.h"
-#include "db/objects/OdDbProxyEntity.h"
-#include "db/objects/OdDbProxyEntityData.h"
-#include "db/objects/OdDbProxyObject.h"
-#include "db/objects/OdDbProxyWrapperClasses.h"
-#include "db/objects/OdGrDataDrawer.h"
-#include "db/objects/OdProxyRoundTrip.h"
+#include "db/objects/proxies/OdDbProxyEntity.h"
+#include "db/objects/proxies/OdDbProxyEntityData.h"
+#include "db/objects/proxies/OdDbProxyObject.h"
+#include "db/objects/proxies/OdDbProxyWrapperClasses.h"
+#include "db/objects/proxies/OdGrDataDrawer.h"
+#include "db/objects/proxies/OdProxyRoundTrip.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 
 using namespace dxfread;

@@ -1,9 +1,9 @@
 // Named views and UCS records read from a DXF file, and the camera a perspective view gets when
 // the drawing's views are set up.
 #include "DxfReadTestSupport.h"
-#include "db/objects/OdDbCamera.h"
-#include "db/objects/OdDbUCSTableRecord.h"
-#include "db/objects/OdDbViewTableRecord.h"
+#include "db/objects/views/OdDbCamera.h"
+#include "db/objects/views/OdDbUCSTableRecord.h"
+#include "db/objects/views/OdDbViewTableRecord.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 
 using namespace dxfread;

@@ -5,8 +5,8 @@
 #include <string>
 #include "DbDump.h"
 #include "DwgReadTwinCompare.h"
-#include "db/objects/OdDbDetailViewStyle.h"
-#include "db/objects/OdDbSectionViewStyle.h"
+#include "db/objects/styles/OdDbDetailViewStyle.h"
+#include "db/objects/styles/OdDbSectionViewStyle.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "tests/support/Corpus.h"

@@ -2,7 +2,7 @@
 // whole-style copy: type, values and operations.
 #include "db/core/database/OdDbDatabase.h"
 #include "db/io/OdDbIoModule.h"
-#include "db/objects/OdDbVisualStyle.h"
+#include "db/objects/styles/OdDbVisualStyle.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "gs/OdDbBaseDatabasePE.h"
 #include "gs/OdGiVisualStyleDataContainer.h"

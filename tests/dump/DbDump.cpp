@@ -12,7 +12,7 @@
 #include "db/core/OdDimensionInfo.h"
 #include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbObjectsModule.h"
-#include "db/objects/OdDbProxyObject.h"
+#include "db/objects/proxies/OdDbProxyObject.h"
 #include "platform/dxf/OdDbDxfOutFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"

@@ -16,7 +16,7 @@
 #include "db/entities/images/OdDbEmbeddedPicture.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/objects/OdDbGroup.h"
-#include "db/objects/OdDbViewTableRecord.h"
+#include "db/objects/views/OdDbViewTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbLinetypeTableRecord.h"

@@ -2,7 +2,7 @@
 // entity's database, and materials of an attached drawing by name in the host drawing.
 #include <gtest/gtest.h>
 #include "ModelerTestSupport.h"
-#include "db/objects/OdDbMaterial.h"
+#include "db/objects/render/OdDbMaterial.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbMaterialResolver.h"

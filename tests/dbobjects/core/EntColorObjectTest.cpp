@@ -10,7 +10,7 @@
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/xdata/OdResBuf.h"
 #include "db/entities/curves/OdDbLine.h"
-#include "db/objects/OdDbColor.h"
+#include "db/objects/styles/OdDbColor.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/objects/OdDbBackground.h"
-#include "db/objects/OdDbSun.h"
+#include "db/objects/render/OdDbBackground.h"
+#include "db/objects/render/OdDbSun.h"
 #include "gs/OdGiRenderTraitsImpl.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"

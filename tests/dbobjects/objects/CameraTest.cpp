@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include "../entities/EntityDrawTestSupport.h"
-#include "db/objects/OdDbCamera.h"
+#include "db/objects/views/OdDbCamera.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "tests/support/RecordingGeometry.h"

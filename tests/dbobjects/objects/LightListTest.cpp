@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include "../core/DbDatabaseTestSupport.h"
 #include "../core/DwgRecordReading.h"
-#include "db/objects/OdDbLightList.h"
+#include "db/objects/render/OdDbLightList.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"

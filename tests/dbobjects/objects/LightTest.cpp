@@ -12,7 +12,7 @@
 #include "db/core/database/OdDbHostAppServices.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/core/xdata/OdResBuf.h"
-#include "db/objects/OdDbLight.h"
+#include "db/objects/render/OdDbLight.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "gi/OdGiConversion.h"
 #include "gi/OdGiOmissionReport.h"

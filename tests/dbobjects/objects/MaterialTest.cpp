@@ -10,7 +10,7 @@
 #include "db/core/header/OdDbHeaderVariables.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/core/xdata/OdResBuf.h"
-#include "db/objects/OdDbMaterial.h"
+#include "db/objects/render/OdDbMaterial.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"

@@ -3,7 +3,7 @@
 // record, whose fields are 32 bits wide where the files keep some in 16.
 #include <string>
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/objects/OdDbMentalRayRenderSettings.h"
+#include "db/objects/render/OdDbMentalRayRenderSettings.h"
 
 namespace {
 

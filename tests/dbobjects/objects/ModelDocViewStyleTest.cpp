@@ -5,8 +5,8 @@
 #include <vector>
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/core/xdata/OdDbXrecord.h"
-#include "db/objects/OdDbDetailViewStyle.h"
-#include "db/objects/OdDbSectionViewStyle.h"
+#include "db/objects/styles/OdDbDetailViewStyle.h"
+#include "db/objects/styles/OdDbSectionViewStyle.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLinetypeTable.h"
 #include "db/symboltables/OdDbLinetypeTableRecord.h"

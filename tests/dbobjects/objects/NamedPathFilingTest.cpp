@@ -1,7 +1,7 @@
 // Both named paths through both formats, and a DXF class version other than 1 refused: the
 // two paths share their filing, each with its own value.
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/objects/OdDbNamedPath.h"
+#include "db/objects/views/OdDbNamedPath.h"
 
 namespace {
 

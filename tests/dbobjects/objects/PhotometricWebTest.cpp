@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 #include <vector>
-#include "db/objects/OdDbPhotometricWeb.h"
-#include "db/objects/OdIesFile.h"
+#include "db/objects/render/OdDbPhotometricWeb.h"
+#include "db/objects/render/OdIesFile.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {

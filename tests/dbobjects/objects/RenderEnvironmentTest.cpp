@@ -2,7 +2,7 @@
 // method, and the environment image handed over only when it is on.
 #include <vector>
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/objects/OdDbRenderEnvironment.h"
+#include "db/objects/render/OdDbRenderEnvironment.h"
 #include "gi/materials/OdGiMaterialTextures.h"
 #include "gs/OdGiRenderTraitsImpl.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"

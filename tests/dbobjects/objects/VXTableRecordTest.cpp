@@ -5,8 +5,8 @@
 #include <vector>
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
-#include "db/objects/OdDbVXTableRebuild.h"
-#include "db/objects/OdDbVXTableRecord.h"
+#include "db/objects/views/OdDbVXTableRebuild.h"
+#include "db/objects/views/OdDbVXTableRecord.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbSymbolTable.h"

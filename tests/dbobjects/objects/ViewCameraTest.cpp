@@ -3,9 +3,9 @@
 #include <cmath>
 #include <set>
 #include "../entities/EntityDrawTestSupport.h"
-#include "db/objects/OdDbCamera.h"
-#include "db/objects/OdDbUCSTableRecord.h"
-#include "db/objects/OdDbViewTableRecord.h"
+#include "db/objects/views/OdDbCamera.h"
+#include "db/objects/views/OdDbUCSTableRecord.h"
+#include "db/objects/views/OdDbViewTableRecord.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayerTable.h"
 #include "db/symboltables/OdDbViewTable.h"

@@ -3,8 +3,8 @@
 // another line, shows; through the DWG filer (file and copy kinds, two versions) and DXF.
 #include <functional>
 #include "../core/DbDatabaseTestSupport.h"
-#include "db/objects/OdDbDetailViewStyle.h"
-#include "db/objects/OdDbSectionViewStyle.h"
+#include "db/objects/styles/OdDbDetailViewStyle.h"
+#include "db/objects/styles/OdDbSectionViewStyle.h"
 
 namespace {
 

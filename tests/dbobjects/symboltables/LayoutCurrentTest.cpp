@@ -5,7 +5,7 @@
 #include <vector>
 #include "TablesTestSupport.h"
 #include "db/core/object/OdDbObjectReactor.h"
-#include "db/objects/OdDbSun.h"
+#include "db/objects/render/OdDbSun.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbLayoutManager.h"
 #include "db/symboltables/OdDbPlotSettings.h"

@@ -7,9 +7,9 @@
 #include <vector>
 #include "TablesTestSupport.h"
 #include "db/core/xdata/OdResBuf.h"
-#include "db/objects/OdDbSun.h"
-#include "db/objects/OdDbViewportLinkedObjects.h"
-#include "db/objects/OdDbVisualStyle.h"
+#include "db/objects/render/OdDbSun.h"
+#include "db/objects/views/OdDbViewportLinkedObjects.h"
+#include "db/objects/styles/OdDbVisualStyle.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "db/symboltables/OdDbViewport.h"

@@ -1,0 +1,203 @@
+// A visual style in files older than its properties: up to AC1024 the operations and the
+// properties from 28 on travel in the "ACAD_XREC_ROUNDTRIP" xrecord as keyed groups
+// ("RTVSPropertyOp<n>", "RTVSPost2010Prop<n>[ColorIndex|ColorRGB]", "RTVSPost2010PropOp<n>"),
+// and up to AC1018 the style carries the object version mark. A read takes both back.
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+#include "db/core/xdata/OdResBuf.h"
+#include "db/objects/proxies/OdDbObjectVersionMark.h"
+#include "db/objects/styles/OdDbVisualStyle.h"
+#include "db/symboltables/OdDbStyleRoundTrip.h"
+
+using namespace OdGiVisualStyleProperties;
+
+namespace {
+constexpr int kRtLastVersionWithoutStyles = 21;
+constexpr int kRtLastVersionWithoutFullList = 29;
+constexpr int kRtLastVersionWithoutOperations = 27;
+constexpr int kRtFirstNewerProperty = 28;
+constexpr OdInt32 kRtNoRgb = OdInt32(0xFF000000);
+constexpr OdInt32 kRtTwoDimensionalWireframe = 4;
+
+OdResBufPtr rtKey(const char* format, int property) {
+  char text[48];
+  std::snprintf(text, sizeof text, format, property);
+  return OdResBuf::newRb(102, OdString::fromUtf8(text));
+}
+
+void rtAppendValue(OdResBufPtr& head, const OdGiVisualStyle& style, int n) {
+  const OdGiVariantPtr value = style.trait(Property(n));
+  switch (value->type()) {
+    case OdGiVariant::kColor: {
+      const OdCmEntityColor color = value->asColor();
+      OdDbRoundTrip::append(head, rtKey("RTVSPost2010Prop%dColorIndex", n));
+      OdDbRoundTrip::append(head, OdResBuf::newRb(90, OdInt64(color.colorIndex())));
+      OdDbRoundTrip::append(head, rtKey("RTVSPost2010Prop%dColorRGB", n));
+      const OdInt32 rgb = color.isByColor() ? OdInt32(color.color() & 0xFFFFFF) : kRtNoRgb;
+      OdDbRoundTrip::append(head, OdResBuf::newRb(90, OdInt64(rgb)));
+      return;
+    }
+    case OdGiVariant::kBoolean:
+      OdDbRoundTrip::append(head, rtKey("RTVSPost2010Prop%d", n));
+      OdDbRoundTrip::append(head, OdResBuf::newRb(280, OdInt64(value->asBoolean() ? 1 : 0)));
+      return;
+    case OdGiVariant::kInt:
+      OdDbRoundTrip::append(head, rtKey("RTVSPost2010Prop%d", n));
+      OdDbRoundTrip::append(head, OdResBuf::newRb(90, OdInt64(value->asInt())));
+      return;
+    case OdGiVariant::kDouble:
+      OdDbRoundTrip::append(head, rtKey("RTVSPost2010Prop%d", n));
+      OdDbRoundTrip::append(head, OdResBuf::newRb(140, value->asDouble()));
+      return;
+    default:
+      OdDbRoundTrip::append(head, rtKey("RTVSPost2010Prop%d", n));
+      OdDbRoundTrip::append(head, OdResBuf::newRb(1, value->asString()));
+      return;
+  }
+}
+
+OdResBufPtr rtItems(const OdGiVisualStyle& style, int version) {
+  OdResBufPtr head;
+  if (version <= kRtLastVersionWithoutOperations) {
+    for (int n = 0; n < kPropertyCount; ++n) {
+      OdDbRoundTrip::append(head, rtKey("RTVSPropertyOp%d", n));
+      OdDbRoundTrip::append(head, OdResBuf::newRb(70, OdInt64(style.traitOperation(Property(n)))));
+    }
+  }
+  for (int n = kRtFirstNewerProperty; n < kPropertyCount; ++n) {
+    rtAppendValue(head, style, n);
+    OdDbRoundTrip::append(head, rtKey("RTVSPost2010PropOp%d", n));
+    OdDbRoundTrip::append(head, OdResBuf::newRb(70, OdInt64(style.traitOperation(Property(n)))));
+  }
+  return head;
+}
+
+// A key's kind and number: "RTVSPost2010PropOp<n>" and "RTVSPropertyOp<n>" are operations,
+// "RTVSPost2010Prop<n>..." values; `restAt` is where what follows the digits begins.
+enum class RtKey { kOther, kOperation, kPropertyOperation, kValue };
+
+// Every round-trip item of every style of an older drawing passes here (thousands per read):
+// the key is looked at in place, nothing is allocated.
+RtKey rtClassify(const OdString& text, int& number, int& restAt) {
+  struct Prefix {
+    std::u16string_view text;
+    RtKey kind;
+  };
+  static constexpr Prefix kPrefixes[] = {{u"RTVSPost2010PropOp", RtKey::kOperation},
+                                         {u"RTVSPropertyOp", RtKey::kPropertyOperation},
+                                         {u"RTVSPost2010Prop", RtKey::kValue}};
+  const std::u16string_view key(text.c_str(), static_cast<std::size_t>(text.getLength()));
+  for (const Prefix& prefix : kPrefixes) {
+    const std::size_t length = prefix.text.size();
+    if (key.size() <= length || key.substr(0, length) != prefix.text) continue;
+    std::size_t at = length;
+    if (key[at] < u'0' || key[at] > u'9') continue;
+    // Numbers past the property range are told apart from those in it; their size is kept
+    // small so that a long run of digits cannot overflow.
+    long long value = 0;
+    for (; at < key.size() && key[at] >= u'0' && key[at] <= u'9'; ++at)
+      value = std::min<long long>(value * 10 + (key[at] - u'0'), 1000000);
+    number = int(value);
+    restAt = static_cast<int>(at);
+    return prefix.kind;
+  }
+  return RtKey::kOther;
+}
+
+// Whether the key goes on with exactly `tail` after the property number.
+bool rtRestIs(const OdString& key, int restAt, std::u16string_view tail) {
+  const std::u16string_view whole(key.c_str(), static_cast<std::size_t>(key.getLength()));
+  return whole.substr(static_cast<std::size_t>(restAt)) == tail;
+}
+
+// Walks the items; true when every one was understood.
+bool rtRestore(OdGiVisualStyle& style, const OdResBuf* item) {
+  while (item) {
+    if (item->restype() != 102) return false;
+    int n = 0;
+    int restAt = 0;
+    const OdString key = item->getString();
+    const RtKey kind = rtClassify(key, n, restAt);
+    const OdResBuf* value = item->next();
+    if (kind == RtKey::kOther) return false;
+    if (kind != RtKey::kValue) {
+      if (n >= kPropertyCount) {
+        if (kind != RtKey::kPropertyOperation) return false;
+        item = value ? value->next() : nullptr;
+        continue;
+      }
+      if (!value || value->restype() != 70) return false;
+      style.setTraitOperation(Property(n), Operation(value->getInt16()));
+      item = value->next();
+      continue;
+    }
+    if (n >= kPropertyCount || !value) return false;
+    const Property p = Property(n);
+    bool stored = true;
+    switch (value->restype()) {
+      case 1:
+        stored = style.setTraitString(p, value->getString());
+        break;
+      case 140:
+        stored = style.setTraitDouble(p, value->getDouble());
+        break;
+      case 280:
+        stored = style.setTraitBool(p, value->getInt16() != 0);
+        break;
+      case 90: {
+        const OdInt32 v = value->getInt32();
+        if (odVisualStylePropertyValueType(n) != OdGiVariant::kColor) {
+          stored = style.setTraitInt(p, v);
+        } else if (rtRestIs(key, restAt, u"ColorIndex")) {
+          // An index no colour has ends the walk like any other damaged item.
+          if (v < 0 || v > 257) return false;
+          OdCmEntityColor color;
+          color.setColorIndex(OdInt16(v));
+          stored = style.setTraitColor(p, color);
+        } else if (rtRestIs(key, restAt, u"ColorRGB")) {
+          if (OdUInt32(v) < 0x1000000u)
+            stored = style.setTraitColor(
+                p, OdCmEntityColor(OdUInt8(v >> 16), OdUInt8(v >> 8), OdUInt8(v)));
+        } else {
+          return false;
+        }
+        break;
+      }
+      default:
+        return false;
+    }
+    // A value of another kind than its property's is not taken; the walk goes on.
+    (void)stored;
+    item = value->next();
+  }
+  return true;
+}
+}  // namespace
+
+void OdDbVisualStyleImpl::convertForSaveVersion(OdDbObject* style, int format, int version,
+                                                bool saveRoundTrip) {
+  if (version <= kRtLastVersionWithoutStyles && !saveRoundTrip) {
+    style->setErasedState(true);
+    return;
+  }
+  convertExtDictForSave(style, format, version, saveRoundTrip);
+  if (version <= kLastVersionWithObjectVersionMark) odDbAddObjectVersionMark(style);
+  if (version > kRtLastVersionWithoutStyles && version <= kRtLastVersionWithoutFullList &&
+      saveRoundTrip) {
+    const OdResBufPtr items = rtItems(m_style, version);
+    OdDbRoundTrip::replaceItems(style, items.get());
+  }
+}
+
+void OdDbVisualStyleImpl::convertAfterLoad(OdDbObject* style, int format, int version) {
+  OdDbObjectImpl::convertAfterLoad(style, format, version);
+  odDbRemoveObjectVersionMark(style);
+  if (m_style.type() == kRtTwoDimensionalWireframe) {
+    m_style.setTraitBool(kPost2010Prop28, true, m_style.traitOperation(kPost2010Prop28));
+    m_style.setTraitBool(kPost2010Prop30, false, m_style.traitOperation(kPost2010Prop30));
+  }
+  if (OdDbRoundTrip::xrecordId(style).isNull()) return;
+  const OdResBufPtr items = OdDbRoundTrip::readItems(style);
+  if (rtRestore(m_style, items.get())) OdDbRoundTrip::storeOrErase(style, nullptr);
+}
