@@ -10,9 +10,9 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbLayout.h"
-#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
 #include "platform/kernel/OdError.h"
 
 bool CIMGOpenDwg::layoutHasContent(const OdDbLayout* layout) {

@@ -39,9 +39,9 @@
 #include "bench/GeneratedDrawings.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbViewportTable.h"
-#include "db/symboltables/OdDbViewportTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/viewports/OdDbViewportTable.h"
+#include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/support/Corpus.h"
 

@@ -32,7 +32,7 @@
 #include "app/SystemServices.h"
 #include "bench/GeneratedDrawings.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/dxf/OdDxfGroupReader.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"

@@ -9,7 +9,7 @@
 #include <vector>
 #include "db/annotation/dimensions/OdDbDimension.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "dimrecompute/OdDimRecomputeModule.h"
 #include "dimrecompute/OdDimRecomputor.h"
 #include "platform/kernel/OdMemoryStream.h"

@@ -70,8 +70,8 @@
 #include <vector>
 #include "app/KestrixApp.h"
 #include "bench/GeneratedDrawings.h"
-#include "db/symboltables/OdDbViewportTable.h"
-#include "db/symboltables/OdDbViewportTableRecord.h"
+#include "db/symboltables/viewports/OdDbViewportTable.h"
+#include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageEncoder.h"
 #include "platform/kernel/OdMemoryBudget.h"

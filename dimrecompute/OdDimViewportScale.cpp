@@ -1,10 +1,10 @@
 #include "dimrecompute/OdDimViewportScale.h"
 #include <cmath>
 #include "db/core/database/OdDbDatabase.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbLayout.h"
-#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
 
 namespace {
 

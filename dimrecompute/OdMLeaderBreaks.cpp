@@ -3,7 +3,7 @@
 #include <cmath>
 #include "db/annotation/leaders/OdDbMLeader.h"
 #include "db/annotation/leaders/OdDbMLeaderRecomputePE.h"
-#include "db/symboltables/OdDbMLeaderStyle.h"
+#include "db/symboltables/styles/OdDbMLeaderStyle.h"
 #include "dimrecompute/OdDimBreakDataCuts.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 

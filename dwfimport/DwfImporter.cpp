@@ -9,9 +9,9 @@
 #include <cstring>
 #include <map>
 #include <new>
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbLayout.h"
-#include "db/symboltables/OdDbLayoutManager.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
+#include "db/symboltables/layouts/OdDbLayoutManager.h"
 #include "dwfimport/DwfEmbeddedFont.h"
 #include "dwfimport/DwfImportProgress.h"
 #include "dwfimport/DwfMemoryAccount.h"

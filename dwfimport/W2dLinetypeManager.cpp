@@ -1,7 +1,7 @@
 // Linetypes of W2D line patterns.
 #include "dwfimport/W2dLinetypeManager.h"
 #include <string>
-#include "db/symboltables/OdDbLinetypeTableRecord.h"
+#include "db/symboltables/styles/OdDbLinetypeTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 
 namespace TD_DWF_IMPORT {

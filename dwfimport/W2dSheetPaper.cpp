@@ -2,9 +2,9 @@
 #include "dwfimport/W2dSheetPaper.h"
 #include <cmath>
 #include <vector>
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbLayout.h"
-#include "db/symboltables/OdDbPlotSettingsValidator.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
+#include "db/symboltables/layouts/OdDbPlotSettingsValidator.h"
 
 namespace TD_DWF_IMPORT {
 

@@ -18,8 +18,8 @@
 #include <vector>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/io/OdDbDxfLoader.h"
-#include "db/symboltables/OdDbBlockTable.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "gi/OdGiEntityListing.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileStreamBuf.h"

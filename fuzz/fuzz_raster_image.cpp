@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include "db/symboltables/OdThumbnailRecord.h"
+#include "db/symboltables/layouts/OdThumbnailRecord.h"
 #include "gi/raster/OdGiBmpFormat.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/raster/OdGiRasterPixels.h"

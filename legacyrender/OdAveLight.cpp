@@ -1,7 +1,7 @@
 #include "legacyrender/OdAveLight.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "legacyrender/OdAveObjectAccess.h"
 #include "legacyrender/OdAveXData.h"
 #include "platform/kernel/OdError.h"

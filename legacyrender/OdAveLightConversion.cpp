@@ -3,7 +3,7 @@
 #include "db/core/database/OdDbCommandContext.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/objects/render/OdDbLight.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "legacyrender/OdAveLight.h"
 #include "legacyrender/OdAveObjectAccess.h"
 #include "platform/kernel/OdError.h"

@@ -5,9 +5,9 @@
 #include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
-#include "db/symboltables/OdDbBlockTable.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbTextStyleTable.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/styles/OdDbTextStyleTable.h"
 #include "legacyrender/OdAveObjectAccess.h"
 #include "platform/ge/OdGeMatrix3d.h"
 

@@ -3,8 +3,8 @@
 #include <array>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
-#include "db/symboltables/OdDbBlockTable.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "legacyrender/OdAveXData.h"
 #include "platform/kernel/OdError.h"
 

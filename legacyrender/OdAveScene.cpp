@@ -1,7 +1,7 @@
 #include "legacyrender/OdAveScene.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
-#include "db/symboltables/OdDbViewTable.h"
+#include "db/symboltables/viewports/OdDbViewTable.h"
 #include "legacyrender/OdAveObjectAccess.h"
 #include "legacyrender/OdAveXData.h"
 #include "platform/kernel/OdError.h"

@@ -36,7 +36,7 @@
 #include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/object/OdDbDrawingClasses.h"
-#include "db/symboltables/OdDbLinetypeTableRecord.h"
+#include "db/symboltables/styles/OdDbLinetypeTableRecord.h"
 
 namespace {
 const OdDbExtraClassRow kExtraClasses[] = {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
-#include "db/symboltables/OdDbLayout.h"
-#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
 #include "gi/simplifier/OdGiPolyline.h"
 #include "gs/OdGsViewImpl.h"
 #include "platform/ge/OdGeCircArc3d.h"

@@ -11,7 +11,7 @@
 #include "db/graphics/OdDbGraphicsPE.h"
 #include "db/graphics/OdDbGraphicsPEHelpers.h"
 #include "db/graphics/OdDbIdListIterator.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"

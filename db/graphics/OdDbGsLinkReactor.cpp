@@ -1,7 +1,7 @@
 #include "db/graphics/OdDbGsLinkReactor.h"
 #include "db/core/object/OdDbObject.h"
 #include "db/graphics/OdGsLayoutHelperImpl.h"
-#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 

@@ -2,7 +2,7 @@
 
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
-#include "db/symboltables/OdDbLayout.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
 #include "gi/traits/OdAciPalette.h"
 #include "gs/OdGsDevice.h"
 #include "platform/kernel/OdError.h"

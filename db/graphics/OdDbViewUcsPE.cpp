@@ -6,8 +6,8 @@
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/graphics/OdDbGraphicsPEHelpers.h"
 #include "db/objects/views/OdDbViewTableRecord.h"
-#include "db/symboltables/OdDbViewport.h"
-#include "db/symboltables/OdDbViewportTableRecord.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
+#include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 #include "platform/kernel/OdRxClass.h"
 
 namespace {

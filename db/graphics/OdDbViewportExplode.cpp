@@ -7,8 +7,8 @@
 #include "db/graphics/ClippingBoundaryBuilder.h"
 #include "db/graphics/ExplodedPieceClipper.h"
 #include "db/graphics/OdDbViewFrame.h"
-#include "db/symboltables/OdDbViewport.h"
-#include "db/symboltables/OdDbViewportExplodePE.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
+#include "db/symboltables/viewports/OdDbViewportExplodePE.h"
 #include "platform/kernel/OdError.h"
 
 OdGeMatrix3d odDbViewportModelToSheet(const OdDbViewport* viewport) {

@@ -1,5 +1,5 @@
 #include "db/graphics/OdGsOverallViewReset.h"
-#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
 
 OdUInt32 odResetGsViewOfOverallViewport(OdGsView* view, const OdDbViewport* viewport) {
   const OdUInt32 flags = OdDbViewport::overallViewChangeFlags(viewport);

@@ -6,7 +6,7 @@
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/header/OdDbHeaderVariables.h"
 #include "db/core/database/OdDbHostAppServices.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbSymbolTableRecord.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/kernel/OdCachedCrossCast.h"

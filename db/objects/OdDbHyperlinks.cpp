@@ -4,7 +4,7 @@
 #include "db/annotation/dimensions/OdDbDimStyleXdata.h"
 #include "db/annotation/fields/OdDbField.h"
 #include "db/core/entity/OdDbEntity.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"

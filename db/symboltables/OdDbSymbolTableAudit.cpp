@@ -5,7 +5,7 @@
 #include "platform/filers/OdDbHandle.h"
 
 #include "db/core/database/OdDbDatabase.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/OdDbSymbolTableRecord.h"

@@ -6,7 +6,7 @@
 #include "db/core/object/OdDbResidentObject.h"
 #include "db/core/xdata/OdDbXData.h"
 #include "db/symboltables/OdDbOldVersionNames.h"
-#include "db/symboltables/OdDbStyleFiling.h"
+#include "db/symboltables/styles/OdDbStyleFiling.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"

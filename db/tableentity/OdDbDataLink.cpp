@@ -1,7 +1,7 @@
 #include "db/tableentity/OdDbDataLink.h"
 #include "db/core/object/OdDbClassMacros.h"
 #include "db/entities/OdDbDwgCount.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 

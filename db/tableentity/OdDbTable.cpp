@@ -1,7 +1,7 @@
 #include "db/tableentity/OdDbTable.h"
 
 #include "db/core/object/OdDbClassMacros.h"
-#include "db/symboltables/OdDbTableStyle.h"
+#include "db/symboltables/styles/OdDbTableStyle.h"
 #include "platform/kernel/OdError.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbTable, OdDbBlockReference, OdDbTableImpl, u"AcDbTable")

@@ -4,8 +4,8 @@
 // not stored: the cell keeps only what differs.
 #include <cmath>
 #include "db/annotation/text/OdDbAttributeDefinition.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbTableStyle.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/styles/OdDbTableStyle.h"
 #include "db/tableentity/OdDbTableEdges.h"
 #include "platform/kernel/OdError.h"
 

@@ -4,7 +4,7 @@
 // operations and its layout work on). These conversions rebuild one from the other.
 #include <cmath>
 #include "db/annotation/fields/OdDbField.h"
-#include "db/symboltables/OdDbTableStyle.h"
+#include "db/symboltables/styles/OdDbTableStyle.h"
 #include "db/tableentity/OdDbTable.h"
 #include "db/tableentity/OdDbTableLayout.h"
 #include "platform/kernel/OdError.h"

@@ -1,6 +1,6 @@
 #include <algorithm>
 #include <cmath>
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/tableentity/OdDbTable.h"
 #include "db/tableentity/OdDbTableLayout.h"
 #include "gi/OdGiCommonDraw.h"

@@ -3,7 +3,7 @@
 // of a row type among the per-row-type table overrides, and the table's style.
 #pragma once
 
-#include "db/symboltables/OdDbTableStyle.h"
+#include "db/symboltables/styles/OdDbTableStyle.h"
 #include "db/tableentity/OdDbTable.h"
 
 // 0 top, 1 right, 2 bottom, 3 left (any other value 0).

@@ -3,7 +3,7 @@
 // visibility, from the cell's own override, the neighbour's that holds the shared edge, the
 // table's override for the grid line type and row type, or the table style.
 #include <cmath>
-#include "db/symboltables/OdDbTableStyle.h"
+#include "db/symboltables/styles/OdDbTableStyle.h"
 #include "db/tableentity/OdDbTableEdges.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/xdata/OdDbXrecord.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "db/tableentity/OdDbDataTable.h"
 #include "db/tableentity/OdDbTable.h"
 #include "db/tableentity/OdDbTableContent.h"

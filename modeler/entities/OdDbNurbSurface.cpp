@@ -1,6 +1,6 @@
 #include "modeler/entities/OdDbNurbSurface.h"
 #include "db/core/object/OdDbClassMacros.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "modeler/entities/OdDbNurbSurfaceRoundTrip.h"
 #include "modeler/entities/OdDbSurfaceFiling.h"
 #include "platform/filers/OdDbDwgFiler.h"

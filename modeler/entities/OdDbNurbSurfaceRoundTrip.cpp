@@ -1,5 +1,5 @@
 #include "modeler/entities/OdDbNurbSurfaceRoundTrip.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "modeler/entities/OdDbNurbSurface.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/kernel/OdError.h"

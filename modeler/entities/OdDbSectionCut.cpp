@@ -10,7 +10,7 @@
 #include "db/core/entity/OdDbWorldDrawSink.h"
 #include "db/entities/sections/OdDbSection.h"
 #include "db/entities/sections/OdDbSectionSettings.h"
-#include "db/symboltables/OdDbLinetypeTable.h"
+#include "db/symboltables/styles/OdDbLinetypeTable.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "gi/simplifier/OdGiShellData.h"
 #include "modeler/entities/OdDb3dSolid.h"

@@ -12,8 +12,8 @@
 #include <vector>
 #include "app/KestrixApp.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
 #include "platform/gfx/Image.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ConverterFixture.h"

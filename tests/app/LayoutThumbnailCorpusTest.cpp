@@ -6,7 +6,7 @@
 #include <vector>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbLayout.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
 #include "tests/app/ConverterFixture.h"
 #include "tests/support/Corpus.h"
 

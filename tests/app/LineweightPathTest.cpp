@@ -12,7 +12,7 @@
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/curves/OdDbLine.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {

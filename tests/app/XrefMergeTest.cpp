@@ -10,7 +10,7 @@
 #include "app/KestrixApp.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbSymbolTable.h"
-#include "db/symboltables/OdDbXrefLoad.h"
+#include "db/symboltables/blocks/OdDbXrefLoad.h"
 #include "platform/gfx/Image.h"
 #include "platform/kernel/OdRxEvent.h"
 #include "platform/kernel/OdRxObjectImpl.h"

@@ -11,7 +11,7 @@
 #include "db/entities/blockrefs/OdDbMInsertBlock.h"
 #include "db/graphics/OdDbGraphicsPE.h"
 #include "db/objects/OdDbObjectsModule.h"
-#include "db/symboltables/OdDbLayerTableRecord.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "gs/OdGsView.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"

@@ -5,10 +5,10 @@
 #include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/graphics/OdGsLayoutHelperImpl.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbViewport.h"
-#include "db/symboltables/OdDbViewportTable.h"
-#include "db/symboltables/OdDbViewportTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
+#include "db/symboltables/viewports/OdDbViewportTable.h"
+#include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 #include "tests/support/RecordingLayoutDevice.h"
 
 namespace {

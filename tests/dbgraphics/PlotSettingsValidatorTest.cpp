@@ -3,13 +3,13 @@
 // follows from a change (scale to fit, paper image origin, centring).
 #include <functional>
 #include "DbGraphicsTestSupport.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbLayout.h"
-#include "db/symboltables/OdDbPlotSettings.h"
-#include "db/symboltables/OdDbPlotSettingsValidator.h"
-#include "db/symboltables/OdDbViewport.h"
-#include "db/symboltables/OdDbViewportTable.h"
-#include "db/symboltables/OdDbViewportTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
+#include "db/symboltables/layouts/OdDbPlotSettings.h"
+#include "db/symboltables/layouts/OdDbPlotSettingsValidator.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
+#include "db/symboltables/viewports/OdDbViewportTable.h"
+#include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "DbGraphicsTestSupport.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdGrDataSaver.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 
 namespace {

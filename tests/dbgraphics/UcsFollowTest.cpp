@@ -4,9 +4,9 @@
 #include "db/core/object/OdDbObjectReactor.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbViewportTable.h"
-#include "db/symboltables/OdDbViewportTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/viewports/OdDbViewportTable.h"
+#include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {

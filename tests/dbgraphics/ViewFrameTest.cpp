@@ -4,8 +4,8 @@
 #include "DbGraphicsTestSupport.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/graphics/OdDbViewFrame.h"
-#include "db/symboltables/OdDbViewport.h"
-#include "db/symboltables/OdDbViewportTableRecord.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
+#include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 #include "platform/ge/OdGeMatrix3d.h"
 
 namespace {

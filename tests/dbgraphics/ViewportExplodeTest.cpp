@@ -14,10 +14,10 @@
 #include "db/entities/curves/OdDbXline.h"
 #include "db/graphics/ExplodedPieceClipper.h"
 #include "db/graphics/OdDbViewportExplode.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbLayerTable.h"
-#include "db/symboltables/OdDbLayerTableRecord.h"
-#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/styles/OdDbLayerTable.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
 #include "gi/OdGiModule.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include "DxfReadTestSupport.h"
 #include "db/core/OdDbContainers.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 
 using namespace dxfread;
 

@@ -3,7 +3,7 @@
 #include "DxfReadTestSupport.h"
 #include "db/core/index/OdDbSpatialFilter.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "tests/support/RecordingGeometry.h"
 

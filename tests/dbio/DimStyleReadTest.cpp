@@ -8,8 +8,8 @@
 #include "db/annotation/dimensions/OdDbArrowBlocks.h"
 #include "db/annotation/dimensions/OdDbDimStyleOverrides.h"
 #include "db/annotation/dimensions/OdDbDimStyleTableRecord.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbDimStyleTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/styles/OdDbDimStyleTable.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 
 namespace {

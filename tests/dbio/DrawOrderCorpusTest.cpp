@@ -5,8 +5,8 @@
 #include <filesystem>
 #include "DbDump.h"
 #include "db/io/OdDbDwgLoader.h"
-#include "db/symboltables/OdDbBlockTable.h"
-#include "db/symboltables/OdDbSortentsTable.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
+#include "db/symboltables/blocks/OdDbSortentsTable.h"
 #include "tests/support/Corpus.h"
 
 namespace {

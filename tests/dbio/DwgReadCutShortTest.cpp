@@ -5,7 +5,7 @@
 #include <set>
 #include "DwgReadSupport.h"
 #include "db/core/entity/OdDbEntity.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgDataPageFormat.h"
 #include "platform/dwg/DwgFile.h"

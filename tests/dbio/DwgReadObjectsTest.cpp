@@ -16,7 +16,7 @@
 #include "db/objects/render/OdDbSun.h"
 #include "db/objects/styles/OdDbVisualStyle.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbRegAppTableRecord.h"
+#include "db/symboltables/styles/OdDbRegAppTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "tests/support/Corpus.h"
 

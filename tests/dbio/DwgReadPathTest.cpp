@@ -2,7 +2,7 @@
 // by the file's first bytes, older versions fail with their own error, and a protected drawing
 // asks the host for its password once before failing with a clear message.
 #include "DwgReadSupport.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "tests/support/Corpus.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include "DwgReadSupport.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbTableStyle.h"
-#include "db/symboltables/OdDbTableStyleCellDwg.h"
+#include "db/symboltables/styles/OdDbTableStyle.h"
+#include "db/symboltables/styles/OdDbTableStyleCellDwg.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbStub.h"
 #include "tests/support/Corpus.h"

@@ -8,7 +8,7 @@
 #include "db/core/entity/OdDbEntity.h"
 #include "db/entities/blockrefs/OdDbBlockBegin.h"
 #include "db/entities/blockrefs/OdDbBlockEnd.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "tests/support/Corpus.h"
 

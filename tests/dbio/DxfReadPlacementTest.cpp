@@ -10,7 +10,7 @@
 #include <sstream>
 #include "DxfReadTestSupport.h"
 #include "db/entities/curves/OdDbLine.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 
 using namespace dxfread;

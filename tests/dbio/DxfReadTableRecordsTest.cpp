@@ -9,9 +9,9 @@
 #include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
-#include "db/symboltables/OdDbBlockTable.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbLayerTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 
 using namespace dxfread;

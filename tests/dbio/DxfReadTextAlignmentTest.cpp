@@ -10,8 +10,8 @@
 #include "db/annotation/text/OdDbAttributeDefinition.h"
 #include "db/annotation/text/OdDbText.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
-#include "db/symboltables/OdDbBlockTable.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 
 using namespace dxfread;
 

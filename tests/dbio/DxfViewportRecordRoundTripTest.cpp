@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 #include "DxfReadTestSupport.h"
-#include "db/symboltables/OdDbViewportTableRecord.h"
+#include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 
 using namespace dxfread;
 

@@ -7,7 +7,7 @@
 #include "VectorizeIntoSink.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/io/OdDbDwgLoader.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "gi/OdGiBaseVectorizer.h"
 #include "gi/OdGiModule.h"
 #include "gi/simplifier/OdGiPolyline.h"

@@ -28,7 +28,7 @@
 #include "db/entities/curves/OdDbSolid.h"
 #include "db/entities/curves/OdDbSpline.h"
 #include "db/entities/curves/OdDbTrace.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/dxf/OdDxfR1Text.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxDictionary.h"

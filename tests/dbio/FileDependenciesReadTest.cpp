@@ -6,8 +6,8 @@
 #include "DxfReadTestSupport.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdFileDependencyManager.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbPlotSettings.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/layouts/OdDbPlotSettings.h"
 
 using namespace dxfread;
 

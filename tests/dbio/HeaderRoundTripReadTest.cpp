@@ -16,7 +16,7 @@
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/objects/styles/OdDbSectionViewStyle.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbTableStyle.h"
+#include "db/symboltables/styles/OdDbTableStyle.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/Corpus.h"
 

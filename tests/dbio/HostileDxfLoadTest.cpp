@@ -6,7 +6,7 @@
 #include "DxfReadTestSupport.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/object/OdDbIdMap.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "tests/support/Corpus.h"
 
 using namespace dxfread;

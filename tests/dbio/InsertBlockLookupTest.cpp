@@ -3,8 +3,8 @@
 // INSERTs at the end of the load, each list in the order the INSERTs were read.
 #include "DxfReadTestSupport.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
-#include "db/symboltables/OdDbBlockTable.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
 

@@ -5,12 +5,12 @@
 #include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdDbGraphicsPE.h"
 #include "db/graphics/OdGsLayoutSetup.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbLayout.h"
-#include "db/symboltables/OdDbViewport.h"
-#include "db/symboltables/OdDbViewportTable.h"
-#include "db/symboltables/OdDbViewportTableRecord.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
+#include "db/symboltables/viewports/OdDbViewportTable.h"
+#include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 #include "tests/support/RecordingLayoutDevice.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The end of a process that made the shared layout manager during its work.
 #include <gtest/gtest.h>
 #include <cstdlib>
-#include "db/symboltables/OdDbLayoutManager.h"
+#include "db/symboltables/layouts/OdDbLayoutManager.h"
 #include "tests/support/QuietDatabaseHost.h"
 
 // The manager is first made after the host registered its exit handler that stops the modules

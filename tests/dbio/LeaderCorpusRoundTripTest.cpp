@@ -13,7 +13,7 @@
 #include "DbDump.h"
 #include "DxfReadTestSupport.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // once for all its entities; a layout swap during the load makes the next entity ask again.
 #include "DxfReadTestSupport.h"
 #include "db/entities/curves/OdDbLine.h"
-#include "db/symboltables/OdDbBlockTable.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
 
 using namespace dxfread;

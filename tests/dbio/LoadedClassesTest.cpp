@@ -8,7 +8,7 @@
 #include "db/entities/curves/OdDbCircle.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/io/OdDbLoadedClasses.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 
 using namespace dxfread;
 

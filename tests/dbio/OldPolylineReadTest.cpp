@@ -6,7 +6,7 @@
 #include "db/core/database/OdDbDatabase.h"
 #include "db/entities/polylines/OdDb2dPolyline.h"
 #include "db/entities/polylines/OdDbPolyline.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 
 namespace {
 

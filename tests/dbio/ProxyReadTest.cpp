@@ -14,7 +14,7 @@
 #include "db/objects/proxies/OdDbProxyWrapperClasses.h"
 #include "db/objects/proxies/OdGrDataDrawer.h"
 #include "db/objects/proxies/OdProxyRoundTrip.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 
 using namespace dxfread;
 

@@ -13,7 +13,7 @@
 #include "db/objects/proxies/OdDbProxyEntity.h"
 #include "db/objects/proxies/OdDbProxyObject.h"
 #include "db/objects/proxies/OdProxyRestore.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/kernel/OdProxyClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"

@@ -6,7 +6,7 @@
 #include "DxfReadTestSupport.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbLayerTableRecord.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 
 using namespace dxfread;
 

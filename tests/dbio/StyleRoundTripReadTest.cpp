@@ -5,9 +5,9 @@
 #include "DbDump.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/xdata/OdResBuf.h"
-#include "db/symboltables/OdDbMLeaderStyle.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
-#include "db/symboltables/OdDbTableStyle.h"
+#include "db/symboltables/styles/OdDbMLeaderStyle.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbTableStyle.h"
 
 namespace {
 

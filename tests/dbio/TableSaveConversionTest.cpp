@@ -6,9 +6,9 @@
 #include <vector>
 #include "TableTestFixture.h"
 #include "db/core/xdata/OdDbXrecord.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "db/tableentity/OdDbDataLink.h"
 #include "db/tableentity/OdDbDataTable.h"
 #include "db/tableentity/OdDbTableContent.h"

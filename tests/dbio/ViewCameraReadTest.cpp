@@ -4,7 +4,7 @@
 #include "db/objects/views/OdDbCamera.h"
 #include "db/objects/views/OdDbUCSTableRecord.h"
 #include "db/objects/views/OdDbViewTableRecord.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 
 using namespace dxfread;
 

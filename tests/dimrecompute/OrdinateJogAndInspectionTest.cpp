@@ -12,7 +12,7 @@
 #include "db/annotation/dimensions/OdDbOrdinateDimension.h"
 #include "db/entities/curves/OdDbArc.h"
 #include "db/entities/curves/OdDbLine.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "dimrecompute/OdDimRecomputor.h"
 #include "dimrecompute/OdRecomputorEngine.h"
 #include "platform/ge/OdGe.h"

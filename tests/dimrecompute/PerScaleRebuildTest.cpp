@@ -11,7 +11,7 @@
 #include "db/annotation/dimensions/OdDbDimensionContextData.h"
 #include "db/annotation/mtext/OdDbMText.h"
 #include "db/entities/OdDbAnnoScaleForDraw.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "dimrecompute/OdDimRecomputeModule.h"
 #include "platform/kernel/OdRxModule.h"
 

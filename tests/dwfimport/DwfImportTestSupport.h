@@ -6,9 +6,9 @@
 #include <vector>
 #include "db/core/entity/OdDbEntity.h"
 #include "db/objects/OdDbObjectsModule.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbLayout.h"
-#include "db/symboltables/OdDbLayoutManager.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
+#include "db/symboltables/layouts/OdDbLayoutManager.h"
 #include "dwfimport/DwfImporter.h"
 #include "tests/support/DbGraphicsTestSupport.h"
 

@@ -16,9 +16,9 @@
 #include "db/entities/curves/OdDbFace.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/entities/curves/OdDbSolid.h"
-#include "db/symboltables/OdDbBlockTable.h"
-#include "db/symboltables/OdDbViewportTable.h"
-#include "db/symboltables/OdDbViewportTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
+#include "db/symboltables/viewports/OdDbViewportTable.h"
+#include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 #include "dwfimport/DwfImporter.h"
 #include "dwfimport/W3dReader.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include "ModelerTestSupport.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "modeler/entities/OdDbHelix.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePlane.h"

@@ -6,7 +6,7 @@
 #include "ModelerTestSupport.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/core/xdata/OdResBuf.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "gi/OdGiBaseVectorizer.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiConversion.h"

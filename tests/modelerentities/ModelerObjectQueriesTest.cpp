@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "ModelerTestSupport.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdModelerGeometryImpl.h"
 #include "modeler/entities/OdModelerGeometryOnDemand.h"

@@ -4,7 +4,7 @@
 #include <vector>
 #include "ModelerTestSupport.h"
 #include "db/core/xdata/OdResBuf.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdModelerGeometryOnDemand.h"
 #include "modeler/model/topology/AcisFile.h"

@@ -6,8 +6,8 @@
 #include <vector>
 #include "ModelerTestSupport.h"
 #include "db/core/entity/OdDbEntityImpl.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "modeler/entities/OdDbNurbSurface.h"
 #include "modeler/model/topology/AcisFile.h"
 #include "platform/kernel/OdMemoryStream.h"

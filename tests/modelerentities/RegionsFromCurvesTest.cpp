@@ -10,7 +10,7 @@
 #include "db/entities/curves/OdDbCircle.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/entities/polylines/OdDbPolyline.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "modeler/entities/OdDbRegion.h"
 #include "modeler/entities/OdModelerGeometryImpl.h"
 #include "modeler/model/topology/AcisFile.h"

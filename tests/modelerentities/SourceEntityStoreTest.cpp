@@ -7,7 +7,7 @@
 #include "db/entities/polylines/OdDb3dPolylineVertex.h"
 #include "db/entities/curves/OdDbCircle.h"
 #include "db/entities/polylines/OdDbPolylineOwnedList.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "modeler/entities/OdDbSourceEntityStore.h"
 #include "modeler/entities/OdModelerGeometryOnDemand.h"
 #include "modeler/entities/PolylineFromSATBuilder.h"

@@ -8,7 +8,7 @@
 #include <vector>
 #include "ModelerTestSupport.h"
 #include "db/core/xdata/OdDbXrecord.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "modeler/entities/OdDbSubDMesh.h"
 #include "platform/dwg/OdDwgFileStream.h"

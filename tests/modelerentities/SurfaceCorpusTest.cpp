@@ -8,7 +8,7 @@
 #include "db/entities/curves/OdDbEllipse.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/entities/polylines/OdDbPolyline.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "modeler/entities/OdDbExtrudedSurface.h"
 #include "modeler/entities/OdDbLoftedSurface.h"
 #include "modeler/entities/OdDbPlaneSurface.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 #include "ModelerTestSupport.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "modeler/entities/OdDbExtrudedSurface.h"
 #include "modeler/entities/OdDbLoftedSurface.h"
 #include "modeler/entities/OdDbNurbSurface.h"

@@ -5,7 +5,7 @@
 
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/entity/OdDbEntity.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeScale3d.h"
 #include "platform/kernel/OdError.h"

@@ -3,7 +3,7 @@
 #include "db/annotation/dimensions/OdDbDimStyleXdata.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/object/OdDbObject.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 
 namespace {
 constexpr const OdChar* kTextFillApp = u"ACAD_DSTYLE_DIMTEXT_FILL";

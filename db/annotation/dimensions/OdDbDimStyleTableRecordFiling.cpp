@@ -5,7 +5,7 @@
 #include "db/annotation/mtext/OdMTextContentsWriter.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/symboltables/OdDbStyleFiling.h"
+#include "db/symboltables/styles/OdDbStyleFiling.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"

@@ -6,7 +6,7 @@
 #include "db/annotation/dimensions/OdDbDimStyleTableRecord.h"
 #include "db/annotation/mtext/OdMTextCodePages.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbFiler.h"
 
 namespace {

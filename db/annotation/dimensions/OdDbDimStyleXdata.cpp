@@ -2,7 +2,7 @@
 #include <cmath>
 #include "db/annotation/dimensions/OdDbDimension.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/symboltables/OdDbRegAppTableRecord.h"
+#include "db/symboltables/styles/OdDbRegAppTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/kernel/OdError.h"
 

@@ -12,8 +12,8 @@
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/object/OdDbObjectsOnDemand.h"
 #include "db/core/object/OdDbStubSet.h"
-#include "db/symboltables/OdDbBlockTable.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdError.h"
 

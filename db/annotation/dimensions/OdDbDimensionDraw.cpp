@@ -11,7 +11,7 @@
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbAnnoScaleForDraw.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiGeometry.h"

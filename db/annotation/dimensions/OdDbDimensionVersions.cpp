@@ -16,7 +16,7 @@
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "db/entities/OdDbContextDataRecord.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdError.h"
 

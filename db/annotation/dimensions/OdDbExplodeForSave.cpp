@@ -4,8 +4,8 @@
 #include "db/core/entity/OdDbEntity.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/entities/blockrefs/OdGiDrawObjectForExplode.h"
-#include "db/symboltables/OdDbBlockTable.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "db/entities/curves/OdDbLine.h"
 #include "db/entities/polylines/OdDbPolyline.h"
 #include "db/entities/curves/OdDbSolid.h"
-#include "db/symboltables/OdDbBlockTable.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include "db/core/object/OdDbClassMacros.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbStyleFiling.h"
+#include "db/symboltables/styles/OdDbStyleFiling.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"

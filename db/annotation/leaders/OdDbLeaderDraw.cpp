@@ -12,7 +12,7 @@
 #include "db/annotation/mtext/OdDbMText.h"
 #include "db/core/object/OdDbClassMacros.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiGeometry.h"

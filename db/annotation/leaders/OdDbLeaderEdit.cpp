@@ -5,7 +5,7 @@
 #include "db/annotation/leaders/OdDbLeader.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/entities/blockrefs/OdGiDrawObjectForExplode.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePlane.h"

@@ -3,7 +3,7 @@
 #include "db/annotation/leaders/OdDbMLeader.h"
 #include "db/annotation/leaders/OdDbMLeaderContentHit.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
-#include "db/symboltables/OdDbMLeaderStyle.h"
+#include "db/symboltables/styles/OdDbMLeaderStyle.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdError.h"
 

@@ -4,8 +4,8 @@
 #include "db/annotation/leaders/OdDbMLeader.h"
 #include "db/annotation/mtext/OdDbMText.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbMLeaderStyle.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/styles/OdDbMLeaderStyle.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdError.h"
 

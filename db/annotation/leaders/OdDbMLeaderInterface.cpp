@@ -10,7 +10,7 @@
 #include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/entities/OdDbAnnoScaleForDraw.h"
-#include "db/symboltables/OdDbLinetypeTableRecord.h"
+#include "db/symboltables/styles/OdDbLinetypeTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"

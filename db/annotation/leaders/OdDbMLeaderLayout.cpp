@@ -11,7 +11,7 @@
 #include "db/annotation/mtext/OdDbMText.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
-#include "db/symboltables/OdDbMLeaderStyle.h"
+#include "db/symboltables/styles/OdDbMLeaderStyle.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdError.h"
 

@@ -9,9 +9,9 @@
 #include "db/annotation/mtext/OdDbMText.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbMLeaderStyle.h"
-#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/styles/OdDbMLeaderStyle.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

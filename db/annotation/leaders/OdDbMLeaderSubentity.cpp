@@ -11,7 +11,7 @@
 #include "db/entities/curves/OdDbLine.h"
 #include "db/entities/polylines/OdDbPolyline.h"
 #include "db/entities/curves/OdDbSpline.h"
-#include "db/symboltables/OdDbMLeaderStyle.h"
+#include "db/symboltables/styles/OdDbMLeaderStyle.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"
 

@@ -7,7 +7,7 @@
 #include "db/annotation/mtext/OdDbMText.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
-#include "db/symboltables/OdDbMLeaderStyle.h"
+#include "db/symboltables/styles/OdDbMLeaderStyle.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "db/annotation/mtext/OdDbMText.h"
 #include "db/core/object/OdDbObject.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "gi/OdGiConversion.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
 #include "platform/kernel/OdRxObjectImpl.h"

@@ -5,7 +5,7 @@
 #include "db/annotation/mtext/OdMTextLayout.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "gi/OdGiTextServices.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"

@@ -16,7 +16,7 @@
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/core/xdata/OdResBuf.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"
 

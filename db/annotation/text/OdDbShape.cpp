@@ -6,7 +6,7 @@
 #include "db/core/entity/OdDbEntityExplode.h"
 #include "db/core/database/OdDbHostAppServices.h"
 #include "db/core/entity/OdDbPlanarPart.h"
-#include "db/symboltables/OdDbTextStyleTable.h"
+#include "db/symboltables/styles/OdDbTextStyleTable.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiOmissionReport.h"

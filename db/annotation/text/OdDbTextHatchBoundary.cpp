@@ -6,7 +6,7 @@
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/hatches/OdDbHatchBoundaryPE.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "gi/OdGiTextServices.h"
 #include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGeMatrix3d.h"

@@ -6,7 +6,7 @@
 #include "db/core/database/OdDbHostAppServices.h"
 #include "db/core/database/OdDbPictureMemo.h"
 #include "db/core/xdata/OdResBuf.h"
-#include "db/symboltables/OdDbStyleFiling.h"
+#include "db/symboltables/styles/OdDbStyleFiling.h"
 #include "gi/traits/OdGiLinetypeTraits.h"
 #include "gi/OdGiTextServices.h"
 #include "gi/traits/OdGiTextStyle.h"

@@ -1,7 +1,7 @@
 #include "db/entities/blockrefs/OdDbBlockBegin.h"
 #include "db/core/object/OdDbClassMacros.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"

@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cstring>
 #include "db/core/entity/OdDbAnnotativeMark.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 
 namespace OdDbBlockRefRecord {
 namespace {

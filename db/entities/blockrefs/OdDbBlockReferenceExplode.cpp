@@ -2,7 +2,7 @@
 // extents measured through such an explode.
 #include "db/entities/blockrefs/OdDbBlockRefBlockRecord.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

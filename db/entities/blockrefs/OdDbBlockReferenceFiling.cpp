@@ -9,7 +9,7 @@
 #include "db/entities/blockrefs/OdDbBlockRefBlockRecord.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/entities/blockrefs/OdDbBlockReferenceLoad.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/filers/OdDbDwgBitForms.h"
 #include "platform/filers/OdDbDwgFiler.h"

@@ -10,7 +10,7 @@
 #include "db/entities/blockrefs/OdDbBlockRefBlockRecord.h"
 #include "db/entities/blockrefs/OdDbBlockRefMessages.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbPendingBlockReferences.h"

@@ -6,7 +6,7 @@
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/entities/blockrefs/OdGiDrawObjectForExplode.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbMlineStyle.h"
+#include "db/symboltables/styles/OdDbMlineStyle.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
 

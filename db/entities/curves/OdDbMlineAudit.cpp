@@ -1,7 +1,7 @@
 // The audit of a multiline: a justification out of range, a style that does not open as a
 // multiline style, and a line count that differs from the style's element count.
 #include "db/entities/curves/OdDbMline.h"
-#include "db/symboltables/OdDbMlineStyle.h"
+#include "db/symboltables/styles/OdDbMlineStyle.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbHandle.h"
 

@@ -3,7 +3,7 @@
 // colours and linetypes of the style's elements.
 #include <cmath>
 #include "db/entities/curves/OdDbMline.h"
-#include "db/symboltables/OdDbMlineStyle.h"
+#include "db/symboltables/styles/OdDbMlineStyle.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/traits/OdGiSubEntityTraits.h"

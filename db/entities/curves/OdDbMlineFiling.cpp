@@ -7,7 +7,7 @@
 #include "db/entities/OdDbDwgCount.h"
 #include "db/entities/curves/OdDbMline.h"
 #include "db/entities/blockrefs/OdDbReferenceFiler.h"
-#include "db/symboltables/OdDbMlineStyle.h"
+#include "db/symboltables/styles/OdDbMlineStyle.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
 #include "platform/filers/OdDbDwgFiler.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "db/entities/curves/OdDbMline.h"
-#include "db/symboltables/OdDbMlineStyle.h"
+#include "db/symboltables/styles/OdDbMlineStyle.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 

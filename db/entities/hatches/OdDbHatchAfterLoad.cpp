@@ -6,7 +6,7 @@
 #include "db/core/database/OdDbHostAppServices.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/entities/hatches/OdDbHatch.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"

@@ -8,8 +8,8 @@
 #include "db/core/xdata/OdResBuf.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/entities/hatches/OdDbHatch.h"
-#include "db/symboltables/OdDbBlockTable.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdError.h"
 

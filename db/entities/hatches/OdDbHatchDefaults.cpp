@@ -1,8 +1,8 @@
 // A new hatch takes the drawing's hatch defaults where it has the drawing's current values.
 #include "db/core/database/OdDbDatabase.h"
 #include "db/entities/hatches/OdDbHatch.h"
-#include "db/symboltables/OdDbLayerTable.h"
-#include "db/symboltables/OdDbLayerTableRecord.h"
+#include "db/symboltables/styles/OdDbLayerTable.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "platform/kernel/OdError.h"
 
 void OdDbHatch::applyDatabaseDefaultsHook(OdDbDatabase* database, bool propagate) {

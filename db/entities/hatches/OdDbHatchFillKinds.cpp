@@ -3,7 +3,7 @@
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/xdata/OdResBuf.h"
 #include "db/entities/hatches/OdDbHatch.h"
-#include "db/symboltables/OdDbRegAppTableRecord.h"
+#include "db/symboltables/styles/OdDbRegAppTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/kernel/OdError.h"
 

@@ -5,7 +5,7 @@
 #include "db/core/values/OdCmColor.h"
 #include "db/core/header/OdDbSaveSettings.h"
 #include "db/entities/hatches/OdDbHatch.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "gi/traits/OdCmEntityColor.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdAnsiString.h"

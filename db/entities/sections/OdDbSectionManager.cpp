@@ -3,7 +3,7 @@
 #include "db/core/object/OdDbClassMacros.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/entities/sections/OdDbSection.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"

@@ -3,7 +3,7 @@
 #include "db/core/database/OdDbDatabase.h"
 #include "db/entities/polylines/OdDbOldPolylineDraw.h"
 #include "db/entities/sections/OdIdViewObjects.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "platform/filers/OdDbDwgFiler.h"

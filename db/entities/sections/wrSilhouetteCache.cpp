@@ -1,10 +1,10 @@
 #include "db/entities/sections/wrSilhouetteCache.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbLayout.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
 #include "db/symboltables/OdDbSymbolTable.h"
-#include "db/symboltables/OdDbViewport.h"
-#include "db/symboltables/OdDbViewportTable.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
+#include "db/symboltables/viewports/OdDbViewportTable.h"
 
 std::vector<OdDbObjectId> odDbSilhouetteViewportOrder(OdDbDatabase* db) {
   std::vector<OdDbObjectId> order;

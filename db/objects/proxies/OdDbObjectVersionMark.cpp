@@ -3,7 +3,7 @@
 #include <vector>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/xdata/OdResBuf.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 
 namespace {
 constexpr const OdChar* kVersionsApp = u"ACAD";

@@ -10,7 +10,7 @@
 #include "db/objects/render/OdDbLight.h"
 #include "db/objects/proxies/OdDbObjectVersionMark.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/ge/OdGeMatrix3d.h"
 

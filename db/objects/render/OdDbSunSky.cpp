@@ -5,7 +5,7 @@
 #include "db/core/xdata/OdResBuf.h"
 #include "db/objects/render/OdDbSun.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

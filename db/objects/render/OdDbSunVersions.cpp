@@ -7,7 +7,7 @@
 #include "db/core/xdata/OdResBuf.h"
 #include "db/objects/proxies/OdDbObjectVersionMark.h"
 #include "db/objects/render/OdDbSun.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 
 namespace {
 constexpr int kLastVersionWithoutSun = 16;

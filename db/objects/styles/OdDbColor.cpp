@@ -5,7 +5,7 @@
 #include "db/core/object/OdDbClassMacros.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/xdata/OdResBuf.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "gi/traits/OdAciPalette.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"

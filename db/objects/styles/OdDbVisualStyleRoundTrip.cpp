@@ -8,7 +8,7 @@
 #include "db/core/xdata/OdResBuf.h"
 #include "db/objects/proxies/OdDbObjectVersionMark.h"
 #include "db/objects/styles/OdDbVisualStyle.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 
 using namespace OdGiVisualStyleProperties;
 

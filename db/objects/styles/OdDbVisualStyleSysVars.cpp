@@ -8,8 +8,8 @@
 #include "db/objects/views/OdDbActiveViewport.h"
 #include "db/objects/OdDbSysVarShape.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbViewport.h"
-#include "db/symboltables/OdDbViewportTableRecord.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
+#include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 #include "platform/kernel/OdError.h"
 
 using namespace odsysvar;

@@ -1,11 +1,11 @@
 #include "db/objects/styles/OdDbVisualStyleUse.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/objects/OdDbSysVarShape.h"
-#include "db/symboltables/OdDbAbstractViewTableRecord.h"
+#include "db/symboltables/viewports/OdDbAbstractViewTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbLayout.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
 #include "db/symboltables/OdDbSymbolTable.h"
-#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // classes start.
 #pragma once
 
-#include "db/symboltables/OdDbAbstractViewportDataForAbstractViewTabRec.h"
+#include "db/symboltables/viewports/OdDbAbstractViewportDataForAbstractViewTabRec.h"
 
 class OdDbAbstractViewportDataForDbViewTabRec
     : public OdDbAbstractViewportDataForAbstractViewTabRec {

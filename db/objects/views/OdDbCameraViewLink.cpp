@@ -5,10 +5,10 @@
 #include "db/core/database/OdDbDatabase.h"
 #include "db/objects/views/OdDbCamera.h"
 #include "db/objects/views/OdDbViewTableRecord.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbLayerTable.h"
-#include "db/symboltables/OdDbLayerTableRecord.h"
-#include "db/symboltables/OdDbViewTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/styles/OdDbLayerTable.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
+#include "db/symboltables/viewports/OdDbViewTable.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

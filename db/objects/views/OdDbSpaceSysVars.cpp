@@ -9,13 +9,13 @@
 #include "db/core/header/OdDbHeaderChange.h"
 #include "db/core/header/OdDbHeaderVariables.h"
 #include "db/objects/OdDbSysVarShape.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbLayout.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/OdDbSymbolTableRecord.h"
-#include "db/symboltables/OdDbViewport.h"
-#include "db/symboltables/OdDbViewportTable.h"
-#include "db/symboltables/OdDbViewportTableRecord.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
+#include "db/symboltables/viewports/OdDbViewportTable.h"
+#include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 #include "platform/kernel/OdError.h"
 
 using namespace odsysvar;

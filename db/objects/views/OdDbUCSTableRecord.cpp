@@ -1,6 +1,6 @@
 #include "db/objects/views/OdDbUCSTableRecord.h"
 #include "db/core/object/OdDbClassMacros.h"
-#include "db/symboltables/OdDbStyleFiling.h"
+#include "db/symboltables/styles/OdDbStyleFiling.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"

@@ -4,9 +4,9 @@
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/objects/views/OdDbVXTable.h"
 #include "db/objects/views/OdDbVXTableRecord.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbLayout.h"
-#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdError.h"
 

@@ -2,7 +2,7 @@
 #include "db/core/object/OdDbClassMacros.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbSymbolTable.h"
-#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"

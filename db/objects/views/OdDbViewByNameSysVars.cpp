@@ -11,10 +11,10 @@
 #include "db/objects/OdDbSysVarShape.h"
 #include "db/objects/styles/OdDbVisualStyle.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbLayout.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
 #include "db/symboltables/OdDbSymbolTable.h"
-#include "db/symboltables/OdDbViewport.h"
-#include "db/symboltables/OdDbViewportTableRecord.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
+#include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
 

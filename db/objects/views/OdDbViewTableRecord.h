@@ -3,7 +3,7 @@
 // for a perspective view of model space, the camera entity that shows it.
 #pragma once
 
-#include "db/symboltables/OdDbAbstractViewTableRecord.h"
+#include "db/symboltables/viewports/OdDbAbstractViewTableRecord.h"
 
 class OdDbViewTableRecordImpl : public OdDbAbstractViewTableRecordImpl {
  public:

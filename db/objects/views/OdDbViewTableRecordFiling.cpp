@@ -1,7 +1,7 @@
 // DWG and DXF fields of named views.
 #include "db/objects/views/OdDbViewTableRecord.h"
-#include "db/symboltables/OdDbStyleFiling.h"
-#include "db/symboltables/OdDbViewSettingsFiling.h"
+#include "db/symboltables/styles/OdDbStyleFiling.h"
+#include "db/symboltables/viewports/OdDbViewSettingsFiling.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/ge/OdGe.h"

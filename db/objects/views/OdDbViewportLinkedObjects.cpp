@@ -4,8 +4,8 @@
 #include "db/objects/render/OdDbSun.h"
 #include "db/objects/views/OdDbUCSTableRecord.h"
 #include "db/objects/styles/OdDbVisualStyle.h"
-#include "db/symboltables/OdDbViewport.h"
-#include "db/symboltables/OdDbViewportLinkedObjectsPE.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
+#include "db/symboltables/viewports/OdDbViewportLinkedObjectsPE.h"
 #include "gi/traits/OdGiVisualStyle.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 

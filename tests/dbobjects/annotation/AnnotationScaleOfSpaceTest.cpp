@@ -6,10 +6,10 @@
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/core/xdata/OdResBuf.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbLayout.h"
-#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "db/core/database/OdDbDatabaseModule.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/objects/OdDbObjectsModule.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"
 

@@ -11,7 +11,7 @@
 #include "db/annotation/text/OdDbTextContextData.h"
 #include "db/core/entity/OdDbEntityImpl.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "tests/support/QuietFontServices.h"

@@ -12,9 +12,9 @@
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 

@@ -5,7 +5,7 @@
 #include "db/annotation/dimensions/OdDbBreakData.h"
 #include "db/annotation/dimensions/OdDbRotatedDimension.h"
 #include "db/entities/curves/OdDbLine.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"

@@ -6,7 +6,7 @@
 #include "db/annotation/dimensions/OdDbDimStyleOverrides.h"
 #include "db/annotation/dimensions/OdDbDimStyleTableRecord.h"
 #include "db/annotation/dimensions/OdDbRotatedDimension.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 #include "AnnotationTestSupport.h"
 #include "db/annotation/dimensions/OdDbDimStyleTableRecord.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbFiler.h"
 

@@ -5,8 +5,8 @@
 #include "db/annotation/dimensions/OdDbDimStyleTableRecord.h"
 #include "db/annotation/dimensions/OdDbDimStyleXdata.h"
 #include "db/annotation/dimensions/OdDbRotatedDimension.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbRegAppTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/styles/OdDbRegAppTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/kernel/OdError.h"
 

@@ -7,7 +7,7 @@
 #include "AnnotationTestSupport.h"
 #include "db/annotation/dimensions/OdDbDimStyleOverrides.h"
 #include "db/annotation/dimensions/OdDbRotatedDimension.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 
 namespace {

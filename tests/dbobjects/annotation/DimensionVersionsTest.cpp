@@ -9,8 +9,8 @@
 #include "db/annotation/dimensions/OdDbDimStyleOverrides.h"
 #include "db/annotation/dimensions/OdDbDimensionVersions.h"
 #include "db/annotation/dimensions/OdDbRotatedDimension.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbFiler.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/entities/hatches/OdDbHatch.h"
 #include "db/entities/curves/OdDbLine.h"
-#include "db/symboltables/OdDbBlockTable.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 
 namespace {
 

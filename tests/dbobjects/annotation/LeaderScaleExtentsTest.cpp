@@ -6,7 +6,7 @@
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityExplode.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/ge/OdGeExtents3d.h"
 
 namespace {

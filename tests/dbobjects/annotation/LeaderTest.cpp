@@ -6,7 +6,7 @@
 #include "db/annotation/leaders/OdDbLeader.h"
 #include "db/annotation/mtext/OdDbMText.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePlane.h"

@@ -13,9 +13,9 @@
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/entities/curves/OdDbLine.h"
-#include "db/symboltables/OdDbBlockTable.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbMLeaderStyle.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/styles/OdDbMLeaderStyle.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "tests/support/RecordingGeometry.h"
 

@@ -4,8 +4,8 @@
 #include "db/annotation/leaders/OdDbMLeader.h"
 #include "db/annotation/mtext/OdDbMText.h"
 #include "db/entities/curves/OdDbCircle.h"
-#include "db/symboltables/OdDbBlockTable.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/ge/OdGeExtents3d.h"
 
 namespace {

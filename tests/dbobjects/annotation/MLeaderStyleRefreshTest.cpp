@@ -5,9 +5,9 @@
 #include "db/annotation/leaders/OdDbMLeader.h"
 #include "db/annotation/mtext/OdDbMText.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
-#include "db/symboltables/OdDbBlockTable.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbMLeaderStyle.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/styles/OdDbMLeaderStyle.h"
 
 namespace {
 

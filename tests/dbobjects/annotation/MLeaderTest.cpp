@@ -4,7 +4,7 @@
 #include "db/annotation/leaders/OdDbMLeader.h"
 #include "db/annotation/leaders/OdDbMLeaderContextRecord.h"
 #include "db/entities/OdDbAnnotativeObjectPE.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "db/annotation/leaders/OdDbMLeader.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "tests/support/QuietFontServices.h"
 
 // Every character 1 wide per unit of height, standing on the base line: lines are laid out and

@@ -10,7 +10,7 @@
 #include "db/annotation/mtext/OdMTextContentsWriter.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/xdata/OdDbXrecord.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "tests/support/Utf8Text.h"
 

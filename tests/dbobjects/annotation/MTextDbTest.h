@@ -7,7 +7,7 @@
 #include "AnnotationTestSupport.h"
 #include "db/annotation/mtext/OdDbMText.h"
 #include "db/core/xdata/OdDbXrecord.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 
 class MTextDbTest : public AnnotationDrawingTest {

@@ -12,7 +12,7 @@
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/xdata/OdDbXrecord.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdCodePage.h"
 #include "tests/support/Utf8Text.h"

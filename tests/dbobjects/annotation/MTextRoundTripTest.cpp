@@ -9,7 +9,7 @@
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/entities/polylines/OdDbPolyline.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "tests/support/Utf8Text.h"

@@ -9,7 +9,7 @@
 #include "db/annotation/mtext/OdMTextLayout.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "gi/OdGiContext.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"

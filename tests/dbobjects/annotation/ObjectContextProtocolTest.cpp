@@ -10,7 +10,7 @@
 #include "db/entities/OdDbAnnotativeObjectPE.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/entities/OdDbObjectContextPE.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "AnnotationTestSupport.h"
 #include "db/annotation/text/OdDbRText.h"
 #include "db/annotation/fields/OdDieselEvaluator.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGeMatrix3d.h"

@@ -4,7 +4,7 @@
 #include "AnnotationTestSupport.h"
 #include "db/annotation/text/OdDbShape.h"
 #include "db/annotation/text/OdDbTextStyleTableRecord.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"

@@ -8,7 +8,7 @@
 #include "db/annotation/mtext/OdDbMText.h"
 #include "db/annotation/text/OdDbTextContextData.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
-#include "db/symboltables/OdDbLinetypeTableRecord.h"
+#include "db/symboltables/styles/OdDbLinetypeTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "db/core/entity/OdDbEntityImpl.h"
 #include "db/core/database/OdDbPictureMemo.h"
 #include "db/core/xdata/OdResBuf.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "gi/OdGiContext.h"
 #include "platform/kernel/OdRxDictionary.h"

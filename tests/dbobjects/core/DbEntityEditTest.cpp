@@ -9,7 +9,7 @@
 #include "db/core/entity/OdDbEntityOverrules.h"
 #include "db/entities/curves/OdDbCircle.h"
 #include "db/entities/curves/OdDbLine.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/ge/OdGe.h"

@@ -5,8 +5,8 @@
 #include "DbDatabaseTestSupport.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/entities/curves/OdDbLine.h"
-#include "db/symboltables/OdDbLayerTable.h"
-#include "db/symboltables/OdDbLayerTableRecord.h"
+#include "db/symboltables/styles/OdDbLayerTable.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/ErrorCode.h"
 

@@ -6,7 +6,7 @@
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityCurrentValues.h"
 #include "db/entities/curves/OdDbLine.h"
-#include "db/symboltables/OdDbLayerTableRecord.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 
 namespace {
 class EntCurrentValues : public DbNewDatabaseTest {

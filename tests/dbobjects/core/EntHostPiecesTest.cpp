@@ -11,9 +11,9 @@
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/xdata/OdDbResBufDwgWriter.h"
 #include "db/core/xdata/OdResBuf.h"
-#include "db/symboltables/OdDbLayerTable.h"
-#include "db/symboltables/OdDbLinetypeTable.h"
-#include "db/symboltables/OdDbLinetypeTableRecord.h"
+#include "db/symboltables/styles/OdDbLayerTable.h"
+#include "db/symboltables/styles/OdDbLinetypeTable.h"
+#include "db/symboltables/styles/OdDbLinetypeTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/kernel/OdError.h"
 

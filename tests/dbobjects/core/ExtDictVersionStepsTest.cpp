@@ -4,7 +4,7 @@
 #include "DbDatabaseTestSupport.h"
 #include "db/core/entity/OdDbEntityImpl.h"
 #include "db/core/xdata/OdDbXrecord.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "db/core/index/OdDbIndex.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbLayerTableRecord.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"

@@ -6,8 +6,8 @@
 #include <vector>
 #include "DbDatabaseTestSupport.h"
 #include "db/core/database/OdDbPictureMemo.h"
-#include "db/symboltables/OdDbBlockTable.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiModule.h"
 #include "gi/metafile/OdGiStoredPolyline.h"

@@ -16,7 +16,7 @@
 #include "db/core/header/OdDbHeaderVariables.h"
 #include "db/core/object/OdDbObjectReactor.h"
 #include "db/core/header/OdDbSysVars.h"
-#include "db/symboltables/OdDbLayerTableRecord.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/kernel/OdError.h"

@@ -6,7 +6,7 @@
 #include "tests/support/RecordingGeometry.h"
 #include "BlockRefTestSupport.h"
 #include "db/annotation/text/OdDbAttribute.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "db/core/database/OdDbComposeForLoad.h"
 #include "db/core/index/OdDbSpatialFilter.h"
 #include "db/entities/polylines/OdDbSequenceEnd.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 
 namespace {
 OdDbObjectIdArray referencesOf(const OdDbObjectId& blockId) {

@@ -4,7 +4,7 @@
 #include "db/core/database/OdDbDatabaseModule.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/objects/OdDbObjectsModule.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"
 

@@ -4,7 +4,7 @@
 #include "BlockRefTestSupport.h"
 #include "db/core/OdDbContainers.h"
 #include "db/entities/curves/OdDbLine.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbHandle.h"
 #include "platform/kernel/OdError.h"
 

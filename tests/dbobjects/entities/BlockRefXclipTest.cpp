@@ -5,7 +5,7 @@
 #include "BlockRefTestSupport.h"
 #include "db/core/index/OdDbSpatialFilter.h"
 #include "db/core/xdata/OdDbXrecord.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"

@@ -20,7 +20,7 @@
 #include "db/entities/curves/OdDbSolid.h"
 #include "db/entities/curves/OdDbSpline.h"
 #include "db/entities/curves/OdDbXline.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGe.h"

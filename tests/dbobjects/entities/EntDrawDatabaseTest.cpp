@@ -10,8 +10,8 @@
 #include "db/core/OdDbContainers.h"
 #include "db/entities/curves/OdDbCircle.h"
 #include "db/entities/curves/OdDbLine.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbLayerTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "tests/support/HeaderVariable.h"
 #include "tests/support/RecordingGeometry.h"
 

@@ -6,7 +6,7 @@
 #include "db/entities/curves/OdDbEllipse.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/entities/blockrefs/OdGiDrawObjectForExplode.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/ge/OdGeScale3d.h"
 
 TEST_F(BlockRefTest, ExplodeSinkPlacesTheBlocksGraphics) {

@@ -9,7 +9,7 @@
 #include "db/entities/hatches/OdDbHatch.h"
 #include "db/entities/hatches/OdDbHatchAfterLoad.h"
 #include "db/entities/hatches/OdDbHatchXDataFiler.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/ErrorCode.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/entities/hatches/OdDbHatch.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "tests/support/ErrorCode.h"
 #include "tests/support/RecordingGeometry.h"
 

@@ -15,7 +15,7 @@
 #include "db/entities/curves/OdDbSolid.h"
 #include "db/entities/curves/OdDbSpline.h"
 #include "db/entities/images/OdDbWipeout.h"
-#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"

@@ -4,7 +4,7 @@
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/core/entity/OdDbEntityImpl.h"
 #include "db/entities/hatches/OdDbHatch.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "gi/traits/OdCmEntityColor.h"
 #include "platform/filers/OdDbFiler.h"
 

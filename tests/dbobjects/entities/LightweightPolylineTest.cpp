@@ -15,7 +15,7 @@
 #include "db/entities/curves/OdDbLine.h"
 #include "db/entities/polylines/OdDbPolyline.h"
 #include "db/entities/polylines/OdDbPolylineOwnedList.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "gi/simplifier/OdGiPolyline.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGe.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include "BlockRefTestSupport.h"
 #include "db/entities/blockrefs/OdDbMInsertBlock.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGeExtents3d.h"

@@ -12,7 +12,7 @@
 #include "db/entities/polylines/OdDbPolyFaceMeshVertex.h"
 #include "db/entities/polylines/OdDbPolygonMesh.h"
 #include "db/entities/polylines/OdDbPolygonMeshVertex.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "gi/simplifier/OdGiShellData.h"
 #include "tests/support/RecordingGeometry.h"
 

@@ -8,7 +8,7 @@
 #include "db/entities/polylines/OdDb2dVertex.h"
 #include "db/entities/polylines/OdDb3dPolyline.h"
 #include "db/entities/polylines/OdDb3dPolylineVertex.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "gi/metafile/OdGiStoredPolyline.h"
 #include "tests/support/RecordingGeometry.h"
 

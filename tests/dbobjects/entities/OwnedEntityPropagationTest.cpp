@@ -2,7 +2,7 @@
 // attributes of a block reference take their owner's colour, layer and visibility.
 #include "BlockRefTestSupport.h"
 #include "db/annotation/text/OdDbAttribute.h"
-#include "db/symboltables/OdDbLayerTableRecord.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 
 namespace {

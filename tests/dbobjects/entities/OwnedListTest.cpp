@@ -7,7 +7,7 @@
 #include "db/entities/curves/OdDbLine.h"
 #include "db/entities/polylines/OdDbPolylineOwnedList.h"
 #include "db/entities/polylines/OdDbSequenceEnd.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "db/entities/polylines/OdDbPolylineOwnedList.h"
 #include "db/entities/polylines/OdDbSequenceEnd.h"
 #include "db/objects/OdDbObjectsModule.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGeMatrix3d.h"

@@ -2,10 +2,10 @@
 // by id in the open drawing, renumbered before a save.
 #include <gtest/gtest.h>
 #include "db/entities/sections/wrSilhouetteCache.h"
-#include "db/symboltables/OdDbLayout.h"
-#include "db/symboltables/OdDbLayoutManager.h"
-#include "db/symboltables/OdDbViewportTable.h"
-#include "db/symboltables/OdDbViewportTableRecord.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
+#include "db/symboltables/layouts/OdDbLayoutManager.h"
+#include "db/symboltables/viewports/OdDbViewportTable.h"
+#include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 #include "tests/dbobjects/symboltables/TablesTestSupport.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "db/annotation/mtext/OdDbMText.h"
 #include "db/annotation/dimensions/OdDbRotatedDimension.h"
 #include "db/objects/OdDbEvalWatchers.h"
-#include "db/symboltables/OdDbTableStyle.h"
+#include "db/symboltables/styles/OdDbTableStyle.h"
 #include "db/tableentity/OdDbTable.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/objects/OdDbGroup.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
 

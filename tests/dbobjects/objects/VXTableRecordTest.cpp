@@ -7,10 +7,10 @@
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/objects/views/OdDbVXTableRebuild.h"
 #include "db/objects/views/OdDbVXTableRecord.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbLayout.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
 #include "db/symboltables/OdDbSymbolTable.h"
-#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "db/objects/styles/OdDbStandardVisualStyles.h"
 #include "db/objects/styles/OdDbVisualStyle.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "gs/OdGiRenderTraitsImpl.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"

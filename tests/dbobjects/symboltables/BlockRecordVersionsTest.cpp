@@ -3,7 +3,7 @@
 // lists, and dynamic block names saved as anonymous blocks and restored after a read.
 #include "TablesTestSupport.h"
 #include "db/core/xdata/OdDbXrecord.h"
-#include "db/symboltables/OdDbBlockTable.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
 #include "db/symboltables/OdDbDictionary.h"
 
 namespace {

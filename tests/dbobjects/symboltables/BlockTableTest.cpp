@@ -1,7 +1,7 @@
 // The block table: the space records apart from the item list, iteration, anonymous records
 // and their numbers, swapping paper spaces, and the whole-table DXF reader.
 #include "TablesTestSupport.h"
-#include "db/symboltables/OdDbBlockTable.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include "TablesTestSupport.h"
 #include "db/core/object/OdDbObjectReactor.h"
 #include "db/objects/render/OdDbSun.h"
-#include "db/symboltables/OdDbLayout.h"
-#include "db/symboltables/OdDbLayoutManager.h"
-#include "db/symboltables/OdDbPlotSettings.h"
-#include "db/symboltables/OdDbViewportSun.h"
-#include "db/symboltables/OdDbViewportTable.h"
-#include "db/symboltables/OdDbViewportTableRecord.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
+#include "db/symboltables/layouts/OdDbLayoutManager.h"
+#include "db/symboltables/layouts/OdDbPlotSettings.h"
+#include "db/symboltables/viewports/OdDbViewportSun.h"
+#include "db/symboltables/viewports/OdDbViewportTable.h"
+#include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {

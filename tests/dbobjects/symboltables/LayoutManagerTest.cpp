@@ -8,12 +8,12 @@
 #include "db/entities/polylines/OdDb2dPolyline.h"
 #include "db/entities/polylines/OdDb2dVertex.h"
 #include "db/entities/curves/OdDbLine.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbLayout.h"
-#include "db/symboltables/OdDbLayoutManager.h"
-#include "db/symboltables/OdDbLayoutRepair.h"
-#include "db/symboltables/OdDbPlotSettings.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
+#include "db/symboltables/layouts/OdDbLayoutManager.h"
+#include "db/symboltables/layouts/OdDbLayoutRepair.h"
+#include "db/symboltables/layouts/OdDbPlotSettings.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "TablesTestSupport.h"
 #include "db/core/header/OdDbHeaderVariables.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbLayout.h"
-#include "db/symboltables/OdDbPaperGeometry.h"
-#include "db/symboltables/OdDbPlotSettings.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
+#include "db/symboltables/layouts/OdDbPaperGeometry.h"
+#include "db/symboltables/layouts/OdDbPlotSettings.h"
 
 namespace {
 

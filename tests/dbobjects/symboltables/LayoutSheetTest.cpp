@@ -3,9 +3,9 @@
 // Also the protocol extension that may draw each piece its own way.
 #include "TablesTestSupport.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
-#include "db/symboltables/OdDbLayout.h"
-#include "db/symboltables/OdDbLayoutPaperPE.h"
-#include "db/symboltables/OdDbPlotSettings.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
+#include "db/symboltables/layouts/OdDbLayoutPaperPE.h"
+#include "db/symboltables/layouts/OdDbPlotSettings.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {

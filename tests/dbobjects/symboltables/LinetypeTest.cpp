@@ -4,9 +4,9 @@
 #include <cstring>
 #include "StylesTestSupport.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
-#include "db/symboltables/OdDbLinetypeTable.h"
-#include "db/symboltables/OdDbLinetypeTableRecord.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbLinetypeTable.h"
+#include "db/symboltables/styles/OdDbLinetypeTableRecord.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGe.h"

@@ -5,10 +5,10 @@
 #include "TablesTestSupport.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbLayerTable.h"
-#include "db/symboltables/OdDbLayerTableRecord.h"
+#include "db/symboltables/styles/OdDbLayerTable.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbOldVersionNames.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/kernel/OdCodePage.h"
 

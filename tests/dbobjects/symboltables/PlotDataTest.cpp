@@ -3,10 +3,10 @@
 // between the two kinds (a page setup takes neither scale nor style sheet).
 #include "TablesTestSupport.h"
 #include "db/symboltables/OdDbAbstractPlotData.h"
-#include "db/symboltables/OdDbLayout.h"
-#include "db/symboltables/OdDbPlotSettings.h"
-#include "db/symboltables/OdDbSetPlotSettingsPE.h"
-#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
+#include "db/symboltables/layouts/OdDbPlotSettings.h"
+#include "db/symboltables/layouts/OdDbSetPlotSettingsPE.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The draw-order table: the order a block draws in (own handles, shared sort handles, edits),
 // its DWG and DXF fields and its audit.
 #include "TablesTestSupport.h"
-#include "db/symboltables/OdDbSortentsTable.h"
+#include "db/symboltables/blocks/OdDbSortentsTable.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "tests/support/RecordingGeometry.h"

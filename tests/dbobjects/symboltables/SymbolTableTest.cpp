@@ -2,9 +2,9 @@
 // list with empty items, iteration, name checks and the whole-table DXF reader.
 #include "TablesTestSupport.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbLayerTableRecord.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbSymbolTableRecord.h"
-#include "db/symboltables/OdDbTextStyleTable.h"
+#include "db/symboltables/styles/OdDbTextStyleTable.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "tests/support/HeaderVariable.h"

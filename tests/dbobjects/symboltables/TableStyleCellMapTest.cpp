@@ -3,9 +3,9 @@
 #include "StylesTestSupport.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
-#include "db/symboltables/OdDbTableCellStyleMap.h"
-#include "db/symboltables/OdDbTableStyle.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
+#include "db/symboltables/styles/OdDbTableCellStyleMap.h"
+#include "db/symboltables/styles/OdDbTableStyle.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include "TablesTestSupport.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/entities/curves/OdDbCircle.h"
-#include "db/symboltables/OdDbLayerTableRecord.h"
-#include "db/symboltables/OdDbLayout.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
-#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
 #include "gs/OdGiRenderTraitsImpl.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <variant>
 #include "TablesTestSupport.h"
 #include "db/core/OdDbAbstractViewportData.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbViewport.h"
-#include "db/symboltables/OdDbViewportTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
+#include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 
 namespace {

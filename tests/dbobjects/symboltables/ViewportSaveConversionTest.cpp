@@ -5,8 +5,8 @@
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/core/xdata/OdResBuf.h"
 #include "platform/kernel/OdError.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
-#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
 
 namespace {
 

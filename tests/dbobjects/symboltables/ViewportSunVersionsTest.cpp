@@ -11,8 +11,8 @@
 #include "db/objects/views/OdDbViewportLinkedObjects.h"
 #include "db/objects/styles/OdDbVisualStyle.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/OdDbStyleRoundTrip.h"
-#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
 #include "tests/support/ErrorCode.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // to the inserted ones and along the nested lists, and a cycle for references that nest each
 // other.
 #include "TablesTestSupport.h"
-#include "db/symboltables/OdDbBlockTable.h"
-#include "db/symboltables/OdDbXrefGraph.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
+#include "db/symboltables/blocks/OdDbXrefGraph.h"
 
 namespace {
 class XrefGraphTest : public TablesDbTest {

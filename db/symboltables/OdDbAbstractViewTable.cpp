@@ -1,5 +1,0 @@
-#include "db/symboltables/OdDbAbstractViewTable.h"
-
-#include "db/core/object/OdDbClassMacros.h"
-
-ODDB_DEFINE_ABSTRACT_CLASS(OdDbAbstractViewTable, OdDbSymbolTable, u"AcDbAbstractViewTable")

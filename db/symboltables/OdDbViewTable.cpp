@@ -1,5 +1,0 @@
-#include "db/symboltables/OdDbViewTable.h"
-
-#include "db/core/object/OdDbClassMacros.h"
-
-ODDB_DEFINE_DRAWING_CLASS(OdDbViewTable, OdDbAbstractViewTable, OdDbViewTableImpl, u"AcDbViewTable")

@@ -1,0 +1,46 @@
+// The layout switch that undo puts back (OdDbLayoutSwitchPE of the core): the layout becomes
+// current through the layout manager's own switch, which records the switch it undoes for redo
+// and tells the manager's reactors, and the sheet block of the time comes back when the layout
+// that was current is the model layout (a switch from it made another paper layout's block the
+// sheet).
+#include "db/core/database/OdDbDatabaseExtensions.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
+#include "db/symboltables/layouts/OdDbLayoutManager.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+
+class LayoutSwitchRestore : public OdDbLayoutSwitchPE {
+ public:
+  void restoreLayout(OdDbDatabase* db, const OdDbObjectId& layoutId,
+                     const OdDbObjectId& sheetBlock) override {
+    OdDbLayoutManager* manager = odDbLayoutManager();
+    if (!manager) throw OdError(eNotInitializedYet);
+    manager->setCurrentLayoutId(db, layoutId);
+    if (sheetBlock.isNull() || sheetBlock == db->idOfPaperSpaceBlock()) return;
+    OdDbObjectPtr object = layoutId.openReferencedOrThrow(OdDb::kForRead);
+    const auto* layout = dynamic_cast<const OdDbLayout*>(object.get());
+    if (!layout) throw OdError_NotThatKindOfClass();
+    if (layout->getBlockTableRecordId() != db->idOfModelSpaceBlock()) return;
+    object.release();
+    OdDbObjectPtr table = db->idOfBlockTable().openReferencedOrThrow(OdDb::kForWrite);
+    auto* blocks = dynamic_cast<OdDbBlockTable*>(table.get());
+    if (!blocks) throw OdError_NotThatKindOfClass();
+    blocks->swapPaperSpaceBlock(sheetBlock);
+  }
+};
+
+OdStaticRxObject<LayoutSwitchRestore> g_layoutSwitchRestore;
+
+}  // namespace
+
+void odDbAttachLayoutSwitchRestore() {
+  OdDbDatabase::desc()->addX(OdDbLayoutSwitchPE::desc(), &g_layoutSwitchRestore);
+}
+
+void odDbDetachLayoutSwitchRestore() {
+  if (OdDbDatabase::desc() && OdDbLayoutSwitchPE::desc())
+    OdDbDatabase::desc()->delX(OdDbLayoutSwitchPE::desc());
+}
