@@ -9,7 +9,7 @@
 #include "db/core/database/OdDbDatabase.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/kernel/OdRxObjectImpl.h"
-#include "tests/dbobjects/core/DwgRecordReading.h"
+#include "tests/dbcore/DwgRecordReading.h"
 
 namespace dwgstream {
 

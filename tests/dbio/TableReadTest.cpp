@@ -29,7 +29,7 @@
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdRxObjectImpl.h"
-#include "tests/dbobjects/core/DwgRecordReading.h"
+#include "tests/dbcore/DwgRecordReading.h"
 
 using dxfread::Groups;
 

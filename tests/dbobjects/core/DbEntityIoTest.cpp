@@ -14,7 +14,7 @@
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
-#include "tests/dbobjects/core/DwgRecordReading.h"
+#include "tests/dbcore/DwgRecordReading.h"
 
 namespace {
 using Kind = OdDbDwgValueLog::Kind;

@@ -3,7 +3,7 @@
 // that leaves it out of the file versions that cannot hold it.
 #include <gtest/gtest.h>
 #include "../core/DbDatabaseTestSupport.h"
-#include "../core/DwgRecordReading.h"
+#include "tests/dbcore/DwgRecordReading.h"
 #include "db/objects/render/OdDbLightList.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"

@@ -14,7 +14,7 @@
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
-#include "tests/dbobjects/core/DwgRecordReading.h"
+#include "tests/dbcore/DwgRecordReading.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
