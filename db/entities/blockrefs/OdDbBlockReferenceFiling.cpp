@@ -149,6 +149,62 @@ void readEntityGroup(OdDbBlockReference* ref, OdDbDxfFiler* filer, int code) {
   std::vector<OdUInt8> graphics;
   ref->refImpl()->readDxfGroup(ref, filer, code, graphics);
 }
+
+// The groups both DXF forms write after the entity's own: the attributes' flag, the block's
+// name, the position, the scale and rotation that differ from the default, the array (a
+// multiple insert's, or the bag filer's placeholders) and a normal other than Z. A bag filer
+// writes every group, defaults too; the R12 form is never a bag's.
+void writeReferenceGroups(const OdDbBlockReference* ref, const OdDbBlockReferenceImpl* impl,
+                          OdDbDxfFiler* filer, bool bag, bool r12) {
+  if (impl->m_attributes.hasContents()) filer->wrInt16(66, 1);
+  const OdString name = blockName(impl);
+  checkNameForFile(filer, name, ref);
+  filer->wrName(2, name);
+  filer->wrPoint3d(10, impl->positionInOcs());
+  const OdGeScale3d& s = impl->m_scale;
+  if (bag || s.sx != 1.0) filer->wrDouble(41, s.sx);
+  if (bag || s.sy != 1.0) filer->wrDouble(42, s.sy);
+  if (bag || s.sz != 1.0) filer->wrDouble(43, s.sz);
+  if (bag || impl->m_rotation != 0.0) filer->wrDouble(50, impl->m_rotation * 180.0 / M_PI);
+  impl->writeDxfArray(filer, bag, r12);
+  if (bag || impl->m_normal != OdGeVector3d::kZAxis) filer->wrVector3d(210, impl->m_normal);
+}
+
+// The groups both DXF forms read alike: the scale factors, the rotation (degrees in the file)
+// and the array's counts and spacings, which only a multiple insert keeps. False, and nothing
+// read, for any other group.
+template <class Filer>
+bool readScaleRotationOrArrayGroup(OdDbBlockReferenceImpl* impl, Filer* filer, int code,
+                                   OdGeScale3d& scale, double& rotation) {
+  switch (code) {
+    case 41:
+      scale.sx = filer->rdDouble();
+      return true;
+    case 42:
+      scale.sy = filer->rdDouble();
+      return true;
+    case 43:
+      scale.sz = filer->rdDouble();
+      return true;
+    case 50:
+      rotation = filer->rdDouble() * M_PI / 180.0;
+      return true;
+    case 44:
+      impl->setColumnSpacingR12(filer->rdDouble());
+      return true;
+    case 45:
+      impl->setRowSpacingR12(filer->rdDouble());
+      return true;
+    case 70:
+      impl->setColumnCountR12(filer->rdInt16());
+      return true;
+    case 71:
+      impl->setRowCountR12(filer->rdInt16());
+      return true;
+    default:
+      return false;
+  }
+}
 }  // namespace
 
 void OdDbBlockReferenceImpl::writeDxfArray(OdDbDxfFiler* filer, bool bag, bool r12) const {
@@ -263,19 +319,7 @@ void OdDbBlockReference::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfFields(filer);
   const OdDbBlockReferenceImpl* impl = refImpl();
   filer->wrSubclassMarker(OdString(impl->dxfSubclass()));
-  const bool bag = filer->filerType() == OdDb::kBagFiler;
-  if (impl->m_attributes.hasContents()) filer->wrInt16(66, 1);
-  const OdString name = blockName(impl);
-  checkNameForFile(filer, name, this);
-  filer->wrName(2, name);
-  filer->wrPoint3d(10, impl->positionInOcs());
-  const OdGeScale3d& s = impl->m_scale;
-  if (bag || s.sx != 1.0) filer->wrDouble(41, s.sx);
-  if (bag || s.sy != 1.0) filer->wrDouble(42, s.sy);
-  if (bag || s.sz != 1.0) filer->wrDouble(43, s.sz);
-  if (bag || impl->m_rotation != 0.0) filer->wrDouble(50, impl->m_rotation * 180.0 / M_PI);
-  impl->writeDxfArray(filer, bag, false);
-  if (bag || impl->m_normal != OdGeVector3d::kZAxis) filer->wrVector3d(210, impl->m_normal);
+  writeReferenceGroups(this, impl, filer, filer->filerType() == OdDb::kBagFiler, false);
 }
 
 namespace {
@@ -297,37 +341,14 @@ OdResult readDxfReferenceFields(OdDbBlockReference* ref, OdDbBlockReferenceImpl*
       case 10:
         ocsPosition = filer->rdPoint3d();
         break;
-      case 41:
-        scale.sx = filer->rdDouble();
-        break;
-      case 42:
-        scale.sy = filer->rdDouble();
-        break;
-      case 43:
-        scale.sz = filer->rdDouble();
-        break;
-      case 50:
-        rotation = filer->rdDouble() * M_PI / 180.0;
-        break;
       case 210:
         impl->m_normal = odCheckNormal(filer->rdVector3d(), filer->auditInfo(), ref);
-        break;
-      case 44:
-        impl->setColumnSpacingR12(filer->rdDouble());
-        break;
-      case 45:
-        impl->setRowSpacingR12(filer->rdDouble());
-        break;
-      case 70:
-        impl->setColumnCountR12(filer->rdInt16());
-        break;
-      case 71:
-        impl->setRowCountR12(filer->rdInt16());
         break;
       case 66:
         break;
       default:
-        readEntityGroup(ref, filer, code);
+        if (!readScaleRotationOrArrayGroup(impl, filer, code, scale, rotation))
+          readEntityGroup(ref, filer, code);
         break;
     }
   }
@@ -359,19 +380,7 @@ OdResult OdDbBlockReference::readDxfFields(OdDbDxfFiler* filer) {
 
 void OdDbBlockReference::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfR12Fields(filer);
-  const OdDbBlockReferenceImpl* impl = refImpl();
-  if (impl->m_attributes.hasContents()) filer->wrInt16(66, 1);
-  const OdString name = blockName(impl);
-  checkNameForFile(filer, name, this);
-  filer->wrName(2, name);
-  filer->wrPoint3d(10, impl->positionInOcs());
-  const OdGeScale3d& s = impl->m_scale;
-  if (s.sx != 1.0) filer->wrDouble(41, s.sx);
-  if (s.sy != 1.0) filer->wrDouble(42, s.sy);
-  if (s.sz != 1.0) filer->wrDouble(43, s.sz);
-  if (impl->m_rotation != 0.0) filer->wrDouble(50, impl->m_rotation * 180.0 / M_PI);
-  impl->writeDxfArray(filer, false, true);
-  if (impl->m_normal != OdGeVector3d::kZAxis) filer->wrVector3d(210, impl->m_normal);
+  writeReferenceGroups(this, refImpl(), filer, false, true);
 }
 
 OdResult OdDbBlockReference::readDxfR12Fields(OdDbDxfFiler* filer) {
@@ -411,18 +420,6 @@ OdResult OdDbBlockReference::readDxfR12Fields(OdDbDxfFiler* filer) {
       case 38:
         elevation = filer->rdDouble();
         break;
-      case 41:
-        scale.sx = filer->rdDouble();
-        break;
-      case 42:
-        scale.sy = filer->rdDouble();
-        break;
-      case 43:
-        scale.sz = filer->rdDouble();
-        break;
-      case 50:
-        rotation = filer->rdDouble() * M_PI / 180.0;
-        break;
       case 210:
         normal.x = filer->rdDouble();
         break;
@@ -432,20 +429,9 @@ OdResult OdDbBlockReference::readDxfR12Fields(OdDbDxfFiler* filer) {
       case 230:
         normal.z = filer->rdDouble();
         break;
-      case 44:
-        impl->setColumnSpacingR12(filer->rdDouble());
-        break;
-      case 45:
-        impl->setRowSpacingR12(filer->rdDouble());
-        break;
-      case 70:
-        impl->setColumnCountR12(filer->rdInt16());
-        break;
-      case 71:
-        impl->setRowCountR12(filer->rdInt16());
-        break;
       default:
-        readEntityGroup(this, filer, code);
+        if (!readScaleRotationOrArrayGroup(impl, filer, code, scale, rotation))
+          readEntityGroup(this, filer, code);
         break;
     }
   }
