@@ -1,9 +1,8 @@
 #include "platform/ge/OdGeCurve2d.h"
-
 #include <algorithm>
 #include <cmath>
-
 #include "platform/ge/OdGeCurve3d.h"
+#include "platform/ge/OdGeCurveDefaults.h"
 #include "platform/ge/OdGeThrow.h"
 
 // A read-only view of a 2D curve as a 3D curve in the plane z = 0, so that the 2D defaults
@@ -46,16 +45,10 @@ OdGeMatrix3d odGeMatrix3dFrom2d(const OdGeMatrix2d& m) {
   return r;
 }
 
-std::unique_ptr<OdGeCurve2d> OdGeCurve2d::copy() const {
-  return std::unique_ptr<OdGeCurve2d>(static_cast<OdGeCurve2d*>(clone().release()));
-}
+std::unique_ptr<OdGeCurve2d> OdGeCurve2d::copy() const { return OdGeCurveDefaults::copy(*this); }
 
 void OdGeCurve2d::getInterval(OdGeInterval& interval, OdGePoint2d& start, OdGePoint2d& end) const {
-  getInterval(interval);
-  if (interval.isBoundedBelow())
-    start = evalPoint(interval.lowerBound());
-  if (interval.isBoundedAbove())
-    end = evalPoint(interval.upperBound());
+  OdGeCurveDefaults::getInterval(*this, interval, start, end);
 }
 
 bool OdGeCurve2d::setInterval(const OdGeInterval&) { return false; }
@@ -66,34 +59,16 @@ OdGePoint2d OdGeCurve2d::evalPoint(double param) const {
 }
 
 bool OdGeCurve2d::hasStartPoint(OdGePoint2d& point) const {
-  OdGeInterval i;
-  getInterval(i);
-  if (!i.isBoundedBelow())
-    return false;
-  point = evalPoint(i.lowerBound());
-  return true;
+  return OdGeCurveDefaults::hasPointAt(*this, OdGeCurveDefaults::End::kStart, point);
 }
 
 bool OdGeCurve2d::hasEndPoint(OdGePoint2d& point) const {
-  OdGeInterval i;
-  getInterval(i);
-  if (!i.isBoundedAbove())
-    return false;
-  point = evalPoint(i.upperBound());
-  return true;
+  return OdGeCurveDefaults::hasPointAt(*this, OdGeCurveDefaults::End::kEnd, point);
 }
 
-OdGePoint2d OdGeCurve2d::startPoint() const {
-  OdGeInterval i;
-  getInterval(i);
-  return evalPoint(i.lowerBound());
-}
+OdGePoint2d OdGeCurve2d::startPoint() const { return OdGeCurveDefaults::startPoint(*this); }
 
-OdGePoint2d OdGeCurve2d::endPoint() const {
-  OdGeInterval i;
-  getInterval(i);
-  return evalPoint(i.upperBound());
-}
+OdGePoint2d OdGeCurve2d::endPoint() const { return OdGeCurveDefaults::endPoint(*this); }
 
 double OdGeCurve2d::paramOf(const OdGePoint2d& point, const OdGeTol& tol) const {
   return OdGeCurve2dAs3d(*this).paramOf(odGeLift(point), tol);
@@ -113,30 +88,21 @@ bool OdGeCurve2d::isOn(const OdGePoint2d& point, const OdGeTol& tol) const {
 }
 
 bool OdGeCurve2d::isOn(const OdGePoint2d& point, double& param, const OdGeTol& tol) const {
-  param = paramOf(point, tol);
-  return evalPoint(param).distanceTo(point) <= tol.equalPoint();
+  return OdGeCurveDefaults::isOn(*this, point, param, tol);
 }
 
 double OdGeCurve2d::length(double fromParam, double toParam, double tol) const {
   return OdGeCurve2dAs3d(*this).length(fromParam, toParam, tol);
 }
 
-double OdGeCurve2d::length() const {
-  OdGeInterval i;
-  getInterval(i);
-  return i.isBounded() ? length(i.lowerBound(), i.upperBound()) : 0.0;
-}
+double OdGeCurve2d::length() const { return OdGeCurveDefaults::length(*this); }
 
 double OdGeCurve2d::paramAtLength(double datumParam, double len, bool posParamDir, double tol) const {
   return OdGeCurve2dAs3d(*this).paramAtLength(datumParam, len, posParamDir, tol);
 }
 
 bool OdGeCurve2d::isClosed(const OdGeTol& tol) const {
-  OdGeInterval i;
-  getInterval(i);
-  if (!i.isBounded())
-    return false;
-  return evalPoint(i.lowerBound()).isEqualTo(evalPoint(i.upperBound()), tol);
+  return OdGeCurveDefaults::isClosed(*this, tol);
 }
 
 bool OdGeCurve2d::isPeriodic(double& period) const {
@@ -150,10 +116,7 @@ bool OdGeCurve2d::area(double startParam, double endParam, double& value, const 
 
 void OdGeCurve2d::getSamplePoints(double fromParam, double toParam, double approxEps,
                                   OdGePoint2dArray& pointArray, OdGeDoubleArray* paramArray) const {
-  pointArray.clear();
-  if (paramArray)
-    paramArray->clear();
-  appendSamplePoints(fromParam, toParam, approxEps, pointArray, paramArray);
+  OdGeCurveDefaults::getSamplePoints(*this, fromParam, toParam, approxEps, pointArray, paramArray);
 }
 
 void OdGeCurve2d::appendSamplePoints(double fromParam, double toParam, double approxEps,
@@ -174,7 +137,5 @@ void OdGeCurve2d::getSamplePoints(int numSample, OdGePoint2dArray& pointArray) c
 }
 
 void OdGeCurve2d::breakParams(double fromParam, double toParam, std::vector<double>& breaks) const {
-  breaks.clear();
-  for (int i = 0; i <= 8; ++i)
-    breaks.push_back(fromParam + (toParam - fromParam) * i / 8.0);
+  OdGeCurveDefaults::breakParams(fromParam, toParam, breaks);
 }

@@ -1,21 +1,14 @@
 #include "platform/ge/OdGeCurve3d.h"
-
 #include <algorithm>
 #include <cmath>
-
 #include "platform/ge/OdGeCurve3dNumerics.h"
+#include "platform/ge/OdGeCurveDefaults.h"
 #include "platform/ge/OdGePlane.h"
 
-std::unique_ptr<OdGeCurve3d> OdGeCurve3d::copy() const {
-  return std::unique_ptr<OdGeCurve3d>(static_cast<OdGeCurve3d*>(clone().release()));
-}
+std::unique_ptr<OdGeCurve3d> OdGeCurve3d::copy() const { return OdGeCurveDefaults::copy(*this); }
 
 void OdGeCurve3d::getInterval(OdGeInterval& interval, OdGePoint3d& start, OdGePoint3d& end) const {
-  getInterval(interval);
-  if (interval.isBoundedBelow())
-    start = evalPoint(interval.lowerBound());
-  if (interval.isBoundedAbove())
-    end = evalPoint(interval.upperBound());
+  OdGeCurveDefaults::getInterval(*this, interval, start, end);
 }
 
 bool OdGeCurve3d::setInterval(const OdGeInterval&) { return false; }
@@ -26,34 +19,16 @@ OdGePoint3d OdGeCurve3d::evalPoint(double param) const {
 }
 
 bool OdGeCurve3d::hasStartPoint(OdGePoint3d& point) const {
-  OdGeInterval i;
-  getInterval(i);
-  if (!i.isBoundedBelow())
-    return false;
-  point = evalPoint(i.lowerBound());
-  return true;
+  return OdGeCurveDefaults::hasPointAt(*this, OdGeCurveDefaults::End::kStart, point);
 }
 
 bool OdGeCurve3d::hasEndPoint(OdGePoint3d& point) const {
-  OdGeInterval i;
-  getInterval(i);
-  if (!i.isBoundedAbove())
-    return false;
-  point = evalPoint(i.upperBound());
-  return true;
+  return OdGeCurveDefaults::hasPointAt(*this, OdGeCurveDefaults::End::kEnd, point);
 }
 
-OdGePoint3d OdGeCurve3d::startPoint() const {
-  OdGeInterval i;
-  getInterval(i);
-  return evalPoint(i.lowerBound());
-}
+OdGePoint3d OdGeCurve3d::startPoint() const { return OdGeCurveDefaults::startPoint(*this); }
 
-OdGePoint3d OdGeCurve3d::endPoint() const {
-  OdGeInterval i;
-  getInterval(i);
-  return evalPoint(i.upperBound());
-}
+OdGePoint3d OdGeCurve3d::endPoint() const { return OdGeCurveDefaults::endPoint(*this); }
 
 void OdGeCurve3d::searchRange(double& lower, double& upper) const {
   OdGeInterval i;
@@ -64,9 +39,7 @@ void OdGeCurve3d::searchRange(double& lower, double& upper) const {
 }
 
 void OdGeCurve3d::breakParams(double fromParam, double toParam, std::vector<double>& breaks) const {
-  breaks.clear();
-  for (int i = 0; i <= 8; ++i)
-    breaks.push_back(fromParam + (toParam - fromParam) * i / 8.0);
+  OdGeCurveDefaults::breakParams(fromParam, toParam, breaks);
 }
 
 double OdGeCurve3d::nearestParamIn(const OdGePoint3d& point, double lower, double upper) const {
@@ -105,8 +78,7 @@ bool OdGeCurve3d::isOn(const OdGePoint3d& point, const OdGeTol& tol) const {
 }
 
 bool OdGeCurve3d::isOn(const OdGePoint3d& point, double& param, const OdGeTol& tol) const {
-  param = paramOf(point, tol);
-  return evalPoint(param).distanceTo(point) <= tol.equalPoint();
+  return OdGeCurveDefaults::isOn(*this, point, param, tol);
 }
 
 double OdGeCurve3d::length(double fromParam, double toParam, double tol) const {
@@ -125,13 +97,7 @@ double OdGeCurve3d::length(double fromParam, double toParam, double tol) const {
       breaks, tol);
 }
 
-double OdGeCurve3d::length() const {
-  OdGeInterval i;
-  getInterval(i);
-  if (!i.isBounded())
-    return 0.0;
-  return length(i.lowerBound(), i.upperBound());
-}
+double OdGeCurve3d::length() const { return OdGeCurveDefaults::length(*this); }
 
 double OdGeCurve3d::paramAtLength(double datumParam, double len, bool posParamDir,
                                   double tol) const {
@@ -157,11 +123,7 @@ double OdGeCurve3d::paramAtLength(double datumParam, double len, bool posParamDi
 }
 
 bool OdGeCurve3d::isClosed(const OdGeTol& tol) const {
-  OdGeInterval i;
-  getInterval(i);
-  if (!i.isBounded())
-    return false;
-  return evalPoint(i.lowerBound()).isEqualTo(evalPoint(i.upperBound()), tol);
+  return OdGeCurveDefaults::isClosed(*this, tol);
 }
 
 bool OdGeCurve3d::isPeriodic(double& period) const {
@@ -216,10 +178,7 @@ bool OdGeCurve3d::area(double startParam, double endParam, double& value,
 
 void OdGeCurve3d::getSamplePoints(double fromParam, double toParam, double approxEps,
                                   OdGePoint3dArray& pointArray, OdGeDoubleArray* paramArray) const {
-  pointArray.clear();
-  if (paramArray)
-    paramArray->clear();
-  appendSamplePoints(fromParam, toParam, approxEps, pointArray, paramArray);
+  OdGeCurveDefaults::getSamplePoints(*this, fromParam, toParam, approxEps, pointArray, paramArray);
 }
 
 void OdGeCurve3d::appendSamplePoints(double fromParam, double toParam, double approxEps,
