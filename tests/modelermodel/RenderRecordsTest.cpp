@@ -9,75 +9,39 @@ using namespace ACIS;
 using namespace proceduraltest;
 using acistest::readModel;
 
-std::string counted(const std::string& text) {
-  return "@" + std::to_string(text.size()) + " " + text;
-}
-
-// Each kind's parameters with values of their own, as the kind writes them.
+// Each kind's shader as a file gives it: the counted name, then each parameter's counted name,
+// type code and values (three for a colour or a vector, -4 and -5, one otherwise), numbered
+// from 1; and how many parameters the kind has.
 struct KindCase {
-  const char* name;
-  std::vector<std::pair<const char*, int>> parameters;
+  std::string text;
+  std::size_t parameters;
 };
 
 const KindCase kKinds[] = {
-    {"none", {}},
-    {"chrome", {{"base color", -4}, {"vector", -5}, {"mix", -2}}},
-    {"chrome 2D",
-     {{"ambient factor", -2},
-      {"diffuse factor", -2},
-      {"specular factor", -2},
-      {"chrome factor", -2},
-      {"roughness", -2}}},
-    {"plain", {{"color", -4}}},
-    {"distant",
-     {{"intensity", -2},
-      {"color", -4},
-      {"location", -5},
-      {"to", -5},
-      {"shadows", -6},
-      {"shadow resolution", -1},
-      {"shadow quality", -1},
-      {"shadow softness", -2}}},
-    {"mirror",
-     {{"ambient factor", -2},
-      {"diffuse factor", -2},
-      {"specular factor", -2},
-      {"mirror factor", -2},
-      {"roughness", -2}}},
-    {"phong",
-     {{"ambient factor", -2},
-      {"diffuse factor", -2},
-      {"specular factor", -2},
-      {"exponent", -2},
-      {"specular color", -4}}},
-    {"wrapped checker", {{"size", -2}, {"odd color", -4}, {"even color", -4}}},
-    {"marble",
-     {{"scale", -2},
-      {"detail", -1},
-      {"ground color", -4},
-      {"vein color", -4},
-      {"vein contrast", -2},
-      {"grain", -2},
-      {"grain scale", -2}}},
-    {"simple wood",
-     {{"scale", -2},
-      {"light wood color", -4},
-      {"dark wood color", -4},
-      {"point on axis", -5},
-      {"axis direction", -5},
-      {"noise", -2}}},
+    {"@4 none", 0},
+    {"@6 chrome @10 base color -4 1 2 3 @6 vector -5 4 5 6 @3 mix -2 7", 3},
+    {"@9 chrome 2D @14 ambient factor -2 1 @14 diffuse factor -2 2 @15 specular factor -2 3 "
+     "@13 chrome factor -2 4 @9 roughness -2 5",
+     5},
+    {"@5 plain @5 color -4 1 2 3", 1},
+    {"@7 distant @9 intensity -2 1 @5 color -4 2 3 4 @8 location -5 5 6 7 @2 to -5 8 9 10 "
+     "@7 shadows -6 11 @17 shadow resolution -1 12 @14 shadow quality -1 13 "
+     "@15 shadow softness -2 14",
+     8},
+    {"@6 mirror @14 ambient factor -2 1 @14 diffuse factor -2 2 @15 specular factor -2 3 "
+     "@13 mirror factor -2 4 @9 roughness -2 5",
+     5},
+    {"@5 phong @14 ambient factor -2 1 @14 diffuse factor -2 2 @15 specular factor -2 3 "
+     "@8 exponent -2 4 @14 specular color -4 5 6 7",
+     5},
+    {"@15 wrapped checker @4 size -2 1 @9 odd color -4 2 3 4 @10 even color -4 5 6 7", 3},
+    {"@6 marble @5 scale -2 1 @6 detail -1 2 @12 ground color -4 3 4 5 @10 vein color -4 6 7 8 "
+     "@13 vein contrast -2 9 @5 grain -2 10 @11 grain scale -2 11",
+     7},
+    {"@11 simple wood @5 scale -2 1 @16 light wood color -4 2 3 4 @15 dark wood color -4 5 6 7 "
+     "@13 point on axis -5 8 9 10 @14 axis direction -5 11 12 13 @5 noise -2 14",
+     6},
 };
-
-std::string shaderText(const KindCase& kind) {
-  std::string text = counted(kind.name);
-  int next = 1;
-  for (const auto& [name, code] : kind.parameters) {
-    text += " " + counted(name) + " " + std::to_string(code);
-    for (int i = 0; i < (code == -4 || code == -5 ? 3 : 1); ++i)
-      text += " " + std::to_string(next++);
-  }
-  return text;
-}
 
 std::string model(const std::string& records, int version = 700) {
   return acistest::satHeader(version) + records +
@@ -86,15 +50,15 @@ std::string model(const std::string& records, int version = 700) {
 
 TEST(RenderRecords, EveryShaderKindKeepsItsParameters) {
   for (const KindCase& kind : kKinds) {
-    SCOPED_TRACE(kind.name);
+    SCOPED_TRACE(kind.text);
     for (int version : {700, 21800}) {
       auto file = roundTripModel(
-          model("rh_light-rh_entity $-1 -1 3 " + shaderText(kind) + " #\r\n", version), version);
+          model("rh_light-rh_entity $-1 -1 3 " + kind.text + " #\r\n", version), version);
       ASSERT_TRUE(file);
       auto* light = firstRecord<RH_Light>(*file);
       ASSERT_TRUE(light && light->shader());
-      EXPECT_EQ(light->shader()->parameterCount(), kind.parameters.size());
-      if (!kind.parameters.empty()) {
+      EXPECT_EQ(light->shader()->parameterCount(), kind.parameters);
+      if (kind.parameters > 0) {
         EXPECT_EQ(light->shader()->values(0)[0], 1.0);
       }
     }
@@ -107,11 +71,10 @@ TEST(RenderRecords, AMaterialAndARenderAttributeOnABody) {
       "render-rbase-attrib $-1 -1 $-1 $-1 $0 $2 $3 7 2 1 0 0 0 1 0 0 0 1 5 6 7 2 no_rotate "
       "no_reflect no_shear #\r\n"
       "rh_material-rh_entity $-1 -1 0 " +
-      shaderText(kKinds[3]) + " " + shaderText(kKinds[6]) + " " + shaderText(kKinds[0]) + " " +
-      shaderText(kKinds[9]) +
+      kKinds[3].text + " " + kKinds[6].text + " " + kKinds[0].text + " " + kKinds[9].text +
       " #\r\n"
       "rh_background-rh_entity $-1 -1 1 " +
-      shaderText(kKinds[7]) + " #\r\n";
+      kKinds[7].text + " #\r\n";
   // (SAB gives the transform a literal section of its own.)
   {
     auto file = roundTripModel(model(records), 700);
