@@ -344,78 +344,6 @@ void BM_MillionLines(benchmark::State& state) {
   state.counters["peak_x_file"] = figures.peakMegabytes / fileMegabytes;
 }
 
-// A drawing of `count` images, each with a definition of its own naming `file` (a picture of
-// `pixels` x `pixels`), one unit square each in rows of fifty.
-std::string imagesOfOneFile(const std::string& file, int pixels, int count) {
-  const std::string side = std::to_string(pixels), pixel = std::to_string(1.0 / pixels);
-  const auto groups = [](std::initializer_list<std::pair<int, std::string>> items) {
-    std::string text;
-    for (const auto& [code, value] : items) text += std::to_string(code) + "\n" + value + "\n";
-    return text;
-  };
-  std::string entities, definitions, names;
-  for (int i = 0; i < count; ++i) {
-    const std::string image = std::to_string(0x1000 + 2 * i), def = std::to_string(0x1001 + 2 * i);
-    entities += groups({{0, "IMAGE"},
-                        {5, image},
-                        {100, "AcDbEntity"},
-                        {8, "0"},
-                        {100, "AcDbRasterImage"},
-                        {90, "0"},
-                        {10, std::to_string(1.2 * (i % 50))},
-                        {20, std::to_string(1.2 * (i / 50))},
-                        {30, "0"},
-                        {11, pixel},
-                        {21, "0"},
-                        {31, "0"},
-                        {12, "0"},
-                        {22, pixel},
-                        {32, "0"},
-                        {13, side},
-                        {23, side},
-                        {340, def},
-                        {70, "7"},
-                        {280, "0"},
-                        {281, "50"},
-                        {282, "50"},
-                        {283, "0"}});
-    names += groups({{3, "PIC" + std::to_string(i)}, {350, def}});
-    definitions += groups({{0, "IMAGEDEF"},
-                           {5, def},
-                           {330, "50"},
-                           {100, "AcDbRasterImageDef"},
-                           {90, "0"},
-                           {1, file},
-                           {10, side},
-                           {20, side},
-                           {11, pixel},
-                           {21, pixel},
-                           {280, "1"},
-                           {281, "0"}});
-  }
-  return groups({{0, "SECTION"},
-                 {2, "HEADER"},
-                 {9, "$ACADVER"},
-                 {1, "AC1015"},
-                 {0, "ENDSEC"},
-                 {0, "SECTION"},
-                 {2, "ENTITIES"}}) +
-         entities +
-         groups({{0, "ENDSEC"},
-                 {0, "SECTION"},
-                 {2, "OBJECTS"},
-                 {0, "DICTIONARY"},
-                 {5, "C"},
-                 {100, "AcDbDictionary"},
-                 {3, "ACAD_IMAGE_DICT"},
-                 {350, "50"},
-                 {0, "DICTIONARY"},
-                 {5, "50"},
-                 {330, "C"},
-                 {100, "AcDbDictionary"}}) +
-         names + definitions + groups({{0, "ENDSEC"}, {0, "EOF"}});
-}
-
 void BM_ImagesOfOnePicture(benchmark::State& state) {
   constexpr int kPixels = 4000;
   const fs::path folder = workFolder() / "images";
@@ -428,7 +356,8 @@ void BM_ImagesOfOnePicture(benchmark::State& state) {
   const auto drawingOf = [&](int count) {
     const fs::path drawing = folder / ("images" + std::to_string(count) + ".dxf");
     if (!fs::exists(drawing))
-      std::ofstream(drawing, std::ios::binary) << imagesOfOneFile("red.png", kPixels, count);
+      std::ofstream(drawing, std::ios::binary)
+          << kxtest::imagesOfOneFile("red.png", kPixels, count);
     return drawing;
   };
   const fs::path one = drawingOf(1), many = drawingOf(2000);

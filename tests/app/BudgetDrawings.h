@@ -1,6 +1,7 @@
 // Drawings that grow past a conversion's memory budget from a small file, for the tests and the
 // benchmarks of the budget: web lights naming one large photometric file, tori drawn at the
-// most isolines, and a DWF package whose page inflates to millions of lines.
+// most isolines, a DWF package whose page inflates to millions of lines, and thousands of images
+// of one picture file.
 #pragma once
 
 #include <cstdint>
@@ -96,6 +97,74 @@ inline std::string blockInsertedDrawing(const std::string& entities, int inserts
                              {10, std::to_string(i % 20)},
                              {20, std::to_string(i / 20)}});
   return text + budgetDxfGroups({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+inline int defaultImageBrightness(int /*image*/) { return 50; }
+
+// What varies between the drawings of many images of one picture file.
+struct ImagesOfOneFile {
+  // Image i's brightness (its group 281).
+  int (*brightness)(int image) = defaultImageBrightness;
+  // Whether both dictionaries give their merge style (group 281: 1, keep the existing entry).
+  bool dictionaryMergeStyles = false;
+};
+
+// A drawing of `count` images, each with a definition of its own naming the picture file `file`
+// of `pixels` x `pixels`, one unit square each in rows of fifty.
+inline std::string imagesOfOneFile(const std::string& file, int pixels, int count,
+                                   const ImagesOfOneFile& options = {}) {
+  const std::string side = std::to_string(pixels), pixel = std::to_string(1.0 / pixels);
+  std::string entities, definitions, names;
+  for (int i = 0; i < count; ++i) {
+    const std::string image = std::to_string(0x1000 + 2 * i), def = std::to_string(0x1001 + 2 * i);
+    entities += budgetDxfGroups({{0, "IMAGE"},
+                                 {5, image},
+                                 {100, "AcDbEntity"},
+                                 {8, "0"},
+                                 {100, "AcDbRasterImage"},
+                                 {90, "0"},
+                                 {10, std::to_string(1.2 * (i % 50))},
+                                 {20, std::to_string(1.2 * (i / 50))},
+                                 {30, "0"},
+                                 {11, pixel},
+                                 {21, "0"},
+                                 {31, "0"},
+                                 {12, "0"},
+                                 {22, pixel},
+                                 {32, "0"},
+                                 {13, side},
+                                 {23, side},
+                                 {340, def},
+                                 {70, "7"},
+                                 {280, "0"},
+                                 {281, std::to_string(options.brightness(i))},
+                                 {282, "50"},
+                                 {283, "0"}});
+    names += budgetDxfGroups({{3, "PIC" + std::to_string(i)}, {350, def}});
+    definitions += budgetDxfGroups({{0, "IMAGEDEF"},
+                                    {5, def},
+                                    {330, "50"},
+                                    {100, "AcDbRasterImageDef"},
+                                    {90, "0"},
+                                    {1, file},
+                                    {10, side},
+                                    {20, side},
+                                    {11, pixel},
+                                    {21, pixel},
+                                    {280, "1"},
+                                    {281, "0"}});
+  }
+  const std::string mergeStyle = options.dictionaryMergeStyles ? budgetDxfGroups({{281, "1"}}) : "";
+  return kBudgetDrawingHead + budgetDxfGroups({{0, "SECTION"}, {2, "ENTITIES"}}) + entities +
+         budgetDxfGroups({{0, "ENDSEC"},
+                          {0, "SECTION"},
+                          {2, "OBJECTS"},
+                          {0, "DICTIONARY"},
+                          {5, "C"},
+                          {100, "AcDbDictionary"}}) +
+         mergeStyle + budgetDxfGroups({{3, "ACAD_IMAGE_DICT"}, {350, "50"}}) +
+         budgetDxfGroups({{0, "DICTIONARY"}, {5, "50"}, {330, "C"}, {100, "AcDbDictionary"}}) +
+         mergeStyle + names + definitions + budgetDxfGroups({{0, "ENDSEC"}, {0, "EOF"}});
 }
 
 // An IES photometric file of `vertical` x `horizontal` angles over the whole turn (the largest

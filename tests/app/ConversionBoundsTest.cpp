@@ -14,77 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string groups(const std::vector<std::pair<int, std::string>>& items) {
-  std::string text;
-  for (const auto& [code, value] : items) text += std::to_string(code) + "\n" + value + "\n";
-  return text;
-}
-
-const std::string kHead =
-    groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"}});
-
-// `count` images side by side, each with a definition of its own naming `file` (a picture of
-// `pixels` x `pixels`); image i has the brightness brightness(i).
-template <typename Brightness>
-std::string imagesOfOneFile(const std::string& file, int pixels, int count,
-                            const Brightness& brightness) {
-  const std::string side = std::to_string(pixels), pixel = std::to_string(1.0 / pixels);
-  std::string entities, definitions, names;
-  for (int i = 0; i < count; ++i) {
-    const std::string image = std::to_string(0x1000 + 2 * i), def = std::to_string(0x1001 + 2 * i);
-    entities += groups({{0, "IMAGE"},
-                        {5, image},
-                        {100, "AcDbEntity"},
-                        {8, "0"},
-                        {100, "AcDbRasterImage"},
-                        {90, "0"},
-                        {10, std::to_string(1.2 * (i % 50))},
-                        {20, std::to_string(1.2 * (i / 50))},
-                        {30, "0"},
-                        {11, pixel},
-                        {21, "0"},
-                        {31, "0"},
-                        {12, "0"},
-                        {22, pixel},
-                        {32, "0"},
-                        {13, side},
-                        {23, side},
-                        {340, def},
-                        {70, "7"},
-                        {280, "0"},
-                        {281, std::to_string(brightness(i))},
-                        {282, "50"},
-                        {283, "0"}});
-    names += groups({{3, "PIC" + std::to_string(i)}, {350, def}});
-    definitions += groups({{0, "IMAGEDEF"},
-                           {5, def},
-                           {330, "50"},
-                           {100, "AcDbRasterImageDef"},
-                           {90, "0"},
-                           {1, file},
-                           {10, side},
-                           {20, side},
-                           {11, pixel},
-                           {21, pixel},
-                           {280, "1"},
-                           {281, "0"}});
-  }
-  return kHead + groups({{0, "SECTION"}, {2, "ENTITIES"}}) + entities +
-         groups({{0, "ENDSEC"},
-                 {0, "SECTION"},
-                 {2, "OBJECTS"},
-                 {0, "DICTIONARY"},
-                 {5, "C"},
-                 {100, "AcDbDictionary"},
-                 {3, "ACAD_IMAGE_DICT"},
-                 {350, "50"},
-                 {0, "DICTIONARY"},
-                 {5, "50"},
-                 {330, "C"},
-                 {100, "AcDbDictionary"}}) +
-         names + definitions + groups({{0, "ENDSEC"}, {0, "EOF"}});
-}
-
 // A solid fill of a thousand random triangles, which crosses itself everywhere, in a block
 // inserted `inserts` times: some 0.25 s of drawing an insert, well within the drawing steps
 // at twenty.
@@ -149,7 +78,7 @@ TEST_F(ConversionBoundsTest, ManyDefinitionsOfOnePictureConvertItOncePerAdjustme
   for (const auto& c : cases) {
     const std::string drawing =
         dir.write(std::string("images-") + std::to_string(c.conversions) + ".dxf",
-                  imagesOfOneFile("red.png", 64, 2000, c.brightness));
+                  kxtest::imagesOfOneFile("red.png", 64, 2000, {.brightness = c.brightness}));
     std::string output = dir.str() + "/images";
     const std::uint64_t before = odGiArgbPixelReads();
     ASSERT_TRUE(converter().convertFile(drawing, output)) << converter().failureReason();

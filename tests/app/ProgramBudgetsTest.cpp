@@ -66,69 +66,6 @@ MeasuredRun runMeasured(const std::string& arguments, const std::string& folder,
   return run;
 }
 
-// A drawing of `count` images, each with a definition of its own naming the picture file
-// `file` of `pixels` x `pixels`, one unit square each in rows of fifty.
-std::string imagesOfOneFile(const std::string& file, int pixels, int count) {
-  const std::string side = std::to_string(pixels), pixel = std::to_string(1.0 / pixels);
-  std::string entities, definitions, names;
-  for (int i = 0; i < count; ++i) {
-    const std::string image = std::to_string(0x1000 + 2 * i), def = std::to_string(0x1001 + 2 * i);
-    entities += kxtest::budgetDxfGroups({{0, "IMAGE"},
-                                         {5, image},
-                                         {100, "AcDbEntity"},
-                                         {8, "0"},
-                                         {100, "AcDbRasterImage"},
-                                         {90, "0"},
-                                         {10, std::to_string(1.2 * (i % 50))},
-                                         {20, std::to_string(1.2 * (i / 50))},
-                                         {30, "0"},
-                                         {11, pixel},
-                                         {21, "0"},
-                                         {31, "0"},
-                                         {12, "0"},
-                                         {22, pixel},
-                                         {32, "0"},
-                                         {13, side},
-                                         {23, side},
-                                         {340, def},
-                                         {70, "7"},
-                                         {280, "0"},
-                                         {281, "50"},
-                                         {282, "50"},
-                                         {283, "0"}});
-    names += kxtest::budgetDxfGroups({{3, "PIC" + std::to_string(i)}, {350, def}});
-    definitions += kxtest::budgetDxfGroups({{0, "IMAGEDEF"},
-                                            {5, def},
-                                            {330, "50"},
-                                            {100, "AcDbRasterImageDef"},
-                                            {90, "0"},
-                                            {1, file},
-                                            {10, side},
-                                            {20, side},
-                                            {11, pixel},
-                                            {21, pixel},
-                                            {280, "1"},
-                                            {281, "0"}});
-  }
-  return kxtest::kBudgetDrawingHead + kxtest::budgetDxfGroups({{0, "SECTION"}, {2, "ENTITIES"}}) +
-         entities +
-         kxtest::budgetDxfGroups({{0, "ENDSEC"},
-                                  {0, "SECTION"},
-                                  {2, "OBJECTS"},
-                                  {0, "DICTIONARY"},
-                                  {5, "C"},
-                                  {100, "AcDbDictionary"},
-                                  {281, "1"},
-                                  {3, "ACAD_IMAGE_DICT"},
-                                  {350, "50"},
-                                  {0, "DICTIONARY"},
-                                  {5, "50"},
-                                  {330, "C"},
-                                  {100, "AcDbDictionary"},
-                                  {281, "1"}}) +
-         names + definitions + kxtest::budgetDxfGroups({{0, "ENDSEC"}, {0, "EOF"}});
-}
-
 // A picture of `pixels` x `pixels` in one colour.
 void writePicture(const fs::path& path, int pixels, kx::gfx::Argb colour) {
   fs::create_directories(path.parent_path());
@@ -186,7 +123,8 @@ TEST(ProgramBudgets, TwoThousandImagesOfOneFileHoldOneDecodedCopy) {
   dir.write("png.kxc", kPngSettings);
   constexpr int kPixels = 256;
   writePicture(dir.path() / "in" / "red.png", kPixels, kx::gfx::makeArgb(255, 255, 0, 0));
-  dir.write("in/images.dxf", imagesOfOneFile("red.png", kPixels, 2000));
+  dir.write("in/images.dxf",
+            kxtest::imagesOfOneFile("red.png", kPixels, 2000, {.dictionaryMergeStyles = true}));
   const MeasuredRun run = runMeasured("/F in/images.dxf /O out /C png.kxc", dir.str());
   EXPECT_EQ(run.exitStatus, 0) << run.errors;
   EXPECT_NE(run.errors.find("images.dxf: converted in"), std::string::npos) << run.errors;
@@ -218,7 +156,8 @@ TEST(ProgramBudgets, EightWorkersKeepEachBudget) {
   for (int i = 0; i < 4; ++i) {
     const std::string file = "picture" + std::to_string(i) + ".png";
     writePicture(in / file, 512, kx::gfx::makeArgb(255, 0, 0, 255));
-    dir.write("in/images" + std::to_string(i) + ".dxf", imagesOfOneFile(file, 512, 500));
+    dir.write("in/images" + std::to_string(i) + ".dxf",
+              kxtest::imagesOfOneFile(file, 512, 500, {.dictionaryMergeStyles = true}));
   }
   const MeasuredRun run = runMeasured("/D in /O out /C png.kxc", dir.str(), "KESTRIX_JOBS=8");
   EXPECT_NE(run.errors.find("Summary: 4 converted, 2 converted with omissions, 0 empty, 2 failed"),
