@@ -1,5 +1,7 @@
 // The PNG save (platform/gfx/PngWriter.h) against libspng and against rows filtered as libpng
 // does and compressed whole by libdeflate, on the same pictures, at the file sizes each gives.
+// libspng runs at its defaults (every filter, zlib's default strategy) at three levels, and at
+// its fastest settings for a drawing: every row filtered Up, zlib's run strategy (Z_RLE).
 //
 //     build-bench/bench/bench_png_save [picture.png ...] [benchmark flags]
 //
@@ -13,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
 #include <spng.h>
+#include <zlib.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -74,11 +77,16 @@ std::size_t saveOurs(const Picture& picture) {
   return kx::gfx::pngBytes(view, false).size();
 }
 
-// libspng with its own filter choice (every filter, libpng's heuristic) at zlib `level`.
-std::size_t saveSpng(const Picture& picture, int level) {
+// libspng at zlib `level`, with its own filter choice (every filter, libpng's heuristic) and
+// zlib's default strategy, or with `upAndRuns` every row filtered Up and zlib's run strategy.
+std::size_t saveSpng(const Picture& picture, int level, bool upAndRuns = false) {
   spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
   spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
   spng_set_option(ctx, SPNG_IMG_COMPRESSION_LEVEL, level);
+  if (upAndRuns) {
+    spng_set_option(ctx, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP);
+    spng_set_option(ctx, SPNG_IMG_COMPRESSION_STRATEGY, Z_RLE);
+  }
   spng_ihdr header{};
   header.width = static_cast<std::uint32_t>(picture.width);
   header.height = static_cast<std::uint32_t>(picture.height);
@@ -177,6 +185,9 @@ int main(int argc, char** argv) {
         })
         ->UseRealTime();
   }
+  benchmark::RegisterBenchmark("Spng/up_rle/level:6", [](benchmark::State& state) {
+    measure(state, [](const Picture& picture) { return saveSpng(picture, 6, true); });
+  })->UseRealTime();
   for (int level : {1, 3, 6, 9}) {
     benchmark::RegisterBenchmark(("Libdeflate/level:" + std::to_string(level)).c_str(),
                                  [level](benchmark::State& state) {
