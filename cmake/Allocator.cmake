@@ -1,7 +1,7 @@
 # kx_use_allocator(target)
 # Links the general heap chosen by KESTRIX_ALLOCATOR into a program: mimalloc (libmimalloc-dev)
 # or jemalloc (libjemalloc-dev), which replace malloc, free and their kin for the whole process,
-# or the system's (glibc). Measured side by side (bench/README.md, "The general heap"): mimalloc
+# or the system's (glibc). Measured side by side (bench/DECISIONS.md, "The general heap"): mimalloc
 # gave the shortest start-up and the fastest reads of large drawings, jemalloc the fastest
 # entity-dense loads and the start-up of glibc; glibc with glibc.malloc.hugetlb=1 came between.
 # The sanitizers replace malloc themselves, and neither allocator has a mode of theirs: sanitizer
