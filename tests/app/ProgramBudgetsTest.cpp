@@ -80,6 +80,7 @@ const std::string kPngSettings =
 
 const std::string kOutline = "fill drawn as its outline for want of memory";
 const std::string kStepsSpent = "the drawing needs more than 10000000 drawing steps";
+const std::string kTimeSpent = "the drawing takes more than 60 s to convert";
 
 std::size_t countOf(const std::string& text, const std::string& part) {
   std::size_t count = 0;
@@ -163,8 +164,17 @@ TEST(ProgramBudgets, EightWorkersKeepEachBudget) {
   EXPECT_NE(run.errors.find("Summary: 4 converted, 2 converted with omissions, 0 empty, 2 failed"),
             std::string::npos)
       << run.errors;
-  EXPECT_EQ(countOf(run.errors, kOutline), 2u) << run.errors;
-  EXPECT_EQ(countOf(run.errors, kStepsSpent), 2u) << run.errors;
+  // Each fill of ten thousand triangles is drawn as its outline. The inserted drawings stop at
+  // their drawing steps, or, where the sanitizers on two cores make a step slower than the
+  // budget's 60 s allow for, at the time budget first (and may have met the fill's memory by
+  // then too): either stop is that worker's budget kept.
+  for (const char* name : {"in/triangles0.dxf: converted", "in/triangles1.dxf: converted"}) {
+    const std::size_t at = run.errors.find(name);
+    ASSERT_NE(at, std::string::npos) << run.errors;
+    const std::string line = run.errors.substr(at, run.errors.find('\n', at) - at);
+    EXPECT_NE(line.find(kOutline), std::string::npos) << line;
+  }
+  EXPECT_EQ(countOf(run.errors, kStepsSpent) + countOf(run.errors, kTimeSpent), 2u) << run.errors;
   if (kPeaksCompared) {
     EXPECT_LT(run.peakBytes, 8 * OdMemoryBudget::forOneOf(8) + (512ull << 20));
   }
