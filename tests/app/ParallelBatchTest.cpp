@@ -326,12 +326,27 @@ TEST(ParallelBatch, WorkersAboutToStartCountAsBusy) {
   };
   constexpr std::size_t kDrawings = 6;
   std::vector<std::size_t> shares(kDrawings, 0);
+  // A drawing ends only once those started before it have read their shares, so that the last
+  // one, whose start ends the expectation, starts after all of them: on a loaded machine a worker
+  // could be held between starting a drawing and reading its share while the other ran through
+  // the rest.
+  std::mutex sharesMutex;
+  std::condition_variable sharesRead;
+  std::vector<bool> read(kDrawings, false);
   {
     BatchWorkers workers(
         std::make_unique<ShareReader>(), 2, [] { return std::make_unique<ShareReader>(); },
         {0, 1, 2, 3, 4, 5}, nullptr,
         [&](DrawingConverter& converter, std::size_t index) {
-          shares[index] = static_cast<ShareReader&>(converter).share_->threadsForOneConversion();
+          const std::size_t share =
+              static_cast<ShareReader&>(converter).share_->threadsForOneConversion();
+          std::unique_lock lock(sharesMutex);
+          shares[index] = share;
+          read[index] = true;
+          sharesRead.notify_all();
+          sharesRead.wait(lock, [&] {
+            return std::all_of(read.begin(), read.begin() + index, [](bool r) { return r; });
+          });
           return DrawingOutcome{};
         });
     for (std::size_t index = 0; index < kDrawings; ++index) ASSERT_TRUE(workers.take(index));
