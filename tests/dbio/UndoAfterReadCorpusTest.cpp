@@ -1,6 +1,7 @@
 // Undo on a drawing read from a file works as on a new one: a variable of a small DXF drawing,
 // and on every corpus DWG and DXF drawing LTSCALE, GRIDMODE, TILEMODE and CTAB changed in one undo
-// step, come back with one undo.
+// step, come back with one undo, and one redo makes the change again (a redo once left a switch
+// between sheets out: the block table put back first had made the sheet current already).
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -112,6 +113,8 @@ void expectOneUndoPutsBackAllFourIn(kxdump::Kernel& kernel, const std::string& r
   EXPECT_NE(changed.ctab, before.ctab);
   odDbUndoLastStep(db);
   EXPECT_EQ(snapshotOf(db), before);
+  odDbRedoLastStep(db);
+  EXPECT_EQ(snapshotOf(db), changed);
 }
 
 void expectOneUndoPutsBackAllFour(const std::string& relative) {

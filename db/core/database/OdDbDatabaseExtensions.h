@@ -53,9 +53,11 @@ class OdDbLayoutSwitchPE : public OdRxObject {
  public:
   // Makes `layout` current again through the layout switch, which records the switch it undoes
   // (the redo); a `sheetBlock` that is not null becomes the sheet again when `layout` is the model
-  // layout.
+  // layout. `switchedTo` is the layout the undone switch made current: when the objects put back
+  // before this (the block table's sheet block) made `layout` current already, the way back to
+  // `switchedTo` is recorded all the same, or a redo would leave that switch out.
   virtual void restoreLayout(OdDbDatabase* db, const OdDbObjectId& layout,
-                             const OdDbObjectId& sheetBlock) = 0;
+                             const OdDbObjectId& sheetBlock, const OdDbObjectId& switchedTo) = 0;
 };
 
 // The attached implementations; 255 "Not initialized yet" when none is attached.

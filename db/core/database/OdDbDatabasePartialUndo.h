@@ -18,10 +18,12 @@ void odRecordSysVarEventUndo(OdDbDatabase* db, const OdString& name, bool change
 void odRecordUserVariableUndo(OdDbDatabase* db, int which);
 
 // A switch of the current layout (opcode 2, OdDbLayoutSwitchUndo.cpp): the layout current before
-// it, and the sheet block before it when the switch makes another block the sheet (else null).
-// Every switch records one before it changes anything: the layout manager's, and TILEMODE's.
+// it, the sheet block before it when the switch makes another block the sheet (else null), and
+// the layout it makes current. Every switch records one before it changes anything: the layout
+// manager's, and TILEMODE's.
 void odRecordLayoutSwitchUndo(OdDbDatabase* db, const OdDbObjectId& previousLayout,
-                              const OdDbObjectId& previousSheetBlock);
+                              const OdDbObjectId& previousSheetBlock,
+                              const OdDbObjectId& switchedTo);
 // The layout of the current space: the model layout while TILEMODE is on, else the sheet's.
 OdDbObjectId odDbCurrentLayoutOfSpace(OdDbDatabase* db);
 // The replay of opcode 2 (after the opcode is read), for OdDbDatabase::applyPartialUndo.

@@ -30,22 +30,25 @@ OdDbObjectId odDbCurrentLayoutOfSpace(OdDbDatabase* db) {
 }
 
 void odRecordLayoutSwitchUndo(OdDbDatabase* db, const OdDbObjectId& previousLayout,
-                              const OdDbObjectId& previousSheetBlock) {
+                              const OdDbObjectId& previousSheetBlock,
+                              const OdDbObjectId& switchedTo) {
   OdDbMemoryDwgFilerPtr record = odDbNewDatabaseUndoRecord(db, kLayoutSwitchOpcode);
   if (record.isNull()) return;
   record->wrSoftPointerId(previousLayout);
   record->wrSoftPointerId(previousSheetBlock);
+  record->wrSoftPointerId(switchedTo);
   odDbKeepDatabaseUndoRecord(db, record);
 }
 
 void odDbReplayLayoutSwitchUndo(OdDbDatabase* db, OdDbDwgFiler* record) {
   const OdDbObjectId layout = record->rdSoftPointerId();
   const OdDbObjectId sheetBlock = record->rdSoftPointerId();
+  const OdDbObjectId switchedTo = record->rdSoftPointerId();
   if (OdDbLayoutSwitchPE* layouts = odDbLayoutSwitchIfAttached()) {
-    layouts->restoreLayout(db, layout, sheetBlock);
+    layouts->restoreLayout(db, layout, sheetBlock, switchedTo);
     return;
   }
-  odRecordLayoutSwitchUndo(db, odDbCurrentLayoutOfSpace(db), OdDbObjectId());
+  odRecordLayoutSwitchUndo(db, odDbCurrentLayoutOfSpace(db), OdDbObjectId(), layout);
   const bool model = layout == layoutOfSpaceBlock(db->idOfModelSpaceBlock());
   OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(db);
   const OdDbObjectId block = model ? db->idOfModelSpaceBlock() : db->idOfPaperSpaceBlock();

@@ -77,7 +77,7 @@ void OdDbDatabase::setTILEMODE(bool on) {
   const OdDbObjectId layout = space ? space->layoutObjectId() : OdDbObjectId();
   if (layout.isNull() || layout.openObject(OdDb::kForRead).isNull())
     throw OdError(eSetActiveLayoutFailed);
-  odRecordLayoutSwitchUndo(this, odDbCurrentLayoutOfSpace(this), OdDbObjectId());
+  odRecordLayoutSwitchUndo(this, odDbCurrentLayoutOfSpace(this), OdDbObjectId(), layout);
   odDbChangeHeader(this, u"TILEMODE", [&] {
     rec->m_header.tilemode = on;
     rec->m_currentSpaceBlockId = block;

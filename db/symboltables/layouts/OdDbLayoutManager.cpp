@@ -4,9 +4,9 @@
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/database/OdDbDatabasePartialUndo.h"
 #include "db/core/header/OdDbHeaderNotify.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/blocks/OdDbBlockTable.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/layouts/OdDbLayout.h"
 #include "db/symboltables/viewports/OdDbViewportTable.h"
 #include "db/symboltables/viewports/OdDbViewportTableRecord.h"
@@ -108,7 +108,8 @@ void OdDbLayoutManager::switchLayout(OdDbDatabase* db, const OdDbObjectId& newId
   const OdDbObjectId blockId = layout->getBlockTableRecordId();
   const bool isModel = blockId == db->idOfModelSpaceBlock();
   const bool swapsSheet = !isModel && blockId != db->idOfPaperSpaceBlock();
-  odRecordLayoutSwitchUndo(db, oldId, swapsSheet ? db->idOfPaperSpaceBlock() : OdDbObjectId());
+  odRecordLayoutSwitchUndo(db, oldId, swapsSheet ? db->idOfPaperSpaceBlock() : OdDbObjectId(),
+                           newId);
   if (swapsSheet)
     openLayoutObjectAs<OdDbBlockTable>(db->idOfBlockTable(), OdDb::kForWrite)
         ->swapPaperSpaceBlock(blockId);

@@ -4,6 +4,7 @@
 // that was current is the model layout (a switch from it made another paper layout's block the
 // sheet).
 #include "db/core/database/OdDbDatabaseExtensions.h"
+#include "db/core/database/OdDbDatabasePartialUndo.h"
 #include "db/symboltables/blocks/OdDbBlockTable.h"
 #include "db/symboltables/layouts/OdDbLayout.h"
 #include "db/symboltables/layouts/OdDbLayoutManager.h"
@@ -14,10 +15,17 @@ namespace {
 
 class LayoutSwitchRestore : public OdDbLayoutSwitchPE {
  public:
-  void restoreLayout(OdDbDatabase* db, const OdDbObjectId& layoutId,
-                     const OdDbObjectId& sheetBlock) override {
+  void restoreLayout(OdDbDatabase* db, const OdDbObjectId& layoutId, const OdDbObjectId& sheetBlock,
+                     const OdDbObjectId& switchedTo) override {
     OdDbLayoutManager* manager = odDbLayoutManager();
     if (!manager) throw OdError(eNotInitializedYet);
+    if (manager->currentLayoutId(db) == layoutId) {
+      // A switch between sheets swapped the sheet block, and the block table put back before
+      // this made the layout current again: the switch itself is left to record for redo.
+      if (switchedTo.isValid() && switchedTo != layoutId)
+        odRecordLayoutSwitchUndo(db, switchedTo, OdDbObjectId(), layoutId);
+      return;
+    }
     manager->setCurrentLayoutId(db, layoutId);
     if (sheetBlock.isNull() || sheetBlock == db->idOfPaperSpaceBlock()) return;
     OdDbObjectPtr object = layoutId.openReferencedOrThrow(OdDb::kForRead);
