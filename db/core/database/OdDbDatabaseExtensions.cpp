@@ -7,6 +7,7 @@
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbDatabaseReadPE, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbDefaultContentPE, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbLayoutSwitchPE, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbHeaderRecordsPE, OdRxObject)
 
 namespace {
 template <class Extension>
@@ -28,14 +29,17 @@ OdDbDatabaseReadPE& odDbReadPath() { return required<OdDbDatabaseReadPE>(); }
 OdDbDefaultContentPE& odDbDefaultContent() { return required<OdDbDefaultContentPE>(); }
 OdDbDefaultContentPE* odDbDefaultContentIfAttached() { return attached<OdDbDefaultContentPE>(); }
 OdDbLayoutSwitchPE* odDbLayoutSwitchIfAttached() { return attached<OdDbLayoutSwitchPE>(); }
+OdDbHeaderRecordsPE* odDbHeaderRecordsIfAttached() { return attached<OdDbHeaderRecordsPE>(); }
 
 void odDbRegisterDatabaseExtensionClasses() {
   if (!OdDbDatabaseReadPE::desc()) OdDbDatabaseReadPE::rxInitClass();
   if (!OdDbDefaultContentPE::desc()) OdDbDefaultContentPE::rxInitClass();
   if (!OdDbLayoutSwitchPE::desc()) OdDbLayoutSwitchPE::rxInitClass();
+  if (!OdDbHeaderRecordsPE::desc()) OdDbHeaderRecordsPE::rxInitClass();
 }
 
 void odDbUnregisterDatabaseExtensionClasses() {
+  if (OdDbHeaderRecordsPE::desc()) OdDbHeaderRecordsPE::rxUninitClass();
   if (OdDbLayoutSwitchPE::desc()) OdDbLayoutSwitchPE::rxUninitClass();
   if (OdDbDefaultContentPE::desc()) OdDbDefaultContentPE::rxUninitClass();
   if (OdDbDatabaseReadPE::desc()) OdDbDatabaseReadPE::rxUninitClass();

@@ -60,12 +60,30 @@ class OdDbLayoutSwitchPE : public OdRxObject {
                              const OdDbObjectId& sheetBlock, const OdDbObjectId& switchedTo) = 0;
 };
 
+// What header setters ask of records the core does not know (the symbol-table library attaches
+// it at module start): the multileader style CMLEADERSTYLE names sets MLEADERSCALE and bounds
+// it, and CANNOSCALE set while a floating viewport is current goes to that viewport.
+class OdDbHeaderRecordsPE : public OdRxObject {
+  ODRX_DECLARE_MEMBERS(OdDbHeaderRecordsPE);
+
+ public:
+  // False for an object that is not a multileader style; else its annotative flag and overall
+  // scale.
+  virtual bool mleaderStyleScale(const OdDbObject* style, bool& annotative,
+                                 double& overallScale) = 0;
+  // Gives a viewport entity the annotation scale; false for an object that is not one.
+  virtual bool storeViewportAnnotationScale(OdDbObject* viewport, OdRxObject* scale) = 0;
+  // The current viewport of a paper layout; null for an object that is not one.
+  virtual OdDbObjectId currentViewportOfLayout(const OdDbObject* layout) = 0;
+};
+
 // The attached implementations; 255 "Not initialized yet" when none is attached.
 OdDbDatabaseReadPE& odDbReadPath();
 OdDbDefaultContentPE& odDbDefaultContent();
 // Null when none is attached: for callers that can tell a database nothing was attached to.
 OdDbDefaultContentPE* odDbDefaultContentIfAttached();
 OdDbLayoutSwitchPE* odDbLayoutSwitchIfAttached();
+OdDbHeaderRecordsPE* odDbHeaderRecordsIfAttached();
 
 void odDbRegisterDatabaseExtensionClasses();
 void odDbUnregisterDatabaseExtensionClasses();

@@ -184,12 +184,40 @@ OdRxObjectPtr OdDbDatabase::modelAnnotationScale() {
   return rec->m_currentAnnotationScale;
 }
 
+namespace {
+
+// While a floating viewport of the sheet is current, the scale is that viewport's: given to it,
+// true. Paper space itself current refuses the scale (in an undo's replay too). False, nothing
+// done, in model space, while loading, and when the current viewport cannot be opened.
+bool storeScaleInCurrentViewport(OdDbDatabase* db, OdRxObject* scale) {
+  if (db->getTILEMODE() || db->isBeingLoaded()) return false;
+  OdDbHeaderRecordsPE* records = odDbHeaderRecordsIfAttached();
+  if (!records) return false;
+  OdDbObjectPtr block = db->idOfPaperSpaceBlock().openObject(OdDb::kForRead);
+  const OdDbLayoutBlock* space = odDbLayoutBlock(block.get());
+  if (!space) return false;
+  const OdDbObjectPtr layout = space->layoutObjectId().openReferencedOrThrow(OdDb::kForRead);
+  const OdDbLayoutViewports* viewports = odDbLayoutViewports(layout.get());
+  if (!viewports) throw OdError_NotThatKindOfClass();
+  const OdDbObjectId current = records->currentViewportOfLayout(layout.get());
+  if (!current.differentTarget(viewports->overallViewportObjectId()))
+    throw makeInvalidSysvarValueError(u"CANNOSCALE");
+  OdDbObjectPtr viewport = current.openObject(OdDb::kForWrite);
+  if (viewport.isNull()) return false;
+  if (!records->storeViewportAnnotationScale(viewport.get(), scale))
+    throw OdError_NotThatKindOfClass();
+  return true;
+}
+
+}  // namespace
+
 // The undo record (139) keeps the replaced scale by its name, empty for none. An undo may hand
 // back none: the drawing had no current scale yet, or the scale is gone since.
 void OdDbDatabase::setCANNOSCALE(OdRxObject* scale) {
   if (!scale && !isUndoing()) throw makeInvalidSysvarValueError(u"CANNOSCALE");
   // Checked before anything is told or recorded.
   const OdDbAnnotationScalePtr checked(scale);
+  if (storeScaleInCurrentViewport(this, scale)) return;
   const OdString name(u"CANNOSCALE");
   odDbHeaderWillChange(this, name);
   if (OdDbMemoryDwgFilerPtr record = odDbNewDatabaseUndoRecord(this, 139); !record.isNull()) {

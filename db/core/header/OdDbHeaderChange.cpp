@@ -2,6 +2,7 @@
 #include <cmath>
 #include "db/core/OdDbContainers.h"
 #include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseExtensions.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/header/OdDbHeaderNotify.h"
 #include "db/core/object/OdDbObjectImpl.h"
@@ -225,6 +226,20 @@ void keepTextHeightInStep(OdDbDatabase* db, bool styleChanged) {
     record->setLastHeightUsed(impl->m_header.textsize);
 }
 
+// MLEADERSCALE from the multileader style just made current: 0 for an annotative one, else the
+// style's overall scale, set through its own rules and undo. A style that cannot be opened
+// leaves it as it is.
+void setMLeaderScaleFromStyle(OdDbDatabase* db, const OdDbObjectId& styleId) {
+  OdDbHeaderRecordsPE* records = odDbHeaderRecordsIfAttached();
+  if (!records) return;
+  const OdDbObjectPtr style = styleId.openObject(OdDb::kForRead);
+  bool annotative = false;
+  double overallScale = 1.0;
+  if (style.isNull() || !records->mleaderStyleScale(style.get(), annotative, overallScale)) return;
+  static const int scaleIndex = odDbHeaderVarIndex(OdString(u"MLEADERSCALE"));
+  odDbSetHeaderVariable(db, scaleIndex, annotative ? 0.0 : overallScale);
+}
+
 }  // namespace
 
 void odDbSetHeaderVariable(OdDbDatabase* db, int index, const OdDbHeaderValue& given) {
@@ -239,18 +254,21 @@ void odDbSetHeaderVariable(OdDbDatabase* db, int index, const OdDbHeaderValue& g
   const OdDbHeaderValue stored = odDbHeaderVarValue(db, index);
   const bool textSize = name == u"TEXTSIZE";
   const bool textStyle = name == u"TEXTSTYLE";
+  // A multileader style set again is set all the same: MLEADERSCALE follows it anew.
+  const bool mleaderStyle = name == u"CMLEADERSTYLE";
   if (textSize) {
     // A height within 1e-10 of the stored one, or a NaN, is no change.
     const double d = std::get<double>(stored) - std::get<double>(value);
     if (!(d < -1e-10 || d > 1e-10)) return;
   }
   if (!replaying(db)) odDbCheckVariableValue(db, *rule, value);
-  if (!textSize && sameValue(kind, stored, value)) return;
+  if (!textSize && !mleaderStyle && sameValue(kind, stored, value)) return;
   odDbHeaderWillChange(db, name);
   recordUndo(db, *rule, kind, stored);
   odDbHeaderVarStore(db, index, value);
   odDbHeaderChanged(db, name);
   if (textSize || textStyle) keepTextHeightInStep(db, textStyle);
+  if (mleaderStyle) setMLeaderScaleFromStyle(db, std::get<OdDbObjectId>(value));
 }
 
 OdDbHeaderValue odDbDimensionVariableValue(const OdDbDatabase* db, int index) {

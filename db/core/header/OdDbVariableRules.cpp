@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 #include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseExtensions.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/header/OdDbIdVariableCheck.h"
 #include "db/core/OdDimensionInfo.h"
@@ -396,6 +397,22 @@ bool odIsLineweightValue(OdInt64 value) {
   return false;
 }
 
+namespace {
+
+// The current multileader style's annotative flag; a style that is gone, cannot be opened or
+// is of a library not loaded counts as not annotative.
+bool currentMLeaderStyleIsAnnotative(OdDbDatabase* db) {
+  OdDbHeaderRecordsPE* records = odDbHeaderRecordsIfAttached();
+  if (!records || !db) return false;
+  const OdDbObjectPtr style = db->getCMLEADERSTYLE().openObject(OdDb::kForRead);
+  bool annotative = false;
+  double scale = 1.0;
+  return !style.isNull() && records->mleaderStyleScale(style.get(), annotative, scale) &&
+         annotative;
+}
+
+}  // namespace
+
 void odDbCheckVariableValue(OdDbDatabase* db, const OdDbVariableRule& rule,
                             const OdDbHeaderValue& value) {
   const auto* integer = std::get_if<OdInt64>(&value);
@@ -414,8 +431,12 @@ void odDbCheckVariableValue(OdDbDatabase* db, const OdDbVariableRule& rule,
         throw makeInvalidSysvarRealRangeError(OdString(rule.name), rule.shownLo, rule.shownHi);
       return;
     case R::kNotNegative:
+      if (real && *real < 0.0) refuse(rule);
+      return;
     case R::kMleaderScale:
       if (real && *real < 0.0) refuse(rule);
+      // Under an annotative style the scale follows the viewports: it stays 0.
+      if (real && *real != 0.0 && currentMLeaderStyleIsAnnotative(db)) refuse(rule);
       return;
     case R::kPositive:
       if (real && *real <= 0.0) refuse(rule);

@@ -5,6 +5,7 @@
 #include "db/core/database/OdDbDatabasePartialUndo.h"
 #include "db/core/header/OdDbHeaderNotify.h"
 #include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/OdDbHeaderRecords.h"
 #include "db/symboltables/blocks/OdDbBlockTable.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/layouts/OdDbLayout.h"
@@ -295,9 +296,11 @@ void odDbLayoutManagerInitClasses() {
   OdDbLayoutManagerReactor::rxInitClass();
   OdDbLayoutManager::rxInitClass();
   odDbAttachLayoutSwitchRestore();
+  odDbAttachHeaderRecords();
 }
 
 void odDbLayoutManagerUninitClasses() {
+  odDbDetachHeaderRecords();
   odDbDetachLayoutSwitchRestore();
   {
     std::lock_guard<std::mutex> guard(sharedManagerLock());
