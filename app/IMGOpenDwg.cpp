@@ -3,12 +3,12 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
-#include "app/ProcessEnd.h"
 #include "app/ProcessSettings.h"
 #include "app/ThreadShare.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdThreadsCounter.h"
+#include "platform/startup/ProcessEnd.h"
 
 int truncatedPixels(double v) {
   if (std::isnan(v)) return 0;
@@ -68,7 +68,9 @@ std::uint64_t CIMGOpenDwg::memoryBudget() const {
   return OdMemoryBudget::forOneOf(threadShare_ ? threadShare_->conversionsSharing() : 1);
 }
 
-bool CIMGOpenDwg::keepsLastDrawing() const { return leaveLastDrawingAtExit && !kTearDownAtExit; }
+bool CIMGOpenDwg::keepsLastDrawing() const {
+  return leaveLastDrawingAtExit && !odTearsDownAtExit();
+}
 
 void CIMGOpenDwg::releaseLastDrawing() {
   lastDrawing_ = nullptr;

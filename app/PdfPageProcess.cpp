@@ -7,6 +7,7 @@
 #include <string>
 #include "app/PdfPageHelper.h"
 #include "platform/kernel/OdHelperProcess.h"
+#include "platform/startup/OdStartupEntry.h"
 
 namespace {
 
@@ -18,9 +19,7 @@ constexpr char kPdfPageHelperSwitch[] = "--kestrix-internal-pdf-page";
 void enterPdfPageHelperMode(int argc, char** argv, char**) {
   if (odInHelperMode(argc, argv, kPdfPageHelperSwitch, 4)) ::_exit(runPdfPageHelper(argv + 2));
 }
-using PdfPageHelperModeEntry = void (*)(int, char**, char**);
-[[gnu::used, gnu::section(".init_array")]] PdfPageHelperModeEntry pdfPageHelperModeEntry =
-    enterPdfPageHelperMode;
+OD_STARTUP_ENTRY(pdfPageHelperModeEntry, enterPdfPageHelperMode);
 
 PdfPageOutcome pdfPageOutcome(OdHelperEnd end) {
   switch (end) {

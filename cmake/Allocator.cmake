@@ -19,7 +19,7 @@ function(kx_use_allocator target)
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/MimallocOperatorNew.cpp)
     # Its spans in huge pages, behind the same switch as the record pool's and the pictures'.
     if(KESTRIX_HUGE_PAGES)
-      target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/MimallocHugePages.c)
+      target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/startup/program/MimallocHugePages.c)
     endif()
   elseif(KESTRIX_ALLOCATOR STREQUAL "jemalloc")
     find_package(PkgConfig REQUIRED)

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <string>
-#include "platform/kernel/OdSystemLibrary.h"
+#include "platform/startup/OdSystemLibrary.h"
 
 #include <fontconfig/fontconfig.h>
 #include <fribidi.h>

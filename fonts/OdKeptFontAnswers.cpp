@@ -10,6 +10,7 @@
 #include <set>
 #include "fonts/FontLibraries.h"
 #include "platform/kernel/OdRegularFile.h"
+#include "platform/startup/OdStartupSwitch.h"
 
 namespace {
 
@@ -264,8 +265,10 @@ std::string environmentValue(const char* name) {
 }
 
 // Where the answers are kept: the user's cache folder ($XDG_CACHE_HOME, else ~/.cache); none
-// without either.
+// without either, or with the piece "kept-font-answers" of the start-up switch off, when every
+// question goes to fontconfig and nothing is read or written.
 std::string keptAnswersFile() {
+  if (!odStartupPieceOn(kOdKeptFontAnswers)) return std::string();
   std::string cache = environmentValue("XDG_CACHE_HOME");
   if (cache.empty() || cache[0] != '/') {
     const std::string home = environmentValue("HOME");

@@ -12,7 +12,8 @@
 // file added to a configuration or font folder is seen: any difference and the answers are dropped
 // and asked again. The file lives in the user's cache folder, is only read when it is a regular
 // file of at most kMostBytes, and is replaced whole (written beside it, then renamed), so that
-// processes writing it at once leave one complete file.
+// processes writing it at once leave one complete file. The piece "kept-font-answers" of the
+// start-up switch (platform/startup/OdStartupSwitch.h) turns them off: nothing is read or kept.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "platform/gfx/CairoLibrary.h"
 #include <cstdlib>
 #include "platform/gfx/GfxError.h"
-#include "platform/kernel/OdSystemLibrary.h"
+#include "platform/startup/OdSystemLibrary.h"
 
 namespace kx::gfx {
 namespace {
@@ -17,13 +17,12 @@ constexpr CairoApi linkedApi() {
 constinit const CairoApi linked = linkedApi();
 
 OdLoadedLibraryApi<CairoApi> loadSharedCairoLibrary() {
-  OdLoadedLibraryApi<CairoApi> loaded;
-  OdSystemLibrary library(KX_CAIRO_LIBRARY, "the 2D drawing library");
-#define KX_CAIRO_RESOLVE(name) library.resolve("cairo_" #name, loaded.api.name);
-  KX_CAIRO_FUNCTIONS(KX_CAIRO_RESOLVE)
+  return odLoadLibraryApi<CairoApi>(KX_CAIRO_LIBRARY, "the 2D drawing library",
+                                    [](OdSystemLibrary& library, CairoApi& api) {
+#define KX_CAIRO_RESOLVE(name) library.resolve("cairo_" #name, api.name);
+                                      KX_CAIRO_FUNCTIONS(KX_CAIRO_RESOLVE)
 #undef KX_CAIRO_RESOLVE
-  loaded.failure = library.failure();
-  return loaded;
+                                    });
 }
 
 }  // namespace

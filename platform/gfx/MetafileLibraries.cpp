@@ -1,51 +1,47 @@
 #include "platform/gfx/MetafileLibraries.h"
-#include "platform/kernel/OdSystemLibrary.h"
+#include "platform/startup/OdSystemLibrary.h"
 
 namespace kx::gfx::detail {
 namespace {
 
 OdLoadedLibraryApi<WmfApi> loadWmf() {
-  OdLoadedLibraryApi<WmfApi> loaded;
   // The player's reading and scanning are in libwmflite, which the library needs. Its own
   // functions first: libuemf (which libemf2svg needs, and the tests link) has some of the same
   // names.
-  OdSystemLibrary library(KX_WMF_LIBRARY, "the Windows metafile library", true);
-  WmfApi& api = loaded.api;
-  library.resolve("wmf_api_create", api.apiCreate);
-  library.resolve("wmf_api_destroy", api.apiDestroy);
-  library.resolve("wmf_mem_open", api.memOpen);
-  library.resolve("wmf_scan", api.scan);
-  library.resolve("wmf_display_size", api.displaySize);
-  library.resolve("wmf_play", api.play);
-  library.resolve("wmf_stream_create", api.streamCreate);
-  library.resolve("wmf_stream_destroy", api.streamDestroy);
-  library.resolve("wmf_svg_function", api.svgDevice);
-  loaded.failure = library.failure();
-  return loaded;
+  return odLoadLibraryApi<WmfApi>(
+      KX_WMF_LIBRARY, "the Windows metafile library",
+      [](OdSystemLibrary& library, WmfApi& api) {
+        library.resolve("wmf_api_create", api.apiCreate);
+        library.resolve("wmf_api_destroy", api.apiDestroy);
+        library.resolve("wmf_mem_open", api.memOpen);
+        library.resolve("wmf_scan", api.scan);
+        library.resolve("wmf_display_size", api.displaySize);
+        library.resolve("wmf_play", api.play);
+        library.resolve("wmf_stream_create", api.streamCreate);
+        library.resolve("wmf_stream_destroy", api.streamDestroy);
+        library.resolve("wmf_svg_function", api.svgDevice);
+      },
+      true);
 }
 
 OdLoadedLibraryApi<Emf2SvgApi> loadEmf2Svg() {
-  OdLoadedLibraryApi<Emf2SvgApi> loaded;
-  OdSystemLibrary library(KX_EMF2SVG_LIBRARY, "the enhanced metafile library");
-  library.resolve("emf2svg", loaded.api.convert);
-  loaded.failure = library.failure();
-  return loaded;
+  return odLoadLibraryApi<Emf2SvgApi>(
+      KX_EMF2SVG_LIBRARY, "the enhanced metafile library",
+      [](OdSystemLibrary& library, Emf2SvgApi& api) { library.resolve("emf2svg", api.convert); });
 }
 
 OdLoadedLibraryApi<RsvgApi> loadRsvg() {
-  OdLoadedLibraryApi<RsvgApi> loaded;
-  OdSystemLibrary library(KX_RSVG_LIBRARY, "the SVG library");
-  RsvgApi& api = loaded.api;
-  library.resolve("rsvg_handle_new_from_data", api.handleNewFromData);
-  library.resolve("rsvg_handle_set_dpi", api.setDpi);
-  library.resolve("rsvg_handle_get_intrinsic_size_in_pixels", api.intrinsicSizeInPixels);
-  library.resolve("rsvg_handle_get_intrinsic_dimensions", api.intrinsicDimensions);
-  library.resolve("rsvg_handle_render_document", api.renderDocument);
-  // GLib's, found among the libraries librsvg needs.
-  library.resolve("g_object_unref", api.objectUnref);
-  library.resolve("g_error_free", api.errorFree);
-  loaded.failure = library.failure();
-  return loaded;
+  return odLoadLibraryApi<RsvgApi>(
+      KX_RSVG_LIBRARY, "the SVG library", [](OdSystemLibrary& library, RsvgApi& api) {
+        library.resolve("rsvg_handle_new_from_data", api.handleNewFromData);
+        library.resolve("rsvg_handle_set_dpi", api.setDpi);
+        library.resolve("rsvg_handle_get_intrinsic_size_in_pixels", api.intrinsicSizeInPixels);
+        library.resolve("rsvg_handle_get_intrinsic_dimensions", api.intrinsicDimensions);
+        library.resolve("rsvg_handle_render_document", api.renderDocument);
+        // GLib's, found among the libraries librsvg needs.
+        library.resolve("g_object_unref", api.objectUnref);
+        library.resolve("g_error_free", api.errorFree);
+      });
 }
 
 }  // namespace

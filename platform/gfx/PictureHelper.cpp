@@ -19,6 +19,7 @@
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/PictureLimits.h"
 #include "platform/kernel/OdHelperProcess.h"
+#include "platform/startup/OdStartupEntry.h"
 
 namespace kx::gfx::detail {
 namespace {
@@ -193,9 +194,7 @@ std::uint64_t answerOf(PictureWork work, int input, int output, const std::strin
 void enterPictureHelperMode(int argc, char** argv, char**) {
   if (odInHelperMode(argc, argv, kPictureHelperSwitch, 0)) servePictures();
 }
-using PictureHelperModeEntry = void (*)(int, char**, char**);
-[[gnu::used, gnu::section(".init_array")]] PictureHelperModeEntry pictureHelperModeEntry =
-    enterPictureHelperMode;
+OD_STARTUP_ENTRY(pictureHelperModeEntry, enterPictureHelperMode);
 
 // ---- The program's side ----
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <new>
 #include <utility>
-#include "platform/kernel/OdHugePages.h"
 #include "platform/kernel/OdThreadLocal.h"
+#include "platform/startup/OdHugePages.h"
 
 namespace kx::gfx {
 namespace {

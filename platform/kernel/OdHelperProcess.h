@@ -2,12 +2,13 @@
 // a library serves as its own helper) in a mode no user switch reaches, for work on a
 // stranger's bytes by code that can crash, hang or allocate without bound (the PDF renderer, the
 // picture library's readers). The helper's mode is entered before main: a library that starts
-// helpers puts an entry in .init_array that calls odHelperModeArguments() and, in its mode, runs
-// the work and ends with _exit. A fault there ends the helper alone; the program waits for it on
-// the wall clock and kills it when the time is up, and the helper bounds its own processor time
-// and address space (odLimitHelper). A helper never outlives the program: it is killed when the
-// thread that started it ends, however the program ends (SIGKILL too), so a helper is kept and
-// used only by the thread that started it.
+// helpers puts an entry in .init_array (OD_STARTUP_ENTRY, platform/startup/OdStartupEntry.h)
+// that calls odInHelperMode() and, in its mode, runs the work and ends with _exit. A fault there
+// ends the helper alone; the program waits for it on the wall clock and kills it when the time
+// is up, and the helper bounds its own processor time and address space (odLimitHelper). A
+// helper never outlives the program: it is killed when the thread that started it ends, however
+// the program ends (SIGKILL too), so a helper is kept and used only by the thread that started
+// it.
 #pragma once
 
 #include <sys/types.h>

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
-#include "platform/kernel/OdHugePages.h"
 #include "platform/kernel/OdRecordRegion.h"
+#include "platform/startup/OdHugePages.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KX_RECORD_POOL_POISONED 1

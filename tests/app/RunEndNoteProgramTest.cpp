@@ -1,5 +1,5 @@
 // The program notes the end of each run in the user's cache folder: the next run's choice of
-// huge pages (platform/kernel/OdHugePagesChoice.h) rests on that note's time.
+// huge pages (platform/startup/OdHugePagesChoice.h) rests on that note's time.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>

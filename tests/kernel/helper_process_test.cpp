@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "platform/kernel/OdHelperProcess.h"
+#include "platform/startup/OdStartupEntry.h"
 
 namespace {
 
@@ -40,9 +41,7 @@ constexpr char kTestHelperSwitch[] = "--kestrix-test-helper";
 void enterTestHelperMode(int argc, char** argv, char**) {
   if (odInHelperMode(argc, argv, kTestHelperSwitch, 1)) runTestHelper(argv[2]);
 }
-using TestHelperModeEntry = void (*)(int, char**, char**);
-[[gnu::used, gnu::section(".init_array")]] TestHelperModeEntry testHelperModeEntry =
-    enterTestHelperMode;
+OD_STARTUP_ENTRY(testHelperModeEntry, enterTestHelperMode);
 
 OdHelperEnding endOf(const std::string& work, double seconds = 60.0, int output = -1) {
   std::vector<OdHelperDescriptor> descriptors;

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include "platform/kernel/OdHugePages.h"
-#include "platform/kernel/OdHugePagesChoice.h"
+#include "platform/startup/OdHugePages.h"
+#include "platform/startup/OdHugePagesChoice.h"
 
 namespace {
 

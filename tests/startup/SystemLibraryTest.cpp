@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
-#include "platform/kernel/OdSystemLibrary.h"
+#include "platform/startup/OdSystemLibrary.h"
 
 namespace {
 
@@ -35,3 +35,28 @@ TEST(SystemLibraryTest, NamesWhatIsMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LengthApi {
+  std::size_t (*length)(const char*) = nullptr;
+  void (*absent)() = nullptr;
+};
+
+}  // namespace
+
+TEST(SystemLibraryTest, ATableIsMadeByItsResolverWithTheLibrarysFailure) {
+  const OdLoadedLibraryApi<LengthApi> found = odLoadLibraryApi<LengthApi>(
+      "libstdc++.so.6", "the C++ library",
+      [](OdSystemLibrary& library, LengthApi& api) { library.resolve("strlen", api.length); });
+  ASSERT_NE(found.usable(), nullptr) << found.failure;
+  EXPECT_EQ(found.usable()->length("plain"), 5u);
+
+  const OdLoadedLibraryApi<LengthApi> lacking = odLoadLibraryApi<LengthApi>(
+      "libstdc++.so.6", "the C++ library", [](OdSystemLibrary& library, LengthApi& api) {
+        library.resolve("strlen", api.length);
+        library.resolve("kestrixNoSuchFunction", api.absent);
+      });
+  EXPECT_EQ(lacking.usable(), nullptr);
+  EXPECT_EQ(lacking.failure, "the C++ library libstdc++.so.6 lacks kestrixNoSuchFunction");
+}

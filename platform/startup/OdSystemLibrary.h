@@ -1,7 +1,9 @@
 // A system library opened when a drawing first needs it rather than when the program starts:
 // each library linked into the program is loaded (with everything it needs) and relocated at
 // every start, which for the PDF, zip and XML libraries, used by few drawings, cost more than a
-// whole conversion of a small drawing.
+// whole conversion of a small drawing. With the piece "lazy-libraries" of the start-up switch
+// off (OdStartupSwitch.h) the program opens every such library as it starts instead
+// (app/OpenLibrariesAtStart.h), as a program linked with them would.
 #pragma once
 
 #include <string>
@@ -15,6 +17,17 @@ struct OdLoadedLibraryApi {
 
   const Api* usable() const { return failure.empty() ? &api : nullptr; }
 };
+
+class OdSystemLibrary;
+
+// The table `Api` of the library `fileName`, each function found by `resolveAll(library, api)`
+// (which calls library.resolve("name", api.member) for each), with why the library cannot serve:
+// the one way every such table is made. Its caller keeps it in a function's static, so that it
+// is made once per process, on first use.
+template <class Api, class ResolveAll>
+OdLoadedLibraryApi<Api> odLoadLibraryApi(const char* fileName, const char* purpose,
+                                         const ResolveAll& resolveAll,
+                                         bool ownSymbolsFirst = false);
 
 class OdSystemLibrary {
  public:
@@ -47,3 +60,13 @@ class OdSystemLibrary {
   std::string m_openError;
   std::string m_missing;
 };
+
+template <class Api, class ResolveAll>
+OdLoadedLibraryApi<Api> odLoadLibraryApi(const char* fileName, const char* purpose,
+                                         const ResolveAll& resolveAll, bool ownSymbolsFirst) {
+  OdLoadedLibraryApi<Api> loaded;
+  OdSystemLibrary library(fileName, purpose, ownSymbolsFirst);
+  resolveAll(library, loaded.api);
+  loaded.failure = library.failure();
+  return loaded;
+}

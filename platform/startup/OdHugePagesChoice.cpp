@@ -1,4 +1,4 @@
-#include "platform/kernel/OdHugePagesChoice.h"
+#include "platform/startup/OdHugePagesChoice.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include "platform/startup/OdStartupSwitch.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ double secondsSinceLastRun() {
 
 int decideOnce() {
 #if KX_HUGE_PAGES
+  // A plain start reads no note and asks for none.
+  if (!odStartupPieceOn(kOdHugePages)) return 0;
   return odHugePagesWorthAskingAfter(secondsSinceLastRun(), memoryReturnDelaySeconds()) ? 1 : 0;
 #else
   return 0;
@@ -82,6 +85,7 @@ extern "C" int odHugePagesWorthAsking(void) {
 }
 
 extern "C" void odNoteRunEnded(void) {
+  if (!odStartupPieceOn(kOdHugePages)) return;
   char path[4096];
   if (!runEndNotePath(path, sizeof path)) return;
   // The note is only its time of change: made where missing (its folder too), never followed

@@ -1,8 +1,8 @@
 /* The functions ordinary conversions run lie together at the start of the program's code
- * (cmake/program-code-order.txt, placed by the Release link's script, which marks where they
- * start and end). Mapped at once before main, they cost one system call instead of a page fault
- * at each 64 KB stretch of them a conversion first runs, each fault a trap into the system and
- * out of it again on a virtual machine. */
+ * (platform/startup/program-code-order.txt, placed by the Release link's script, which marks where
+ * they start and end). Mapped at once before main, they cost one system call instead of a page
+ * fault at each 64 KB stretch of them a conversion first runs, each fault a trap into the system
+ * and out of it again on a virtual machine. */
 #include <stdint.h>
 #include <sys/mman.h>
 #include <unistd.h>

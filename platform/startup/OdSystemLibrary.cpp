@@ -1,4 +1,4 @@
-#include "platform/kernel/OdSystemLibrary.h"
+#include "platform/startup/OdSystemLibrary.h"
 #include <dlfcn.h>
 
 OdSystemLibrary::OdSystemLibrary(const char* fileName, const char* purpose, bool ownSymbolsFirst)

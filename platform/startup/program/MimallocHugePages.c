@@ -8,7 +8,7 @@
  * program's own initialisers make, and a span mapped before the option is set stays in small
  * pages. That first span is all the heap a small drawing's conversion ever has. */
 #include <mimalloc.h>
-#include "platform/kernel/OdHugePagesChoice.h"
+#include "platform/startup/OdHugePagesChoice.h"
 
 __attribute__((constructor(101))) static void kxAskMimallocForHugePages(void) {
   /* A run after a pause keeps the heap in small pages, as the rest of its memory. */

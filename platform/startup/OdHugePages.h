@@ -2,9 +2,10 @@
 // pixels of large pictures. On the virtual machines the program is measured on, the first touch
 // of every 4 KB page of fresh memory costs tens of microseconds; a 2 MB page is one fault.
 //
-// One switch: the build option KESTRIX_HUGE_PAGES (on by default). Off, where the system
-// refuses the advice, or for a run whose fresh memory is likely the host's again
-// (OdHugePagesChoice.h), the memory is ordinary pages. The general heap is the allocator's
+// Two switches: the build option KESTRIX_HUGE_PAGES (on by default), and at run time the piece
+// "huge-pages" of the start-up switch (OdStartupSwitch.h). Off, where the system refuses the
+// advice, or for a run whose fresh memory is likely the host's again (OdHugePagesChoice.h), the
+// memory is ordinary pages. The general heap is the allocator's
 // (cmake/Allocator.cmake), whose own option for huge pages the same switch sets.
 #pragma once
 

@@ -1,6 +1,6 @@
-#include "platform/kernel/OdHugePages.h"
+#include "platform/startup/OdHugePages.h"
 #include <sys/mman.h>
-#include "platform/kernel/OdHugePagesChoice.h"
+#include "platform/startup/OdHugePagesChoice.h"
 
 bool odAdviseHugePages(void* start, std::size_t bytes) {
 #if KX_HUGE_PAGES

@@ -8,10 +8,11 @@
  * program's last run is still the system's own, that run having ended less than the delay after
  * which the system gives memory back: a run after a pause (a user converting a drawing now and
  * then) takes small pages, conversions one after another take huge ones. Where the system gives
- * nothing back, huge pages are always asked for.
+ * nothing back, huge pages are always asked for. With the piece "huge-pages" of the start-up
+ * switch off (OdStartupSwitch.h) none are asked for and no note is read or written.
  *
  * C linkage: the general heap's option is set from C before any static object is made
- * (cmake/MimallocHugePages.c). */
+ * (platform/startup/program/MimallocHugePages.c). */
 #ifndef OD_HUGE_PAGES_CHOICE_H
 #define OD_HUGE_PAGES_CHOICE_H
 
@@ -24,7 +25,8 @@ extern "C" {
 int odHugePagesWorthAsking(void);
 
 /* Notes the end of this run, when its memory goes back to the system: called as the process
- * ends, for the next run's choice. Does nothing where the note cannot be kept. */
+ * ends, for the next run's choice. Does nothing where the note cannot be kept, or with the
+ * piece off. */
 void odNoteRunEnded(void);
 
 #ifdef __cplusplus

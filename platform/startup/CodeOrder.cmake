@@ -1,0 +1,52 @@
+# kx_place_ordered_code(TARGET)
+# The functions ordinary conversions run (platform/startup/program-code-order.txt, written by
+# scripts/program-code-order) placed together ahead of the rest of a program's code. The system
+# maps a program's code 64 KB at a page fault: spread over the whole of it, the code a small
+# drawing's conversion runs touched 7.5 MB of it; placed together, 4.3 MB, some 50 faults fewer,
+# and a tenth less processor time on a busy machine. Where each function has a section of its
+# own (the Release build, see the top CMakeLists.txt), and while KESTRIX_CODE_ORDER is on.
+function(kx_place_ordered_code target)
+  if(NOT KESTRIX_CODE_ORDER)
+    return()
+  endif()
+  set(list ${PROJECT_SOURCE_DIR}/platform/startup/program-code-order.txt)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+  file(STRINGS ${list} functions REGEX "^[A-Za-z_][A-Za-z0-9_.]*$")
+  list(TRANSFORM functions PREPEND "    *(.text.")
+  list(TRANSFORM functions APPEND ")")
+  list(JOIN functions "\n" kx_ordered_sections)
+  # The program's whole code stays one section named .text, which tools such as valgrind take
+  # the program's functions from: the listed functions first, then what the linker's own script
+  # would have put there (that section is then left empty and dropped).
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}-code-order.ld)
+  file(CONFIGURE OUTPUT ${script} @ONLY CONTENT "SECTIONS
+{
+  .text :
+  {
+    PROVIDE_HIDDEN(kx_ordered_code_start = .);
+@kx_ordered_sections@
+    PROVIDE_HIDDEN(kx_ordered_code_end = .);
+    *(.text.unlikely .text.*_unlikely .text.unlikely.*)
+    *(.text.exit .text.exit.*)
+    *(.text.startup .text.startup.*)
+    *(.text.hot .text.hot.*)
+    *(SORT(.text.sorted.*))
+    *(.text .stub .text.* .gnu.linkonce.t.*)
+    *(.gnu.warning)
+  }
+}
+INSERT BEFORE .text;
+")
+  # Optimized across files at its link, the program's code is compiled anew there: each function
+  # gets a section of its own only if the link asks for it too, and without them the script
+  # placed the C++ runtime's functions alone, the program's own staying spread over its whole
+  # code.
+  target_link_options(${target} PRIVATE
+                      $<$<CONFIG:Release>:-ffunction-sections>
+                      $<$<CONFIG:Release>:-Wl,-T,${script}>)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+  # The listed functions mapped at once at start (program/OrderedCodeMapped.c), where they are
+  # placed together.
+  target_sources(${target} PRIVATE
+    $<$<CONFIG:Release>:${PROJECT_SOURCE_DIR}/platform/startup/program/OrderedCodeMapped.c>)
+endfunction()
