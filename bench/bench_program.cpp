@@ -16,6 +16,12 @@
 // - FixedCostOneText: a generated drawing of one TEXT in the standard style, converted 21 times:
 //   the fixed cost of a drawing with text (its fonts looked for, the system's font
 //   configuration's answers read, kept by the run before, or asked anew); "median_ms" as above.
+// - OrdinaryConversionEachStartupPieceOff: the whole conversion of the corpus drawing of median
+//   size as a user waits for it, with the start-up machinery whole and with each of its pieces
+//   off in turn (KESTRIX_PLAIN_START, platform/startup/README.md), then all of them: 21 rounds,
+//   each running every setting once in turn, so that drift of the machine's load meets each
+//   alike. "<piece>_saves_ms" is the median wall time with the piece off less the median with
+//   all on ("on_ms"); "all_saves_ms" that of KESTRIX_PLAIN_START=1.
 // - LargestDxf: the ten largest corpus DXF files, each converted 3 times; "total_s" is the sum
 //   of their median wall times, "total_cpu_s" of their median processor times.
 // - LargestDxfAgainstPeer: the same ten files converted by the program and by an independent
@@ -108,9 +114,11 @@ double secondsOf(const timeval& time) {
 }
 
 // Runs the program with the arguments, its output thrown away, KESTRIX_JOBS set to `jobs`
-// (unset when 0); `program` is the program run (this one's by default).
+// (unset when 0) and KESTRIX_PLAIN_START to `plainStart` (unset when empty); `program` is the
+// program run (this one's by default).
 ProcessFigures runProgram(const std::vector<std::string>& arguments, int jobs = 0,
-                          const std::string& program = programPath()) {
+                          const std::string& program = programPath(),
+                          const std::string& plainStart = "") {
   ProcessFigures figures;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -129,6 +137,10 @@ ProcessFigures runProgram(const std::vector<std::string>& arguments, int jobs = 
       ::setenv("KESTRIX_JOBS", jobsText.c_str(), 1);
     else
       ::unsetenv("KESTRIX_JOBS");
+    if (!plainStart.empty())
+      ::setenv("KESTRIX_PLAIN_START", plainStart.c_str(), 1);
+    else
+      ::unsetenv("KESTRIX_PLAIN_START");
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
@@ -243,6 +255,36 @@ void BM_FixedCostOneText(benchmark::State& state) {
 // back the memory the last run freed, and backs it again at its first touch.
 void BM_FixedCostAfterPause(benchmark::State& state) {
   measureFixedCost(state, 7, std::chrono::seconds(3));
+}
+
+void BM_OrdinaryConversionEachStartupPieceOff(benchmark::State& state) {
+  const auto drawings = corpusBySize();
+  if (drawings.empty()) return state.SkipWithError(kxtest::noCorpusMessage().c_str());
+  const fs::path drawing = drawings[drawings.size() / 2].second;
+  // The setting's value of KESTRIX_PLAIN_START ("": all on) and its counter's name.
+  const std::pair<const char*, const char*> settings[] = {
+      {"", "on"},
+      {"kept-font-answers", "kept_font_answers"},
+      {"huge-pages", "huge_pages"},
+      {"lazy-libraries", "lazy_libraries"},
+      {"quick-exit", "quick_exit"},
+      {"1", "all"}};
+  std::vector<std::vector<double>> times(std::size(settings));
+  for (auto _ : state) {
+    for (int round = 0; round < 21; ++round) {
+      for (std::size_t i = 0; i < std::size(settings); ++i) {
+        const ProcessFigures figures =
+            runProgram(convertOne(drawing), 0, programPath(), settings[i].first);
+        if (!figures.ok) return state.SkipWithError("the program failed");
+        times[i].push_back(figures.seconds);
+      }
+    }
+  }
+  const double on = median(times[0]) * 1000.0;
+  state.counters["on_ms"] = on;
+  for (std::size_t i = 1; i < std::size(settings); ++i)
+    state.counters[std::string(settings[i].second) + "_saves_ms"] = median(times[i]) * 1000.0 - on;
+  state.SetLabel(fs::path(drawing).lexically_relative(kxtest::corpusDrawingsDir()).string());
 }
 
 void BM_LargestDxf(benchmark::State& state) {
@@ -551,6 +593,7 @@ const int registered = [] {
       {"FixedCost", BM_FixedCost},
       {"FixedCostAfterPause", BM_FixedCostAfterPause},
       {"FixedCostOneText", BM_FixedCostOneText},
+      {"OrdinaryConversionEachStartupPieceOff", BM_OrdinaryConversionEachStartupPieceOff},
       {"LargestDxf", BM_LargestDxf},
       {"LargestDxfAgainstPeer", BM_LargestDxfAgainstPeer},
       {"MillionLines", BM_MillionLines},
