@@ -16,12 +16,15 @@
 // - FixedCostOneText: a generated drawing of one TEXT in the standard style, converted 21 times:
 //   the fixed cost of a drawing with text (its fonts looked for, the system's font
 //   configuration's answers read, kept by the run before, or asked anew); "median_ms" as above.
-// - OrdinaryConversionEachStartupPieceOff: the whole conversion of the corpus drawing of median
-//   size as a user waits for it, with the start-up machinery whole and with each of its pieces
-//   off in turn (KESTRIX_PLAIN_START, platform/startup/README.md), then all of them: 21 rounds,
-//   each running every setting once in turn, so that drift of the machine's load meets each
-//   alike. "<piece>_saves_ms" is the median wall time with the piece off less the median with
-//   all on ("on_ms"); "all_saves_ms" that of KESTRIX_PLAIN_START=1.
+// - OrdinaryConversionEachStartupPieceOff: the whole conversion of the sample drawing
+//   (examples/sample.dxf: a small plan with text, a hatch and a layout) as a user waits for it,
+//   with the start-up machinery whole and with each of its pieces off in turn
+//   (KESTRIX_PLAIN_START, platform/startup/README.md), then all of them: 21 rounds, each running
+//   every setting once in turn, so that drift of the machine's load meets each alike.
+//   "<piece>_saves_ms" is the median wall time with the piece off less the median with all on
+//   ("on_ms"); "all_saves_ms" that of KESTRIX_PLAIN_START=1. KESTRIX_PROGRAM_UNORDERED names a
+//   build of the program made with -DKESTRIX_CODE_ORDER=OFF, measured as one more setting
+//   ("code_order_saves_ms").
 // - LargestDxf: the ten largest corpus DXF files, each converted 3 times; "total_s" is the sum
 //   of their median wall times, "total_cpu_s" of their median processor times.
 // - LargestDxfAgainstPeer: the same ten files converted by the program and by an independent
@@ -258,23 +261,28 @@ void BM_FixedCostAfterPause(benchmark::State& state) {
 }
 
 void BM_OrdinaryConversionEachStartupPieceOff(benchmark::State& state) {
-  const auto drawings = corpusBySize();
-  if (drawings.empty()) return state.SkipWithError(kxtest::noCorpusMessage().c_str());
-  const fs::path drawing = drawings[drawings.size() / 2].second;
+  const fs::path drawing = KX_EXAMPLES_DIR "/sample.dxf";
   // The setting's value of KESTRIX_PLAIN_START ("": all on) and its counter's name.
-  const std::pair<const char*, const char*> settings[] = {
-      {"", "on"},
-      {"kept-font-answers", "kept_font_answers"},
-      {"huge-pages", "huge_pages"},
-      {"lazy-libraries", "lazy_libraries"},
-      {"quick-exit", "quick_exit"},
-      {"1", "all"}};
-  std::vector<std::vector<double>> times(std::size(settings));
+  struct Setting {
+    const char* plainStart;
+    const char* name;
+    std::string program = programPath();
+  };
+  std::vector<Setting> settings = {{"", "on"},
+                                   {"kept-font-answers", "kept_font_answers"},
+                                   {"huge-pages", "huge_pages"},
+                                   {"lazy-libraries", "lazy_libraries"},
+                                   {"quick-exit", "quick_exit"},
+                                   {"1", "all"}};
+  // The order of the code is the link's: another build of the program, made without it.
+  if (const char* unordered = std::getenv("KESTRIX_PROGRAM_UNORDERED"); unordered && *unordered)
+    settings.push_back({"", "code_order", unordered});
+  std::vector<std::vector<double>> times(settings.size());
   for (auto _ : state) {
     for (int round = 0; round < 21; ++round) {
-      for (std::size_t i = 0; i < std::size(settings); ++i) {
+      for (std::size_t i = 0; i < settings.size(); ++i) {
         const ProcessFigures figures =
-            runProgram(convertOne(drawing), 0, programPath(), settings[i].first);
+            runProgram(convertOne(drawing), 0, settings[i].program, settings[i].plainStart);
         if (!figures.ok) return state.SkipWithError("the program failed");
         times[i].push_back(figures.seconds);
       }
@@ -282,9 +290,8 @@ void BM_OrdinaryConversionEachStartupPieceOff(benchmark::State& state) {
   }
   const double on = median(times[0]) * 1000.0;
   state.counters["on_ms"] = on;
-  for (std::size_t i = 1; i < std::size(settings); ++i)
-    state.counters[std::string(settings[i].second) + "_saves_ms"] = median(times[i]) * 1000.0 - on;
-  state.SetLabel(fs::path(drawing).lexically_relative(kxtest::corpusDrawingsDir()).string());
+  for (std::size_t i = 1; i < settings.size(); ++i)
+    state.counters[std::string(settings[i].name) + "_saves_ms"] = median(times[i]) * 1000.0 - on;
 }
 
 void BM_LargestDxf(benchmark::State& state) {
