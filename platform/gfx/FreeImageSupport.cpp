@@ -1,11 +1,11 @@
 #include "platform/gfx/FreeImageSupport.h"
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <cstdarg>
 #include <string>
 #include "platform/gfx/GfxError.h"
 #include "platform/kernel/OdRegularFile.h"
+#include "platform/startup/OdSystemLibrary.h"
 
 namespace kx::gfx::detail {
 namespace {
@@ -41,82 +41,62 @@ void onTiffError(const char* module, const char* format, va_list arguments) {
   lastMessage = std::string(module != nullptr ? module : "TIFF") + ": " + text;
 }
 
-void routeTiffErrors(void* library) {
-  using TiffErrorHandler = void (*)(const char*, const char*, va_list);
-  using SetHandler = TiffErrorHandler (*)(TiffErrorHandler);
+using TiffErrorHandler = void (*)(const char*, const char*, va_list);
+using SetTiffHandler = TiffErrorHandler (*)(TiffErrorHandler);
+
+OdLoadedLibraryApi<FreeImageApi> loadFreeImage() {
   // libtiff comes along with FreeImage; only its handler setters are looked up (among
   // FreeImage's own dependencies), so no TIFF headers are needed to build.
-  for (const char* name : {"TIFFSetErrorHandler", "TIFFSetWarningHandler"}) {
-    if (void* symbol = ::dlsym(library, name)) reinterpret_cast<SetHandler>(symbol)(onTiffError);
-  }
-}
-
-template <typename Function>
-void resolve(void* library, const char* name, Function& function, std::string& missing) {
-  function = reinterpret_cast<Function>(::dlsym(library, name));
-  if (function == nullptr) missing += std::string(missing.empty() ? "" : ", ") + name;
-}
-
-struct LoadedFreeImage {
-  FreeImageApi api{};
-  std::string failure;  // why it could not be loaded; empty when it was
-};
-
-LoadedFreeImage loadFreeImage() {
-  LoadedFreeImage loaded;
-  // Kept open until the process ends.
-  void* library = ::dlopen(KX_FREEIMAGE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* error = ::dlerror();
-    loaded.failure = std::string("cannot load the picture library (") +
-                     (error != nullptr ? error : KX_FREEIMAGE_LIBRARY) + ")";
-    return loaded;
-  }
-  std::string missing;
-  FreeImageApi& api = loaded.api;
-  resolve(library, "FreeImage_Initialise", api.Initialise, missing);
-  resolve(library, "FreeImage_SetOutputMessage", api.SetOutputMessage, missing);
-  resolve(library, "FreeImage_Unload", api.Unload, missing);
-  resolve(library, "FreeImage_Allocate", api.Allocate, missing);
-  resolve(library, "FreeImage_SetDotsPerMeterX", api.SetDotsPerMeterX, missing);
-  resolve(library, "FreeImage_SetDotsPerMeterY", api.SetDotsPerMeterY, missing);
-  resolve(library, "FreeImage_GetDotsPerMeterX", api.GetDotsPerMeterX, missing);
-  resolve(library, "FreeImage_GetScanLine", api.GetScanLine, missing);
-  resolve(library, "FreeImage_GetPalette", api.GetPalette, missing);
-  resolve(library, "FreeImage_GetWidth", api.GetWidth, missing);
-  resolve(library, "FreeImage_GetHeight", api.GetHeight, missing);
-  resolve(library, "FreeImage_ColorQuantize", api.ColorQuantize, missing);
-  resolve(library, "FreeImage_ConvertTo32Bits", api.ConvertTo32Bits, missing);
-  resolve(library, "FreeImage_SaveToHandle", api.SaveToHandle, missing);
-  resolve(library, "FreeImage_LoadFromHandle", api.LoadFromHandle, missing);
-  resolve(library, "FreeImage_FIFSupportsReading", api.FIFSupportsReading, missing);
-  resolve(library, "FreeImage_FIFSupportsNoPixels", api.FIFSupportsNoPixels, missing);
-  resolve(library, "FreeImage_GetFormatFromFIF", api.GetFormatFromFIF, missing);
-  resolve(library, "FreeImage_GetImageType", api.GetImageType, missing);
-  resolve(library, "FreeImage_GetBPP", api.GetBPP, missing);
-  resolve(library, "FreeImage_GetPitch", api.GetPitch, missing);
-  resolve(library, "FreeImage_GetColorsUsed", api.GetColorsUsed, missing);
-  resolve(library, "FreeImage_GetDotsPerMeterY", api.GetDotsPerMeterY, missing);
-  resolve(library, "FreeImage_GetGreenMask", api.GetGreenMask, missing);
-  resolve(library, "FreeImage_IsTransparent", api.IsTransparent, missing);
-  resolve(library, "FreeImage_GetTransparentIndex", api.GetTransparentIndex, missing);
-  resolve(library, "FreeImage_GetFIFFromFilename", api.GetFIFFromFilename, missing);
-  resolve(library, "FreeImage_FIFSupportsExportBPP", api.FIFSupportsExportBPP, missing);
-  resolve(library, "FreeImage_ConvertTo24Bits", api.ConvertTo24Bits, missing);
-  if (!missing.empty()) {
-    loaded.failure = "the picture library " KX_FREEIMAGE_LIBRARY " lacks " + missing;
-    return loaded;
-  }
-  api.Initialise(FALSE);
-  api.SetOutputMessage(onFreeImageMessage);
-  routeTiffErrors(library);
+  SetTiffHandler setTiffHandlers[2] = {};
+  OdLoadedLibraryApi<FreeImageApi> loaded = odLoadLibraryApi<FreeImageApi>(
+      KX_FREEIMAGE_LIBRARY, "the picture library",
+      [&](OdSystemLibrary& library, FreeImageApi& api) {
+        library.resolve("FreeImage_Initialise", api.Initialise);
+        library.resolve("FreeImage_SetOutputMessage", api.SetOutputMessage);
+        library.resolve("FreeImage_Unload", api.Unload);
+        library.resolve("FreeImage_Allocate", api.Allocate);
+        library.resolve("FreeImage_SetDotsPerMeterX", api.SetDotsPerMeterX);
+        library.resolve("FreeImage_SetDotsPerMeterY", api.SetDotsPerMeterY);
+        library.resolve("FreeImage_GetDotsPerMeterX", api.GetDotsPerMeterX);
+        library.resolve("FreeImage_GetScanLine", api.GetScanLine);
+        library.resolve("FreeImage_GetPalette", api.GetPalette);
+        library.resolve("FreeImage_GetWidth", api.GetWidth);
+        library.resolve("FreeImage_GetHeight", api.GetHeight);
+        library.resolve("FreeImage_ColorQuantize", api.ColorQuantize);
+        library.resolve("FreeImage_ConvertTo32Bits", api.ConvertTo32Bits);
+        library.resolve("FreeImage_SaveToHandle", api.SaveToHandle);
+        library.resolve("FreeImage_LoadFromHandle", api.LoadFromHandle);
+        library.resolve("FreeImage_FIFSupportsReading", api.FIFSupportsReading);
+        library.resolve("FreeImage_FIFSupportsNoPixels", api.FIFSupportsNoPixels);
+        library.resolve("FreeImage_GetFormatFromFIF", api.GetFormatFromFIF);
+        library.resolve("FreeImage_GetImageType", api.GetImageType);
+        library.resolve("FreeImage_GetBPP", api.GetBPP);
+        library.resolve("FreeImage_GetPitch", api.GetPitch);
+        library.resolve("FreeImage_GetColorsUsed", api.GetColorsUsed);
+        library.resolve("FreeImage_GetDotsPerMeterY", api.GetDotsPerMeterY);
+        library.resolve("FreeImage_GetGreenMask", api.GetGreenMask);
+        library.resolve("FreeImage_IsTransparent", api.IsTransparent);
+        library.resolve("FreeImage_GetTransparentIndex", api.GetTransparentIndex);
+        library.resolve("FreeImage_GetFIFFromFilename", api.GetFIFFromFilename);
+        library.resolve("FreeImage_FIFSupportsExportBPP", api.FIFSupportsExportBPP);
+        library.resolve("FreeImage_ConvertTo24Bits", api.ConvertTo24Bits);
+        setTiffHandlers[0] =
+            reinterpret_cast<SetTiffHandler>(library.optionalSymbol("TIFFSetErrorHandler"));
+        setTiffHandlers[1] =
+            reinterpret_cast<SetTiffHandler>(library.optionalSymbol("TIFFSetWarningHandler"));
+      });
+  if (!loaded.failure.empty()) return loaded;
+  loaded.api.Initialise(FALSE);
+  loaded.api.SetOutputMessage(onFreeImageMessage);
+  for (SetTiffHandler set : setTiffHandlers)
+    if (set != nullptr) set(onTiffError);
   return loaded;
 }
 
 }  // namespace
 
 const FreeImageApi& freeImage() {
-  static const LoadedFreeImage loaded = loadFreeImage();
+  static const OdLoadedLibraryApi<FreeImageApi> loaded = loadFreeImage();
   if (!loaded.failure.empty()) throw GfxError(loaded.failure);
   return loaded.api;
 }

@@ -22,6 +22,10 @@ void* OdSystemLibrary::symbol(const char* name) {
   return found;
 }
 
+void* OdSystemLibrary::optionalSymbol(const char* name) {
+  return m_handle != nullptr ? ::dlsym(m_handle, name) : nullptr;
+}
+
 std::string OdSystemLibrary::failure() const {
   if (m_handle == nullptr) return "cannot load " + m_purpose + " (" + m_openError + ")";
   if (!m_missing.empty()) return m_purpose + " " + m_fileName + " lacks " + m_missing;

@@ -48,6 +48,8 @@ class OdSystemLibrary {
     function = reinterpret_cast<Function>(symbol(name));
   }
   void* symbol(const char* name);
+  // The same for a function the library may lack: null then, which failure() does not name.
+  void* optionalSymbol(const char* name);
 
   // Empty when the library opened and every symbol asked for was found; otherwise why not
   // ("cannot load the PDF library (<loader's reason>)", "the PDF library <file> lacks f, g").
