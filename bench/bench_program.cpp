@@ -22,7 +22,8 @@
 //   (KESTRIX_PLAIN_START, platform/startup/README.md), then all of them: 21 rounds, each running
 //   every setting once in turn, so that drift of the machine's load meets each alike.
 //   "<piece>_saves_ms" is the median wall time with the piece off less the median with all on
-//   ("on_ms"); "all_saves_ms" that of KESTRIX_PLAIN_START=1. KESTRIX_PROGRAM_UNORDERED names a
+//   ("on_ms"); "all_saves_ms" that of KESTRIX_PLAIN_START=1; "<piece>_saves_faults" the same of
+//   the pages the process touched fresh ("on_faults"). KESTRIX_PROGRAM_UNORDERED names a
 //   build of the program made with -DKESTRIX_CODE_ORDER=OFF, measured as one more setting
 //   ("code_order_saves_ms").
 // - LargestDxf: the ten largest corpus DXF files, each converted 3 times; "total_s" is the sum
@@ -277,7 +278,7 @@ void BM_OrdinaryConversionEachStartupPieceOff(benchmark::State& state) {
   // The order of the code is the link's: another build of the program, made without it.
   if (const char* unordered = std::getenv("KESTRIX_PROGRAM_UNORDERED"); unordered && *unordered)
     settings.push_back({"", "code_order", unordered});
-  std::vector<std::vector<double>> times(settings.size());
+  std::vector<std::vector<double>> times(settings.size()), faults(settings.size());
   for (auto _ : state) {
     for (int round = 0; round < 21; ++round) {
       for (std::size_t i = 0; i < settings.size(); ++i) {
@@ -285,13 +286,17 @@ void BM_OrdinaryConversionEachStartupPieceOff(benchmark::State& state) {
             runProgram(convertOne(drawing), 0, settings[i].program, settings[i].plainStart);
         if (!figures.ok) return state.SkipWithError("the program failed");
         times[i].push_back(figures.seconds);
+        faults[i].push_back(figures.pageFaults);
       }
     }
   }
-  const double on = median(times[0]) * 1000.0;
+  const double on = median(times[0]) * 1000.0, onFaults = median(faults[0]);
   state.counters["on_ms"] = on;
-  for (std::size_t i = 1; i < settings.size(); ++i)
+  state.counters["on_faults"] = onFaults;
+  for (std::size_t i = 1; i < settings.size(); ++i) {
     state.counters[std::string(settings[i].name) + "_saves_ms"] = median(times[i]) * 1000.0 - on;
+    state.counters[std::string(settings[i].name) + "_saves_faults"] = median(faults[i]) - onFaults;
+  }
 }
 
 void BM_LargestDxf(benchmark::State& state) {
