@@ -147,7 +147,7 @@ endfunction()
 
 # kx_library_soname(VAR LIBRARY-FILE)
 # The name the loader finds a library by at run time (its SONAME, e.g. "libzip.so.4"), for a
-# library opened when first needed rather than linked (platform/kernel/OdSystemLibrary.h).
+# library opened when first needed rather than linked (platform/startup/OdSystemLibrary.h).
 function(kx_library_soname var library)
   execute_process(COMMAND objdump -p ${library} OUTPUT_VARIABLE headers ERROR_QUIET)
   if(headers MATCHES "SONAME +([^ \n]+)")
