@@ -193,3 +193,24 @@ TEST(PlainStartProgram, APictureHelperServesWithTheSwitchOff) {
   ASSERT_FALSE(plain.empty());
   EXPECT_TRUE(plain == convert("kept", false));
 }
+
+// Each piece named alone is off alone: with the lazy libraries off, a drawing of one line opens
+// the PDF, zip and text libraries as the program starts; the others stay on and keep their notes.
+TEST(PlainStartProgram, ANamedPieceAloneIsTurnedOff) {
+  kxtest::TempDir dir;
+  fs::create_directories(dir.path() / "home");
+  fs::create_directories(dir.path() / "cache");
+  dir.write("line.dxf",
+            "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n10\n0\nENDSEC\n"
+            "0\nEOF\n");
+  dir.write("c.kxc", kPlainStartSettings);
+  const kxtest::ProgramRun run = kxtest::runProgram(
+      "/F line.dxf /O out /C c.kxc", dir.str(),
+      "env LD_DEBUG=files HOME='" + (dir.path() / "home").string() + "' XDG_CACHE_HOME='" +
+          (dir.path() / "cache").string() + "' KESTRIX_PLAIN_START=lazy-libraries");
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  for (const char* library : {"libpoppler", "libzip", "libxml2", "libfontconfig", "libharfbuzz"})
+    EXPECT_NE(run.errors.find(library), std::string::npos) << library << " was not opened";
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "cache" / "kestrix" / "last-run"));
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "out" / "line.png"));
+}
