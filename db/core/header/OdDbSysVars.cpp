@@ -384,13 +384,21 @@ struct NameSource {
   const OdChar* nullName;
   const OdChar* defaultName;
   bool dropUnderscore;  // arrow blocks show "_Oblique" as "Oblique"
+  bool byMeasurement;   // the default name: "Metric50" in a metric drawing, else "Imperial24"
 };
 
+// The name a null id shows as, and the name that gives a null id back.
+const OdChar* defaultNameOf(OdDbDatabase* db, const NameSource& source) {
+  if (source.byMeasurement) return db->getMEASUREMENT() == 1 ? u"Metric50" : u"Imperial24";
+  return source.defaultName;
+}
+
 OdString nameOf(OdDbDatabase* db, const NameSource& source, const OdDbObjectId& id) {
+  const OdChar* defaultName = defaultNameOf(db, source);
   if (id.isNull())
-    return OdString(source.dictionary && source.defaultName ? source.defaultName
-                    : source.nullName                       ? source.nullName
-                                                            : u"");
+    return OdString(source.dictionary && defaultName ? defaultName
+                    : source.nullName                ? source.nullName
+                                                     : u"");
   OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
   OdString name;
   if (source.dictionary) {
@@ -398,7 +406,7 @@ OdString nameOf(OdDbDatabase* db, const NameSource& source, const OdDbObjectId& 
     const OdDbEntryDictionary* entries = odDbEntryDictionary(holder.get());
     if (!entries) throw OdError_NotThatKindOfClass();
     name = entries->nameOfId(id);
-    if (name.isEmpty() && source.defaultName) name = source.defaultName;
+    if (name.isEmpty() && defaultName) name = defaultName;
   } else if (const OdDbNamedRecord* record = odDbNamedRecord(object.get())) {
     name = record->recordName();
   }
@@ -416,7 +424,8 @@ OdDbObjectId idOfName(OdDbDatabase* db, const NameSource& source, const OdString
     const OdDbEntryDictionary* entries = odDbEntryDictionary(holder.get());
     if (!entries) throw OdError_NotThatKindOfClass();
     id = entries->findIdByName(name);
-    if (id.isNull() && source.defaultName && name == source.defaultName) return OdDbObjectId();
+    const OdChar* defaultName = defaultNameOf(db, source);
+    if (id.isNull() && defaultName && name == defaultName) return OdDbObjectId();
   } else if (const OdDbRecordTable* table = odDbRecordTable(holder.get())) {
     id = table->recordId(name);
   }
@@ -453,32 +462,40 @@ const NameSource* nameSourceOf(const OdString& variable) {
   };
   static const auto visual = [](OdDbDatabase* db) { return db->idOfVisualStyleDictionary(true); };
   static const auto materials = [](OdDbDatabase* db) { return db->idOfMaterialDictionary(true); };
+  static const auto detailViews = [](OdDbDatabase* db) {
+    return db->idOfDetailViewStyleDictionary(true);
+  };
+  static const auto sectionViews = [](OdDbDatabase* db) {
+    return db->idOfSectionViewStyleDictionary(true);
+  };
   static const struct {
     const OdChar* name;
     NameSource source;
   } kSources[] = {
-      {u"TEXTSTYLE", {styles, false, nullptr, nullptr, false}},
-      {u"DIMTXSTY", {styles, false, nullptr, nullptr, false}},
-      {u"CLAYER", {layers, false, nullptr, nullptr, false}},
-      {u"DIMLAYER", {layers, false, u".", nullptr, false}},
-      {u"CELTYPE", {linetypes, false, nullptr, nullptr, false}},
-      {u"DIMLTYPE", {linetypes, false, nullptr, nullptr, false}},
-      {u"DIMLTEX1", {linetypes, false, nullptr, nullptr, false}},
-      {u"DIMLTEX2", {linetypes, false, nullptr, nullptr, false}},
-      {u"DIMSTYLE", {dimstyles, false, nullptr, nullptr, false}},
-      {u"UCSBASE", {ucs, false, u".", nullptr, false}},
-      {u"PUCSBASE", {ucs, false, u".", nullptr, false}},
-      {u"DIMBLK", {blocks, false, u".", nullptr, true}},
-      {u"DIMBLK1", {blocks, false, u".", nullptr, true}},
-      {u"DIMBLK2", {blocks, false, u".", nullptr, true}},
-      {u"DIMLDRBLK", {blocks, false, u".", nullptr, true}},
-      {u"CMLSTYLE", {mlines, true, nullptr, nullptr, false}},
-      {u"CTABLESTYLE", {tables, true, nullptr, u"Standard", false}},
-      {u"CMLEADERSTYLE", {mleaders, true, nullptr, u"Standard", false}},
-      {u"INTERFEREOBJVS", {visual, true, nullptr, nullptr, false}},
-      {u"INTERFEREVPVS", {visual, true, nullptr, nullptr, false}},
-      {u"DRAGVS", {visual, true, nullptr, nullptr, false}},
-      {u"CMATERIAL", {materials, true, nullptr, nullptr, false}},
+      {u"TEXTSTYLE", {styles, false, nullptr, nullptr, false, false}},
+      {u"DIMTXSTY", {styles, false, nullptr, nullptr, false, false}},
+      {u"CLAYER", {layers, false, nullptr, nullptr, false, false}},
+      {u"DIMLAYER", {layers, false, u".", nullptr, false, false}},
+      {u"CELTYPE", {linetypes, false, nullptr, nullptr, false, false}},
+      {u"DIMLTYPE", {linetypes, false, nullptr, nullptr, false, false}},
+      {u"DIMLTEX1", {linetypes, false, nullptr, nullptr, false, false}},
+      {u"DIMLTEX2", {linetypes, false, nullptr, nullptr, false, false}},
+      {u"DIMSTYLE", {dimstyles, false, nullptr, nullptr, false, false}},
+      {u"UCSBASE", {ucs, false, u".", nullptr, false, false}},
+      {u"PUCSBASE", {ucs, false, u".", nullptr, false, false}},
+      {u"DIMBLK", {blocks, false, u".", nullptr, true, false}},
+      {u"DIMBLK1", {blocks, false, u".", nullptr, true, false}},
+      {u"DIMBLK2", {blocks, false, u".", nullptr, true, false}},
+      {u"DIMLDRBLK", {blocks, false, u".", nullptr, true, false}},
+      {u"CMLSTYLE", {mlines, true, nullptr, nullptr, false, false}},
+      {u"CTABLESTYLE", {tables, true, nullptr, u"Standard", false, false}},
+      {u"CMLEADERSTYLE", {mleaders, true, nullptr, u"Standard", false, false}},
+      {u"INTERFEREOBJVS", {visual, true, nullptr, nullptr, false, false}},
+      {u"INTERFEREVPVS", {visual, true, nullptr, nullptr, false, false}},
+      {u"DRAGVS", {visual, true, nullptr, nullptr, false, false}},
+      {u"CMATERIAL", {materials, true, nullptr, nullptr, false, false}},
+      {u"CVIEWDETAILSTYLE", {detailViews, true, nullptr, nullptr, false, true}},
+      {u"CVIEWSECTIONSTYLE", {sectionViews, true, nullptr, nullptr, false, true}},
   };
   for (const auto& entry : kSources)
     if (variable.iCompare(entry.name) == 0) return &entry.source;

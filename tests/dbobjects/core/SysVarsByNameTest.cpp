@@ -393,6 +393,15 @@ TEST_F(SysVarsByName, ConvertersShowAndTakeBackTheNamedForm) {
   EXPECT_EQ(converted(u"CECOLOR", rb(5005, u"RGB:1,2,3"), 1)->getColor().blue(), 3);
   EXPECT_EQ(converted(u"DWGCODEPAGE", db->readVariableByName(u"DWGCODEPAGE"), 0)->getString(),
             u"ANSI_1252");
+  // The view styles' null id shows the style a drawing of its measurement starts with.
+  for (const char16_t* name : {u"CVIEWDETAILSTYLE", u"CVIEWSECTIONSTYLE"}) {
+    SCOPED_TRACE(OdString(name).toUtf8());
+    EXPECT_EQ(converted(name, OdResBuf::newRb(330, OdDbObjectId()), 0)->getString(), u"Imperial24");
+    EXPECT_TRUE(converted(name, rb(5005, u"Imperial24"), 1)->getHandle().isNull());
+    db->setMEASUREMENT(1);
+    EXPECT_EQ(converted(name, OdResBuf::newRb(330, OdDbObjectId()), 0)->getString(), u"Metric50");
+    db->setMEASUREMENT(0);
+  }
 
   for (auto [word, text] : {std::pair{0x02000040u, "75"},
                             {0x02000080u, "50"},
