@@ -81,33 +81,22 @@ void setImageFrame(OdDbDatabase* db, const OdResBuf* value) {
 
 // ---- OLEFRAME: the dictionary variable, 2 when absent ----
 
-OdDbObjectPtr openVariableDictionary(OdDbDatabase* db, OdDb::OpenMode mode, bool create) {
+// The variable dictionary opened for write; null when the drawing has none.
+OdDbObjectPtr openVariableDictionaryForWrite(OdDbDatabase* db) {
   OdDbObjectPtr rootObject = db->idOfNamedObjectsDictionary().openReferencedOrThrow();
   auto* root = dynamic_cast<OdDbDictionary*>(rootObject.get());
   if (!root) throw OdError_NotThatKindOfClass();
   const OdDbObjectId id = root->getAt(OdString(kVariableDictionary));
-  if (id.isNull()) {
-    if (!create) return OdDbObjectPtr();
-    root->upgradeToWrite();
-    OdDbDictionaryPtr made = OdDbDictionary::createObject();
-    root->setAt(OdString(kVariableDictionary), made.get());
-    return made;
-  }
-  OdDbObjectPtr object = id.openReferencedOrThrow(mode);
+  if (id.isNull()) return OdDbObjectPtr();
+  OdDbObjectPtr object = id.openReferencedOrThrow(OdDb::kForWrite);
   if (!dynamic_cast<OdDbDictionary*>(object.get())) throw OdError_NotThatKindOfClass();
   return object;
 }
 
 OdInt16 oleFrameOf(OdDbDatabase* db) {
-  OdDbObjectPtr dictionary = openVariableDictionary(db, OdDb::kForRead, false);
-  if (dictionary.isNull()) return 2;
-  OdDbObjectPtr entry =
-      static_cast<OdDbDictionary*>(dictionary.get())->openEntryByName(OdString(u"OLEFRAME"));
-  if (entry.isNull()) return 2;
-  const auto* variable = dynamic_cast<const OdDbDictionaryVar*>(entry.get());
-  if (!variable) throw OdError_NotThatKindOfClass();
+  OdDbDictionaryVarPtr variable = odGetDictionaryVar(db, OdString(u"OLEFRAME"), OdDb::kForRead);
   int value = 2;
-  variable->intValue(value);
+  if (!variable.isNull()) variable->intValue(value);
   return OdInt16(value);
 }
 
@@ -116,22 +105,12 @@ void setOleFrame(OdDbDatabase* db, const OdResBuf* value) {
   checkUpTo2(u"OLEFRAME", wanted);
   if (oleFrameOf(db) == wanted) return;
   if (wanted == 2) {
-    OdDbObjectPtr dictionary = openVariableDictionary(db, OdDb::kForWrite, false);
+    OdDbObjectPtr dictionary = openVariableDictionaryForWrite(db);
     if (!dictionary.isNull())
       static_cast<OdDbDictionary*>(dictionary.get())->remove(OdString(u"OLEFRAME"));
     return;
   }
-  OdDbObjectPtr dictionaryObject = openVariableDictionary(db, OdDb::kForWrite, true);
-  auto* dictionary = static_cast<OdDbDictionary*>(dictionaryObject.get());
-  OdDbObjectPtr entry = dictionary->openEntryByName(OdString(u"OLEFRAME"), OdDb::kForWrite);
-  if (entry.isNull()) {
-    OdDbDictionaryVarPtr made = OdDbDictionaryVar::createObject();
-    dictionary->setAt(OdString(u"OLEFRAME"), made.get());
-    entry = made;
-  }
-  auto* variable = dynamic_cast<OdDbDictionaryVar*>(entry.get());
-  if (!variable) throw OdError_NotThatKindOfClass();
-  variable->setValue(OdString::fromUtf8(std::to_string(int(wanted))));
+  odGetDictionaryVar(db, OdString(u"OLEFRAME"), OdDb::kForWrite)->setIntValue(int(wanted));
 }
 
 // ---- WIPEOUTFRAME: the header, then FRAME, then the wipeout variables' flag ----
