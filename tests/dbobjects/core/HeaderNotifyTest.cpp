@@ -19,12 +19,12 @@ std::string text(const OdString& s) { return s.toUtf8(); }
 class LoggingDbReactor : public OdStaticRxObject<OdDbDatabaseReactor> {
  public:
   LoggingDbReactor(const char* name, Log& log) : m_name(name), m_log(log) {}
-  void headerSysVarWillChange(const OdDbDatabase* db, const OdString& var) override {
-    m_log.push_back(m_name + " will " + text(var) + " " + ltscaleOf(db));
+  void headerSysVarWillChange(const OdDbDatabase* m_db, const OdString& var) override {
+    m_log.push_back(m_name + " will " + text(var) + " " + ltscaleOf(m_db));
     if (onWill) onWill();
   }
-  void headerSysVarChanged(const OdDbDatabase* db, const OdString& var) override {
-    m_log.push_back(m_name + " changed " + text(var) + " " + ltscaleOf(db));
+  void headerSysVarChanged(const OdDbDatabase* m_db, const OdString& var) override {
+    m_log.push_back(m_name + " changed " + text(var) + " " + ltscaleOf(m_db));
   }
   void headerSysVar_TILEMODE_WillChange(const OdDbDatabase*) override {
     m_log.push_back(m_name + " tilemode will");
@@ -35,8 +35,8 @@ class LoggingDbReactor : public OdStaticRxObject<OdDbDatabaseReactor> {
   std::function<void()> onWill;
 
  private:
-  static std::string ltscaleOf(const OdDbDatabase* db) {
-    return std::to_string(int(const_cast<OdDbDatabase*>(db)->getLTSCALE()));
+  static std::string ltscaleOf(const OdDbDatabase* m_db) {
+    return std::to_string(int(const_cast<OdDbDatabase*>(m_db)->getLTSCALE()));
   }
   std::string m_name;
   Log& m_log;
@@ -55,23 +55,14 @@ class LoggingEditorReactor : public OdEditorReactor {
 
 class PlainEventReactor : public OdRxEventReactor {};
 
-class HeaderNotifyTest : public DbDatabaseTest {
+class HeaderNotifyTest : public DbNewDatabaseTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    db = newDatabase();
-  }
-  void TearDown() override {
-    db.release();
-    DbDatabaseTest::TearDown();
-  }
-  OdDbDatabasePtr db;
   Log log;
 };
 
 TEST_F(HeaderNotifyTest, ReactorsHearTheOldValueBeforeAndTheNewAfter) {
   LoggingDbReactor reactor("a", log);
-  db->addReactor(&reactor);
+  m_db->addReactor(&reactor);
   OdRxObjectPtr editor = OdRxObjectImpl<LoggingEditorReactor>::createObject();
   static_cast<LoggingEditorReactor*>(editor.get())->log = &log;
   OdRxObjectPtr plain = OdRxObjectImpl<PlainEventReactor>::createObject();
@@ -80,49 +71,49 @@ TEST_F(HeaderNotifyTest, ReactorsHearTheOldValueBeforeAndTheNewAfter) {
   events->addReactor(static_cast<OdRxEventReactor*>(plain.get()));  // hears no variable
   events->addReactor(static_cast<OdRxEventReactor*>(editor.get()));
 
-  db->setLTSCALE(3.0);
+  m_db->setLTSCALE(3.0);
   EXPECT_EQ(log, (Log{"a will LTSCALE 1", "editor will LTSCALE", "a changed LTSCALE 3",
                       "editor changed LTSCALE"}));
 
   // TILEMODE is also told through its own slot.
   log.clear();
-  db->setTILEMODE(false);
+  m_db->setTILEMODE(false);
   EXPECT_EQ(log, (Log{"a will TILEMODE 3", "a tilemode will", "editor will TILEMODE",
                       "a changed TILEMODE 3", "a tilemode changed", "editor changed TILEMODE"}));
 
   events->removeReactor(static_cast<OdRxEventReactor*>(editor.get()));
   events->removeReactor(static_cast<OdRxEventReactor*>(plain.get()));
-  db->removeReactor(&reactor);
+  m_db->removeReactor(&reactor);
   log.clear();
-  db->setLTSCALE(2.0);
+  m_db->setLTSCALE(2.0);
   EXPECT_TRUE(log.empty());
 }
 
 TEST_F(HeaderNotifyTest, ReactorsLeavingOrJoiningDuringABroadcast) {
   LoggingDbReactor first("a", log), second("b", log), late("c", log);
-  db->addReactor(&first);
-  db->addReactor(&second);
+  m_db->addReactor(&first);
+  m_db->addReactor(&second);
   // The first removes itself and the second, and brings in a third, while it is told.
   first.onWill = [&] {
-    db->removeReactor(&first);
-    db->removeReactor(&second);
-    db->addReactor(&late);
+    m_db->removeReactor(&first);
+    m_db->removeReactor(&second);
+    m_db->addReactor(&late);
   };
-  db->setLTSCALE(3.0);
+  m_db->setLTSCALE(3.0);
   EXPECT_EQ(log, (Log{"a will LTSCALE 1", "c changed LTSCALE 3"}));
 
   log.clear();
-  db->setLTSCALE(4.0);
+  m_db->setLTSCALE(4.0);
   EXPECT_EQ(log, (Log{"c will LTSCALE 3", "c changed LTSCALE 4"}));
-  db->removeReactor(&late);
+  m_db->removeReactor(&late);
 }
 
 TEST_F(HeaderNotifyTest, RefusedValueTellsNobody) {
   LoggingDbReactor reactor("a", log);
-  db->addReactor(&reactor);
-  EXPECT_THROW(db->setINSUNITS(25), OdError);
+  m_db->addReactor(&reactor);
+  EXPECT_THROW(m_db->setINSUNITS(25), OdError);
   EXPECT_TRUE(log.empty());
-  db->removeReactor(&reactor);
+  m_db->removeReactor(&reactor);
 }
 
 }  // namespace

@@ -9,22 +9,13 @@
 
 namespace {
 
-class DictionaryVar : public DbDatabaseTest {
+class DictionaryVar : public DbNewDatabaseTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    db = newDatabase();
-  }
-  void TearDown() override {
-    db.release();
-    DbDatabaseTest::TearDown();
-  }
   OdDbDictionaryVarPtr holding(const char16_t* text) {
     OdDbDictionaryVarPtr variable = OdDbDictionaryVar::createObject();
     variable->setValue(OdString(text));
     return variable;
   }
-  OdDbDatabasePtr db;
 };
 
 TEST_F(DictionaryVar, TypedValuesReadTheTextAsItsFormsGive) {
@@ -76,7 +67,7 @@ TEST_F(DictionaryVar, TypedValuesReadTheTextAsItsFormsGive) {
 }
 
 TEST_F(DictionaryVar, SettersWriteTheTextFormsAndRefuseHugeReals) {
-  OdDbDictionaryVarPtr variable = odGetDictionaryVar(db.get(), u"TESTVAR", OdDb::kForWrite);
+  OdDbDictionaryVarPtr variable = odGetDictionaryVar(m_db.get(), u"TESTVAR", OdDb::kForWrite);
   ASSERT_FALSE(variable.isNull());
   variable->setIntValue(-12);
   EXPECT_EQ(variable->value(), u"-12");
@@ -108,23 +99,23 @@ TEST_F(DictionaryVar, SettersWriteTheTextFormsAndRefuseHugeReals) {
 
 TEST_F(DictionaryVar, ReadingFindsOnlyWhatWritingMade) {
   auto hasVariableDictionary = [&] {
-    OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject(OdDb::kForRead);
+    OdDbObjectPtr root = m_db->idOfNamedObjectsDictionary().openObject(OdDb::kForRead);
     return !OdDbDictionary::cast(root.get())->getAt(u"AcDbVariableDictionary").isNull();
   };
   // A new drawing may keep variables already: start from a drawing without the dictionary.
   {
-    OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite);
+    OdDbObjectPtr root = m_db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite);
     OdDbDictionary::cast(root.get())->remove(u"AcDbVariableDictionary");
   }
-  EXPECT_TRUE(odGetDictionaryVar(db.get(), u"NEWVAR", OdDb::kForRead).isNull());
+  EXPECT_TRUE(odGetDictionaryVar(m_db.get(), u"NEWVAR", OdDb::kForRead).isNull());
   EXPECT_FALSE(hasVariableDictionary());
-  odGetDictionaryVar(db.get(), u"NEWVAR", OdDb::kForWrite)->setIntValue(3);
+  odGetDictionaryVar(m_db.get(), u"NEWVAR", OdDb::kForWrite)->setIntValue(3);
   EXPECT_TRUE(hasVariableDictionary());
   int value = 0;
-  ASSERT_FALSE(odGetDictionaryVar(db.get(), u"NEWVAR", OdDb::kForRead).isNull());
-  EXPECT_TRUE(odGetDictionaryVar(db.get(), u"NEWVAR", OdDb::kForRead)->intValue(value));
+  ASSERT_FALSE(odGetDictionaryVar(m_db.get(), u"NEWVAR", OdDb::kForRead).isNull());
+  EXPECT_TRUE(odGetDictionaryVar(m_db.get(), u"NEWVAR", OdDb::kForRead)->intValue(value));
   EXPECT_EQ(value, 3);
-  EXPECT_TRUE(odGetDictionaryVar(db.get(), u"OTHER", OdDb::kForRead).isNull());
+  EXPECT_TRUE(odGetDictionaryVar(m_db.get(), u"OTHER", OdDb::kForRead).isNull());
 }
 
 }  // namespace

@@ -12,39 +12,30 @@
 
 namespace {
 
-class MLeaderScaleVariables : public DbDatabaseTest {
+class MLeaderScaleVariables : public DbNewDatabaseTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    db = newDatabase();
-  }
-  void TearDown() override {
-    db.release();
-    DbDatabaseTest::TearDown();
-  }
   OdDbObjectId addStyle(const char16_t* name, double scale, bool annotative) {
     OdDbMLeaderStylePtr style = OdDbMLeaderStyle::createObject();
-    style->setDefaultsFromDatabase(db.get());
+    style->setDefaultsFromDatabase(m_db.get());
     style->storeScale(scale);
     style->storeAnnotative(annotative);
-    return style->addToDatabase(db.get(), OdString(name));
+    return style->addToDatabase(m_db.get(), OdString(name));
   }
   void setStyle(const OdDbObjectId& id) {
-    db->writeVariableByName(OdString(u"CMLEADERSTYLE"), OdResBuf::newRb(5006, id).get());
+    m_db->writeVariableByName(OdString(u"CMLEADERSTYLE"), OdResBuf::newRb(5006, id).get());
   }
   double scale() {
-    return std::get<double>(db->readVariableByName(OdString(u"MLEADERSCALE"))->value());
+    return std::get<double>(m_db->readVariableByName(OdString(u"MLEADERSCALE"))->value());
   }
   // "ok", or the error setting MLEADERSCALE raises.
   std::string setScale(double value) {
     try {
-      db->writeVariableByName(OdString(u"MLEADERSCALE"), OdResBuf::newRb(5001, value).get());
+      m_db->writeVariableByName(OdString(u"MLEADERSCALE"), OdResBuf::newRb(5001, value).get());
     } catch (const OdError& error) {
       return error.description().toUtf8();
     }
     return "ok";
   }
-  OdDbDatabasePtr db;
 };
 
 TEST_F(MLeaderScaleVariables, TheStyleSetsTheScaleAndAnAnnotativeOneHoldsItAtZero) {
@@ -73,29 +64,29 @@ TEST_F(MLeaderScaleVariables, TheStyleSetsTheScaleAndAnAnnotativeOneHoldsItAtZer
 }
 
 TEST_F(MLeaderScaleVariables, OneUndoPutsBackTheStyleAndTheScaleItSet) {
-  const OdDbObjectId before = db->getCMLEADERSTYLE();
+  const OdDbObjectId before = m_db->getCMLEADERSTYLE();
   const double scaleBefore = scale();
   const OdDbObjectId annotative = addStyle(u"ANNO", 4.0, true);
-  odDbBeginUndoStep(db.get());
+  odDbBeginUndoStep(m_db.get());
   setStyle(annotative);
   ASSERT_EQ(scale(), 0.0);
-  odDbUndoLastStep(db.get());
-  EXPECT_EQ(db->getCMLEADERSTYLE(), before);
+  odDbUndoLastStep(m_db.get());
+  EXPECT_EQ(m_db->getCMLEADERSTYLE(), before);
   EXPECT_EQ(scale(), scaleBefore);
-  odDbRedoLastStep(db.get());
-  EXPECT_EQ(db->getCMLEADERSTYLE(), annotative);
+  odDbRedoLastStep(m_db.get());
+  EXPECT_EQ(m_db->getCMLEADERSTYLE(), annotative);
   EXPECT_EQ(scale(), 0.0);
 }
 
 // A new drawing's sheet shows no floating viewport: paper space itself is current there, and
 // the drawing's scale stays.
 TEST_F(MLeaderScaleVariables, AScaleIsRefusedWhilePaperSpaceItselfIsCurrent) {
-  OdRxObjectPtr scale = db->getCANNOSCALE();
+  OdRxObjectPtr scale = m_db->getCANNOSCALE();
   ASSERT_FALSE(scale.isNull());
-  db->setTILEMODE(false);
-  EXPECT_THROW(db->setCANNOSCALE(scale.get()), OdError);
-  db->setTILEMODE(true);
-  EXPECT_NO_THROW(db->setCANNOSCALE(scale.get()));
+  m_db->setTILEMODE(false);
+  EXPECT_THROW(m_db->setCANNOSCALE(scale.get()), OdError);
+  m_db->setTILEMODE(true);
+  EXPECT_NO_THROW(m_db->setCANNOSCALE(scale.get()));
 }
 
 }  // namespace
