@@ -7,6 +7,7 @@
 // keeps the model's own), 0x1000000 SAT, 0x2000000 SAB, 0x80000000 write record numbers (SAT).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "modeler/model/topology/OdIBr.h"
 #include "platform/ge/OdGeCurve2d.h"
 #include "platform/ge/OdGeCurve3d.h"
+#include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdStreamBuf.h"
 
 class OdGeNurbSurface;
@@ -125,6 +127,16 @@ class File : public ISATConverter, public OdIBrFile {
   // 0 no body; 3 a planar sheet; 1 no faces; 4 some face open; 2 otherwise.
   int classifyBody() const;
   bool setFacesDoubleSided(bool doubleSided);
+  // Gives every face and edge the colour: the kinds of the mask (1 colour index, 2 true colour,
+  // 4 rgb) set or attached, with removeOthers the other colour attributes removed.
+  void applyColor(std::uint32_t trueColorValue, std::uint16_t index, std::uint8_t mask,
+                  bool removeOthers);
+  // Gives every face the material handle (with onlyUnset only faces without one), replacing
+  // the one it had.
+  void applyMaterial(std::uint64_t material, bool onlyUnset);
+  // Gives every face the mapper (projection, tiling and automatic-transform codes, matrix).
+  void applyMaterialMapper(const std::array<std::int32_t, 3>& codes, const OdGeMatrix3d& matrix,
+                           bool onlyUnset);
   // Replaces the model's content by a planar region: one face on the curves' plane bounded by
   // one loop, a forward coedge and an edge per curve in chain order (each curve's end meets
   // the next one's start, the last meets the first). False, the model cleared, when the chain
