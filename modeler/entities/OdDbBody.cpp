@@ -97,3 +97,23 @@ OdResult OdDbBody::setSubentityMaterialMapper(const OdDbSubentId& id, const OdGi
 OdResult OdDbBody::subentityMaterialMapper(const OdDbSubentId& id, OdGiMapper& mapper) const {
   return odDbModelerSubentMaterialMapper(*this, *bodyImpl(), id, mapper);
 }
+
+OdResult OdDbBody::getGsMarkersAtSubentPathDefault(const OdDbFullSubentPath& path,
+                                                   OdGsMarkerArray& markers) const {
+  return odDbModelerMarkersAtSubentPath(*this, *bodyImpl(), path, markers);
+}
+
+OdDbEntityPtr OdDbBody::subentityObjectDefault(const OdDbFullSubentPath& path) const {
+  return odDbModelerSubentityEntity(*this, *bodyImpl(), path.subentId);
+}
+
+OdResult OdDbBody::explodeDefault(OdRxObjectPtrArray& pieces) const {
+  const unsigned before = pieces.size();
+  const OdResult result = odDbModelerExplode(*this, *bodyImpl(), pieces);
+  if (result == eOk && pieces.size() == before + 1 &&
+      dynamic_cast<OdDbBody*>(pieces[before].get())) {
+    pieces.removeAt(before);
+    return eNotApplicable;
+  }
+  return result;
+}

@@ -41,6 +41,11 @@ class OdDbBody : public OdDbEntity {
   void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  // The pieces of the model; a body that gives only itself back again is 4.
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
+  OdResult getGsMarkersAtSubentPathDefault(const OdDbFullSubentPath& path,
+                                           OdGsMarkerArray& markers) const override;
+  OdDbEntityPtr subentityObjectDefault(const OdDbFullSubentPath& path) const override;
   OdResult getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
                                            const OdGePoint3d& pickPoint,
                                            const OdGeMatrix3d& viewXform,

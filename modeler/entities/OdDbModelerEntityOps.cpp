@@ -35,6 +35,23 @@ OdResult odDbModelerSubentPaths(const OdDbEntity& entity, OdDbModelerGeometryImp
   return impl.subentityPathsFromMarker(type, marker, pickPoint, viewXform, ids, paths);
 }
 
+OdResult odDbModelerMarkersAtSubentPath(const OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
+                                        const OdDbFullSubentPath& path, OdGsMarkerArray& markers) {
+  entity.assertReadEnabled();
+  if (!impl.hasModeler()) return eInvalidIndex;
+  return impl.modeler()->markersFromSubentityPath(path, markers);
+}
+
+OdSmartPtr<OdDbEntity> odDbModelerSubentityEntity(const OdDbEntity& entity,
+                                                  OdDbModelerGeometryImpl& impl,
+                                                  const OdDbSubentId& id) {
+  entity.assertReadEnabled();
+  OdDbEntityPtr made;
+  if (!impl.hasModeler() || impl.modeler()->subentityAsEntity(id, made) != eOk)
+    return OdDbEntityPtr();
+  return made;
+}
+
 namespace {
 
 bool faceOrEdge(const OdDbSubentId& id) {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "db/core/entity/OdDbEntityEditTypes.h"
-#include "gi/traits/OdCmEntityColor.h"
 #include "gi/materials/OdGiMapper.h"
+#include "gi/traits/OdCmEntityColor.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdResult.h"
 
@@ -27,6 +27,14 @@ OdResult odDbModelerSubentPaths(const OdDbEntity& entity, OdDbModelerGeometryImp
                                 OdDb::SubentType type, OdGsMarker marker,
                                 const OdGePoint3d& pickPoint, const OdGeMatrix3d& viewXform,
                                 OdDbFullSubentPathArray& paths);
+// Read check; the markers of the path's face or edge.
+OdResult odDbModelerMarkersAtSubentPath(const OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
+                                        const OdDbFullSubentPath& path, OdGsMarkerArray& markers);
+// Read check; the path's face, edge or vertex as an entity of its own (null when it cannot be
+// made).
+OdSmartPtr<OdDbEntity> odDbModelerSubentityEntity(const OdDbEntity& entity,
+                                                  OdDbModelerGeometryImpl& impl,
+                                                  const OdDbSubentId& id);
 
 // The attributes of one face or edge of the model. Setting takes the write check, reading the
 // read check; a colour belongs to a face or an edge, a material and a mapper to a face, and any

@@ -170,3 +170,12 @@ OdResult OdDbRegion::setSubentityMaterialMapper(const OdDbSubentId& id, const Od
 OdResult OdDbRegion::subentityMaterialMapper(const OdDbSubentId& id, OdGiMapper& mapper) const {
   return odDbModelerSubentMaterialMapper(*this, *regionImpl(), id, mapper);
 }
+
+OdResult OdDbRegion::getGsMarkersAtSubentPathDefault(const OdDbFullSubentPath& path,
+                                                     OdGsMarkerArray& markers) const {
+  return odDbModelerMarkersAtSubentPath(*this, *regionImpl(), path, markers);
+}
+
+OdDbEntityPtr OdDbRegion::subentityObjectDefault(const OdDbFullSubentPath& path) const {
+  return odDbModelerSubentityEntity(*this, *regionImpl(), path.subentId);
+}

@@ -102,6 +102,13 @@ class OdModelerGeometry : public OdRxObject {
   virtual void buildSphereSolid(double /*radius*/) {}
   virtual void buildTorusSolid(double /*majorRadius*/, double /*minorRadius*/) {}
   virtual void buildWedgeSolid(double /*x*/, double /*y*/, double /*z*/) {}
+  // One colour, material or material mapper for every face and edge of the body (the
+  // mapper and the material to faces only); 5 without a model.
+  virtual OdResult setBodyColor(const OdCmEntityColor& /*color*/) { return eNotImplementedYet; }
+  virtual OdResult setBodyMaterial(const OdDbObjectId& /*material*/) { return eNotImplementedYet; }
+  virtual OdResult setBodyMaterialMapper(const OdModelerMaterialMapper& /*mapper*/) {
+    return eNotImplementedYet;
+  }
   virtual void removeColorAttributes() {}
   virtual void removeMaterialAttributes() {}
   virtual void removeMaterialMapperAttributes() {}
@@ -206,8 +213,24 @@ class OdModelerGeometry : public OdRxObject {
   virtual bool collectEdgeCurves(std::vector<std::shared_ptr<OdGeCurve3d>>& /*curves*/) {
     return false;
   }
-  // Appends the entities the body falls apart into.
+  // Appends the entities the body falls apart into, placed by the body's transform: one per
+  // face (a region for a planar face, else a surface or body) and a curve per wire edge; a
+  // one-face body with loops gives its boundary curves (a point for an edge without a curve).
+  // 5 without a model or when it cannot be split (what was appended before stays).
   virtual OdResult explodeToEntities(OdRxObjectPtrArray& /*entities*/) {
+    return eNotImplementedYet;
+  }
+  // One face (as a region, surface or body), edge (as its curve) or vertex (as a point) as an
+  // entity of its own, placed by the body's transform: 5 for another kind, without a model or
+  // when nothing could be made, 28 for an edge or vertex the model lacks.
+  virtual OdResult subentityAsEntity(const OdDbSubentId& /*id*/,
+                                     OdSmartPtr<OdDbEntity>& /*entity*/) {
+    return eNotImplementedYet;
+  }
+  // The selection markers (4 × index + kind) of a face, its own first and then its edges' loop
+  // by loop, or of an edge: 189 for another kind, 28 for a subentity the model lacks.
+  virtual OdResult markersFromSubentityPath(const OdDbFullSubentPath& /*path*/,
+                                            OdGsMarkerArray& /*markers*/) {
     return eNotImplementedYet;
   }
   // The subentity paths a selection marker stands for, below the entity path `ids`.
@@ -257,6 +280,22 @@ class OdModelerGeometryCreator : public OdRxObject {
   // planar or gives no region (the regions made before it stay appended).
   virtual OdResult createRegionsFromCurves(const OdRxObjectPtrArray& /*curves*/,
                                            std::vector<OdModelerGeometryPtr>& /*regions*/) {
+    return eNotImplementedYet;
+  }
+  // Writes the models of the solids, bodies and regions of the list (other entities and those
+  // whose model cannot be written are left out) as one model of several bodies, each body's
+  // faces and edges given its entity's colour as RGB; the unit scale 1 for a metric drawing,
+  // 25.4 for another. 5 without a stream, 313 when a model cannot be read back or merged.
+  virtual OdResult writeEntitiesToStream(const OdArray<OdSmartPtr<OdDbEntity>>& /*entities*/,
+                                         OdStreamBuf* /*stream*/, OdUInt32 /*typeVersion*/,
+                                         int /*option*/) {
+    return eNotImplementedYet;
+  }
+  // Writes the models of the list, up to its first null entry, as one model of several bodies:
+  // 5 without a stream, a model's own write error, 313 as above.
+  virtual OdResult writeModelersToStream(const std::vector<OdModelerGeometryPtr>& /*models*/,
+                                         OdStreamBuf* /*stream*/, OdUInt32 /*typeVersion*/,
+                                         int /*option*/) {
     return eNotImplementedYet;
   }
   // A new B-rep builder of the kind, owned by the holder.

@@ -25,6 +25,10 @@ class OdModelerGeometryNRImpl : public OdModelerGeometry {
   void buildTorusSolid(double majorRadius, double minorRadius) override;
   void buildWedgeSolid(double x, double y, double z) override;
   int hasMaterialAttributes() override;
+  // Body-wide colour, material and mapper (OdModelerBodyAttributes.cpp).
+  OdResult setBodyColor(const OdCmEntityColor& color) override;
+  OdResult setBodyMaterial(const OdDbObjectId& material) override;
+  OdResult setBodyMaterialMapper(const OdModelerMaterialMapper& mapper) override;
   // Subentity attributes (OdModelerGeometrySubentities.cpp).
   void removeColorAttributes() override;
   void removeMaterialAttributes() override;
@@ -74,6 +78,16 @@ class OdModelerGeometryNRImpl : public OdModelerGeometry {
   // Always 0: a model without bounded edges measures 0.
   OdResult totalEdgeLength(double& length) override;
   bool collectEdgeCurves(std::vector<std::shared_ptr<OdGeCurve3d>>& curves) override;
+  // Explode and single subentities as entities (OdModelerGeometryExplode.cpp).
+  OdResult explodeToEntities(OdRxObjectPtrArray& entities) override;
+  OdResult subentityAsEntity(const OdDbSubentId& id, OdSmartPtr<OdDbEntity>& entity) override;
+  // Markers and paths (OdModelerGeometrySubentityPaths.cpp).
+  OdResult markersFromSubentityPath(const OdDbFullSubentPath& path,
+                                    OdGsMarkerArray& markers) override;
+  OdResult subentityPathsFromMarker(OdDb::SubentType type, OdGsMarker marker,
+                                    const OdGePoint3d& pickPoint, const OdGeMatrix3d& viewXform,
+                                    const OdArray<OdDbObjectId>& ids,
+                                    OdDbFullSubentPathArray& paths) override;
   OdResult bodyFromMeshData(const std::vector<OdGePoint3d>& vertices,
                             const std::vector<OdInt32>& edges, const std::vector<OdInt32>& faces,
                             const OdModelerMeshFaceProperties& properties,

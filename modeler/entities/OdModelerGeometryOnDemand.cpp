@@ -126,16 +126,14 @@ OdResult OdModelerGeometryOnDemand::assignSubentityColor(const OdDbSubentId& id,
                                                          const OdCmEntityColor& color) {
   KX_MODELER_FORWARD(assignSubentityColor(id, color), eNotImplementedYet);
 }
-OdResult OdModelerGeometryOnDemand::subentityColor(const OdDbSubentId& id,
-                                                   OdCmEntityColor& color) {
+OdResult OdModelerGeometryOnDemand::subentityColor(const OdDbSubentId& id, OdCmEntityColor& color) {
   KX_MODELER_FORWARD(subentityColor(id, color), eNotImplementedYet);
 }
 OdResult OdModelerGeometryOnDemand::assignSubentityMaterial(const OdDbSubentId& id,
                                                             const OdDbObjectId& material) {
   KX_MODELER_FORWARD(assignSubentityMaterial(id, material), eNotImplementedYet);
 }
-OdResult OdModelerGeometryOnDemand::subentityMaterial(const OdDbSubentId& id,
-                                                      OdUInt64& material) {
+OdResult OdModelerGeometryOnDemand::subentityMaterial(const OdDbSubentId& id, OdUInt64& material) {
   KX_MODELER_FORWARD(subentityMaterial(id, material), eNotImplementedYet);
 }
 OdResult OdModelerGeometryOnDemand::assignSubentityMaterialMapper(
@@ -213,6 +211,23 @@ bool OdModelerGeometryOnDemand::collectEdgeCurves(
 }
 OdResult OdModelerGeometryOnDemand::explodeToEntities(OdRxObjectPtrArray& entities) {
   KX_MODELER_FORWARD(explodeToEntities(entities), eNotImplementedYet);
+}
+OdResult OdModelerGeometryOnDemand::subentityAsEntity(const OdDbSubentId& id,
+                                                      OdSmartPtr<OdDbEntity>& entity) {
+  KX_MODELER_FORWARD(subentityAsEntity(id, entity), eNotImplementedYet);
+}
+OdResult OdModelerGeometryOnDemand::markersFromSubentityPath(const OdDbFullSubentPath& path,
+                                                             OdGsMarkerArray& markers) {
+  KX_MODELER_FORWARD(markersFromSubentityPath(path, markers), eNotImplementedYet);
+}
+OdResult OdModelerGeometryOnDemand::setBodyColor(const OdCmEntityColor& color) {
+  KX_MODELER_FORWARD(setBodyColor(color), eNotImplementedYet);
+}
+OdResult OdModelerGeometryOnDemand::setBodyMaterial(const OdDbObjectId& material) {
+  KX_MODELER_FORWARD(setBodyMaterial(material), eNotImplementedYet);
+}
+OdResult OdModelerGeometryOnDemand::setBodyMaterialMapper(const OdModelerMaterialMapper& mapper) {
+  KX_MODELER_FORWARD(setBodyMaterialMapper(mapper), eNotImplementedYet);
 }
 OdResult OdModelerGeometryOnDemand::subentityPathsFromMarker(OdDb::SubentType type,
                                                              OdGsMarker marker,

@@ -76,6 +76,12 @@ class OdModelerGeometryOnDemand : public OdDummyModelerGeometry {
   OdResult totalEdgeLength(double& length) override;
   bool collectEdgeCurves(std::vector<std::shared_ptr<OdGeCurve3d>>& curves) override;
   OdResult explodeToEntities(OdRxObjectPtrArray& entities) override;
+  OdResult subentityAsEntity(const OdDbSubentId& id, OdSmartPtr<OdDbEntity>& entity) override;
+  OdResult markersFromSubentityPath(const OdDbFullSubentPath& path,
+                                    OdGsMarkerArray& markers) override;
+  OdResult setBodyColor(const OdCmEntityColor& color) override;
+  OdResult setBodyMaterial(const OdDbObjectId& material) override;
+  OdResult setBodyMaterialMapper(const OdModelerMaterialMapper& mapper) override;
   OdResult subentityPathsFromMarker(OdDb::SubentType type, OdGsMarker marker,
                                     const OdGePoint3d& pickPoint, const OdGeMatrix3d& viewXform,
                                     const OdArray<OdDbObjectId>& ids,

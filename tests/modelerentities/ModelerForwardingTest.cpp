@@ -108,19 +108,26 @@ TEST_F(ModelerForwardingTest, EntitiesWithoutAModelAnswerTheirErrors) {
   EXPECT_EQ(region->geometricExtents(extents), eNullExtents);
 }
 
-TEST_F(ModelerForwardingTest, OperationsTheModelerLacksAnswerNotImplemented) {
+TEST_F(ModelerForwardingTest, ExplodeAndMarkersComeFromTheModel) {
   OdDbRegionPtr region = boxRegion();
   OdDb3dSolidPtr solid = OdDb3dSolid::createObject();
   solid->setModelerObject(boxModel(1, 1, 1));
   OdRxObjectPtrArray pieces;
-  EXPECT_EQ(region->explode(pieces), eNotImplementedYet);
-  EXPECT_EQ(solid->explode(pieces), eNotImplementedYet);
-  EXPECT_TRUE(pieces.empty());
+  EXPECT_EQ(region->explode(pieces), eOk);
+  EXPECT_EQ(solid->explode(pieces), eOk);
+  EXPECT_EQ(pieces.size(), 12u);  // six faces each
 
   OdDbFullSubentPathArray paths;
   EXPECT_EQ(solid->getSubentPathsAtGsMarker(OdDb::kFaceSubentType, 5, OdGePoint3d(), OdGeMatrix3d(),
                                             paths),
-            eNotImplementedYet);
+            eOk);
+  EXPECT_EQ(paths.size(), 1u);
+}
+
+TEST_F(ModelerForwardingTest, OperationsTheModelerLacksAnswerNotImplemented) {
+  OdDbRegionPtr region = boxRegion();
+  OdDb3dSolidPtr solid = OdDb3dSolid::createObject();
+  solid->setModelerObject(boxModel(1, 1, 1));
   OdGePoint3dArray points;
   EXPECT_EQ(region->intersectWithB(solid.get(), OdDb::kOnBothOperands, points), eNotImplementedYet);
   EXPECT_EQ(region->intersectWithB(boxRegion().get(), OdDb::kOnBothOperands, points),
