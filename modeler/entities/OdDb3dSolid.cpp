@@ -75,13 +75,52 @@ OdDbObjectId OdDb3dSolid::historyId() const {
   return solidImpl()->m_historyId;
 }
 
-OdResult OdDb3dSolid::createBox(double x, double y, double z) {
+template <class Build>
+OdResult OdDb3dSolid::rebuildModel(Build build) {
   assertWriteEnabled();
   OdDb3dSolidImpl* impl = solidImpl();
   impl->invalidateDrawCaches();
-  impl->modeler()->buildBoxSolid(x, y, z);
+  build(*impl->modeler());
   impl->countModification();
   return eOk;
+}
+
+OdResult OdDb3dSolid::createBox(double x, double y, double z) {
+  return rebuildModel([&](OdModelerGeometry& model) { model.buildBoxSolid(x, y, z); });
+}
+
+OdResult OdDb3dSolid::createFrustum(double height, double xRadius, double yRadius,
+                                    double topXRadius) {
+  return rebuildModel([&](OdModelerGeometry& model) {
+    model.buildFrustumSolid(height, xRadius, yRadius, topXRadius);
+  });
+}
+
+OdResult OdDb3dSolid::createSphere(double radius) {
+  return rebuildModel([&](OdModelerGeometry& model) { model.buildSphereSolid(radius); });
+}
+
+OdResult OdDb3dSolid::createTorus(double majorRadius, double minorRadius) {
+  return rebuildModel(
+      [&](OdModelerGeometry& model) { model.buildTorusSolid(majorRadius, minorRadius); });
+}
+
+OdResult OdDb3dSolid::createWedge(double x, double y, double z) {
+  return rebuildModel([&](OdModelerGeometry& model) { model.buildWedgeSolid(x, y, z); });
+}
+
+OdResult OdDb3dSolid::faceAsEntity(const OdDbSubentId& id, OdDbEntityPtr& entity) const {
+  if (id.type != OdDb::kFaceSubentType) return eInvalidInput;
+  assertReadEnabled();
+  if (!solidImpl()->hasModeler()) return eInvalidInput;
+  return solidImpl()->modeler()->subentityAsEntity(id, entity);
+}
+
+OdResult OdDb3dSolid::edgeAsEntity(const OdDbSubentId& id, OdDbEntityPtr& entity) const {
+  if (id.type != OdDb::kEdgeSubentType) return eInvalidInput;
+  assertReadEnabled();
+  if (!solidImpl()->hasModeler()) return eInvalidInput;
+  return solidImpl()->modeler()->subentityAsEntity(id, entity);
 }
 
 bool OdDb3dSolid::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
@@ -152,4 +191,13 @@ OdResult OdDb3dSolid::setSubentityMaterialMapper(const OdDbSubentId& id, const O
 }
 OdResult OdDb3dSolid::subentityMaterialMapper(const OdDbSubentId& id, OdGiMapper& mapper) const {
   return odDbModelerSubentMaterialMapper(*this, *solidImpl(), id, mapper);
+}
+
+OdResult OdDb3dSolid::getGsMarkersAtSubentPathDefault(const OdDbFullSubentPath& path,
+                                                      OdGsMarkerArray& markers) const {
+  return odDbModelerMarkersAtSubentPath(*this, *solidImpl(), path, markers);
+}
+
+OdDbEntityPtr OdDb3dSolid::subentityObjectDefault(const OdDbFullSubentPath& path) const {
+  return odDbModelerSubentityEntity(*this, *solidImpl(), path.subentId);
 }

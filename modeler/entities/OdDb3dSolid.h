@@ -39,10 +39,21 @@ class OdDb3dSolid : public OdDbEntity {
   // Explode (version 16) and proxy graphics draw through the modeler-geometry part.
   void drawForProxy(OdGiWorldDraw* worldDraw, int version) const override;
   OdDbObjectId historyId() const;
+  // The primitives replace the model, centred on the origin as the modeler builds them.
   OdResult createBox(double x, double y, double z);
+  OdResult createFrustum(double height, double xRadius, double yRadius, double topXRadius);
+  OdResult createSphere(double radius);
+  OdResult createTorus(double majorRadius, double minorRadius);
+  OdResult createWedge(double x, double y, double z);
+  // One face or edge as an entity of its own: 5 for another kind of subentity.
+  OdResult faceAsEntity(const OdDbSubentId& id, OdDbEntityPtr& entity) const;
+  OdResult edgeAsEntity(const OdDbSubentId& id, OdDbEntityPtr& entity) const;
 
  protected:
   explicit OdDb3dSolid(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  // Write check, the draw caches dropped, the model rebuilt, the change counted.
+  template <class Build>
+  OdResult rebuildModel(Build build);
   OdDb3dSolidImpl* solidImpl() const {
     return static_cast<OdDb3dSolidImpl*>(OdDbObjectImpl::getImpl(this));
   }
@@ -50,6 +61,9 @@ class OdDb3dSolid : public OdDbEntity {
   void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
+  OdResult getGsMarkersAtSubentPathDefault(const OdDbFullSubentPath& path,
+                                           OdGsMarkerArray& markers) const override;
+  OdDbEntityPtr subentityObjectDefault(const OdDbFullSubentPath& path) const override;
   OdResult getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
                                            const OdGePoint3d& pickPoint,
                                            const OdGeMatrix3d& viewXform,
