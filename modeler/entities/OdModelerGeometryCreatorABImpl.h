@@ -18,6 +18,10 @@ class OdModelerGeometryCreatorABImpl : public OdModelerGeometryCreator {
   OdModelerGeometryPtr createModelerObject() override;
   OdResult createRegionsFromCurves(const OdRxObjectPtrArray& curves,
                                    std::vector<OdModelerGeometryPtr>& regions) override;
+  OdResult writeEntitiesToStream(const OdArray<OdSmartPtr<OdDbEntity>>& entities,
+                                 OdStreamBuf* stream, OdUInt32 typeVersion, int option) override;
+  OdResult writeModelersToStream(const std::vector<OdModelerGeometryPtr>& models,
+                                 OdStreamBuf* stream, OdUInt32 typeVersion, int option) override;
   // An `AcisBrepBuilder` of the kind.
   OdResult createBrepBuilder(std::unique_ptr<OdIBrepBuilder>& builder, int brepKind) override;
 

@@ -1,0 +1,427 @@
+// What a host does with a solid beyond drawing it: explode into faces or boundary curves, one
+// face, edge or vertex as an entity, selection markers and the subentity paths they stand for,
+// one colour or material for the whole body, and several models written as one.
+#include <gtest/gtest.h>
+#include <cmath>
+#include "ModelerTestSupport.h"
+#include "db/entities/curves/OdDbArc.h"
+#include "db/entities/curves/OdDbCircle.h"
+#include "db/entities/curves/OdDbEllipse.h"
+#include "db/entities/curves/OdDbLine.h"
+#include "db/entities/curves/OdDbPoint.h"
+#include "db/entities/curves/OdDbSpline.h"
+#include "modeler/entities/OdDb3dSolid.h"
+#include "modeler/entities/OdDbBody.h"
+#include "modeler/entities/OdDbRegion.h"
+#include "modeler/entities/OdDbSurface.h"
+#include "modeler/entities/OdModelerGeometryExplode.h"
+#include "modeler/entities/OdModelerGeometryNRImpl.h"
+#include "modeler/entities/OdModelerInitInfo.h"
+#include "modeler/model/topology/AcisTopology.h"
+#include "platform/ge/OdGeEllipArc3d.h"
+#include "platform/ge/OdGeLineSeg3d.h"
+#include "platform/ge/OdGeNurbCurve3d.h"
+#include "platform/kernel/OdMemoryStream.h"
+#include "tests/support/Corpus.h"
+#include "tests/support/RecordingGeometry.h"
+
+namespace {
+
+class SolidOperationsTest : public ModelerTest {
+ protected:
+  static OdModelerGeometryCreator* creator() {
+    static OdRxObjectPtr made;
+    made = odModelerCreatorClass()->create();
+    return dynamic_cast<OdModelerGeometryCreator*>(made.get());
+  }
+  static OdModelerGeometryPtr emptyModel() { return creator()->createModelerObject(); }
+  // A box a × b × c centred on the origin, in a solid.
+  static OdDb3dSolidPtr box(double a, double b, double c) {
+    OdDb3dSolidPtr solid = OdDb3dSolid::createObject();
+    solid->setModelerObject(emptyModel());
+    EXPECT_EQ(solid->createBox(a, b, c), eOk);
+    return solid;
+  }
+  static ACIS::File& fileOf(const OdModelerGeometryPtr& model) {
+    return *dynamic_cast<OdModelerGeometryNRImpl*>(model.get())->file();
+  }
+  static OdModelerGeometryPtr modelOf(const OdDbEntity* entity) {
+    if (auto* solid = dynamic_cast<const OdDb3dSolid*>(entity)) return solid->modelerObject();
+    if (auto* region = dynamic_cast<const OdDbRegion*>(entity)) return region->modelerObject();
+    if (auto* body = dynamic_cast<const OdDbBody*>(entity)) return body->modelerObject();
+    return OdModelerGeometryPtr();
+  }
+};
+
+OdRxObjectPtr lineFrom(const OdGePoint3d& a, const OdGePoint3d& b) {
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPointValue(a);
+  line->setEndPointValue(b);
+  return OdRxObjectPtr(line.get());
+}
+
+bool inside(const OdGeExtents3d& inner, const OdGeExtents3d& outer, double tolerance) {
+  for (int i = 0; i < 3; ++i)
+    if (inner.minPoint()[i] < outer.minPoint()[i] - tolerance ||
+        inner.maxPoint()[i] > outer.maxPoint()[i] + tolerance)
+      return false;
+  return true;
+}
+
+TEST_F(SolidOperationsTest, ABoxExplodesIntoSixRegionsPlacedWhereTheBodyIs) {
+  OdDb3dSolidPtr solid = box(2, 4, 6);
+  ASSERT_EQ(solid->transformBy(OdGeMatrix3d::translation(OdGeVector3d(10, 0, 0))), eOk);
+  OdRxObjectPtrArray pieces;
+  ASSERT_EQ(solid->explode(pieces), eOk);
+  ASSERT_EQ(pieces.size(), 6u);
+  const OdGeExtents3d whole(OdGePoint3d(9, -2, -3), OdGePoint3d(11, 2, 3));
+  int normalsAlong[3] = {0, 0, 0};
+  for (const OdRxObjectPtr& piece : pieces) {
+    auto* region = dynamic_cast<OdDbRegion*>(piece.get());
+    ASSERT_NE(region, nullptr);
+    OdGeExtents3d extents;
+    ASSERT_EQ(region->geometricExtents(extents), eOk);
+    EXPECT_TRUE(inside(extents, whole, 1e-9));
+    OdGeVector3d normal;
+    ASSERT_EQ(region->getNormal(normal), eOk);
+    for (int i = 0; i < 3; ++i)
+      if (std::fabs(std::fabs(normal[i]) - 1) < 1e-12) ++normalsAlong[i];
+    // The face lies on the box's side: one coordinate is fixed at its bound.
+    int flat = 0;
+    for (int i = 0; i < 3; ++i)
+      if (extents.maxPoint()[i] - extents.minPoint()[i] < 1e-9) ++flat;
+    EXPECT_EQ(flat, 1);
+  }
+  EXPECT_EQ(normalsAlong[0], 2);
+  EXPECT_EQ(normalsAlong[1], 2);
+  EXPECT_EQ(normalsAlong[2], 2);
+}
+
+TEST_F(SolidOperationsTest, ARegionExplodesIntoItsBoundaryLines) {
+  const OdGePoint3d corners[] = {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}};
+  OdRxObjectPtrArray curves;
+  for (int i = 0; i < 4; ++i) curves.push_back(lineFrom(corners[i], corners[(i + 1) % 4]));
+  std::vector<OdModelerGeometryPtr> regions;
+  ASSERT_EQ(creator()->createRegionsFromCurves(curves, regions), eOk);
+  ASSERT_EQ(regions.size(), 1u);
+  OdDbRegionPtr region = OdDbRegion::createObject();
+  region->setModelerObject(regions.front());
+  OdRxObjectPtrArray pieces;
+  ASSERT_EQ(region->explode(pieces), eOk);
+  ASSERT_EQ(pieces.size(), 4u);
+  for (unsigned i = 0; i < 4; ++i) {
+    auto* line = dynamic_cast<OdDbLine*>(pieces[i].get());
+    ASSERT_NE(line, nullptr) << i;
+    const OdGePoint3d from = line->startPointValue(), to = line->endPointValue();
+    bool found = false;
+    for (int k = 0; k < 4; ++k)
+      found = found || (from.isEqualTo(corners[k]) && to.isEqualTo(corners[(k + 1) % 4]));
+    EXPECT_TRUE(found) << i;
+  }
+}
+
+TEST_F(SolidOperationsTest, CurvesBecomeEntitiesOfTheirKind) {
+  const OdGePoint3d centre(1, 2, 0);
+  const OdGeEllipArc3d fullCircle(centre, OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, 2, 2);
+  const OdGeEllipArc3d quarter(centre, OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, 2, 2, 0,
+                               M_PI / 2);
+  const OdGeEllipArc3d ellipse(centre, OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, 3, 1);
+  const OdGeLineSeg3d segment(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 1));
+  const OdGeNurbCurve3d straightSpline(segment);
+  const struct {
+    const char* what;
+    const OdGeCurve3d* curve;
+    OdRxClass* made;
+  } cases[] = {
+      {"closed circular arc", &fullCircle, OdDbCircle::desc()},
+      {"open circular arc", &quarter, OdDbArc::desc()},
+      {"ellipse", &ellipse, OdDbEllipse::desc()},
+      {"line segment", &segment, OdDbLine::desc()},
+      {"degree-1 NURBS curve", &straightSpline, OdDbSpline::desc()},
+  };
+  for (const auto& c : cases) {
+    OdDbEntityPtr entity = odModelerCurveToEntity(*c.curve);
+    ASSERT_FALSE(entity.isNull()) << c.what;
+    EXPECT_EQ(entity->isA(), c.made) << c.what;
+  }
+  // The arc keeps its ends where the curve has them.
+  OdDbArcPtr arc = OdDbArc::cast(odModelerCurveToEntity(quarter).get());
+  EXPECT_NEAR(arc->startAngleValue(), 0.0, 1e-12);
+  EXPECT_NEAR(arc->endAngleValue(), M_PI / 2, 1e-12);
+  EXPECT_TRUE(arc->centerPoint().isEqualTo(centre));
+}
+
+TEST_F(SolidOperationsTest, MarkersOfFacesAndEdgesAndThePathsTheyStandFor) {
+  OdDb3dSolidPtr solid = box(2, 4, 6);
+  OdModelerGeometryPtr model = solid->modelerObject();
+  OdDbFullSubentPath path;
+  OdGsMarkerArray markers;
+  path.subentId = {OdDb::kFaceSubentType, 1};
+  ASSERT_EQ(model->markersFromSubentityPath(path, markers), eOk);
+  // Face 1 of the box: its own marker, then its loop's edges 1 to 4.
+  EXPECT_EQ(markers, (OdGsMarkerArray{5, 6, 10, 14, 18}));
+  path.subentId = {OdDb::kEdgeSubentType, 3};
+  ASSERT_EQ(model->markersFromSubentityPath(path, markers), eOk);
+  EXPECT_EQ(markers, (OdGsMarkerArray{14}));
+  path.subentId = {OdDb::kVertexSubentType, 1};
+  EXPECT_EQ(model->markersFromSubentityPath(path, markers), eWrongSubentityType);
+  path.subentId = {OdDb::kFaceSubentType, 7};
+  EXPECT_EQ(model->markersFromSubentityPath(path, markers), eInvalidIndex);
+
+  const OdArray<OdDbObjectId> ids{OdDbObjectId()};
+  OdDbFullSubentPathArray paths;
+  const auto pathsOf = [&](OdDb::SubentType type, OdGsMarker marker) {
+    paths.clear();
+    return model->subentityPathsFromMarker(type, marker, OdGePoint3d(), OdGeMatrix3d(), ids, paths);
+  };
+  EXPECT_EQ(pathsOf(OdDb::kFaceSubentType, 4), eInvalidInput);
+  EXPECT_EQ(pathsOf(OdDb::kFaceSubentType, 8), eInvalidInput);  // kind bits 0
+  EXPECT_EQ(pathsOf(OdDb::kNullSubentType, 5), eWrongSubentityType);
+  EXPECT_EQ(pathsOf(OdDb::kEdgeSubentType, 5), eWrongSubentityType);
+  ASSERT_EQ(pathsOf(OdDb::kFaceSubentType, 5), eOk);
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_EQ(paths[0].subentId.type, OdDb::kFaceSubentType);
+  EXPECT_EQ(paths[0].subentId.index, 1);
+  // Every edge marker gives the two faces beside the edge, and each face's markers name it.
+  for (int edge = 1; edge <= 12; ++edge) {
+    const OdGsMarker marker = 4 * edge + 2;
+    ASSERT_EQ(pathsOf(OdDb::kFaceSubentType, marker), eOk) << edge;
+    ASSERT_EQ(paths.size(), 2u) << edge;
+    EXPECT_NE(paths[0].subentId.index, paths[1].subentId.index) << edge;
+    for (const OdDbFullSubentPath& face : paths) {
+      ASSERT_EQ(model->markersFromSubentityPath(face, markers), eOk);
+      EXPECT_NE(std::find(markers.begin(), markers.end(), marker), markers.end()) << edge;
+    }
+  }
+  // Through the entity, with its own id.
+  paths.clear();
+  EXPECT_EQ(solid->getSubentPathsAtGsMarker(OdDb::kFaceSubentType, 6, OdGePoint3d(), OdGeMatrix3d(),
+                                            paths),
+            eOk);
+  EXPECT_EQ(paths.size(), 2u);
+}
+
+TEST_F(SolidOperationsTest, AFaceEdgeOrVertexBecomesAnEntityOfItsOwn) {
+  OdDb3dSolidPtr solid = box(2, 4, 6);
+  ASSERT_EQ(solid->transformBy(OdGeMatrix3d::translation(OdGeVector3d(0, 0, 10))), eOk);
+  OdModelerGeometryPtr model = solid->modelerObject();
+  OdDbEntityPtr entity;
+  EXPECT_EQ(model->subentityAsEntity({OdDb::kNullSubentType, 1}, entity), eInvalidInput);
+  EXPECT_TRUE(entity.isNull());
+  EXPECT_EQ(model->subentityAsEntity({OdDb::kEdgeSubentType, 13}, entity), eInvalidIndex);
+
+  ASSERT_EQ(solid->faceAsEntity({OdDb::kFaceSubentType, 1}, entity), eOk);
+  ASSERT_TRUE(entity->isKindOf(OdDbRegion::desc()));
+  OdGeExtents3d extents;
+  ASSERT_EQ(entity->geometricExtents(extents), eOk);
+  EXPECT_NEAR(extents.minPoint().z, 13, 1e-9);  // face 1 lies at z = C, moved up by 10
+  EXPECT_EQ(solid->faceAsEntity({OdDb::kEdgeSubentType, 1}, entity), eInvalidInput);
+
+  // Edge 9 runs from (-A, -B, C) to (-A, -B, -C).
+  ASSERT_EQ(solid->edgeAsEntity({OdDb::kEdgeSubentType, 9}, entity), eOk);
+  OdDbLinePtr line = OdDbLine::cast(entity.get());
+  ASSERT_FALSE(line.isNull());
+  EXPECT_TRUE(line->startPointValue().isEqualTo(OdGePoint3d(-1, -2, 13)));
+  EXPECT_TRUE(line->endPointValue().isEqualTo(OdGePoint3d(-1, -2, 7)));
+
+  ASSERT_EQ(model->subentityAsEntity({OdDb::kVertexSubentType, 1}, entity), eOk);
+  OdDbPointPtr point = OdDbPoint::cast(entity.get());
+  ASSERT_FALSE(point.isNull());
+  EXPECT_TRUE(point->position().isEqualTo(OdGePoint3d(1, -2, 13)));
+
+  // Through the entity's subentity query.
+  OdDbFullSubentPath path;
+  path.subentId = {OdDb::kEdgeSubentType, 1};
+  EXPECT_TRUE(solid->subentityObject(path)->isKindOf(OdDbLine::desc()));
+  OdGsMarkerArray markers;
+  path.subentId = {OdDb::kEdgeSubentType, 2};
+  ASSERT_EQ(solid->getGsMarkersAtSubentPath(path, markers), eOk);
+  EXPECT_EQ(markers, (OdGsMarkerArray{10}));
+}
+
+TEST_F(SolidOperationsTest, ABodyColourOrMaterialGoesToEveryFaceAndEdgeAndIsDrawnAndSaved) {
+  OdDb3dSolidPtr solid = box(2, 4, 6);
+  OdModelerGeometryPtr model = solid->modelerObject();
+  EXPECT_EQ(emptyModel()->setBodyColor(OdCmEntityColor()), eInvalidInput);
+  OdCmEntityColor orange;
+  orange.setRgbBytes(255, 128, 0);
+  ASSERT_EQ(model->setBodyColor(orange), eOk);
+
+  // Read back from what the model writes, as a save and a load would.
+  OdMemoryStreamPtr stream = odCreateMemoryStream();
+  ASSERT_EQ(model->writeToStream(stream.get(), kOdModelerSatKind, 0), eOk);
+  stream->rewind();
+  OdModelerGeometryPtr reread = emptyModel();
+  ASSERT_EQ(reread->readFromStream(stream.get(), nullptr, 0), eOk);
+  for (const OdModelerGeometryPtr& m : {model, reread}) {
+    for (int face = 1; face <= 6; ++face) {
+      OdCmEntityColor color;
+      ASSERT_EQ(m->subentityColor({OdDb::kFaceSubentType, face}, color), eOk);
+      EXPECT_EQ(color.color(), orange.color());
+    }
+    for (int edge = 1; edge <= 12; ++edge) {
+      OdCmEntityColor color;
+      ASSERT_EQ(m->subentityColor({OdDb::kEdgeSubentType, edge}, color), eOk);
+      EXPECT_EQ(color.color(), orange.color());
+    }
+  }
+  // An index colour replaces the true colour rather than standing beside it.
+  OdCmEntityColor green;
+  green.setColorIndex(3);
+  ASSERT_EQ(model->setBodyColor(green), eOk);
+  OdCmEntityColor color;
+  ASSERT_EQ(model->subentityColor({OdDb::kEdgeSubentType, 5}, color), eOk);
+  EXPECT_EQ(color.colorIndex(), 3);
+  ASSERT_EQ(model->setBodyColor(orange), eOk);
+
+  // The edges are drawn in the body's colour.
+  KxDrawLog log;
+  KxRecordingWorldDraw draw(log);
+  solid->drawInWorld(&draw);
+  int orangeAssigned = 0;
+  for (const std::string& line : log.only({"assignTrueColor"}))
+    if (line == "assignTrueColor " + KxDrawLog::hex(orange.color())) ++orangeAssigned;
+  EXPECT_GE(orangeAssigned, 1);
+
+  // A material handle for every face, also after a save.
+  OdDbDatabasePtr db = m_host.newDatabase(true);
+  const OdDbObjectId material = db->idOfLayerZero();
+  ASSERT_EQ(model->setBodyMaterial(material), eOk);
+  stream = odCreateMemoryStream();
+  ASSERT_EQ(model->writeToStream(stream.get(), kOdModelerSatKind, 0), eOk);
+  stream->rewind();
+  reread = emptyModel();
+  ASSERT_EQ(reread->readFromStream(stream.get(), nullptr, 0), eOk);
+  for (int face = 1; face <= 6; ++face) {
+    OdUInt64 handle = 0;
+    ASSERT_EQ(reread->subentityMaterial({OdDb::kFaceSubentType, face}, handle), eOk);
+    EXPECT_EQ(handle, OdUInt64(material.handle()));
+  }
+}
+
+TEST_F(SolidOperationsTest, SeveralModelsWriteAsOneModelOfSeveralBodies) {
+  OdDb3dSolidPtr first = box(1, 2, 3);
+  OdDb3dSolidPtr second = OdDb3dSolid::createObject();
+  second->setModelerObject(emptyModel());
+  ASSERT_EQ(second->createSphere(2), eOk);
+  OdMemoryStreamPtr stream = odCreateMemoryStream();
+  EXPECT_EQ(creator()->writeModelersToStream({}, nullptr, 0, 0), eInvalidInput);
+  ASSERT_EQ(creator()->writeModelersToStream(
+                {first->modelerObject(), OdModelerGeometryPtr(), second->modelerObject()},
+                stream.get(), kOdModelerSatKind, 0),
+            eOk);
+  stream->rewind();
+  std::vector<std::unique_ptr<ACIS::File>> bodies;
+  ASSERT_TRUE(ACIS::File::readBodies(stream.get(), nullptr, false, bodies));
+  // The walk stops at the null entry: the box alone.
+  ASSERT_EQ(bodies.size(), 1u);
+
+  // Entities: their colours go onto their bodies as RGB.
+  OdCmColor red;
+  red.setColorIndex(1);
+  first->setColor(red);
+  OdCmColor blue;
+  blue.setColor((OdUInt32(OdCmEntityColor::kByColor) << 24) | 200);
+  second->setColor(blue);
+  stream = odCreateMemoryStream();
+  ASSERT_EQ(
+      creator()->writeEntitiesToStream({first, OdDbEntityPtr(OdDbLine::createObject()), second},
+                                       stream.get(), kOdModelerSatKind, 0),
+      eOk);
+  stream->rewind();
+  bodies.clear();
+  ASSERT_TRUE(ACIS::File::readBodies(stream.get(), nullptr, false, bodies));
+  ASSERT_EQ(bodies.size(), 2u);
+  EXPECT_EQ(bodies[0]->faceCount(), 6);
+  EXPECT_EQ(bodies[1]->faceCount(), 1);
+  std::uint32_t word = 0;
+  ASSERT_TRUE(dynamic_cast<ACIS::Face*>(bodies[0]->subentity(1, 1))->getTrueColor(word));
+  EXPECT_EQ(word & 0xFFFFFF, 0xFF0000u);
+  ASSERT_TRUE(dynamic_cast<ACIS::Face*>(bodies[1]->subentity(1, 1))->getTrueColor(word));
+  EXPECT_EQ(word & 0xFFFFFF, 0x0000C8u);
+}
+
+// The solids, regions and bodies of a drawing, in handle order.
+std::vector<OdDbEntityPtr> modelerEntities(OdDbDatabase* db, OdRxClass* only = nullptr) {
+  std::vector<OdDbEntityPtr> found;
+  for (OdUInt64 handle = 1; handle < db->nextFreeHandle(); ++handle) {
+    const OdDbObjectId id = db->getOdDbObjectId(handle);
+    if (id.isNull()) continue;
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForRead).get());
+    if (entity.isNull()) continue;
+    if (only ? entity->isKindOf(only)
+             : entity->isKindOf(OdDb3dSolid::desc()) || entity->isKindOf(OdDbRegion::desc()) ||
+                   entity->isKindOf(OdDbBody::desc()))
+      found.push_back(entity);
+  }
+  return found;
+}
+
+TEST_F(SolidOperationsTest, CorpusSolidsExplodeIntoOneEntityPerFaceInsideTheSolid) {
+  if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  const struct {
+    const char* drawing;
+    std::size_t solids;
+  } cases[] = {{"2000/TS1.dwg", 1}, {"2007/ATMOS-DC22S.dwg", 58}};
+  for (const auto& c : cases) {
+    OdDbDatabasePtr db = readCorpus(c.drawing);
+    ASSERT_FALSE(db.isNull()) << c.drawing;
+    const std::vector<OdDbEntityPtr> solids = modelerEntities(db.get(), OdDb3dSolid::desc());
+    ASSERT_EQ(solids.size(), c.solids) << c.drawing;
+    for (const OdDbEntityPtr& solid : solids) {
+      OdGeExtents3d whole;
+      ASSERT_EQ(solid->geometricExtents(whole), eOk);
+      const double size = whole.maxPoint().distanceTo(whole.minPoint());
+      OdRxObjectPtrArray pieces;
+      ASSERT_EQ(solid->explode(pieces), eOk) << c.drawing;
+      EXPECT_EQ(int(pieces.size()), fileOf(modelOf(solid.get())).faceCount()) << c.drawing;
+      for (const OdRxObjectPtr& piece : pieces) {
+        auto* entity = dynamic_cast<OdDbEntity*>(piece.get());
+        ASSERT_NE(entity, nullptr);
+        // The pieces take the solid's layer and colour.
+        EXPECT_EQ(entity->layerId(), solid->layerId());
+        OdGeExtents3d extents;
+        ASSERT_EQ(entity->geometricExtents(extents), eOk) << entity->isA()->name().toUtf8();
+        EXPECT_TRUE(inside(extents, whole, 1e-6 * size)) << c.drawing;
+      }
+    }
+  }
+  // TS1's box: six square regions; its region: four lines.
+  OdDbDatabasePtr db = readCorpus("2000/TS1.dwg");
+  OdRxObjectPtrArray pieces;
+  ASSERT_EQ(modelerEntities(db.get(), OdDb3dSolid::desc()).front()->explode(pieces), eOk);
+  for (const OdRxObjectPtr& piece : pieces) EXPECT_TRUE(piece->isKindOf(OdDbRegion::desc()));
+  pieces.clear();
+  ASSERT_EQ(modelerEntities(db.get(), OdDbRegion::desc()).front()->explode(pieces), eOk);
+  ASSERT_EQ(pieces.size(), 4u);
+  for (const OdRxObjectPtr& piece : pieces) EXPECT_TRUE(piece->isKindOf(OdDbLine::desc()));
+}
+
+TEST_F(SolidOperationsTest, CorpusModelsWrittenAsOneStreamReadBackBodyByBody) {
+  if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  OdDbDatabasePtr db = readCorpus("2007/ATMOS-DC22S.dwg");
+  ASSERT_FALSE(db.isNull());
+  std::vector<OdModelerGeometryPtr> models;
+  std::vector<std::pair<int, int>> counts;
+  for (const OdDbEntityPtr& entity : modelerEntities(db.get())) {
+    models.push_back(modelOf(entity.get()));
+    models.back()->classifyBody();  // the holder gives way to the model
+    models.back() = modelOf(entity.get());
+    counts.emplace_back(fileOf(models.back()).faceCount(), fileOf(models.back()).edgeCount());
+  }
+  ASSERT_EQ(models.size(), 58u);
+  for (const OdUInt32 kind : {kOdModelerSatKind, kOdModelerSabKind}) {
+    OdMemoryStreamPtr stream = odCreateMemoryStream();
+    ASSERT_EQ(creator()->writeModelersToStream(models, stream.get(), kind, 0), eOk);
+    stream->rewind();
+    std::vector<OdModelerGeometryPtr> bodies;
+    ASSERT_EQ(creator()->readBodiesFromStream(bodies, stream.get(), 0), eOk);
+    ASSERT_EQ(bodies.size(), 58u);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+      EXPECT_EQ(fileOf(bodies[i]).faceCount(), counts[i].first) << i;
+      EXPECT_EQ(fileOf(bodies[i]).edgeCount(), counts[i].second) << i;
+    }
+  }
+}
+
+}  // namespace
