@@ -2,7 +2,13 @@
 // face, edge or vertex as an entity, selection markers and the subentity paths they stand for,
 // one colour or material for the whole body, and several models written as one.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include "ModelerTestSupport.h"
 #include "db/entities/curves/OdDbArc.h"
 #include "db/entities/curves/OdDbCircle.h"
@@ -26,6 +32,8 @@
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class SolidOperationsTest : public ModelerTest {
  protected:
@@ -397,6 +405,32 @@ TEST_F(SolidOperationsTest, CorpusSolidsExplodeIntoOneEntityPerFaceInsideTheSoli
   for (const OdRxObjectPtr& piece : pieces) EXPECT_TRUE(piece->isKindOf(OdDbLine::desc()));
 }
 
+// The faces and edges of every body of the stream as ezdxf's ACIS reader counts them; none when
+// the system's python has no ezdxf.
+std::optional<std::vector<std::pair<int, int>>> countedByPeer(OdMemoryStream& stream) {
+  const fs::path file =
+      fs::temp_directory_path() / ("kx_bodies_" + std::to_string(::getpid()) + ".sat");
+  {
+    std::string bytes(std::size_t(stream.length()), '\0');
+    stream.rewind();
+    stream.getBytes(bytes.data(), OdUInt32(bytes.size()));
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+  const std::string command = "/usr/bin/python3 '" KX_TEST_DATA_DIR "/count_acis_bodies.py' '" +
+                              file.string() + "' 2>/dev/null";
+  std::vector<std::pair<int, int>> counts;
+  int status = -1;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    int faces = 0, edges = 0;
+    while (std::fscanf(pipe, "%d %d", &faces, &edges) == 2) counts.emplace_back(faces, edges);
+    status = ::pclose(pipe);
+  }
+  fs::remove(file);
+  if (WIFEXITED(status) && (WEXITSTATUS(status) == 77 || WEXITSTATUS(status) == 127))
+    return std::nullopt;
+  return counts;
+}
+
 TEST_F(SolidOperationsTest, CorpusModelsWrittenAsOneStreamReadBackBodyByBody) {
   if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
   OdDbDatabasePtr db = readCorpus("2007/ATMOS-DC22S.dwg");
@@ -421,6 +455,15 @@ TEST_F(SolidOperationsTest, CorpusModelsWrittenAsOneStreamReadBackBodyByBody) {
       EXPECT_EQ(fileOf(bodies[i]).faceCount(), counts[i].first) << i;
       EXPECT_EQ(fileOf(bodies[i]).edgeCount(), counts[i].second) << i;
     }
+  }
+  // The peer reads SAT text of the standard form in the layout of version 700 (before the
+  // vertices' end index).
+  OdMemoryStreamPtr stream = odCreateMemoryStream();
+  ASSERT_EQ(creator()->writeModelersToStream(models, stream.get(), kOdModelerSatKind | 700, 1),
+            eOk);
+  const auto peer = countedByPeer(*stream);
+  if (peer) {
+    EXPECT_EQ(*peer, counts) << "as ezdxf's ACIS reader reads them";
   }
 }
 
