@@ -58,7 +58,29 @@ struct OdModelerMeshFaceProperties {
 };
 
 class OdDbEntity;
+class OdDbSection;
+class OdDbSectionSettings;
 class OdIBrepBuilder;
+
+// What a section asks of one entity's model: the section and its settings, the section type,
+// the kinds of geometry wanted (1 intersection boundary, 2 intersection fill, 4 background,
+// 8 foreground, as the settings number them), a cut forced whatever the section's state, and
+// the lists the geometry goes into (the entities collected from the cut, `intersections`,
+// become boundaries and fills).
+struct OdModelerSectionContext {
+  const OdDbSection* section = nullptr;
+  const OdDbSectionSettings* settings = nullptr;
+  OdInt32 sectionType = 1;
+  OdUInt32 wanted = 0;
+  bool forcedCut = false;
+  OdRxObjectPtrArray boundaries, fills, background, foreground, intersections;
+};
+struct OdModelerSectionRequest {
+  OdModelerSectionContext* context = nullptr;
+  OdDbEntity* owner = nullptr;
+  // Set when the entity was cut or lies behind the section's plane; may be null.
+  bool* cut = nullptr;
+};
 class OdModelerGeometry;
 using OdModelerGeometryPtr = OdSmartPtr<OdModelerGeometry>;
 
@@ -253,6 +275,28 @@ class OdModelerGeometry : public OdRxObject {
                                     const std::vector<OdInt32>& /*colorFaces*/,
                                     const std::vector<OdInt32>& /*materialFaces*/,
                                     OdDbEntity* /*target*/) {
+    return eNotImplementedYet;
+  }
+  // The plane operations of a section: the section of the body by the plane (and entities
+  // beside it), the part on one side, the two parts. No modeler here provides them (3).
+  virtual OdResult sectionWithPlane(const OdGePlane& /*plane*/, OdSmartPtr<OdDbEntity>& /*section*/,
+                                    OdRxObjectPtrArray& /*entities*/) {
+    return eNotImplementedYet;
+  }
+  virtual OdResult sliceWithPlane(const OdGePlane& /*plane*/, bool /*keepFront*/,
+                                  OdSmartPtr<OdDbEntity>& /*part*/) {
+    return eNotImplementedYet;
+  }
+  virtual OdResult splitWithPlane(const OdGePlane& /*plane*/, OdSmartPtr<OdDbEntity>& /*front*/,
+                                  OdSmartPtr<OdDbEntity>& /*back*/) {
+    return eNotImplementedYet;
+  }
+  // The geometry a section makes of the body (the plane cut while the section is a plane of
+  // two vertices or the cut is forced), the collected entities made boundaries, the lists given
+  // the section's look. A cut that wants background or foreground geometry gives the plane
+  // operations' answer (3 here); one that wants neither sets the cut flag from the side of the
+  // plane the body lies on.
+  virtual OdResult generateSectionGeometry(const OdModelerSectionRequest& /*request*/) {
     return eNotImplementedYet;
   }
   // Union (0), intersection (1) or subtraction (2) with another body.

@@ -88,6 +88,11 @@ class OdModelerGeometryNRImpl : public OdModelerGeometry {
                                     const OdGePoint3d& pickPoint, const OdGeMatrix3d& viewXform,
                                     const OdArray<OdDbObjectId>& ids,
                                     OdDbFullSubentPathArray& paths) override;
+  // The section's plane cut, boundaries and look (OdModelerGeometrySection.cpp).
+  OdResult generateSectionGeometry(const OdModelerSectionRequest& request) override;
+  // Whether the body lies behind the plane: the first of its vertices, edge points and face
+  // middles off the plane decides (false when all lie on it).
+  bool liesBehindPlane(const OdGePlane& plane);
   OdResult bodyFromMeshData(const std::vector<OdGePoint3d>& vertices,
                             const std::vector<OdInt32>& edges, const std::vector<OdInt32>& faces,
                             const OdModelerMeshFaceProperties& properties,

@@ -220,6 +220,10 @@ OdResult OdModelerGeometryOnDemand::markersFromSubentityPath(const OdDbFullSuben
                                                              OdGsMarkerArray& markers) {
   KX_MODELER_FORWARD(markersFromSubentityPath(path, markers), eNotImplementedYet);
 }
+OdResult OdModelerGeometryOnDemand::generateSectionGeometry(
+    const OdModelerSectionRequest& request) {
+  KX_MODELER_FORWARD(generateSectionGeometry(request), eNotImplementedYet);
+}
 OdResult OdModelerGeometryOnDemand::setBodyColor(const OdCmEntityColor& color) {
   KX_MODELER_FORWARD(setBodyColor(color), eNotImplementedYet);
 }

@@ -79,6 +79,7 @@ class OdModelerGeometryOnDemand : public OdDummyModelerGeometry {
   OdResult subentityAsEntity(const OdDbSubentId& id, OdSmartPtr<OdDbEntity>& entity) override;
   OdResult markersFromSubentityPath(const OdDbFullSubentPath& path,
                                     OdGsMarkerArray& markers) override;
+  OdResult generateSectionGeometry(const OdModelerSectionRequest& request) override;
   OdResult setBodyColor(const OdCmEntityColor& color) override;
   OdResult setBodyMaterial(const OdDbObjectId& material) override;
   OdResult setBodyMaterialMapper(const OdModelerMaterialMapper& mapper) override;

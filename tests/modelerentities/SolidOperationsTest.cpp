@@ -16,6 +16,7 @@
 #include "db/entities/curves/OdDbLine.h"
 #include "db/entities/curves/OdDbPoint.h"
 #include "db/entities/curves/OdDbSpline.h"
+#include "db/entities/sections/OdDbSection.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbBody.h"
 #include "modeler/entities/OdDbRegion.h"
@@ -347,6 +348,64 @@ TEST_F(SolidOperationsTest, SeveralModelsWriteAsOneModelOfSeveralBodies) {
   EXPECT_EQ(word & 0xFFFFFF, 0xFF0000u);
   ASSERT_TRUE(dynamic_cast<ACIS::Face*>(bodies[1]->subentity(1, 1))->getTrueColor(word));
   EXPECT_EQ(word & 0xFFFFFF, 0x0000C8u);
+}
+
+TEST_F(SolidOperationsTest, ASectionWithoutPlaneOperationsGivesItsAnswersAndTheSide) {
+  OdDb3dSolidPtr solid = box(2, 2, 2);
+  OdModelerGeometryPtr model = solid->modelerObject();
+  // A plane section along x at y = y0: the box lies behind it or in front of it.
+  const auto section = [](double y0) {
+    return OdDbSection::createFromVertices({{-5, y0, 0}, {5, y0, 0}}, OdGeVector3d::kZAxis);
+  };
+  const struct {
+    const char* what;
+    double y0;
+    OdUInt32 wanted;
+    bool forcedCut;
+    OdResult result;
+    bool cut;
+  } cases[] = {
+      {"background wanted", 3, 4, false, eNotImplementedYet, false},
+      {"foreground wanted", 3, 8, false, eNotImplementedYet, false},
+      {"neither, box on one side", 3, 1, false, eOk, true},
+      {"neither, box on the other side", -3, 1, false, eOk, false},
+      {"cut forced, nothing wanted", -3, 0, true, eOk, false},
+  };
+  for (const auto& c : cases) {
+    OdDbSectionPtr plane = section(c.y0);
+    ASSERT_EQ(plane->stateValue(), 1);  // a plane
+    OdModelerSectionContext context;
+    context.section = plane.get();
+    context.wanted = c.wanted;
+    context.forcedCut = c.forcedCut;
+    bool cut = false;
+    OdModelerSectionRequest request{&context, solid.get(), &cut};
+    EXPECT_EQ(model->generateSectionGeometry(request), c.result) << c.what;
+    // The side test is the only answer; it and the viewing direction must agree both ways.
+    if (c.result == eOk && c.y0 < 0) {
+      bool other = false;
+      OdDbSectionPtr opposite = section(-c.y0);
+      context.section = opposite.get();
+      OdModelerSectionRequest back{&context, solid.get(), &other};
+      ASSERT_EQ(model->generateSectionGeometry(back), eOk);
+      EXPECT_NE(other, cut) << c.what;
+    } else {
+      EXPECT_EQ(cut, c.cut) << c.what;
+    }
+    EXPECT_TRUE(context.foreground.empty() && context.background.empty()) << c.what;
+  }
+  // Entities collected from a cut become boundaries: a region gives its lines.
+  OdRxObjectPtrArray faces;
+  ASSERT_EQ(solid->explode(faces), eOk);
+  OdDbSectionPtr plane = section(3);
+  OdModelerSectionContext context;
+  context.section = plane.get();
+  context.wanted = 1;
+  context.intersections.push_back(faces[0]);
+  ASSERT_EQ(model->generateSectionGeometry({&context, solid.get(), nullptr}), eOk);
+  ASSERT_EQ(context.boundaries.size(), 4u);
+  for (const OdRxObjectPtr& piece : context.boundaries)
+    EXPECT_TRUE(piece->isKindOf(OdDbLine::desc()));
 }
 
 // The solids, regions and bodies of a drawing, in handle order.
