@@ -19,6 +19,7 @@
 #include "db/entities/sections/OdDbSection.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbBody.h"
+#include "modeler/entities/OdDbPlaneSurface.h"
 #include "modeler/entities/OdDbRegion.h"
 #include "modeler/entities/OdDbSurface.h"
 #include "modeler/entities/OdModelerGeometryExplode.h"
@@ -408,6 +409,38 @@ TEST_F(SolidOperationsTest, ASectionWithoutPlaneOperationsGivesItsAnswersAndTheS
     EXPECT_TRUE(piece->isKindOf(OdDbLine::desc()));
 }
 
+TEST_F(SolidOperationsTest, APlaneSurfaceMadeFromARegionIsTheRegionsFaceAndExplodesBack) {
+  const OdGePoint3d corners[] = {{0, 0, 1}, {4, 0, 1}, {4, 3, 1}, {0, 3, 1}};
+  OdRxObjectPtrArray curves;
+  for (int i = 0; i < 4; ++i) curves.push_back(lineFrom(corners[i], corners[(i + 1) % 4]));
+  std::vector<OdModelerGeometryPtr> regions;
+  ASSERT_EQ(creator()->createRegionsFromCurves(curves, regions), eOk);
+  OdDbRegionPtr region = OdDbRegion::createObject();
+  region->setModelerObject(regions.front());
+  OdDbPlaneSurfacePtr surface = OdDbPlaneSurface::createObject();
+  EXPECT_EQ(surface->createFromRegion(nullptr), eInvalidInput);
+  EXPECT_EQ(surface->createFromRegion(OdDbRegion::createObject().get()), eInvalidInput);
+  ASSERT_EQ(surface->createFromRegion(region.get()), eOk);
+  OdGeExtents3d extents;
+  ASSERT_EQ(surface->geometricExtents(extents), eOk);
+  EXPECT_TRUE(extents.minPoint().isEqualTo(corners[0]));
+  EXPECT_TRUE(extents.maxPoint().isEqualTo(corners[2]));
+  OdGePlane plane;
+  ASSERT_EQ(surface->planeOf(plane), eOk);
+  EXPECT_TRUE(plane.normal().isParallelTo(OdGeVector3d::kZAxis));
+  // The copy is the surface's own: moving the region leaves it.
+  ASSERT_EQ(region->transformBy(OdGeMatrix3d::translation(OdGeVector3d(9, 9, 9))), eOk);
+  ASSERT_EQ(surface->geometricExtents(extents), eOk);
+  EXPECT_TRUE(extents.minPoint().isEqualTo(corners[0]));
+  OdRxObjectPtrArray pieces;
+  ASSERT_EQ(surface->explode(pieces), eOk);
+  ASSERT_EQ(pieces.size(), 1u);
+  ASSERT_TRUE(pieces[0]->isKindOf(OdDbRegion::desc()));
+  OdGeExtents3d pieceExtents;
+  ASSERT_EQ(OdDbRegion::cast(pieces[0].get())->geometricExtents(pieceExtents), eOk);
+  EXPECT_TRUE(pieceExtents.maxPoint().isEqualTo(corners[2]));
+}
+
 // The solids, regions and bodies of a drawing, in handle order.
 std::vector<OdDbEntityPtr> modelerEntities(OdDbDatabase* db, OdRxClass* only = nullptr) {
   std::vector<OdDbEntityPtr> found;
@@ -459,9 +492,18 @@ TEST_F(SolidOperationsTest, CorpusSolidsExplodeIntoOneEntityPerFaceInsideTheSoli
   ASSERT_EQ(modelerEntities(db.get(), OdDb3dSolid::desc()).front()->explode(pieces), eOk);
   for (const OdRxObjectPtr& piece : pieces) EXPECT_TRUE(piece->isKindOf(OdDbRegion::desc()));
   pieces.clear();
-  ASSERT_EQ(modelerEntities(db.get(), OdDbRegion::desc()).front()->explode(pieces), eOk);
+  const OdDbEntityPtr region = modelerEntities(db.get(), OdDbRegion::desc()).front();
+  ASSERT_EQ(region->explode(pieces), eOk);
   ASSERT_EQ(pieces.size(), 4u);
   for (const OdRxObjectPtr& piece : pieces) EXPECT_TRUE(piece->isKindOf(OdDbLine::desc()));
+  // A plane surface made from the region covers its square.
+  OdDbPlaneSurfacePtr surface = OdDbPlaneSurface::createObject();
+  ASSERT_EQ(surface->createFromRegion(OdDbRegion::cast(region.get()).get()), eOk);
+  OdGeExtents3d square, covered;
+  ASSERT_EQ(region->geometricExtents(square), eOk);
+  ASSERT_EQ(surface->geometricExtents(covered), eOk);
+  EXPECT_TRUE(covered.minPoint().isEqualTo(square.minPoint()));
+  EXPECT_TRUE(covered.maxPoint().isEqualTo(square.maxPoint()));
 }
 
 // The faces and edges of every body of the stream as ezdxf's ACIS reader counts them; none when
