@@ -107,3 +107,12 @@ OdResult OdModelerGeometryNRImpl::setBodyMaterialMapper(const OdModelerMaterialM
   odApplyMaterialMapperToModel(*file(), mapper);
   return eOk;
 }
+
+OdResult OdModelerGeometryNRImpl::addSubentityHistory(int historyId) {
+  if (!file()) return eInvalidInput;
+  try {
+    return OdResult(file()->addSubentityHistory(historyId));
+  } catch (...) {
+    return eGeneralModelingFailure;
+  }
+}

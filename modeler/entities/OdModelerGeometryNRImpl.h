@@ -100,6 +100,9 @@ class OdModelerGeometryNRImpl : public OdModelerGeometry {
                             const std::vector<OdInt32>& materialFaces, OdDbEntity* target) override;
 
   // Operations of the module's own objects (the placeholder and the holder have none).
+  // A per-subentity history attribute of the value on every face, edge and vertex, numbered
+  // from 1: 5 without a model.
+  OdResult addSubentityHistory(int historyId);
   virtual void clearCaches() {}
   // The renderer's cache switch; without a renderer there is none (false).
   virtual void enableRenderCache() {}

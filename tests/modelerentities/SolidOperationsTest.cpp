@@ -25,6 +25,7 @@
 #include "modeler/entities/OdModelerGeometryExplode.h"
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
 #include "modeler/entities/OdModelerInitInfo.h"
+#include "modeler/model/records/AcisAttributes.h"
 #include "modeler/model/topology/AcisTopology.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeLineSeg3d.h"
@@ -307,6 +308,36 @@ TEST_F(SolidOperationsTest, ABodyColourOrMaterialGoesToEveryFaceAndEdgeAndIsDraw
     ASSERT_EQ(reread->subentityMaterial({OdDb::kFaceSubentType, face}, handle), eOk);
     EXPECT_EQ(handle, OdUInt64(material.handle()));
   }
+}
+
+TEST_F(SolidOperationsTest, SubentityHistoryNumbersFacesThenEdgesThenVertices) {
+  OdDb3dSolidPtr solid = box(2, 4, 6);
+  auto* model = dynamic_cast<OdModelerGeometryNRImpl*>(solid->modelerObject());
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(dynamic_cast<OdModelerGeometryNRImpl*>(emptyModel().get())->addSubentityHistory(7),
+            eInvalidInput);
+  ASSERT_EQ(model->addSubentityHistory(7), eOk);
+  // Read back from what the model writes: 6 faces, 12 edges, 8 vertices numbered 1 to 26.
+  OdMemoryStreamPtr stream = odCreateMemoryStream();
+  ASSERT_EQ(model->writeToStream(stream.get(), kOdModelerSatKind, 0), eOk);
+  stream->rewind();
+  OdModelerGeometryPtr reread = emptyModel();
+  ASSERT_EQ(reread->readFromStream(stream.get(), nullptr, 0), eOk);
+  ACIS::File& file = fileOf(reread);
+  int expected = 1;
+  for (int kind = 1; kind <= 3; ++kind) {
+    const int count = kind == 1   ? file.faceCount()
+                      : kind == 2 ? file.edgeCount()
+                                  : file.vertexCount();
+    for (int i = 1; i <= count; ++i, ++expected) {
+      ACIS::Attrib* attribute = file.subentity(kind, i)->firstAttribute();
+      auto* history = dynamic_cast<ACIS::Adesksolidhistory_persubent*>(attribute);
+      ASSERT_NE(history, nullptr) << kind << " " << i;
+      ASSERT_EQ(history->entries().size(), 1u);
+      EXPECT_EQ(history->entries()[0], (std::array<std::int32_t, 3>{7, expected, 0}));
+    }
+  }
+  EXPECT_EQ(expected, 27);
 }
 
 TEST_F(SolidOperationsTest, SeveralModelsWriteAsOneModelOfSeveralBodies) {

@@ -134,6 +134,9 @@ class File : public ISATConverter, public OdIBrFile {
   // Gives every face the material handle (with onlyUnset only faces without one), replacing
   // the one it had.
   void applyMaterial(std::uint64_t material, bool onlyUnset);
+  // Gives every face, then every edge, then every vertex of the lists a per-subentity history
+  // attribute of the history id, numbered from 1 in that order. Always 0.
+  int addSubentityHistory(std::int32_t historyId);
   // Gives every face the mapper (projection, tiling and automatic-transform codes, matrix).
   void applyMaterialMapper(const std::array<std::int32_t, 3>& codes, const OdGeMatrix3d& matrix,
                            bool onlyUnset);

@@ -1,6 +1,7 @@
 // Colours, materials and material mappers given to a whole model at once: every face and edge
 // (the faces alone for materials and mappers) gets the one value, so that a body takes the
 // look of its entity wherever it goes.
+#include "modeler/model/records/AcisAttributes.h"
 #include "modeler/model/records/AttribColour.h"
 #include "modeler/model/topology/AcisFile.h"
 #include "modeler/model/topology/AcisTopology.h"
@@ -53,6 +54,21 @@ void File::applyMaterialMapper(const std::array<std::int32_t, 3>& codes, const O
     face->attachAttribute(create<Adesk_MaterialMapper>(codes, matrix));
   }
   renumber(true);
+}
+
+int File::addSubentityHistory(std::int32_t historyId) {
+  // The lists are taken first: the attributes made enter the record table, not the lists.
+  std::vector<ENTITY*> subentities;
+  for (int kind = 1; kind <= 3; ++kind) {
+    const int count = kind == 1 ? faceCount() : kind == 2 ? edgeCount() : vertexCount();
+    for (int i = 1; i <= count; ++i)
+      if (ENTITY* record = subentity(kind, i)) subentities.push_back(record);
+  }
+  std::int32_t number = 1;
+  for (ENTITY* record : subentities)
+    record->attachAttribute(create<Adesksolidhistory_persubent>(historyId, number++, 0));
+  renumber(true);
+  return 0;
 }
 
 }  // namespace ACIS
