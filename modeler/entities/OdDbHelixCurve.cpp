@@ -4,6 +4,7 @@
 #include <cmath>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/entities/polylines/OdDbOldPolylineDraw.h"
+#include "gi/OdGiCommonDraw.h"
 #include "modeler/entities/OdDbHelix.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"

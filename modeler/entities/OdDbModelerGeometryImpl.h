@@ -124,6 +124,7 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
     m_hasChangeGuid = has;
   }
   void setAsmEmbedded(bool embedded) { m_asmEmbedded = embedded; }
+  bool asmEmbedded() const { return m_asmEmbedded; }
 
  private:
   // Reads model bytes into the slot: the holder keeps them as they came, also when they are

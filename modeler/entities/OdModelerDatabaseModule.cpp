@@ -5,6 +5,7 @@
 #include "db/objects/OdDbObjectsModule.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbBody.h"
+#include "modeler/entities/OdDbEmbeddedASMEntPropsPE.h"
 #include "modeler/entities/OdDbExtrudedSurface.h"
 #include "modeler/entities/OdDbHelix.h"
 #include "modeler/entities/OdDbLoftedSurface.h"
@@ -42,6 +43,8 @@ void odModelerEntitiesInitClasses() {
   OdDummyModelerGeometry::rxInitClass();
   OdModelerGeometryOnDemand::rxInitClass();
   OdDb3dSolid::rxInitClass();
+  OdDbEmbeddedASMEntPropsPE::rxInitClass();
+  OdDb3dSolid::desc()->addX(OdDbEmbeddedASMEntPropsPE::desc(), &odDbEmbeddedAsmExtension());
   OdDbRegion::rxInitClass();
   OdDbBody::rxInitClass();
   OdDbSurface::rxInitClass();
@@ -72,6 +75,8 @@ void odModelerEntitiesUninitClasses() {
   OdDbSurface::rxUninitClass();
   OdDbBody::rxUninitClass();
   OdDbRegion::rxUninitClass();
+  OdDb3dSolid::desc()->delX(OdDbEmbeddedASMEntPropsPE::desc());
+  OdDbEmbeddedASMEntPropsPE::rxUninitClass();
   OdDb3dSolid::rxUninitClass();
   OdModelerGeometryOnDemand::rxUninitClass();
   OdDummyModelerGeometry::rxUninitClass();

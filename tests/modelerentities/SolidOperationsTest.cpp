@@ -19,6 +19,8 @@
 #include "db/entities/sections/OdDbSection.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbBody.h"
+#include "modeler/entities/OdDbEmbeddedASMEntPropsPE.h"
+#include "modeler/entities/OdDbModelerGeometryImpl.h"
 #include "modeler/entities/OdDbPlaneSurface.h"
 #include "modeler/entities/OdDbRegion.h"
 #include "modeler/entities/OdDbSurface.h"
@@ -338,6 +340,19 @@ TEST_F(SolidOperationsTest, SubentityHistoryNumbersFacesThenEdgesThenVertices) {
     }
   }
   EXPECT_EQ(expected, 27);
+}
+
+TEST_F(SolidOperationsTest, TheSolidClassCarriesTheEmbeddedModelExtension) {
+  OdDb3dSolidPtr solid = box(1, 1, 1);
+  OdRxObjectPtr found = OdDb3dSolid::desc()->getX(OdDbEmbeddedASMEntPropsPE::desc());
+  auto* extension = dynamic_cast<OdDbEmbeddedASMEntPropsPE*>(found.get());
+  ASSERT_NE(extension, nullptr);
+  EXPECT_TRUE(OdDbRegion::desc()->getX(OdDbEmbeddedASMEntPropsPE::desc()).isNull());
+  auto* impl = static_cast<OdDbModelerGeometryImpl*>(OdDbObjectImpl::getImpl(solid.get()));
+  EXPECT_FALSE(impl->asmEmbedded());
+  extension->setEmbedded(solid.get(), true);
+  EXPECT_TRUE(impl->asmEmbedded());
+  extension->setEmbedded(nullptr, false);
 }
 
 TEST_F(SolidOperationsTest, SeveralModelsWriteAsOneModelOfSeveralBodies) {
