@@ -8,6 +8,13 @@
 
 class OdDb3dSolidImpl : public OdDbModelerGeometryImpl {
  public:
+  // Files before AC1021 keep no history id: a save to one carries it in the solid's
+  // "ACAD_XREC_ROUNDTRIP" xrecord, and the load takes it back from there
+  // (OdDb3dSolidHistoryRoundTrip.cpp).
+  void convertForSaveVersion(OdDbObject* object, int format, int version,
+                             bool saveRoundTrip = true) override;
+  void restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo* audit, int version) override;
+
   OdDbObjectId m_historyId;
 };
 

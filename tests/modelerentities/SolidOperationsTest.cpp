@@ -17,6 +17,8 @@
 #include "db/entities/curves/OdDbPoint.h"
 #include "db/entities/curves/OdDbSpline.h"
 #include "db/entities/sections/OdDbSection.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbBody.h"
 #include "modeler/entities/OdDbEmbeddedASMEntPropsPE.h"
@@ -340,6 +342,53 @@ TEST_F(SolidOperationsTest, SubentityHistoryNumbersFacesThenEdgesThenVertices) {
     }
   }
   EXPECT_EQ(expected, 27);
+}
+
+TEST_F(SolidOperationsTest, ASolidsHistoryTravelsInTheRoundTripXrecordOfOlderFiles) {
+  OdDbDatabasePtr db = m_host.newDatabase(true);
+  OdDb3dSolidPtr solid = box(1, 1, 1);
+  {
+    OdDbBlockTableRecordPtr space =
+        OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
+    space->appendOdDbEntity(solid.get());
+  }
+  auto* impl = static_cast<OdDb3dSolidImpl*>(OdDbObjectImpl::getImpl(solid.get()));
+  // Any object of the drawing stands for the history object here.
+  const OdDbObjectId history = db->idOfLayerZero();
+  const struct {
+    const char* what;
+    int version;
+    bool saveRoundTrip;
+    bool kept;
+  } cases[] = {
+      {"R2000", OdDb::vAC15, true, true},
+      {"R2004", OdDb::vAC18, true, true},
+      {"R2000 without round-trip data", OdDb::vAC15, false, false},
+      {"R2007, which files the id", OdDb::vAC21, true, false},
+  };
+  for (const auto& c : cases) {
+    impl->m_historyId = history;
+    impl->convertForSaveVersion(solid.get(), 0, c.version, c.saveRoundTrip);
+    EXPECT_EQ(!OdDbRoundTrip::xrecordId(solid.get()).isNull(), c.kept) << c.what;
+    // Read from a file of that version: no id in the fields, the xrecord gives it back.
+    impl->m_historyId = OdDbObjectId();
+    impl->restoreFromRoundTripXdata(solid.get(), nullptr, c.version);
+    EXPECT_EQ(solid->historyId(), c.kept ? history : OdDbObjectId()) << c.what;
+    EXPECT_TRUE(OdDbRoundTrip::xrecordId(solid.get()).isNull()) << c.what;
+  }
+  // A chain naming another solid's handle gives nothing back, and is removed all the same.
+  std::vector<OdResBufPtr> items = {
+      OdResBuf::newRb(102, OdString(u"ACAD_SOLID_HIST")),
+      OdResBuf::newRb(360, history),
+      OdResBuf::newRb(102, OdString(u"ACAD_SOLID_HIST1")),
+      OdResBuf::newRb(90, OdInt64(0)),
+      OdResBuf::newRb(102, OdString(u"ACAD_SOLID_HIST2")),
+      OdResBuf::newRb(90, OdInt64(OdUInt64(solid->selfId().handle()) + 1))};
+  OdDbRoundTrip::appendItems(solid.get(), OdDbRoundTrip::fromList(items).get());
+  impl->m_historyId = OdDbObjectId();
+  impl->restoreFromRoundTripXdata(solid.get(), nullptr, OdDb::vAC15);
+  EXPECT_TRUE(solid->historyId().isNull());
+  EXPECT_TRUE(OdDbRoundTrip::xrecordId(solid.get()).isNull());
 }
 
 TEST_F(SolidOperationsTest, TheSolidClassCarriesTheEmbeddedModelExtension) {
