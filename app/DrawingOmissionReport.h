@@ -50,6 +50,10 @@ class DrawingOmissionReport : public OdGiOmissionReport {
     omissions_.solidFacesWithoutIsolines(drawable.objectIdOf(), count > 0 ? std::size_t(count) : 0);
   }
 
+  void solidNotSectioned(const OdGiDrawable& drawable) override {
+    omissions_.solidNotSectioned(drawable.objectIdOf());
+  }
+
   void pictureNotDrawn(const OdString& fileName, const OdString& reason) override {
     if (reason.isEmpty()) {
       omissions_.imageNotFound(fileName.toUtf8());

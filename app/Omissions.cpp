@@ -191,6 +191,12 @@ void Omissions::solidFacesWithoutIsolines(const void* identity, std::size_t coun
       count;
 }
 
+void Omissions::solidNotSectioned(const void* identity) {
+  if (identity != nullptr && !seenUncutSolids_.insert(identity).second) return;
+  add(kEntityKind,
+      {"solid drawn uncut by its live section", "solids drawn uncut by their live section"});
+}
+
 void Omissions::primitiveNotDrawn() { add(kEntityKind, {"primitive", "primitives"}); }
 
 void Omissions::fillOverMemoryBudget(const void* identity) {

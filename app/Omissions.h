@@ -78,6 +78,9 @@ class Omissions {
   // Faces of a solid model drawn without their isolines ("2 solid faces without isolines"),
   // counted once an entity (`identity`) however often it is drawn.
   void solidFacesWithoutIsolines(const void* identity, std::size_t count);
+  // A solid under a live section whose cut could not be made, drawn whole ("2 solids drawn
+  // uncut by their live section"), counted once an entity (`identity`).
+  void solidNotSectioned(const void* identity);
   // A primitive the picture device's 2D drawing lost ("3 primitives").
   void primitiveNotDrawn();
   // A fill drawn as its outline because its pieces would have passed the conversion's memory
@@ -114,6 +117,7 @@ class Omissions {
   std::set<const void*> seenSolidEdges_;
   std::set<const void*> seenUnshadedSolids_;
   std::set<const void*> seenSolidsWithoutIsolines_;
+  std::set<const void*> seenUncutSolids_;
   std::set<std::string> seenNames_;                      // files, each with its kind in front
   std::map<Key, std::vector<std::string>> fileNames_;    // the files counted, in order met
   std::map<std::string, std::string> substitutedFonts_;  // by the lower-cased name

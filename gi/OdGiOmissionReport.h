@@ -56,6 +56,9 @@ class OdGiOmissionReport {
   // or memory, or loading it was refused by the memory budget (`tooCostly`), or drawing it
   // failed. Told at each drawing; `identity` is the same each time.
   virtual void underlayContentNotDrawn(const void* /*identity*/, bool /*tooCostly*/) {}
+  // A solid under a live section could not be cut (its cut passed its budget, or drawing it
+  // failed): it was drawn whole. Told at each drawing.
+  virtual void solidNotSectioned(const OdGiDrawable& /*drawable*/) {}
   // A fill would have needed more memory than the conversion's budget allows: the drawable's
   // outline was drawn instead. Told for each such fill.
   virtual void fillOverMemoryBudget(const OdGiDrawable& /*drawable*/) {}

@@ -1,6 +1,7 @@
 #include "gs/OdGsBaseVectorizer.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiEmptyGeometry.h"
+#include "gi/OdGiOmissionReport.h"
 #include "gi/extents/OdGiExtAccum.h"
 #include "gi/selection/OdGiSelectProc.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
@@ -200,9 +201,13 @@ bool OdGsBaseVectorizer::drawDrawable(OdUInt32 drawableFlags, const OdGiDrawable
   // Solids under a live section draw as its pieces; extents stay those of the whole model.
   if (!(modeFlags() & kExtentsMode) && desc && currentSectionable())
     if (const OdGiSectionCutRecord* cut = liveSectionCut(drawable, desc)) {
-      for (const auto* pieces : {&cut->background, &cut->foreground, &cut->fill, &cut->boundary})
-        for (const OdGiDrawablePtr& piece : *pieces) drawNested(piece.get());
-      return true;
+      if (!cut->cutFailed) {
+        for (const auto* pieces : {&cut->background, &cut->foreground, &cut->fill, &cut->boundary})
+          for (const OdGiDrawablePtr& piece : *pieces) drawNested(piece.get());
+        return true;
+      }
+      if (OdGiOmissionReport* report = odGiOmissionReportOf(drawContext()); report && drawable)
+        report->solidNotSectioned(*drawable);
     }
   OnScopeExit restore{[this] { stopDiscarding(); }};
   if (m_selectProc) {

@@ -29,6 +29,9 @@ struct OdGiSectionCutRecord {
   std::vector<OdGiDrawablePtr> foreground;
   OdInt32 foregroundValueA = 50;
   OdInt32 foregroundValueB = 50;
+  // The entity has a model the section meets, but its cut could not be made (it passed its
+  // budget, or drawing it failed): no pieces, and the entity is drawn whole.
+  bool cutFailed = false;
 };
 
 class OdGiSectionGeometryMap;
@@ -56,7 +59,8 @@ class OdGiSectionGeometryManager : public OdRxObject {
   virtual OdDbStub* ownerBlockOf(OdDbStub* id) const = 0;
   // Cuts `entity`, placed by `transform`, by `section` into `record`, the pieces in the
   // entity's own coordinates (drawn under the same transform); false when it cannot be cut or
-  // the section misses it (it is then drawn whole).
+  // the section misses it (it is then drawn whole), with `record.cutFailed` set when a cut was
+  // tried and could not be made.
   virtual bool cutDrawable(const OdGiDrawable* section, const OdGiDrawable* entity,
                            const OdGeMatrix3d& transform, OdGiSectionCutRecord& record) const = 0;
   // A new, empty map whose missing records this manager cuts.
@@ -75,8 +79,9 @@ using OdGiSectionGeometryManagerPtr = OdSmartPtr<OdGiSectionGeometryManager>;
 class OdGiSectionGeometryMap : public OdRxObject {
  public:
   explicit OdGiSectionGeometryMap(const OdGiSectionGeometryManager* manager) : m_manager(manager) {}
-  // The record of `entity` cut by `section` (owned by the map), or null: the cut failed, or
-  // the path's leaf has no id (nothing is kept then).
+  // The record of `entity` cut by `section` (owned by the map), or null: the section misses
+  // it, it has nothing to cut, or the path's leaf has no id (nothing is kept then). A record
+  // whose `cutFailed` is set holds no pieces: the entity is drawn whole.
   const OdGiSectionCutRecord* cutPiecesFor(const OdGiDrawable* section,
                                            const OdGiDrawableDesc* path, const OdGiDrawable* entity,
                                            const OdGeMatrix3d& transform);

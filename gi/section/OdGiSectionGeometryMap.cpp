@@ -66,7 +66,8 @@ const OdGiSectionCutRecord* OdGiSectionGeometryMap::cutPiecesFor(const OdGiDrawa
   }
   auto record = std::make_unique<OdGiSectionCutRecord>();
   ++m_cutsMade;
-  if (m_manager->cutDrawable(section, entity, transform, *record)) slot->record = std::move(record);
+  if (m_manager->cutDrawable(section, entity, transform, *record) || record->cutFailed)
+    slot->record = std::move(record);
   return slot->record.get();
 }
 

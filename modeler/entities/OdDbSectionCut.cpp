@@ -10,8 +10,8 @@
 #include "db/core/entity/OdDbWorldDrawSink.h"
 #include "db/entities/sections/OdDbSection.h"
 #include "db/entities/sections/OdDbSectionSettings.h"
-#include "db/symboltables/styles/OdDbLinetypeTable.h"
 #include "db/symboltables/OdDbSymbolTable.h"
+#include "db/symboltables/styles/OdDbLinetypeTable.h"
 #include "gi/simplifier/OdGiShellData.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbBody.h"
@@ -309,8 +309,10 @@ OdResult odDbCutEntityBySection(const OdDbSection& section, const OdDbEntity& en
     return eInvalidInput;
 
   Capture wires, faces;
-  if (!draw(entity, kOdGiStandardDisplay, wires) || !draw(entity, kOdGiHideOrShadeCommand, faces))
+  if (!draw(entity, kOdGiStandardDisplay, wires) || !draw(entity, kOdGiHideOrShadeCommand, faces)) {
+    record.cutFailed = true;
     return eInvalidInput;
+  }
 
   auto kept = newPiece();
   auto removed = newPiece();
@@ -332,7 +334,10 @@ OdResult odDbCutEntityBySection(const OdDbSection& section, const OdDbEntity& en
     for (size_t w = 0; w < ofFace.size(); ++w)
       segments[w].insert(segments[w].end(), ofFace[w].begin(), ofFace[w].end());
   }
-  if (region.overBudget()) return eInvalidInput;
+  if (region.overBudget()) {
+    record.cutFailed = true;
+    return eInvalidInput;
+  }
   if (removed->wires.empty() && removed->shaded.empty()) return eNotApplicable;
 
   const OdDbSectionSettingsPtr settings = section.settingsObject();
@@ -376,7 +381,10 @@ OdResult odDbCutEntityBySection(const OdDbSection& section, const OdDbEntity& en
       }
   }
 
-  if (region.overBudget()) return eInvalidInput;
+  if (region.overBudget()) {
+    record.cutFailed = true;
+    return eInvalidInput;
+  }
 
   if (s) {
     record.foregroundValueA = s->faceTransparency(kOdDbLiveSection, kOdDbForegroundGeometry);

@@ -126,6 +126,8 @@ bool OdGiSectionGeometryManagerImpl::cutDrawable(const OdGiDrawable* sectionDraw
   try {
     if (cutPlaced(*section, *entity, transform, record) != eOk) return false;
   } catch (const OdError&) {
+    record = OdGiSectionCutRecord();
+    record.cutFailed = true;
     return false;
   }
   // A section outside the drawing draws no outline of the cut, and what it cuts away keeps

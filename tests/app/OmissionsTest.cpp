@@ -139,6 +139,11 @@ TEST(Omissions, SolidFacesNotShadedAreCountedOnceAnEntity) {
   omissions.solidFacesWithoutIsolines(&solids[1], 2);  // drawn again
   EXPECT_EQ(omissions.text(),
             "1 solid edge, 4 solid faces not shaded, 2 solid faces without isolines");
+  omissions.solidNotSectioned(&solids[0]);
+  omissions.solidNotSectioned(&solids[0]);  // inserted again
+  omissions.solidNotSectioned(&solids[1]);
+  EXPECT_NE(omissions.text().find("2 solids drawn uncut by their live section"), std::string::npos)
+      << omissions.text();
 }
 
 TEST(Omissions, FontsSubstitutedAndTheRecoveryAreNotedApartFromWhatWasNotDrawn) {

@@ -21,6 +21,7 @@ class Drawable : public OdGiDrawable {
 class Manager : public OdGiSectionGeometryManager {
  public:
   bool succeed = true;
+  bool failsTrying = false;  // a cut tried and not made, beside one the section misses
   mutable int cuts = 0;
   OdDbStub* findLiveSectionOfBlock(OdDbStub*, OdDbStub*& settings) const override {
     settings = nullptr;
@@ -37,6 +38,7 @@ class Manager : public OdGiSectionGeometryManager {
                    OdGiSectionCutRecord& record) const override {
     ++cuts;
     record.foregroundValueA = cuts;
+    record.cutFailed = failsTrying;
     return succeed;
   }
   int sideOfSectionPlanes(const OdGiDrawable*, const OdGeExtents3d&) const override { return -2; }
@@ -107,6 +109,20 @@ TEST(SectionGeometryMapTest, AFailedCutIsRememberedAndALeafWithoutIdIsNotKept) {
   noId.pParent = &f.block;
   f.manager.succeed = true;
   EXPECT_FALSE(f.cut(f.section, noId));
+  EXPECT_EQ(1, f.manager.cuts);
+}
+
+// A cut tried and not made comes back, remembered, as a record without pieces, so that the
+// drawing can tell the entity was drawn whole.
+TEST(SectionGeometryMapTest, ACutTriedAndNotMadeComesBackMarked) {
+  Fixture f;
+  f.manager.succeed = false;
+  f.manager.failsTrying = true;
+  const OdGiSectionCutRecord* failed = f.cut(f.section, f.leaf);
+  ASSERT_TRUE(failed);
+  EXPECT_TRUE(failed->cutFailed);
+  EXPECT_TRUE(failed->background.empty() && failed->boundary.empty());
+  EXPECT_EQ(failed, f.cut(f.section, f.leaf));
   EXPECT_EQ(1, f.manager.cuts);
 }
 
