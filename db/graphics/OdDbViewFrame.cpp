@@ -28,13 +28,6 @@ bool liesAlongAnAxis(const OdGeVector3d& edge) {
 }
 }  // namespace
 
-OdGeVector3d odViewUpVector(const OdGeVector3d& direction, double twist) {
-  const OdGeVector3d n = unitDirection(direction);
-  OdGeVector3d up = n.crossProduct(arbitraryXAxis(n));
-  up.rotateBy(-twist, n);
-  return up.normal();
-}
-
 double odViewTwistFor(const OdGeVector3d& direction, const OdGeVector3d& xAxis) {
   const OdGeVector3d n = unitDirection(direction);
   const OdGeVector3d reference = arbitraryXAxis(n);

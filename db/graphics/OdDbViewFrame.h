@@ -2,13 +2,9 @@
 // measured in a view's eye coordinates.
 #pragma once
 
+#include "db/symboltables/viewports/OdDbViewportModelToSheet.h"
 #include "platform/ge/OdGeBoundBlock3d.h"
 #include "platform/ge/OdGeVector3d.h"
-
-// The up vector of a view looking along `direction` and turned by `twist` radians: the Y axis
-// of the direction's arbitrary-axis frame rotated by -twist about the direction. A direction of
-// zero length counts as (0, 0, 1).
-OdGeVector3d odViewUpVector(const OdGeVector3d& direction, double twist);
 
 // The twist that turns the arbitrary-axis X axis of `direction` into `xAxis`: the angle from
 // `xAxis` to that axis, counter-clockwise about `direction`, in 0..2π.
