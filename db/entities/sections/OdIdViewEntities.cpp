@@ -1,9 +1,12 @@
 // The six view entities: their viewport in DWG files and their drawing.
 #include <cmath>
+#include "db/core/OdDbContainers.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/entities/polylines/OdDbOldPolylineDraw.h"
 #include "db/entities/sections/OdIdViewObjects.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
+#include "db/symboltables/viewports/OdDbViewportModelToSheet.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "platform/filers/OdDbDwgFiler.h"
@@ -135,6 +138,36 @@ void OdIdBlockReference::drawInOwnViewport(OdGiViewportDraw* viewportDraw) const
   geometry.beginModelTransform(xform);
   geometry.drawNested(block.get());
   geometry.endModelTransform();
+}
+
+OdResult OdIdBlockReference::explodeGeometryIntoOwner(OdDbObject* ownerBlock,
+                                                      OdDbObjectIdArray* outIds) const {
+  assertReadEnabled();
+  OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+  reference->setPropertiesFrom(this);
+  reference->setBlockTableRecord(blockTableRecord());
+  OdGeMatrix3d xform = blockTransform();
+  OdDbObjectId receiverId = owningObjectId();
+  const OdDbObjectPtr viewportObject = viewportId.openObject();
+  if (!viewportObject.isNull()) {
+    const OdDbViewport* viewport = OdDbViewport::cast(viewportObject.get()).get();
+    if (!viewport) throw OdError_NotThatKindOfClass();
+    xform = odDbViewportModelToSheet(viewport) * xform;
+    receiverId = viewport->owningObjectId();
+  }
+  const OdResult placed = reference->setBlockTransform(xform);
+  if (placed != eOk) return placed;
+  OdDbObjectPtr receiver;
+  if (!ownerBlock) {
+    receiver = receiverId.openObject(OdDb::kForWrite);
+    ownerBlock = receiver.get();
+  }
+  if (!ownerBlock) throw OdError(eNullObjectPointer);
+  OdDbEntityBlock* block = odDbEntityBlock(ownerBlock);
+  if (!block) throw OdError_NotThatKindOfClass();
+  const OdDbObjectId id = block->appendEntity(reference.get());
+  if (outIds) outIds->append(id);
+  return eOk;
 }
 
 OdDbObjectPtr OdIdBlockReference::replacementForFormat(int format, OdDbObjectId& replacementId,

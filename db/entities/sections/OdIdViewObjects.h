@@ -93,6 +93,13 @@ class OdIdBlockReference : public OdIdViewEntity<OdDbBlockReference> {
   ODRX_DECLARE_MEMBERS(OdIdBlockReference);
   OdDbObjectPtr replacementForFormat(int format, OdDbObjectId& replacementId,
                                      bool& exchangeXData);
+  // Leaves a plain block reference on paper where the view showed this one: the same block and
+  // properties, placed by its viewport's model-to-paper map after its own transform, appended
+  // to `ownerBlock` or, when none is given, to the viewport's owner (the reference's own owner
+  // when the viewport does not open). Throws NotThatKindOfClass when `viewportId` names
+  // something other than a viewport.
+  OdResult explodeGeometryIntoOwner(OdDbObject* ownerBlock,
+                                    OdDbObjectIdArray* outIds = nullptr) const;
 
  protected:
   using OdIdViewEntity::OdIdViewEntity;

@@ -197,6 +197,63 @@ TEST_F(IdViewObjectsTest, ViewEntitiesExplodeIntoNothing) {
   }
 }
 
+// A view's block reference leaves a plain reference on the sheet, placed by its viewport's
+// model-to-paper map: here the model point (10, 10) at the viewport's centre (100, 50) at half
+// scale. Without a viewport it stays where it was, in its own owner; an owner given takes it;
+// a viewport id naming something else is refused.
+TEST_F(IdViewObjectsTest, AViewBlockReferenceExplodesOntoTheSheetThroughItsViewport) {
+  const OdDbObjectId block = addBlock("VIEW_PART");
+  addLine(block, OdGePoint3d(0, 0, 0), OdGePoint3d(4, 0, 0));
+  OdDbViewportPtr viewport = OdDbViewport::createObject();
+  viewport->setCenterPoint(OdGePoint3d(100, 50, 0));
+  viewport->setWidth(40);
+  viewport->setHeight(20);
+  viewport->setViewCenter(OdGePoint2d(10, 10));
+  viewport->setViewHeight(40);
+  const OdDbObjectId viewportId = append(m_db->idOfPaperSpaceBlock(), viewport.get());
+  viewport = nullptr;
+
+  const auto viewReference = [&](const OdDbObjectId& inViewport) {
+    OdSmartPtr<OdIdBlockReference> reference = OdIdBlockReference::createObject();
+    reference->setBlockTableRecord(block);
+    reference->setPosition(OdGePoint3d(10, 10, 0));
+    reference->setColorIndex(3);
+    reference->viewportId = inViewport;
+    append(m_db->idOfModelSpaceBlock(), reference.get());
+    return reference;
+  };
+  const auto exploded = [&](const OdIdBlockReference& reference) {
+    OdDbObjectIdArray ids;
+    EXPECT_EQ(reference.explodeGeometryIntoOwner(nullptr, &ids), eOk);
+    EXPECT_EQ(ids.size(), 1u);
+    OdDbBlockReferencePtr piece(ids.at(0).openObject());
+    EXPECT_EQ(piece->isA(), OdDbBlockReference::desc());
+    EXPECT_EQ(piece->blockTableRecord(), block);
+    EXPECT_EQ(piece->colorIndex(), 3);
+    return piece;
+  };
+
+  OdDbBlockReferencePtr onSheet = exploded(*viewReference(viewportId));
+  EXPECT_EQ(onSheet->owningObjectId(), m_db->idOfPaperSpaceBlock());
+  EXPECT_TRUE(onSheet->position().isEqualTo(OdGePoint3d(100, 50, 0)));
+  EXPECT_NEAR(onSheet->scaleFactors().sx, 0.5, 1e-12);
+
+  OdDbBlockReferencePtr inPlace = exploded(*viewReference(OdDbObjectId()));
+  EXPECT_EQ(inPlace->owningObjectId(), m_db->idOfModelSpaceBlock());
+  EXPECT_TRUE(inPlace->position().isEqualTo(OdGePoint3d(10, 10, 0)));
+
+  const OdDbObjectId targetId = addBlock("TARGET");
+  OdDbBlockTableRecordPtr target(targetId.openObject(OdDb::kForWrite));
+  OdDbObjectIdArray ids;
+  EXPECT_EQ(viewReference(viewportId)->explodeGeometryIntoOwner(target.get(), &ids), eOk);
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_EQ(ids[0].openObject()->owningObjectId(), targetId);
+
+  const OdDbObjectId line =
+      addLine(m_db->idOfModelSpaceBlock(), OdGePoint3d(), OdGePoint3d(1, 0, 0));
+  EXPECT_THROW(viewReference(line)->explodeGeometryIntoOwner(nullptr), OdError_NotThatKindOfClass);
+}
+
 TEST_F(IdViewObjectsTest, SavingInAnotherFormatWarnsOfReferencesAndDropsTheBookkeeping) {
   OdDbDictionaryPtr named(m_db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite));
   OdSmartPtr<OdIdVersion> version = OdIdVersion::createObject();
