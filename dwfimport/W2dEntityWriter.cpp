@@ -927,7 +927,7 @@ void W2dEntityWriter::image(const W2dImage& img, const W2dRendition& r) {
     return;
   }
   // PNG and JPEG files are written as they are, raw pixels (bitonal ones too) as BMP files,
-  // Group 4 fax data in a TIFF file; the Group 3 kind (the format's own variant) is not decoded.
+  // Group 3 and Group 4 fax data in a TIFF file.
   const bool encodedFile = img.kind == kW2dImagePng || img.kind == kW2dImageJpeg;
   const bool fax = w2dImageIsFax(img.kind);
   std::optional<std::vector<std::uint8_t>> wrapped;

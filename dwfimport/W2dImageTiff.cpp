@@ -35,7 +35,9 @@ struct FaxTiffWriter {
 
 }  // namespace
 
-bool w2dImageIsFax(int kind) { return kind == kW2dImageGroup4 || kind == kW2dImageGroup4XMapped; }
+bool w2dImageIsFax(int kind) {
+  return kind == kW2dImageGroup3X || kind == kW2dImageGroup4 || kind == kW2dImageGroup4XMapped;
+}
 
 std::optional<std::vector<std::uint8_t>> w2dImageAsFaxTiff(const W2dImage& image) {
   if (!w2dImageIsFax(image.kind) || image.columns == 0 || image.rows == 0 || image.data.empty())
@@ -62,13 +64,15 @@ std::optional<std::vector<std::uint8_t>> w2dImageAsFaxTiff(const W2dImage& image
   w.entry(256, kTiffLong, 1, image.columns);      // width
   w.entry(257, kTiffLong, 1, image.rows);         // height
   w.entry(258, kTiffShort, 1, 1);                 // bits per sample
-  w.entry(259, kTiffShort, 1, 4);                 // CCITT T.6
+  // Group 3 is the one-dimensional coding of T.4, each row after its end-of-line code.
+  const bool group3 = image.kind == kW2dImageGroup3X;
+  w.entry(259, kTiffShort, 1, group3 ? 3 : 4);    // CCITT T.4 or T.6
   w.entry(262, kTiffShort, 1, mapped ? 3 : 0);    // palette, or white is zero
   w.entry(273, kTiffLong, 1, strip);              // strip offset
   w.entry(277, kTiffShort, 1, 1);                 // samples per pixel
   w.entry(278, kTiffLong, 1, image.rows);         // rows per strip
   w.entry(279, kTiffLong, 1, dataSize);           // strip size
-  w.entry(293, kTiffLong, 1, 0);                  // T.6 options
+  w.entry(group3 ? 292 : 293, kTiffLong, 1, 0);   // T.4 (one-dimensional) or T.6 options
   if (mapped) w.entry(320, kTiffShort, 6, palette);
   w.u32(0);  // no further directory
   if (mapped) {

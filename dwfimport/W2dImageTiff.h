@@ -1,5 +1,6 @@
-// The Group 4 fax kinds of W2D images (CCITT T.6 data, one bit a pixel) wrapped in a minimal
-// TIFF file of one strip, the form the picture pass decodes them from.
+// The fax kinds of W2D images (Group 3: CCITT T.4 one-dimensional data; Group 4: T.6 data; one
+// bit a pixel) wrapped in a minimal TIFF file of one strip, the form the picture pass decodes
+// them from.
 #pragma once
 
 #include <cstdint>

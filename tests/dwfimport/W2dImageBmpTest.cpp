@@ -96,20 +96,25 @@ std::uint32_t faxPixelColour(const kx::gfx::DecodedPicture& picture, int x, int 
 // Group 4 fax data of an 8 x 2 picture: the top row white, white, four black, white, white (a
 // horizontal run), the bottom row white (a pass over the black run).
 const std::vector<std::uint8_t> kFaxData = {0x2E, 0xE3, 0x00, 0x10, 0x01};
+// The same picture in Group 3 one-dimensional coding: each row after an end-of-line code, the
+// top row white 2, black 4, white 2, the bottom row white 8.
+const std::vector<std::uint8_t> kGroup3Data = {0x00, 0x17, 0x6E, 0x00, 0x33};
 
 TEST(W2dImageTiffTest, FaxDataDecodesThroughItsTiffWrapper) {
   struct Case {
     int kind;
+    std::vector<std::uint8_t> data;
     std::vector<std::uint32_t> colorMap;
     std::uint32_t ink, paper;
   };
   const Case cases[] = {
-      {kW2dImageGroup4, {}, 0x000000, 0xFFFFFF},
+      {kW2dImageGroup4, kFaxData, {}, 0x000000, 0xFFFFFF},
       // Mapped: index 0 (the white of the fax) is the map's first colour, ink its second.
-      {kW2dImageGroup4XMapped, {0xFF00FF00, 0xFFFF0000}, 0xFF0000, 0x00FF00},
+      {kW2dImageGroup4XMapped, kFaxData, {0xFF00FF00, 0xFFFF0000}, 0xFF0000, 0x00FF00},
+      {kW2dImageGroup3X, kGroup3Data, {}, 0x000000, 0xFFFFFF},
   };
   for (const Case& c : cases) {
-    const auto tiff = w2dImageAsFaxTiff(rawImage(c.kind, 8, 2, kFaxData, c.colorMap));
+    const auto tiff = w2dImageAsFaxTiff(rawImage(c.kind, 8, 2, c.data, c.colorMap));
     ASSERT_TRUE(tiff) << c.kind;
     const kx::gfx::DecodedPicture picture = kx::gfx::decodePictureBytes(*tiff, "fax", 1000);
     ASSERT_EQ(picture.width, 8);

@@ -25,6 +25,7 @@
 #include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 #include "dwfimport/DwfImporter.h"
 #include "dwfimport/W2dEntityWriter.h"
+#include "platform/gfx/DecodedPicture.h"
 
 using namespace TD_DWF_IMPORT;
 
@@ -549,6 +550,43 @@ TEST_F(W2dImportTest, MissingDatabaseOrUnknownInput) {
 }  // namespace
 
 namespace {
+
+// A Group 3 fax picture (8 x 2 pixels: a black run of four in the top row) is written as a TIFF
+// file that decodes to its pixels, and placed over its corners like any picture.
+TEST_F(W2dImportTest, Group3PictureIsWrittenAsTiffAndDecodes) {
+  const std::string group3("\x00\x17\x6E\x00\x33", 5);
+  W2dFixture w;
+  w.op('{').u32(static_cast<std::uint32_t>(2 + 2 + 2 + 16 + 8 + group3.size() + 1));
+  w.u16(kW2dImageGroup3X).u16(8).u16(2).point({0, 0}, true).point({80, 20}, true).u32(0);
+  w.u32(static_cast<std::uint32_t>(group3.size())).raw(group3).raw("}").end();
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / "kestrix-dwf-test-group3";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  importer.settings().ImageFolder = folder.string();
+  ASSERT_EQ(import(w), kDwfImportOk);
+  EXPECT_EQ(importer.imagesNotDrawn(), 0);
+  OdDbBlockTableRecordPtr block =
+      OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
+  OdSmartPtr<OdDbEmbeddedPicture> picture =
+      OdDbEmbeddedPicture::cast(block->newIterator()->entity().get());
+  ASSERT_FALSE(picture.isNull());
+  const std::string path = picture->path().toUtf8();
+  EXPECT_EQ(std::filesystem::path(path).extension(), ".tif");
+  const kx::gfx::DecodedPicture decoded = kx::gfx::decodePicture(path, 1000);
+  ASSERT_EQ(decoded.width, 8);
+  ASSERT_EQ(decoded.height, 2);
+  ASSERT_EQ(decoded.bitsPerPixel, 1);
+  // Rows are stored from the bottom. With white as the palette's first entry, ink is bit 1.
+  const bool inkIsOne = decoded.palette.size() >= 4 && decoded.palette[0] == 0xFF;
+  const auto ink = [&](std::size_t row) {
+    const std::uint8_t bits = decoded.rows[row * decoded.pitch];
+    return inkIsOne ? bits : std::uint8_t(~bits);
+  };
+  EXPECT_EQ(ink(1), 0x3C);  // the top row: pixels 2 to 5
+  EXPECT_EQ(ink(0), 0x00);
+  std::filesystem::remove_all(folder);
+}
 
 // An embedded PNG is written into the caller's folder and placed over its logical corners, raw
 // pixels as a BMP; without a folder a picture is counted and left out.
