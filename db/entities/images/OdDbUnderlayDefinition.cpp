@@ -103,6 +103,11 @@ bool OdDbUnderlayDefinition::isLoadTooCostly() const {
   return definitionImpl()->m_loadTooCostly;
 }
 
+OdResult OdDbUnderlayDefinition::loadResult() const {
+  assertReadEnabled();
+  return definitionImpl()->m_loadResult;
+}
+
 OdDbUnderlayItemPtr OdDbUnderlayDefinition::contentItem() const {
   assertReadEnabled();
   return definitionImpl()->m_contentItem;
@@ -119,15 +124,17 @@ OdResult OdDbUnderlayDefinition::loadUnderlayFile(const OdString& password) {
   OdDbUnderlayFilePtr file;
   const OdResult opened = host->openUnderlayFile(hostDatabase(), resolvedFilePath(), password, file);
   impl->m_loadTooCostly = false;
+  impl->m_loadResult = opened != eOk ? opened : file.isNull() ? eKeyNotFound : eOk;
   if (opened != eOk || file.isNull()) {
     impl->m_loadFailed = true;
-    return opened != eOk ? opened : eKeyNotFound;
+    return impl->m_loadResult;
   }
   impl->m_contentItem = file->itemByName(impl->m_itemName);
   impl->m_contentLoaded = !impl->m_contentItem.isNull();
   if (!impl->m_contentLoaded) {
     impl->m_loadFailed = true;
     impl->m_loadTooCostly = file->lastItemTooCostly();
+    impl->m_loadResult = eKeyNotFound;
     return eKeyNotFound;
   }
   impl->m_loadFailed = false;

@@ -66,6 +66,8 @@ class OdDbUnderlayDefinitionImpl : public OdDbObjectImpl {
   bool m_loadFailed = false;
   // The failed load's item was refused as too costly (never stored).
   bool m_loadTooCostly = false;
+  // What the last load that reached the content module answered (never stored).
+  OdResult m_loadResult = eOk;
   OdString m_resolvedFilePath;
   bool m_resolved = false;
   OdDbUnderlayItemPtr m_contentItem;
@@ -88,6 +90,9 @@ class OdDbUnderlayDefinition : public OdDbObject {
   bool isLoadFailed() const;
   // Whether it failed because the item was too costly to load (see OdDbUnderlayFile).
   bool isLoadTooCostly() const;
+  // The content module's answer to the last load (0 when it loaded): 3 "Not implemented yet"
+  // for a file of a version the module does not read.
+  OdResult loadResult() const;
   OdDbUnderlayItemPtr contentItem() const;
   // Loads the file through the content module of the definition's kind: 303 "Protocol
   // extension object is bad" when there is none (nothing changes), the module's answer when the

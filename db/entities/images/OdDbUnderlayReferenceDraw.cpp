@@ -180,6 +180,11 @@ bool OdDbUnderlayReference::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
         // A file not found is named, as a picture's is.
         odGiReportUnderlayFileNotUsed(worldDraw->drawContext(), definition->sourceFilePath(),
                                       false);
+      else if (definition->loadResult() == eNotImplementedYet)
+        // A file of a version its module does not read is counted apart, by the class and
+        // "version" (a DGN v8 file, say).
+        odGiReportNotDrawnAs(worldDraw->drawContext(), *this,
+                             isA()->name() + OdString(u" version"));
       else
         odGiReportNotDrawn(worldDraw->drawContext(), *this);
     }
