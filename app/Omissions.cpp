@@ -37,6 +37,8 @@ constexpr std::array kKnownKinds{
     NamedKind{"AcDbPdfReference", "underlay", "underlays"},
     NamedKind{"AcDbDwfReference", "underlay", "underlays"},
     NamedKind{"AcDbDgnReference", "underlay", "underlays"},
+    // A DGN v8 file, which no library at hand reads: its frame and name are drawn.
+    NamedKind{"AcDbDgnReference version", "underlay (DGN v8)", "underlays (DGN v8)"},
     NamedKind{"AcDbUnderlayReference", "underlay", "underlays"},
     NamedKind{"PDFUNDERLAY", "underlay", "underlays"},
     NamedKind{"DWFUNDERLAY", "underlay", "underlays"},

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include "app/DgnUnderlayContent.h"
 #include "app/DwfUnderlayContent.h"
 #include "app/PdfPageProcess.h"
 #include "app/PixelRasterImage.h"
@@ -239,17 +240,6 @@ class PdfUnderlayHost : public OdDbUnderlayHostPE {
   }
 };
 
-// A kind whose content the program does not read: a missing file is missing, any other is
-// not readable.
-class UnreadUnderlayHost : public OdDbUnderlayHostPE {
- public:
-  OdResult openUnderlayFile(OdDbDatabase*, const OdString& path, const OdString&,
-                            OdDbUnderlayFilePtr&) const override {
-    if (path.isEmpty() || odRegularFileKind(path) == OdFileKind::kMissing) return eFileNotFound;
-    return eNotImplementedYet;
-  }
-};
-
 template <class Host>
 OdSmartPtr<OdDbUnderlayHostPE> newUnderlayHost() {
   return OdSmartPtr<OdDbUnderlayHostPE>(new OdRxObjectImpl<Host>(), kOdRxObjAttach);
@@ -300,6 +290,4 @@ void DwfUnderlayModule::initApp() {
   attach(OdDbDwfDefinition::desc(), newDwfUnderlayHost().get());
 }
 
-void DgnUnderlayModule::initApp() {
-  attach(OdDbDgnDefinition::desc(), newUnderlayHost<UnreadUnderlayHost>().get());
-}
+void DgnUnderlayModule::initApp() { attach(OdDbDgnDefinition::desc(), newDgnUnderlayHost().get()); }

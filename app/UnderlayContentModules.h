@@ -2,8 +2,8 @@
 // page as a picture rendered on Cairo, white under the page's own content, over the page's
 // extents (points turned into inches, the unit the drawing places the page in).
 // "TD_DwfUnderlay" draws a sheet of a DWF, DWFx or W2D file through the DWF import
-// (DwfUnderlayContent). "TD_DgnUnderlay" reads no content: it answers a file of its kind as not
-// readable, so that its references draw their frame and the lines naming the file.
+// (DwfUnderlayContent). "TD_DgnUnderlay" draws the design model of a DGN v7 file, read through
+// GDAL's DGN driver in a helper process (DgnUnderlayContent).
 // Each module attaches its service (OdDbUnderlayHostPE) to its definition class while loaded.
 #pragma once
 

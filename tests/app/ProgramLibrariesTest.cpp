@@ -1,6 +1,6 @@
 // What a conversion from the command line loads: the libraries only some drawings need (PDF
-// underlays, DWF packages, fills and clips, TrueType text, faces) and the wizard's are opened
-// when first needed, never at start.
+// and DGN underlays, DWF packages, fills and clips, TrueType text, faces) and the wizard's are
+// opened when first needed, never at start.
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -26,8 +26,8 @@ TEST(ProgramLibraries, AConversionLoadsNoLibraryOfUnderlaysPackagesOrTheWizard) 
       kxtest::runProgram("-F sample.dxf -O out -C c.kxc", dir.str(), "env LD_DEBUG=files");
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
   ASSERT_NE(run.errors.find("libz.so"), std::string::npos) << "no loader lines:\n" << run.errors;
-  for (const char* library : {"libpoppler", "libgio", "libnss3", "libxml2", "libzip", "libicu",
-                              "libQt6", "kestrix-wizard"})
+  for (const char* library : {"libpoppler", "libgdal", "libgio", "libnss3", "libxml2", "libzip",
+                              "libicu", "libQt6", "kestrix-wizard"})
     EXPECT_EQ(run.errors.find(library), std::string::npos) << library << " was loaded";
   EXPECT_TRUE(fs::is_regular_file(dir.path() / "out" / "sample.png"));
 }
