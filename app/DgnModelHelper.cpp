@@ -1,6 +1,7 @@
 // The helper process's side of DgnModelProcess: what the program does when started again to
 // read the design model of one DGN file.
 #include <sys/stat.h>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,22 +20,69 @@ namespace {
 constexpr int kDgnDeepestGeometry = 16;
 constexpr char kDgnMemoryName[] = "/vsimem/kestrix-underlay.dgn";
 
-// The first pen colour of an element's style ("PEN(c:#RRGGBB,...)", or a brush's "fc:#"), as
-// the driver writes it from the file's colour table.
-std::uint32_t styleColour(const char* style) {
+// The first colour of an element's style ("PEN(c:#RRGGBB,...)", a brush's "fc:#"), as the
+// driver writes it from the file's colour table.
+std::uint32_t dgnStyleColour(const char* style) {
   if (style == nullptr) return kDgnLineColourUnset;
   const char* colour = std::strstr(style, "c:#");
   if (colour == nullptr) return kDgnLineColourUnset;
   char hex[7] = {};
-  std::memcpy(hex, colour + 3, 6);
+  std::strncpy(hex, colour + 3, 6);  // stops at the style's end
   char* end = nullptr;
   const unsigned long value = std::strtoul(hex, &end, 16);
   return end == hex + 6 ? std::uint32_t(value) : kDgnLineColourUnset;
 }
 
+// What the label style of a text element says after its string, which the driver writes
+// unquoted ("LABEL(t:"<text>",c:#ffffff,s:5.000g,f:...,a:30)"): its colour, its height in
+// ground units (master units) and its angle in degrees. False for a style of another form.
+struct DgnLabel {
+  std::uint32_t colour = kDgnLineColourUnset;
+  double height = 0.0;
+  double degrees = 0.0;
+};
+bool readDgnLabel(const char* style, const std::string& text, DgnLabel& label) {
+  static const char kHead[] = "LABEL(t:\"";
+  if (style == nullptr || std::strncmp(style, kHead, sizeof kHead - 1) != 0) return false;
+  const char* rest = style + sizeof kHead - 1;
+  if (std::strncmp(rest, text.c_str(), text.size()) != 0 || rest[text.size()] != '"') return false;
+  rest += text.size() + 1;
+  label.colour = dgnStyleColour(rest);
+  for (const char* p = rest; *p != '\0' && *p != ')'; ++p) {
+    if (*p != ',') continue;
+    char* end = nullptr;
+    if (std::strncmp(p + 1, "s:", 2) == 0) {
+      label.height = std::strtod(p + 3, &end);
+      // Only ground units are the model's; a size in points or pixels has no place in it.
+      if (end == p + 3 || (*end != 'g' && *end != ',' && *end != ')')) return false;
+    } else if (std::strncmp(p + 1, "a:", 2) == 0) {
+      label.degrees = std::strtod(p + 3, &end);
+    }
+  }
+  return label.height > 0.0 && std::isfinite(label.height) && std::isfinite(label.degrees);
+}
+
 class DgnAnswerWriter {
  public:
   explicit DgnAnswerWriter(const GdalApi& gdal) : m_gdal(gdal) { m_bytes.append("KXDG", 4); }
+
+  // False past the bounds of a model.
+  bool addText(GdalGeometryHandle point, const std::string& text, const DgnLabel& label) {
+    if (m_gdal.pointCount(point) != 1 || text.empty()) return true;
+    const std::string kept = text.substr(0, kDgnTextMaxBytes);
+    if (++m_lines > kDgnModelMaxLines || kept.size() > kDgnModelMaxTextBytes - m_textBytes)
+      return false;
+    m_textBytes += kept.size();
+    put(label.colour);
+    put(kDgnTextRecord);
+    put(m_gdal.pointX(point, 0));
+    put(m_gdal.pointY(point, 0));
+    put(label.height);
+    put(label.degrees * 3.14159265358979323846 / 180.0);
+    put(std::uint32_t(kept.size()));
+    m_bytes.append(kept);
+    return true;
+  }
 
   // False past the bounds of a model.
   bool addGeometry(GdalGeometryHandle geometry, std::uint32_t colour, int depth) {
@@ -71,6 +119,7 @@ class DgnAnswerWriter {
   std::string m_bytes;
   std::uint64_t m_lines = 0;
   std::uint64_t m_points = 0;
+  std::uint64_t m_textBytes = 0;
 };
 
 }  // namespace
@@ -103,8 +152,17 @@ int runDgnModelHelper(char** arguments) {
   GdalLayerHandle layer = gdal->layer(dataset, 0);
   if (layer == nullptr) return kPdfPageHelperFailed;
   while (GdalFeatureHandle feature = gdal->nextFeature(layer)) {
-    const bool kept = answer.addGeometry(gdal->featureGeometry(feature),
-                                         styleColour(gdal->featureStyle(feature)), 0);
+    // A text element is a point whose "Text" field holds its string and whose label style its
+    // size and angle; any other element is its geometry's lines.
+    const char* style = gdal->featureStyle(feature);
+    GdalGeometryHandle geometry = gdal->featureGeometry(feature);
+    const int textField = gdal->fieldIndex(feature, "Text");
+    const char* text = textField >= 0 ? gdal->fieldAsString(feature, textField) : nullptr;
+    DgnLabel label;
+    const bool kept =
+        text != nullptr && *text != '\0' && geometry != nullptr && readDgnLabel(style, text, label)
+            ? answer.addText(geometry, text, label)
+            : answer.addGeometry(geometry, dgnStyleColour(style), 0);
     gdal->destroyFeature(feature);
     if (!kept) return kOdHelperOutOfMemory;
   }

@@ -10,8 +10,10 @@ namespace {
 
 constexpr char kDgnModelHelperSwitch[] = "--kestrix-internal-dgn-model";
 constexpr char kDgnAnswerMagic[4] = {'K', 'X', 'D', 'G'};
-// The largest answer read back: every point and line at the bounds.
-constexpr std::uint64_t kDgnLargestAnswer = 4 + kDgnModelMaxLines * 8 + kDgnModelMaxPoints * 16;
+// The largest answer read back: every point, record and text byte at the bounds, each record as
+// large as a text's head.
+constexpr std::uint64_t kDgnLargestAnswer =
+    4 + kDgnModelMaxLines * (8 + 36) + kDgnModelMaxPoints * 16 + kDgnModelMaxTextBytes;
 
 // The helper's mode, entered as the program starts, before main (OdHelperProcess.h).
 void enterDgnModelHelperMode(int argc, char** argv, char**) {
@@ -22,7 +24,7 @@ using DgnModelHelperModeEntry = void (*)(int, char**, char**);
     enterDgnModelHelperMode;
 
 template <typename T>
-bool takeValue(const std::string& bytes, std::size_t& at, T& value) {
+bool takeDgnAnswerValue(const std::string& bytes, std::size_t& at, T& value) {
   if (bytes.size() - at < sizeof(T)) return false;
   std::memcpy(&value, bytes.data() + at, sizeof(T));
   at += sizeof(T);
@@ -31,25 +33,49 @@ bool takeValue(const std::string& bytes, std::size_t& at, T& value) {
 
 }  // namespace
 
-bool parseDgnModelAnswer(const std::string& bytes, std::vector<DgnModelLine>& lines) {
+bool parseDgnModelAnswer(const std::string& bytes, DgnModel& model) {
+  std::vector<DgnModelLine>& lines = model.lines;
+  std::vector<DgnModelText>& texts = model.texts;
   lines.clear();
+  texts.clear();
   if (bytes.size() < 4 || bytes.size() > kDgnLargestAnswer ||
       std::memcmp(bytes.data(), kDgnAnswerMagic, 4) != 0)
     return false;
   std::size_t at = 4;
-  std::uint64_t points = 0;
+  std::uint64_t points = 0, textBytes = 0;
   while (at < bytes.size()) {
+    std::uint32_t colour = 0, count = 0;
+    if (!takeDgnAnswerValue(bytes, at, colour) || !takeDgnAnswerValue(bytes, at, count) ||
+        lines.size() + texts.size() >= kDgnModelMaxLines)
+      return false;
+    if (count == kDgnTextRecord) {
+      DgnModelText text;
+      text.colour = colour;
+      std::uint32_t length = 0;
+      if (!takeDgnAnswerValue(bytes, at, text.origin.x) ||
+          !takeDgnAnswerValue(bytes, at, text.origin.y) ||
+          !takeDgnAnswerValue(bytes, at, text.height) ||
+          !takeDgnAnswerValue(bytes, at, text.angle) || !takeDgnAnswerValue(bytes, at, length) ||
+          length > kDgnTextMaxBytes || length > kDgnModelMaxTextBytes - textBytes ||
+          bytes.size() - at < length || !std::isfinite(text.origin.x) ||
+          !std::isfinite(text.origin.y) || !std::isfinite(text.height) ||
+          !std::isfinite(text.angle))
+        return false;
+      text.text.assign(bytes, at, length);
+      at += length;
+      textBytes += length;
+      texts.push_back(std::move(text));
+      continue;
+    }
     DgnModelLine line;
-    std::uint32_t count = 0;
-    if (!takeValue(bytes, at, line.colour) || !takeValue(bytes, at, count) || count == 0 ||
-        lines.size() >= kDgnModelMaxLines || count > kDgnModelMaxPoints - points ||
-        (bytes.size() - at) / 16 < count)
+    line.colour = colour;
+    if (count == 0 || count > kDgnModelMaxPoints - points || (bytes.size() - at) / 16 < count)
       return false;
     points += count;
     line.points.resize(count);
     for (OdGePoint2d& p : line.points) {
-      takeValue(bytes, at, p.x);
-      takeValue(bytes, at, p.y);
+      takeDgnAnswerValue(bytes, at, p.x);
+      takeDgnAnswerValue(bytes, at, p.y);
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
     }
     lines.push_back(std::move(line));
@@ -94,7 +120,7 @@ DgnModel readDgnModelInHelper(const std::string& dgn, long long memoryBytes) {
   }
   std::string bytes(std::size_t(written.st_size), '\0');
   if (!odReadAllAt(answer.get(), bytes.data(), bytes.size(), 0) ||
-      !parseDgnModelAnswer(bytes, model.lines))
+      !parseDgnModelAnswer(bytes, model))
     return model;
   model.outcome = DgnModelOutcome::kRead;
   return model;

@@ -14,10 +14,13 @@
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/kernel/OdMemoryBudget.h"
 
-// The most a model hands back: points of all its lines, and lines. A model past either is too
-// costly (its helper ends as out of memory).
+// The most a model hands back: points of all its lines, lines and texts together, and the bytes
+// of all its texts. A model past any is too costly (its helper ends as out of memory). A text is
+// at most kDgnTextMaxBytes of UTF-8 (an element holds 255 characters).
 inline constexpr std::uint64_t kDgnModelMaxPoints = 4u << 20;
 inline constexpr std::uint64_t kDgnModelMaxLines = 1u << 20;
+inline constexpr std::uint64_t kDgnModelMaxTextBytes = 16u << 20;
+inline constexpr std::uint32_t kDgnTextMaxBytes = 4096;
 
 // A line of the model: its points (one for a point element) in the file's master units, and
 // its colour (0xRRGGBB; kDgnLineColourUnset when the element names none).
@@ -26,6 +29,16 @@ struct DgnModelLine {
   std::vector<OdGePoint2d> points;
 };
 inline constexpr std::uint32_t kDgnLineColourUnset = 0xFFFFFFFFu;
+
+// A text element: its string (UTF-8) from its origin (the left end of its baseline), its height
+// in master units and its angle from the X axis in radians.
+struct DgnModelText {
+  std::uint32_t colour = kDgnLineColourUnset;
+  OdGePoint2d origin;
+  double height = 0.0;
+  double angle = 0.0;
+  std::string text;
+};
 
 enum class DgnModelOutcome {
   kRead,
@@ -36,7 +49,9 @@ enum class DgnModelOutcome {
 struct DgnModel {
   DgnModelOutcome outcome = DgnModelOutcome::kFailed;
   std::vector<DgnModelLine> lines;
-  // What the lines hold from the conversion's memory budget, asked before the answer is read.
+  std::vector<DgnModelText> texts;
+  // What the lines and texts hold from the conversion's memory budget, asked before the answer is
+  // read.
   OdMemoryClaim memory;
 };
 
@@ -45,10 +60,13 @@ struct DgnModel {
 // else too costly). Never waits longer than kPdfPageSeconds and a moment to collect the helper.
 DgnModel readDgnModelInHelper(const std::string& dgn, long long memoryBytes);
 
-// The helper's answer, as it writes it: "KXDG", then per line its colour, its point count and
-// its points (x and y, doubles), all in this machine's byte order. Parses `bytes`; false when
-// they are not whole or pass the bounds above.
-bool parseDgnModelAnswer(const std::string& bytes, std::vector<DgnModelLine>& lines);
+// The helper's answer, as it writes it: "KXDG", then per line its colour (32 bits), its point
+// count (32 bits) and its points (x and y, doubles); per text its colour, kDgnTextRecord in place
+// of a count, its origin, height and angle (doubles), its byte count (32 bits) and its bytes; all
+// in this machine's byte order. Parses `bytes` into `model`'s lines and texts; false when they
+// are not whole, hold a coordinate that is not finite, or pass the bounds above.
+inline constexpr std::uint32_t kDgnTextRecord = 0xFFFFFFFFu;
+bool parseDgnModelAnswer(const std::string& bytes, DgnModel& model);
 
 // The helper's side: reads the file on standard input and writes the answer to standard output;
 // the exit status (0, kOdHelperOutOfMemory past the bounds, kPdfPageHelperFailed otherwise).

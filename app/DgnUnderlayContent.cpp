@@ -1,5 +1,6 @@
 #include "app/DgnUnderlayContent.h"
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 #include "app/DgnModelProcess.h"
@@ -8,6 +9,7 @@
 #include "gi/OdGiGeometry.h"
 #include "gi/traits/OdCmEntityColor.h"
 #include "gi/traits/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -18,15 +20,18 @@ class DgnUnderlayModel : public OdDbUnderlayItem {
   // False when the model holds nothing to draw.
   bool take(DgnModel model) {
     m_model = std::move(model);
-    bool any = false;
     for (const DgnModelLine& line : m_model.lines)
-      for (const OdGePoint2d& p : line.points) {
-        if (!any) m_lowerLeft = m_upperRight = p;
-        any = true;
-        m_lowerLeft.set(std::min(m_lowerLeft.x, p.x), std::min(m_lowerLeft.y, p.y));
-        m_upperRight.set(std::max(m_upperRight.x, p.x), std::max(m_upperRight.y, p.y));
-      }
-    return any;
+      for (const OdGePoint2d& p : line.points) widenExtents(p);
+    // A text reaches about its height up and, at most, its height a character along.
+    for (const DgnModelText& text : m_model.texts) {
+      const OdGeVector2d along(std::cos(text.angle), std::sin(text.angle));
+      const OdGeVector2d up(-along.y, along.x);
+      const double length = text.height * double(text.text.size());
+      for (const OdGeVector2d& corner :
+           {OdGeVector2d(), along * length, up * text.height, along * length + up * text.height})
+        widenExtents(text.origin + corner);
+    }
+    return m_any;
   }
 
   bool itemExtents(OdGePoint2d& lowerLeft, OdGePoint2d& upperRight) const override {
@@ -40,30 +45,50 @@ class DgnUnderlayModel : public OdDbUnderlayItem {
   void drawItemInViewport(OdGiViewportDraw* viewportDraw,
                           const OdUnderlayDrawRecord&) const override {
     // The model's elements set their own colours; the reference draws its frame after them in
-    // its own.
+    // its own. Texts are drawn in the text style's font (the file's fonts are its own).
     OdGiSubEntityTraits& traits = viewportDraw->entityTraits();
     const OdCmEntityColor own = traits.currentTrueColor();
     OdGiViewportGeometry& geometry = viewportDraw->viewportGeometry();
     std::vector<OdGePoint3d> points;
     for (const DgnModelLine& line : m_model.lines) {
-      if (line.colour == kDgnLineColourUnset) {
-        traits.assignTrueColor(own);
-      } else {
-        traits.assignTrueColor(OdCmEntityColor(OdUInt8(line.colour >> 16),
-                                               OdUInt8(line.colour >> 8), OdUInt8(line.colour)));
-      }
+      assignColour(traits, line.colour, own);
       points.clear();
       for (const OdGePoint2d& p : line.points) points.emplace_back(p.x, p.y, 0.0);
       // A point element is a line of no length: a dot as wide as the pen.
       if (points.size() == 1) points.push_back(points.front());
       geometry.drawPolyline(OdInt32(points.size()), points.data());
     }
+    OdGiTextStyle style;
+    for (const DgnModelText& text : m_model.texts) {
+      assignColour(traits, text.colour, own);
+      style.setTextSize(text.height);
+      const OdString string = OdString::fromUtf8(text.text.c_str());
+      geometry.drawText(OdGePoint3d(text.origin.x, text.origin.y, 0.0), OdGeVector3d::kZAxis,
+                        OdGeVector3d(std::cos(text.angle), std::sin(text.angle), 0.0),
+                        string.c_str(), -1, false, &style);
+    }
     traits.assignTrueColor(own);
   }
 
  private:
+  static void assignColour(OdGiSubEntityTraits& traits, std::uint32_t colour,
+                           const OdCmEntityColor& own) {
+    if (colour == kDgnLineColourUnset)
+      traits.assignTrueColor(own);
+    else
+      traits.assignTrueColor(
+          OdCmEntityColor(OdUInt8(colour >> 16), OdUInt8(colour >> 8), OdUInt8(colour)));
+  }
+  void widenExtents(const OdGePoint2d& p) {
+    if (!m_any) m_lowerLeft = m_upperRight = p;
+    m_any = true;
+    m_lowerLeft.set(std::min(m_lowerLeft.x, p.x), std::min(m_lowerLeft.y, p.y));
+    m_upperRight.set(std::max(m_upperRight.x, p.x), std::max(m_upperRight.y, p.y));
+  }
+
   DgnModel m_model;
   OdGePoint2d m_lowerLeft, m_upperRight;
+  bool m_any = false;
 };
 
 class DgnUnderlayFile : public OdDbUnderlayFile {

@@ -1,6 +1,6 @@
 // The content of DGN underlays. A DGN v7 file (the format's element file) holds one design
-// model, the item of whatever name: its lines, shapes, arcs and points as GDAL's DGN driver
-// gives them, read in a helper process (DgnModelProcess) within the budgets of a PDF page, and
+// model, the item of whatever name: its lines, shapes, arcs, points and texts as GDAL's DGN
+// driver gives them, read in a helper process (DgnModelProcess) within the budgets of a PDF page, and
 // drawn in the colours of the file's colour table under the reference, over their extents in the
 // file's master units. A DGN v8 file (a compound document) no free library reads: it is refused
 // as a version not read (eNotImplementedYet), so its references draw their frame and the lines

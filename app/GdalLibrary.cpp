@@ -16,6 +16,8 @@ OdLoadedLibraryApi<GdalApi> loadGdal() {
   library.resolve("OGR_F_Destroy", api.destroyFeature);
   library.resolve("OGR_F_GetGeometryRef", api.featureGeometry);
   library.resolve("OGR_F_GetStyleString", api.featureStyle);
+  library.resolve("OGR_F_GetFieldIndex", api.fieldIndex);
+  library.resolve("OGR_F_GetFieldAsString", api.fieldAsString);
   library.resolve("OGR_G_GetGeometryCount", api.geometryCount);
   library.resolve("OGR_G_GetGeometryRef", api.subGeometry);
   library.resolve("OGR_G_GetPointCount", api.pointCount);

@@ -27,6 +27,8 @@ struct GdalApi {
   void (*destroyFeature)(GdalFeatureHandle feature);
   GdalGeometryHandle (*featureGeometry)(GdalFeatureHandle feature);
   const char* (*featureStyle)(GdalFeatureHandle feature);
+  int (*fieldIndex)(GdalFeatureHandle feature, const char* name);
+  const char* (*fieldAsString)(GdalFeatureHandle feature, int index);
   int (*geometryCount)(GdalGeometryHandle geometry);
   GdalGeometryHandle (*subGeometry)(GdalGeometryHandle geometry, int index);
   int (*pointCount)(GdalGeometryHandle geometry);
