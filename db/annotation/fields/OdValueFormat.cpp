@@ -5,13 +5,16 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include "db/annotation/OdDbScale.h"
 #include "db/annotation/fields/OdValue.h"
 #include "db/annotation/fields/OdValueDateFormat.h"
 #include "db/annotation/fields/OdValueFormatOptions.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/values/OdUnitsFormatter.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdNumberText.h"
 
@@ -371,10 +374,60 @@ bool valueFormatBooleanWords(OdInt32 value, ValueOptions& options, std::u16strin
   return true;
 }
 
+// "%by1" to "%by3": bytes, kilobytes or megabytes through the rest of the format. The option is
+// expected last: the last four characters go, whatever they are.
+bool valueFormatByteSize(OdInt32 value, ValueOptions& options, std::u16string& out) {
+  const std::size_t at = options.find(u"%by");
+  std::u16string& text = options.text();
+  const char16_t unit = at + 3 < text.size() ? text[at + 3] : u'\0';
+  text.erase(text.size() - std::min<std::size_t>(4, text.size()));
+  switch (unit) {
+    case u'1':
+      if (!valuePrintfInteger(text, value, out)) out += text;
+      return true;
+    case u'2':
+    case u'3':
+      if (!valuePrintfReal(text, value / (unit == u'2' ? 1024.0 : 1048576.0), out)) out += text;
+      return true;
+    default:
+      return true;  // no unit: no text
+  }
+}
+
+// A lineweight in hundredths of a millimetre: the by-layer, by-block and default codes by name,
+// else millimetres ("%lw1") or inches ("%lw2") through the rest of the format.
+bool valueFormatLineweight(OdInt32 value, ValueOptions& options, std::u16string& out) {
+  if (value < 0) {
+    if (value == -3) out += u"Default";
+    if (value == -2) out += u"ByBlock";
+    if (value == -1) out += u"ByLayer";
+    return true;
+  }
+  std::u16string& text = options.text();
+  char16_t unit = u'\0';
+  int occurrences = 0;
+  for (std::size_t at = text.find(u"%lw"); at != std::u16string::npos; at = text.find(u"%lw", at)) {
+    ++occurrences;
+    unit = at + 3 < text.size() ? text[at + 3] : u'\0';
+    text.erase(at, std::min<std::size_t>(4, text.size() - at));
+  }
+  std::erase(text, u'\\');
+  double weight = value;
+  if (unit == u'1') weight /= 100.0;
+  if (unit == u'2') weight = weight / 25.4 / 100.0;
+  if (occurrences > 6) {
+    out += u"0.00";
+    return true;
+  }
+  if (!valuePrintfReal(text, weight, out)) out += text;
+  return true;
+}
+
 bool valueFormatLong(OdInt32 value, ValueOptions& options, int flags, const OdDbDatabase* db,
                      std::u16string& out) {
-  if (options.has(u"%by") || options.has(u"%lw")) return false;  // byte sizes, lineweights
+  if (options.has(u"%by")) return valueFormatByteSize(value, options, out);
   if (options.has(u"%bl")) return valueFormatBooleanWords(value, options, out);
+  if (options.has(u"%lw")) return valueFormatLineweight(value, options, out);
   if (options.has(u"%ds")) {
     out += valueAscii(std::to_string(value));
     return true;
@@ -393,6 +446,21 @@ bool valueFormatLong(OdInt32 value, ValueOptions& options, int flags, const OdDb
   return true;
 }
 
+// The name of the drawing's scale of that ratio (paper units over drawing units).
+std::optional<std::u16string> valueScaleName(double ratio, const OdDbDatabase* db) {
+  if (!db) return std::nullopt;
+  // Only looked up: the list is not made for a format.
+  const OdDbObjectId listId = const_cast<OdDbDatabase*>(db)->idOfScaleListDictionary(false);
+  OdDbDictionaryPtr list = OdDbDictionary::cast(listId.openObject().get());
+  if (list.isNull()) return std::nullopt;
+  for (OdDbDictionaryIteratorPtr entry = list->makeIterator(); !entry->done(); entry->next()) {
+    OdDbScalePtr scale = OdDbScale::cast(entry->getObject().get());
+    if (!scale.isNull() && std::fabs(scale->ratio() - ratio) <= 1e-10)
+      return std::u16string(scale->scaleName().view());
+  }
+  return std::nullopt;
+}
+
 bool valueFormatReal(double value, ValueOptions& options, int flags, const OdDbDatabase* db,
                      std::u16string& out) {
   if (options.has(u"%lu")) return valueFormatDistance(value, options, flags, db, out);
@@ -407,9 +475,11 @@ bool valueFormatReal(double value, ValueOptions& options, int flags, const OdDbD
     options.text() += u"%lu2%pr6";
     return valueFormatDistance(value, options, flags, db, out);
   }
-  // Scale names are not looked up: the ratio stands as a number.
   if (options.has(u"%sn")) {
-    out += valueAscii(odDoubleToText(value, 'f', 6));
+    if (auto name = valueScaleName(value, db))
+      out += *name;
+    else
+      out += valueAscii(odDoubleToText(value, 'f', 6));
     return true;
   }
   if (options.has(u"%q") || options.has(u"%en")) {

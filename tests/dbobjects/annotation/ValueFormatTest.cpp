@@ -54,6 +54,17 @@ TEST_F(ValueFormat, FormatStringsWithoutADrawing) {
       {OdInt32(0), u"%bl4", u"Disabled"},
       {OdInt32(1), u"%tc1%bl2", u"YES"},
       {OdInt32(1), u"%bl2%tc1", u"Yes"},  // the last four characters go: the case option is lost
+      {OdInt32(2048), u"%d B%by1", u"2048 B"},
+      {OdInt32(3072), u"%.1f KB%by2", u"3.0 KB"},
+      {OdInt32(3145728), u"%.0f MB%by3", u"3 MB"},
+      {OdInt32(2048), u"%by7", u""},  // no such unit: no text
+      {OdInt32(25), u"%.2f%lw1", u"0.25"},
+      {OdInt32(254), u"%.3f\"%lw2", u"0.100\""},
+      {OdInt32(30), u"%.0f%lw", u"30"},  // no unit digit: the integer as it is
+      {OdInt32(-1), u"%.2f%lw1", u"ByLayer"},
+      {OdInt32(-2), u"%.2f%lw1", u"ByBlock"},
+      {OdInt32(-3), u"%.2f%lw1", u"Default"},
+      {OdInt32(-4), u"%.2f%lw1", u""},
       {OdInt32(255), u"%x", u"ff"},
       {OdInt32(255), u"%X", u"FF"},
       {OdInt32(7), u"No. %03d!", u"No. 007!"},
@@ -164,6 +175,23 @@ TEST_F(ValueFormat, DrawingUnitsAngleBaseAndDirection) {
   // Measured from the angle base (north), clockwise: east is 90 degrees.
   EXPECT_EQ(OdValue(0.0).format(u"%au0%pr0", 0, m_db.get()), OdString(u"90"));
   EXPECT_EQ(OdValue(0.0).format(u"%au5", 0, m_db.get()), OdString(u"90d0'"));
+}
+
+TEST_F(ValueFormat, ScaleNamesFromTheDrawingsScaleList) {
+  struct Case {
+    double ratio;
+    const OdDbDatabase* db;
+    const char16_t* text;
+  };
+  const Case cases[] = {
+      {0.5, m_db.get(), u"1:2"},
+      {2.0 + 1e-11, m_db.get(), u"2:1"},  // within 1e-10 of the ratio
+      {0.3, m_db.get(), u"0.300000"},     // no scale of that ratio
+      {0.5, nullptr, u"0.500000"},        // no drawing, no scale list
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(OdValue(c.ratio).format(u"%sn", 0, c.db).toUtf8(), OdString(c.text).toUtf8())
+        << c.ratio;
 }
 
 TEST_F(ValueFormat, AFieldShowsAValueWithoutTextInItsFormat) {
