@@ -90,6 +90,10 @@ class OdDbTableImpl : public OdDbBlockReferenceImpl {
   // The content made from the grid, for the 2008 form: sizes, row styles by row type, values,
   // fields, blocks, the cells' overrides as their formats, merged ranges.
   void copyLegacyToContent(const OdDbTable* table, OdLinkedTableData& content) const;
+  // An edit of the table through its content: the content made from the grid (with what it
+  // holds beyond the grid, `contentForSave`) is edited and kept as the table's content, and the
+  // grid rebuilt from it; the table-level overrides the content does not carry stay.
+  void editContent(const OdDbTable* table, const std::function<void(OdLinkedTableData&)>& edit);
   // The pieces of a broken table into `m_breakData.rowRanges` (nothing unless breaking is
   // enabled): the body rows of each piece and its offset from the table's position in the
   // table's plane.
@@ -202,6 +206,32 @@ class OdDbTable : public OdDbBlockReference {
   // Merges the range into its top-left cell: that cell spans it, the others are marked merged.
   void mergeCells(OdUInt32 minRow, OdUInt32 maxRow, OdUInt32 minColumn, OdUInt32 maxColumn);
   const OdDbLegacyTableCell& cell(OdUInt32 row, OdUInt32 column) const;
+  // Reshaping the table (OdDbTableStructure.cpp). Each works on the table's content (the grid's
+  // cells with the further contents the content holds) and rebuilds the grid from it: cells
+  // keep their contents and overrides, merged ranges follow the cells they cover. Inserting
+  // answers the first new index (a negative index, or one at or past the end, appends); new rows
+  // (columns) are empty data cells `height` high (`width` wide). OdError 5 for a size within
+  // 1e-10 of 0 or a count below 1.
+  OdInt32 insertRows(OdInt32 row, double height, OdInt32 count = 1);
+  OdInt32 insertColumns(OdInt32 column, double width, OdInt32 count = 1);
+  // The count is clipped to the rows (columns) left; OdError 5 for an index outside the table or
+  // a deletion of every row (column).
+  void deleteRows(OdInt32 row, OdInt32 count = 1);
+  void deleteColumns(OdInt32 column, OdInt32 count = 1);
+  // The content `index` of a cell (0 the grid's cell) takes a formula: one starting with "="
+  // becomes a field of code "%<\_FldIdx 0>%" owning one child field, "\AcExpr (" the formula
+  // without its "=" ")", both resident in the drawing and evaluated in every context; another
+  // text is stored as the content's text. OdError 5 for a cell outside the grid or an index past
+  // the cell's contents, eNoDatabase for a table outside a drawing.
+  void setFormulaAt(OdUInt32 row, OdUInt32 column, OdUInt32 index, const OdString& formula);
+  // Dissolves every merged range that holds a cell of the rectangle (the pairs in either order);
+  // OdError 5 for a rectangle reaching outside the table.
+  void unmergeCells(OdUInt32 minRow, OdUInt32 maxRow, OdUInt32 minColumn, OdUInt32 maxColumn);
+  // Whether the cell lies in a merged range, and the range's rows and columns into the outputs
+  // given (each may be null).
+  bool isMergedCell(OdUInt32 row, OdUInt32 column, OdInt32* minRow = nullptr,
+                    OdInt32* maxRow = nullptr, OdInt32* minColumn = nullptr,
+                    OdInt32* maxColumn = nullptr) const;
   // 1 data, 2 title, 4 header, from the style's title and header suppression and the overrides.
   int rowType(OdUInt32 row) const;
   bool isTitleSuppressed() const;

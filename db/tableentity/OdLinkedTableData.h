@@ -130,6 +130,19 @@ struct OdLinkedTableData {
   // Makes the grid `rows` x `columns` default cells, rows and columns.
   void resize(OdUInt32 rowCount, OdUInt32 columnCount);
 
+  // Reshaping the grid (OdLinkedTableDataGrid.cpp). New rows and columns are default ones, the
+  // merged ranges follow the cells they cover. Inserting answers the first new index: a
+  // negative index, or one at or past the end, appends; a count below 1 raises OdError 5.
+  OdInt32 insertRows(OdInt32 row, OdInt32 count);
+  OdInt32 insertColumns(OdInt32 column, OdInt32 count);
+  // The count is clipped to the rows (columns) from the index to the end; an index outside the
+  // grid, or deleting every row (column), raises OdError 5. A merged range that loses all its
+  // rows (columns) goes, one that loses some shrinks.
+  void deleteRows(OdInt32 row, OdInt32 count);
+  void deleteColumns(OdInt32 column, OdInt32 count);
+  // Every merged range that holds a cell of the rectangle is dissolved.
+  void unmergeCellsIn(const OdTableCellRange& rectangle);
+
   // The form a table entity embeds: with `withData`, the name, the description, the columns, the
   // rows with their cells, the owned fields (written as the contents name them now), the table
   // format and the merge ranges; then always the table style. Counts are checked against the bytes

@@ -1,0 +1,98 @@
+// The table's rows, columns and merged ranges reshaped on its content: the content made from the
+// grid (with what it holds beyond the grid), reshaped, kept as the table's content, and the
+// grid rebuilt from it, so the layout, the table's block and a save all follow it.
+#include <algorithm>
+#include <cmath>
+#include "db/tableentity/OdDbTable.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+
+// Keys of the table-level overrides the content gives back to the grid (title and header
+// suppression, flow direction, margins, and per row type the content colour, alignment, text
+// style and text height); the others (backgrounds, value formats, grid lines of the row types)
+// the content does not carry, and they stay as the table had them.
+bool structureKeyFromContent(OdInt32 key) {
+  return (key >= 1 && key <= 8) || (key >= 15 && key <= 23);
+}
+
+void structureCheckInsert(double size, OdInt32 count) {
+  if (std::fabs(size) <= 1e-10 || count < 1) throw OdError(eInvalidInput);
+}
+
+}  // namespace
+
+void OdDbTableImpl::editContent(const OdDbTable* table,
+                                const std::function<void(OdLinkedTableData&)>& edit) {
+  OdLinkedTableData edited;
+  contentForSave(table, edited);
+  edited.name = content().name;
+  edited.description = content().description;
+  edit(edited);
+  const OdTableOverrideList kept = m_tableOverrides;
+  content() = std::move(edited);
+  syncLegacyFromContent(false);
+  for (const auto& [key, value] : kept.entries())
+    if (!structureKeyFromContent(key) && !m_tableOverrides.has(key)) setTableOverride(key, value);
+  rebuildOverrideFlags();
+}
+
+OdInt32 OdDbTable::insertRows(OdInt32 row, double height, OdInt32 count) {
+  structureCheckInsert(height, count);
+  assertWriteEnabled();
+  OdInt32 first = 0;
+  tImpl()->editContent(this, [&](OdLinkedTableData& content) {
+    first = content.insertRows(row, count);
+    for (OdInt32 r = first; r < first + count; ++r) content.rows[std::size_t(r)].height = height;
+  });
+  return first;
+}
+
+OdInt32 OdDbTable::insertColumns(OdInt32 column, double width, OdInt32 count) {
+  structureCheckInsert(width, count);
+  assertWriteEnabled();
+  OdInt32 first = 0;
+  tImpl()->editContent(this, [&](OdLinkedTableData& content) {
+    first = content.insertColumns(column, count);
+    for (OdInt32 c = first; c < first + count && std::size_t(c) < content.columns.size(); ++c)
+      content.columns[std::size_t(c)].width = width;
+  });
+  return first;
+}
+
+void OdDbTable::deleteRows(OdInt32 row, OdInt32 count) {
+  assertWriteEnabled();
+  tImpl()->editContent(this, [&](OdLinkedTableData& content) { content.deleteRows(row, count); });
+}
+
+void OdDbTable::deleteColumns(OdInt32 column, OdInt32 count) {
+  assertWriteEnabled();
+  tImpl()->editContent(this,
+                       [&](OdLinkedTableData& content) { content.deleteColumns(column, count); });
+}
+
+void OdDbTable::unmergeCells(OdUInt32 minRow, OdUInt32 maxRow, OdUInt32 minColumn,
+                             OdUInt32 maxColumn) {
+  assertWriteEnabled();
+  if (minRow >= numRows() || maxRow >= numRows() || minColumn >= numColumns() ||
+      maxColumn >= numColumns())
+    throw OdError(eInvalidInput);
+  const OdTableCellRange rectangle{
+      OdInt32(std::min(minRow, maxRow)), OdInt32(std::min(minColumn, maxColumn)),
+      OdInt32(std::max(minRow, maxRow)), OdInt32(std::max(minColumn, maxColumn))};
+  tImpl()->editContent(this,
+                       [&](OdLinkedTableData& content) { content.unmergeCellsIn(rectangle); });
+}
+
+bool OdDbTable::isMergedCell(OdUInt32 row, OdUInt32 column, OdInt32* minRow, OdInt32* maxRow,
+                             OdInt32* minColumn, OdInt32* maxColumn) const {
+  assertReadEnabled();
+  OdUInt32 originRow = 0, originColumn = 0;
+  if (!mergeOrigin(row, column, originRow, originColumn)) return false;
+  const OdDbLegacyTableCell& origin = cell(originRow, originColumn);
+  if (minRow) *minRow = OdInt32(originRow);
+  if (maxRow) *maxRow = OdInt32(originRow) + std::max(origin.mergedHeight, 1) - 1;
+  if (minColumn) *minColumn = OdInt32(originColumn);
+  if (maxColumn) *maxColumn = OdInt32(originColumn) + std::max(origin.mergedWidth, 1) - 1;
+  return true;
+}

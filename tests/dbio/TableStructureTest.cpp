@@ -1,0 +1,281 @@
+// Reshaping a table: rows and columns inserted and deleted in its content with the merged ranges
+// following their cells, merged ranges dissolved, and the table's grid, sizes and overrides
+// rebuilt from the reshaped content.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "DxfReadTestSupport.h"
+#include "TableTestFixture.h"
+#include "db/annotation/fields/OdDbField.h"
+#include "db/tableentity/OdDbTable.h"
+#include "db/tableentity/OdLinkedTableData.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+
+// A 5 x 5 content with two merged ranges: rows 1-2 of columns 1-3, and rows 3-4 of column 4.
+OdLinkedTableData structureContent() {
+  OdLinkedTableData content;
+  content.resize(5, 5);
+  content.mergeRanges = {{1, 1, 2, 3}, {3, 4, 4, 4}};
+  return content;
+}
+
+// A 4 x 3 table: the title "T" merged across the first row, then rows of "r<row>c<column>".
+OdDbTablePtr structureTable() {
+  OdDbTablePtr table = OdDbTable::createObject();
+  table->setSize(4, 3);
+  for (OdUInt32 c = 0; c < 3; ++c) table->setColumnWidth(c, 2.0 + c);
+  for (OdUInt32 r = 0; r < 4; ++r) table->setRowHeight(r, 1.0);
+  table->mergeCells(0, 0, 0, 2);
+  table->setTextString(0, 0, u"T");
+  for (OdUInt32 r = 1; r < 4; ++r)
+    for (OdUInt32 c = 0; c < 3; ++c)
+      table->setTextString(r, c, OdString("r" + std::to_string(r) + "c" + std::to_string(c)));
+  return table;
+}
+
+std::vector<std::string> structureTexts(const OdDbTable* table) {
+  std::vector<std::string> texts;
+  for (OdUInt32 r = 0; r < table->numRows(); ++r)
+    for (OdUInt32 c = 0; c < table->numColumns(); ++c)
+      texts.push_back(table->textString(r, c).toUtf8());
+  return texts;
+}
+
+}  // namespace
+
+TEST(TableContentGrid, MergedRangesFollowInsertedAndDeletedRowsAndColumns) {
+  using Range = OdTableCellRange;
+  enum Operation { kInsertRows, kInsertColumns, kDeleteRows, kDeleteColumns };
+  struct Case {
+    const char* what;
+    Operation operation;
+    OdInt32 index, count;
+    OdInt32 answer;  // the first new index of an insertion
+    OdUInt32 rows, columns;
+    std::vector<Range> ranges;
+  };
+  const Case cases[] = {
+      {"rows inside the first range widen it, move the second",
+       kInsertRows,
+       2,
+       2,
+       2,
+       7,
+       5,
+       {{1, 1, 4, 3}, {5, 4, 6, 4}}},
+      {"rows at the first range's top move it",
+       kInsertRows,
+       1,
+       1,
+       1,
+       6,
+       5,
+       {{2, 1, 3, 3}, {4, 4, 5, 4}}},
+      {"rows appended (a negative index) leave the ranges",
+       kInsertRows,
+       -1,
+       2,
+       5,
+       7,
+       5,
+       {{1, 1, 2, 3}, {3, 4, 4, 4}}},
+      {"rows past the end are appended", kInsertRows, 9, 1, 5, 6, 5, {{1, 1, 2, 3}, {3, 4, 4, 4}}},
+      {"a column inside the first range widens it",
+       kInsertColumns,
+       2,
+       1,
+       2,
+       5,
+       6,
+       {{1, 1, 2, 4}, {3, 5, 4, 5}}},
+      {"a column before both moves them",
+       kInsertColumns,
+       0,
+       1,
+       0,
+       5,
+       6,
+       {{1, 2, 2, 4}, {3, 5, 4, 5}}},
+      {"deleting row 2 shrinks the first range to one row",
+       kDeleteRows,
+       2,
+       1,
+       0,
+       4,
+       5,
+       {{1, 1, 1, 3}, {2, 4, 3, 4}}},
+      {"deleting rows 3-4 removes the second range", kDeleteRows, 3, 9, 0, 3, 5, {{1, 1, 2, 3}}},
+      {"deleting rows 0-1 moves the first range up to one row",
+       kDeleteRows,
+       0,
+       2,
+       0,
+       3,
+       5,
+       {{0, 1, 0, 3}, {1, 4, 2, 4}}},
+      {"deleting columns 1-2 narrows the first range",
+       kDeleteColumns,
+       1,
+       2,
+       0,
+       5,
+       3,
+       {{1, 1, 2, 1}, {3, 2, 4, 2}}},
+      {"deleting column 4 removes the second range", kDeleteColumns, 4, 1, 0, 5, 4, {{1, 1, 2, 3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdLinkedTableData content = structureContent();
+    OdInt32 answer = 0;
+    switch (c.operation) {
+      case kInsertRows:
+        answer = content.insertRows(c.index, c.count);
+        break;
+      case kInsertColumns:
+        answer = content.insertColumns(c.index, c.count);
+        break;
+      case kDeleteRows:
+        content.deleteRows(c.index, c.count);
+        break;
+      case kDeleteColumns:
+        content.deleteColumns(c.index, c.count);
+        break;
+    }
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(content.numRows(), c.rows);
+    EXPECT_EQ(content.numColumns(), c.columns);
+    EXPECT_EQ(content.columns.size(), c.columns);
+    for (const OdTableLinkedRow& row : content.rows) EXPECT_EQ(row.cells.size(), c.columns);
+    EXPECT_EQ(content.mergeRanges, c.ranges);
+  }
+
+  // What cannot be done changes nothing.
+  OdLinkedTableData content = structureContent();
+  EXPECT_THROW(content.insertRows(1, 0), OdError);
+  EXPECT_THROW(content.deleteColumns(0, 5), OdError);  // every column
+  EXPECT_THROW(content.deleteRows(5, 1), OdError);
+  EXPECT_THROW(content.deleteRows(-1, 1), OdError);
+  EXPECT_EQ(content.numRows(), 5u);
+  EXPECT_EQ(content.mergeRanges.size(), 2u);
+  content.deleteColumns(1, 1000);  // clipped: one column is left
+  EXPECT_EQ(content.numColumns(), 1u);
+  EXPECT_TRUE(content.mergeRanges.empty());
+
+  // Dissolving: every range that meets the rectangle.
+  content = structureContent();
+  content.unmergeCellsIn({2, 0, 3, 1});
+  EXPECT_EQ(content.mergeRanges, (std::vector<Range>{{3, 4, 4, 4}}));
+}
+
+class TableStructure : public dxfread::DxfReadTest {};
+
+TEST_F(TableStructure, InsertedRowsAndColumnsMoveTheCellsAndKeepTheTitleMerged) {
+  OdDbTablePtr table = structureTable();
+  EXPECT_EQ(table->insertRows(2, 1.5, 2), 2);
+  ASSERT_EQ(table->numRows(), 6u);
+  EXPECT_EQ(structureTexts(table.get()),
+            (std::vector<std::string>{"T", "", "", "r1c0", "r1c1", "r1c2", "", "", "", "", "", "",
+                                      "r2c0", "r2c1", "r2c2", "r3c0", "r3c1", "r3c2"}));
+  const double heights[] = {1.0, 1.0, 1.5, 1.5, 1.0, 1.0};
+  for (OdUInt32 r = 0; r < 6; ++r) EXPECT_DOUBLE_EQ(table->rowHeight(r), heights[r]) << r;
+  EXPECT_EQ(table->rowType(0), OdDbTable::kTitleRow);
+  EXPECT_EQ(table->rowType(1), OdDbTable::kHeaderRow);
+  EXPECT_EQ(table->rowType(2), OdDbTable::kDataRow);
+
+  // A column inside the title widens it; a negative index appends.
+  EXPECT_EQ(table->insertColumns(1, 4.0), 1);
+  EXPECT_EQ(table->insertColumns(-1, 5.0), 4);
+  ASSERT_EQ(table->numColumns(), 5u);
+  const double widths[] = {2.0, 4.0, 3.0, 4.0, 5.0};
+  for (OdUInt32 c = 0; c < 5; ++c) EXPECT_DOUBLE_EQ(table->columnWidth(c), widths[c]) << c;
+  OdInt32 top = -1, bottom = -1, left = -1, right = -1;
+  EXPECT_TRUE(table->isMergedCell(0, 2, &top, &bottom, &left, &right));
+  EXPECT_EQ(std::vector<OdInt32>({top, bottom, left, right}), std::vector<OdInt32>({0, 0, 0, 3}));
+  EXPECT_TRUE(table->isMergedCell(0, 3));  // without outputs
+  EXPECT_FALSE(table->isMergedCell(0, 4));
+  EXPECT_EQ(table->textString(5, 2), OdString(u"r3c1"));
+
+  EXPECT_THROW(table->insertRows(0, 0.0), OdError);
+  EXPECT_THROW(table->insertColumns(0, 1.0, 0), OdError);
+  EXPECT_EQ(table->numRows(), 6u);
+}
+
+TEST_F(TableStructure, DeletedRowsAndColumnsAndADissolvedTitle) {
+  OdDbTablePtr table = structureTable();
+  table->deleteRows(2, 1);
+  table->deleteColumns(2, 5);  // clipped to the last column
+  EXPECT_EQ(structureTexts(table.get()),
+            (std::vector<std::string>{"T", "", "r1c0", "r1c1", "r3c0", "r3c1"}));
+  EXPECT_EQ(table->cell(0, 0).mergedWidth, 2);
+  EXPECT_THROW(table->deleteRows(0, 3), OdError);
+  EXPECT_THROW(table->deleteColumns(2, 1), OdError);
+
+  // Unmerging any cell of the title (the pairs in either order) dissolves it.
+  table->unmergeCells(0, 0, 1, 1);
+  EXPECT_FALSE(table->isMergedCell(0, 0));
+  EXPECT_FALSE(table->cell(0, 1).merged);
+  EXPECT_EQ(table->cell(0, 0).mergedWidth, 1);
+  EXPECT_EQ(table->textString(0, 0), OdString(u"T"));
+  EXPECT_EQ(table->rowType(0), OdDbTable::kTitleRow);
+  EXPECT_THROW(table->unmergeCells(0, 3, 0, 0), OdError);
+}
+
+// What the table sets for its row types stays through a reshape: text heights (which the
+// content carries in its rows' formats) and backgrounds and grid-line colours (which it does
+// not); a cell's own override moves with its cell.
+TEST_F(TableStructure, OverridesOfTheTableAndOfItsCellsStayThroughAReshape) {
+  OdDbTablePtr table = structureTable();
+  OdDbTableImpl* record = OdDbTableImpl::getImpl(table.get());
+  OdCmColor red;
+  red.setColorIndex(1);
+  record->setTableOverride(23, 0.75);      // data rows' text height
+  record->setTableOverride(14, red);       // data rows' background colour
+  record->setTableOverride(40 + 12, red);  // data rows' top lines
+  record->rebuildOverrideFlags();
+  table->setCellTextHeight(3, 1, 2.0);
+  table->insertRows(1, 1.0);
+  EXPECT_DOUBLE_EQ(table->textHeight(3, 0), 0.75);
+  EXPECT_EQ(table->cellBackgroundColor(3, 0).colorIndex(), 1);
+  EXPECT_EQ(table->tableGridColor(1, OdDbTable::kDataRow).colorIndex(), 1);
+  EXPECT_DOUBLE_EQ(table->textHeight(4, 1), 2.0);
+  EXPECT_DOUBLE_EQ(table->textHeight(3, 1), 0.75);
+}
+
+// A formula becomes a text field of the drawing owning one expression field; a text without
+// "=" is the cell's text.
+TEST_F(TableStructure, AFormulaIsATextFieldOverAnExpressionField) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  const OdDbObjectId tableId = tableTestOpen(r.db.get(), 0x50)->selfId();
+  OdDbTablePtr table = OdDbTable::cast(tableId.openObject(OdDb::kForWrite).get());
+  ASSERT_FALSE(table.isNull());
+  table->setFormulaAt(2, 2, 0, u"=A1+B1");
+  const OdDbObjectId parentId = table->cell(2, 2).contentId;
+  const OdTableLinkedCell* content = OdDbTableImpl::getImpl(table.get())->content().cellAt(2, 2);
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->contents.front().kind, OdTableCellContent::kContentField);
+  EXPECT_EQ(content->contents.front().objectId, parentId);
+  OdDbFieldPtr parent = OdDbField::cast(parentId.openObject().get());
+  ASSERT_FALSE(parent.isNull());
+  EXPECT_EQ(parent->fieldCode(), OdString(u"%<\\_FldIdx 0>%"));
+  EXPECT_EQ(parent->evaluatorId(), OdString(u"_text"));
+  EXPECT_EQ(parent->evaluationOptions(), 63);
+  ASSERT_EQ(parent->countChildFields(), 1);
+  OdDbFieldPtr child = parent->openChildAt(0, OdDb::kForRead);
+  ASSERT_FALSE(child.isNull());
+  EXPECT_EQ(child->fieldCode(), OdString(u"\\AcExpr (A1+B1)"));
+  EXPECT_EQ(child->evaluationOptions(), 63);
+  EXPECT_EQ(child->owningObjectId(), parentId);
+
+  // Without "=": the text itself, no field.
+  table->setFormulaAt(2, 2, 0, u"A1");
+  EXPECT_TRUE(table->cell(2, 2).contentId.isNull());
+  EXPECT_EQ(table->textString(2, 2), OdString(u"A1"));
+
+  EXPECT_THROW(table->setFormulaAt(2, 2, 1, u"=1"), OdError);  // the cell has one content
+  EXPECT_THROW(table->setFormulaAt(3, 0, 0, u"=1"), OdError);
+  OdDbTablePtr outside = structureTable();
+  EXPECT_THROW(outside->setFormulaAt(1, 0, 0, u"=1"), OdError);  // no drawing for the fields
+}
