@@ -2345,6 +2345,41 @@ TEST_F(TableCellPictureTest, AnOverfullCellsTextLiesInsideItsGrownRow) {
   EXPECT_GT(ink.bottom - ink.top, 3.5 * perUnit);
 }
 
+// TS1's table with a row inserted before its second row and its title unmerged, its block made
+// again from the reshaped content, draws as the same table written by hand and laid out from its
+// grid (tests/app/data/make_ts1_table_edited_dxf.py): both match one reviewed picture. The
+// drawing's other entities are erased, so that the picture shows the table alone.
+TEST_F(TableCellPictureTest, AnEditedCorpusTableDrawsAsTheSameTableWrittenByHand) {
+  KX_SKIP_WITHOUT_CORPUS();
+  const fs::path input = kxtest::corpusDrawing("2000/TS1.dwg");
+  OdDbDatabasePtr db =
+      app.converter.services.loadDrawingFile(OdString::fromUtf8(input.string()));
+  ASSERT_FALSE(db.isNull());
+  const OdDbObjectId tableId = db->getOdDbObjectId(0x236);
+  {
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForRead));
+    std::vector<OdDbObjectId> others;
+    for (OdDbBlockEntityIteratorPtr it = model->newIterator(); !it->done(); it->step())
+      if (it->objectId() != tableId) others.push_back(it->objectId());
+    for (const OdDbObjectId& id : others)
+      if (OdDbObjectPtr entity = id.openObject(OdDb::kForWrite); !entity.isNull())
+        entity->setErasedState(true);
+  }
+  {
+    OdDbTablePtr table = OdDbTable::cast(tableId.openObject(OdDb::kForWrite).get());
+    ASSERT_FALSE(table.isNull());
+    EXPECT_EQ(table->insertRows(1, 0.36), 1);
+    table->unmergeCells(0, 0, 0, 0);
+    ASSERT_EQ(table->regenerateTableBlock(true), eOk);
+  }
+  const std::string edited =
+      renderFixture(app.converter, db.get(), (dir.path() / "ts1_table_edited_corpus.png").string());
+  db.release();
+  compareWithGolden(edited, "fixture_ts1_table_edited.png", "ts1_table_edited_corpus.png");
+  compareWithGolden(convert("ts1_table_edited.dxf"), "fixture_ts1_table_edited.png");
+}
+
 class ProjectionPictureTest : public LinetypePictureTest {
  protected:
   void addScene() {
