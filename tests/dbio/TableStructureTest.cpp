@@ -3,13 +3,17 @@
 // rebuilt from the reshaped content.
 #include <gtest/gtest.h>
 #include <string>
+#include <variant>
 #include <vector>
 #include "DxfReadTestSupport.h"
 #include "TableTestFixture.h"
 #include "db/annotation/fields/OdDbField.h"
 #include "db/tableentity/OdDbTable.h"
 #include "db/tableentity/OdLinkedTableData.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
@@ -278,4 +282,58 @@ TEST_F(TableStructure, AFormulaIsATextFieldOverAnExpressionField) {
   EXPECT_THROW(table->setFormulaAt(3, 0, 0, u"=1"), OdError);
   OdDbTablePtr outside = structureTable();
   EXPECT_THROW(outside->setFormulaAt(1, 0, 0, u"=1"), OdError);  // no drawing for the fields
+}
+
+namespace {
+
+// A table's content as its DXF groups write it, one "code value" text each.
+std::vector<std::string> structureContentDump(const OdDbTable* table, OdDbDatabase* db) {
+  OdLinkedTableData content;
+  OdDbTableImpl::getImpl(table)->contentForSave(table, content);
+  OdSmartPtr<OdDbMemoryDxfFiler> filer =
+      OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, db);
+  content.writeDxf(filer.get());
+  std::vector<std::string> dump;
+  for (const OdDbDxfGroup& group : filer->groups()) {
+    std::string text = std::to_string(group.code) + " ";
+    if (const auto* string = std::get_if<OdString>(&group.value)) text += string->toUtf8();
+    if (const auto* whole = std::get_if<OdInt64>(&group.value)) text += std::to_string(*whole);
+    if (const auto* flag = std::get_if<bool>(&group.value)) text += *flag ? "true" : "false";
+    if (const auto* real = std::get_if<double>(&group.value)) text += std::to_string(*real);
+    if (const auto* id = std::get_if<OdDbObjectId>(&group.value))
+      text += std::to_string(id->handle());
+    dump.push_back(text);
+  }
+  return dump;
+}
+
+}  // namespace
+
+// TS1's table reshaped (a row inserted, its title unmerged, a formula in a cell) goes through the
+// 2010 DWG form, which carries the content, and comes back with the same content and grid.
+TEST_F(TableStructure, AnEditedCorpusTableKeepsItsContentThroughThe2010DwgForm) {
+  KX_SKIP_WITHOUT_CORPUS();
+  kxdump::ReadResult r = kxdump::readFile(kernel(), dxfread::corpusPath("2000/TS1.dwg"));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  const OdDbObjectId tableId = tableTestOpen(r.db.get(), 0x236)->selfId();
+  OdDbTablePtr table = OdDbTable::cast(tableId.openObject(OdDb::kForWrite).get());
+  ASSERT_FALSE(table.isNull());
+  table->insertRows(1, 0.36);
+  table->unmergeCells(0, 0, 0, 4);
+  table->setFormulaAt(3, 1, 0, u"=A1+B1");
+  ASSERT_EQ(table->numRows(), 4u);
+
+  OdDbMemoryDwgFilerPtr filer =
+      OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC24, r.db.get());
+  table->writeDwgFields(filer.get());
+  filer->rewind();
+  OdDbTablePtr back = OdDbTable::createObject();
+  ASSERT_EQ(back->readDwgFields(filer.get()), eOk);
+  const std::vector<std::string> written = structureContentDump(table.get(), r.db.get());
+  EXPECT_GT(written.size(), 20u * 20u) << "twenty cells, each with its blocks of groups";
+  EXPECT_EQ(structureContentDump(back.get(), r.db.get()), written);
+  EXPECT_EQ(structureTexts(back.get()), structureTexts(table.get()));
+  EXPECT_FALSE(back->isMergedCell(0, 1));
+  EXPECT_EQ(back->cell(3, 1).contentId, table->cell(3, 1).contentId);
+  EXPECT_DOUBLE_EQ(back->rowHeight(1), 0.36);
 }
