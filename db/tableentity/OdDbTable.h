@@ -380,6 +380,12 @@ class OdDbTable : public OdDbBlockReference {
   // an undo runs); a new one without a table style first takes the drawing's current style.
   void closeHook() override;
 
+  // Moves, turns and scales the table (OdDbTableTransform.cpp): the reference as any block
+  // reference, the table's direction with it, and a scale carried into the row heights, column
+  // widths, margins, text heights (the style's too), block scales and break sizes. 137 for a
+  // matrix that does not scale uniformly, the table unchanged.
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+
   // From the block when it opens; otherwise from the grid (OdDbTableLayout).
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   OdResult computeGeometricExtents(OdGeExtents3d& extents) const override;

@@ -2,12 +2,16 @@
 // following their cells, merged ranges dissolved, and the table's grid, sizes and overrides
 // rebuilt from the reshaped content.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <variant>
 #include <vector>
 #include "DxfReadTestSupport.h"
 #include "TableTestFixture.h"
 #include "db/annotation/fields/OdDbField.h"
+#include "db/annotation/mtext/OdDbMText.h"
+#include "db/entities/curves/OdDbLine.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/tableentity/OdDbTable.h"
 #include "db/tableentity/OdLinkedTableData.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
@@ -336,4 +340,82 @@ TEST_F(TableStructure, AnEditedCorpusTableKeepsItsContentThroughThe2010DwgForm) 
   EXPECT_FALSE(back->isMergedCell(0, 1));
   EXPECT_EQ(back->cell(3, 1).contentId, table->cell(3, 1).contentId);
   EXPECT_DOUBLE_EQ(back->rowHeight(1), 0.36);
+}
+
+namespace {
+
+// The grid lines and text places of the table's block in the drawing, with the texts' heights.
+struct StructureBlockInWorld {
+  std::vector<std::pair<OdGePoint3d, OdGePoint3d>> lines;
+  std::vector<OdGePoint3d> textPlaces;
+  std::vector<double> textHeights;
+};
+
+StructureBlockInWorld structureBlockInWorld(const OdDbTable* table) {
+  StructureBlockInWorld world;
+  const OdGeMatrix3d toWorld = table->blockTransform();
+  const double scale = toWorld.getCsXAxis().length();
+  OdDbObjectPtr object = table->blockTableRecord().openObject(OdDb::kForRead);
+  const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(object.get()).get();
+  if (!block) return world;
+  for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    OdDbObjectPtr entity = it->entity();
+    if (const OdDbLine* line = OdDbLine::cast(entity.get()).get()) {
+      if (!line->startPointValue().isEqualTo(line->endPointValue()))
+        world.lines.push_back({toWorld * line->startPointValue(), toWorld * line->endPointValue()});
+    } else if (const OdDbMText* text = OdDbMText::cast(entity.get()).get()) {
+      world.textPlaces.push_back(toWorld * text->location());
+      world.textHeights.push_back(text->textHeight() * scale);
+    }
+  }
+  return world;
+}
+
+}  // namespace
+
+// TS1's table turned by 30 degrees about a point and scaled by 2, its block made again from its
+// cells, lies where its stored block moved by the same matrix lies: every grid line, text place
+// and text height. A matrix that stretches one axis only is refused.
+TEST_F(TableStructure, ATurnedAndScaledTableLiesWhereItsTransformedBlockLies) {
+  KX_SKIP_WITHOUT_CORPUS();
+  kxdump::ReadResult r = kxdump::readFile(kernel(), dxfread::corpusPath("2000/TS1.dwg"));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  const OdDbObjectId tableId = tableTestOpen(r.db.get(), 0x236)->selfId();
+  OdDbTablePtr table = OdDbTable::cast(tableId.openObject(OdDb::kForWrite).get());
+  ASSERT_FALSE(table.isNull());
+  const StructureBlockInWorld stored = structureBlockInWorld(table.get());
+  ASSERT_FALSE(stored.lines.empty());
+  ASSERT_FALSE(stored.textPlaces.empty());
+
+  OdGeMatrix3d stretch;
+  stretch.setToScaling(OdGeScale3d(1, 2, 1));
+  EXPECT_EQ(table->transformBy(stretch), eCannotScaleNonUniformly);
+  EXPECT_DOUBLE_EQ(table->width(), 12.5);
+
+  const OdGeMatrix3d xform =
+      OdGeMatrix3d::rotation(OdaPI / 6, OdGeVector3d::kZAxis, OdGePoint3d(3, 4, 0)) *
+      OdGeMatrix3d::scaling(2.0, OdGePoint3d(-1, 2, 0));
+  ASSERT_EQ(table->transformBy(xform), eOk);
+  EXPECT_DOUBLE_EQ(table->width(), 25.0);
+  ASSERT_EQ(table->regenerateTableBlock(true), eOk);
+  const StructureBlockInWorld made = structureBlockInWorld(table.get());
+
+  const double tolerance = 1e-6 * table->width();
+  ASSERT_EQ(made.lines.size(), stored.lines.size());
+  for (const auto& [start, end] : stored.lines) {
+    const OdGePoint3d a = xform * start, b = xform * end;
+    EXPECT_TRUE(std::any_of(made.lines.begin(), made.lines.end(),
+                            [&](const auto& line) {
+                              return (line.first.distanceTo(a) <= tolerance &&
+                                      line.second.distanceTo(b) <= tolerance) ||
+                                     (line.first.distanceTo(b) <= tolerance &&
+                                      line.second.distanceTo(a) <= tolerance);
+                            }))
+        << a.x << "," << a.y << " - " << b.x << "," << b.y;
+  }
+  ASSERT_EQ(made.textPlaces.size(), stored.textPlaces.size());
+  for (std::size_t i = 0; i < made.textPlaces.size(); ++i) {
+    EXPECT_LE(made.textPlaces[i].distanceTo(xform * stored.textPlaces[i]), tolerance) << i;
+    EXPECT_NEAR(made.textHeights[i], 2.0 * stored.textHeights[i], 1e-9) << i;
+  }
 }
