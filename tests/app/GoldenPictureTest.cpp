@@ -2352,8 +2352,7 @@ TEST_F(TableCellPictureTest, AnOverfullCellsTextLiesInsideItsGrownRow) {
 TEST_F(TableCellPictureTest, AnEditedCorpusTableDrawsAsTheSameTableWrittenByHand) {
   KX_SKIP_WITHOUT_CORPUS();
   const fs::path input = kxtest::corpusDrawing("2000/TS1.dwg");
-  OdDbDatabasePtr db =
-      app.converter.services.loadDrawingFile(OdString::fromUtf8(input.string()));
+  OdDbDatabasePtr db = app.converter.services.loadDrawingFile(OdString::fromUtf8(input.string()));
   ASSERT_FALSE(db.isNull());
   const OdDbObjectId tableId = db->getOdDbObjectId(0x236);
   {
@@ -2378,6 +2377,53 @@ TEST_F(TableCellPictureTest, AnEditedCorpusTableDrawsAsTheSameTableWrittenByHand
   db.release();
   compareWithGolden(edited, "fixture_ts1_table_edited.png", "ts1_table_edited_corpus.png");
   compareWithGolden(convert("ts1_table_edited.dxf"), "fixture_ts1_table_edited.png");
+}
+
+// Every table of the corpus (TS1's, in each of its three files), its grid made again from its
+// content and its block made again from that, draws as its stored block does: no pixel without
+// its colour one pixel away (the goldens' rule), at 1280 x 960 so that its texts and lines stand
+// apart. The drawings' other entities are erased.
+TEST_F(TableCellPictureTest, EveryCorpusTableMadeAgainFromItsContentDrawsAsItsStoredBlock) {
+  KX_SKIP_WITHOUT_CORPUS();
+  app.converter.setOutputFormat(2, 3, 100, 0, 0, 1, 1280, 960);
+  for (const char* drawing : {"2000/TS1.dwg", "2000/TS1.dxf", "2018/TS1.dxf"}) {
+    SCOPED_TRACE(drawing);
+    const fs::path input = kxtest::corpusDrawing(drawing);
+    OdDbDatabasePtr db = app.converter.services.loadDrawingFile(OdString::fromUtf8(input.string()));
+    ASSERT_FALSE(db.isNull());
+    std::vector<OdDbObjectId> tables, others;
+    {
+      OdDbBlockTableRecordPtr model =
+          OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForRead));
+      for (OdDbBlockEntityIteratorPtr it = model->newIterator(); !it->done(); it->step())
+        (OdDbTable::cast(it->entity().get()).isNull() ? others : tables).push_back(it->objectId());
+    }
+    ASSERT_FALSE(tables.empty());
+    for (const OdDbObjectId& id : others)
+      if (OdDbObjectPtr entity = id.openObject(OdDb::kForWrite); !entity.isNull())
+        entity->setErasedState(true);
+    const std::string name = fs::path(drawing).parent_path().string() + "_" +
+                             fs::path(drawing).filename().replace_extension().string() +
+                             fs::path(drawing).extension().string().substr(1);
+    const std::string stored =
+        renderFixture(app.converter, db.get(), (dir.path() / (name + "_stored.png")).string());
+    for (const OdDbObjectId& id : tables) {
+      OdDbTablePtr table = OdDbTable::cast(id.openObject(OdDb::kForWrite).get());
+      OdDbTableImpl::getImpl(table.get())->editContent(table.get(), [](OdLinkedTableData&) {});
+      ASSERT_EQ(table->regenerateTableBlock(true), eOk);
+    }
+    const std::string made =
+        renderFixture(app.converter, db.get(), (dir.path() / (name + "_made.png")).string());
+    db.release();
+    const kx::gfx::Image before = kx::gfx::loadImage(stored);
+    const kx::gfx::Image after = kx::gfx::loadImage(made);
+    ASSERT_EQ(after.width(), before.width());
+    int lit = 0;
+    for (int y = 0; y < before.height(); ++y)
+      for (int x = 0; x < before.width(); ++x) lit += before.pixel(x, y) != 0xFF000000u;
+    EXPECT_GT(lit, 1000) << "the table is drawn";
+    EXPECT_EQ(unmatchedPixels(after, before), 0) << stored << " against " << made;
+  }
 }
 
 class ProjectionPictureTest : public LinetypePictureTest {
