@@ -1,5 +1,6 @@
 #include "db/tableentity/OdDbTable.h"
 
+#include <algorithm>
 #include "db/core/object/OdDbClassMacros.h"
 #include "db/symboltables/styles/OdDbTableStyle.h"
 #include "platform/kernel/OdError.h"
@@ -209,12 +210,29 @@ void OdDbTable::setFieldId(OdUInt32 row, OdUInt32 column, const OdDbObjectId& fi
 }
 
 void OdDbTable::mergeCells(OdUInt32 minRow, OdUInt32 maxRow, OdUInt32 minColumn, OdUInt32 maxColumn) {
-  assertWriteEnabled();
+  assertReadEnabled();
   OdDbTableImpl* record = tImpl();
   if (minRow > maxRow || minColumn > maxColumn || maxRow >= record->m_numRows ||
       maxColumn >= record->m_numColumns)
     throw OdError(eInvalidInput);
-  if (record->cellAt(minRow, minColumn).merged) return;
+  if (minRow == maxRow && minColumn == maxColumn) return;  // one cell: nothing to merge
+  // A merged range the rectangle meets must lie inside it: the rectangle itself leaves the table
+  // as it is, ranges inside it are dissolved into it, one reaching out of it refuses the merge.
+  bool inside = false;
+  for (OdUInt32 r = 0; r < record->m_numRows; ++r)
+    for (OdUInt32 c = 0; c < record->m_numColumns; ++c) {
+      const OdDbLegacyTableCell& origin = record->cellAt(r, c);
+      if (origin.merged || (origin.mergedWidth <= 1 && origin.mergedHeight <= 1)) continue;
+      const OdUInt32 bottom = r + OdUInt32(std::max(origin.mergedHeight, 1)) - 1;
+      const OdUInt32 right = c + OdUInt32(std::max(origin.mergedWidth, 1)) - 1;
+      if (r > maxRow || bottom < minRow || c > maxColumn || right < minColumn) continue;
+      if (r == minRow && bottom == maxRow && c == minColumn && right == maxColumn) return;
+      if (r < minRow || bottom > maxRow || c < minColumn || right > maxColumn)
+        throw OdError(eInvalidInput);
+      inside = true;
+    }
+  assertWriteEnabled();
+  if (inside) unmergeCells(minRow, maxRow, minColumn, maxColumn);
   // The outline keeps the grid lines its corners had: read before anything changes.
   struct Outline {
     OdCmColor color;

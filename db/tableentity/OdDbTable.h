@@ -203,7 +203,10 @@ class OdDbTable : public OdDbBlockReference {
                              double scale = 1.0);
   // A text cell's field.
   void setFieldId(OdUInt32 row, OdUInt32 column, const OdDbObjectId& fieldId);
-  // Merges the range into its top-left cell: that cell spans it, the others are marked merged.
+  // Merges the range into its top-left cell: that cell spans it, the others are marked merged,
+  // and its outline keeps the grid lines its corners had. Merged ranges inside it are dissolved
+  // into it; the range already merged, or one cell, changes nothing; OdError 5 for a range
+  // reaching outside the table or meeting a merged range that reaches out of it.
   void mergeCells(OdUInt32 minRow, OdUInt32 maxRow, OdUInt32 minColumn, OdUInt32 maxColumn);
   const OdDbLegacyTableCell& cell(OdUInt32 row, OdUInt32 column) const;
   // Reshaping the table (OdDbTableStructure.cpp). Each works on the table's content (the grid's

@@ -419,3 +419,49 @@ TEST_F(TableStructure, ATurnedAndScaledTableLiesWhereItsTransformedBlockLies) {
     EXPECT_NEAR(made.textHeights[i], 2.0 * stored.textHeights[i], 1e-9) << i;
   }
 }
+
+namespace {
+
+// The merged ranges of a table, (top, bottom, left, right) each, in row-major order of their
+// top-left cells.
+std::vector<std::vector<OdInt32>> structureMergedRanges(const OdDbTable* table) {
+  std::vector<std::vector<OdInt32>> ranges;
+  for (OdUInt32 r = 0; r < table->numRows(); ++r)
+    for (OdUInt32 c = 0; c < table->numColumns(); ++c) {
+      OdInt32 top = -1, bottom = -1, left = -1, right = -1;
+      if (table->isMergedCell(r, c, &top, &bottom, &left, &right) && OdUInt32(top) == r &&
+          OdUInt32(left) == c)
+        ranges.push_back({top, bottom, left, right});
+    }
+  return ranges;
+}
+
+}  // namespace
+
+TEST_F(TableStructure, AMergeTakesInTheRangesInsideItAndRefusesOnesReachingOut) {
+  struct Case {
+    const char* what;
+    OdUInt32 minRow, maxRow, minColumn, maxColumn;
+    bool refused;
+    std::vector<std::vector<OdInt32>> ranges;  // afterwards
+  };
+  const Case cases[] = {
+      {"the range already merged", 1, 2, 1, 2, false, {{1, 2, 1, 2}}},
+      {"around the range", 0, 3, 0, 3, false, {{0, 3, 0, 3}}},
+      {"beside the range", 3, 4, 0, 1, false, {{1, 2, 1, 2}, {3, 4, 0, 1}}},
+      {"one cell", 4, 4, 4, 4, false, {{1, 2, 1, 2}}},
+      {"a corner inside the range, which starts above it", 2, 3, 2, 3, true, {{1, 2, 1, 2}}},
+      {"a row of the range, which reaches below it", 1, 1, 0, 3, true, {{1, 2, 1, 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdDbTablePtr table = OdDbTable::createObject();
+    table->setSize(5, 5);
+    table->mergeCells(1, 2, 1, 2);
+    if (c.refused)
+      EXPECT_THROW(table->mergeCells(c.minRow, c.maxRow, c.minColumn, c.maxColumn), OdError);
+    else
+      table->mergeCells(c.minRow, c.maxRow, c.minColumn, c.maxColumn);
+    EXPECT_EQ(structureMergedRanges(table.get()), c.ranges);
+  }
+}
