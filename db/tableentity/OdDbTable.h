@@ -221,6 +221,22 @@ class OdDbTable : public OdDbBlockReference {
   // a deletion of every row (column).
   void deleteRows(OdInt32 row, OdInt32 count = 1);
   void deleteColumns(OdInt32 column, OdInt32 count = 1);
+  // Cell queries (OdDbTableCellQueries.cpp). Merge spans: 1 for a cell not merged, the range's
+  // rows (columns) at its top-left cell, 0 for the cells it covers.
+  OdInt32 mergedRowSpan(OdInt32 row, OdInt32 column) const;
+  OdInt32 mergedColumnSpan(OdInt32 row, OdInt32 column) const;
+  bool isCoveredByMerge(OdInt32 row, OdInt32 column) const;
+  // The state word the content holds for the cell (0 for none; OdTableLinkedCell's bits), and
+  // whether its contents may be edited (neither locked nor read-only; false outside the grid).
+  OdUInt32 cellStateFlags(OdInt32 row, OdInt32 column) const;
+  bool isCellContentEditable(OdInt32 row, OdInt32 column) const;
+  // The cell's contents: their count (OdError 5 outside the grid; 0 for a cell a merge covers),
+  // the text a value or field content shows, the field of a value or field content and the
+  // block of a block content (empty or null for another kind or an index past the contents).
+  OdInt32 cellContentCount(OdInt32 row, OdInt32 column) const;
+  OdString cellContentText(OdInt32 row, OdInt32 column, OdInt32 index) const;
+  OdDbObjectId cellContentFieldId(OdInt32 row, OdInt32 column, OdInt32 index) const;
+  OdDbObjectId cellContentBlockId(OdInt32 row, OdInt32 column, OdInt32 index) const;
   // The content `index` of a cell (0 the grid's cell) takes a formula: one starting with "="
   // becomes a field of code "%<\_FldIdx 0>%" owning one child field, "\AcExpr (" the formula
   // without its "=" ")", both resident in the drawing and evaluated in every context; another

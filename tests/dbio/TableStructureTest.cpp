@@ -465,3 +465,39 @@ TEST_F(TableStructure, AMergeTakesInTheRangesInsideItAndRefusesOnesReachingOut) 
     EXPECT_EQ(structureMergedRanges(table.get()), c.ranges);
   }
 }
+
+// The queries of a cell: merge spans around a 2 x 3 merge at (1, 1), and the contents of the
+// test drawing's cells (a number, a block, a cell a merge covers).
+TEST_F(TableStructure, CellQueriesAnswerMergeSpansAndContents) {
+  OdDbTablePtr table = OdDbTable::createObject();
+  table->setSize(4, 5);
+  table->mergeCells(1, 2, 1, 3);
+  struct Case {
+    OdInt32 row, column, rowSpan, columnSpan;
+    bool covered;
+  };
+  const Case cases[] = {{1, 1, 2, 3, false}, {2, 3, 0, 0, true},  {1, 2, 0, 0, true},
+                        {0, 0, 1, 1, false}, {3, 4, 1, 1, false}, {-1, 0, 1, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.column));
+    EXPECT_EQ(table->mergedRowSpan(c.row, c.column), c.rowSpan);
+    EXPECT_EQ(table->mergedColumnSpan(c.row, c.column), c.columnSpan);
+    EXPECT_EQ(table->isCoveredByMerge(c.row, c.column), c.covered);
+  }
+  EXPECT_FALSE(table->isCellContentEditable(-1, 0));
+  EXPECT_TRUE(table->isCellContentEditable(0, 0));
+
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  OdSmartPtr<OdDbTable> read = tableTestOpen(r.db.get(), 0x50);
+  ASSERT_FALSE(read.isNull());
+  EXPECT_EQ(read->cellContentCount(1, 0), 1);
+  EXPECT_EQ(read->cellContentCount(0, 1), 0);  // covered by the title
+  EXPECT_THROW(read->cellContentCount(3, 0), OdError);
+  EXPECT_EQ(read->cellContentText(1, 0, 0), OdString(u"1234.50"));
+  EXPECT_TRUE(read->cellContentText(1, 0, 1).isEmpty());
+  EXPECT_TRUE(read->cellContentText(1, 2, 0).isEmpty());  // a block
+  EXPECT_FALSE(read->cellContentBlockId(1, 2, 0).isNull());
+  EXPECT_TRUE(read->cellContentFieldId(1, 2, 0).isNull());
+  EXPECT_TRUE(read->cellContentBlockId(1, 0, 0).isNull());
+}
