@@ -237,6 +237,39 @@ class OdDbTable : public OdDbBlockReference {
   OdString cellContentText(OdInt32 row, OdInt32 column, OdInt32 index) const;
   OdDbObjectId cellContentFieldId(OdInt32 row, OdInt32 column, OdInt32 index) const;
   OdDbObjectId cellContentBlockId(OdInt32 row, OdInt32 column, OdInt32 index) const;
+  // A cell's kind by its contents (OdDbTableCellKinds.cpp): 1 text (no content, or one value
+  // or field), 2 block, 3 several contents; OdError 5 outside the grid.
+  int cellType(OdUInt32 row, OdUInt32 column) const;
+  // The cell's rotation in quarter turns: 0 to 3 for an angle within 1e-10 of 0, 90, 180 (or
+  // -180) and 270 degrees, 0 for any other; setting takes 1 to 3, anything else as 0.
+  int cellRotationQuarter(OdUInt32 row, OdUInt32 column) const;
+  void setCellRotationQuarter(OdUInt32 row, OdUInt32 column, int quarter);
+  // Removes every content of the cell (it becomes an empty text cell): OdError 5 outside the
+  // grid, eIsWriteProtected for a cell whose content is locked or read-only.
+  void deleteCellContent(OdUInt32 row, OdUInt32 column);
+
+  // Formats by row type (OdDbTableRowTypes.cpp), kept as the table's overrides of its style for
+  // each row type of the mask (1 data, 2 title, 4 header; OdError 5 for a mask naming none, an
+  // alignment outside 1 to 9 or a height not above 0). The getters answer the override, else
+  // the style's value; for a row type the table has no row of: alignment 1, no text style,
+  // height 0, default colours, background none.
+  void setRowTypeAlignment(OdInt16 alignment, int rowTypes);
+  void setRowTypeTextHeight(double height, int rowTypes);
+  void setRowTypeTextStyle(const OdDbObjectId& textStyle, int rowTypes);
+  void setRowTypeTextColor(const OdCmColor& color, int rowTypes);
+  void setRowTypeBackgroundColor(const OdCmColor& color, int rowTypes);
+  void setRowTypeBackgroundColorNone(bool none, int rowTypes);
+  OdInt16 rowTypeAlignment(int rowType) const;
+  double rowTypeTextHeight(int rowType) const;
+  OdDbObjectId rowTypeTextStyle(int rowType) const;
+  OdCmColor rowTypeTextColor(int rowType) const;
+  OdCmColor rowTypeBackgroundColor(int rowType) const;
+  bool isRowTypeBackgroundColorNone(int rowType) const;
+  // Suppressing or showing the title (row 0) and the header (the row after the title, row 0
+  // without one); the header of a table whose only row is its title stays as it is.
+  void suppressTitleRow(bool suppress);
+  void suppressHeaderRow(bool suppress);
+
   // The content `index` of a cell (0 the grid's cell) takes a formula: one starting with "="
   // becomes a field of code "%<\_FldIdx 0>%" owning one child field, "\AcExpr (" the formula
   // without its "=" ")", both resident in the drawing and evaluated in every context; another

@@ -501,3 +501,81 @@ TEST_F(TableStructure, CellQueriesAnswerMergeSpansAndContents) {
   EXPECT_TRUE(read->cellContentFieldId(1, 2, 0).isNull());
   EXPECT_TRUE(read->cellContentBlockId(1, 0, 0).isNull());
 }
+
+TEST_F(TableStructure, CellKindsRotationsAndDeletedContents) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  const OdDbObjectId tableId = tableTestOpen(r.db.get(), 0x50)->selfId();
+  OdDbTablePtr table = OdDbTable::cast(tableId.openObject(OdDb::kForWrite).get());
+  ASSERT_FALSE(table.isNull());
+  OdDbTableImpl::getImpl(table.get())->editContent(table.get(), [](OdLinkedTableData& content) {
+    content.cellAt(2, 2)->contents.push_back(content.cellAt(1, 0)->contents.front());
+  });
+  EXPECT_EQ(table->cellType(1, 0), 1);  // a number
+  EXPECT_EQ(table->cellType(1, 2), 2);  // a block
+  EXPECT_EQ(table->cellType(0, 1), 1);  // covered by the title: no content
+  EXPECT_EQ(table->cellType(2, 2), 3);  // its text and a second content
+  EXPECT_THROW(table->cellType(3, 0), OdError);
+
+  struct Quarter {
+    double rotation;
+    int quarter;
+  };
+  const Quarter quarters[] = {{0.0, 0},           {OdaPI / 2, 1}, {OdaPI, 2},       {-OdaPI, 2},
+                              {3 * OdaPI / 2, 3}, {0.5, 0},       {OdaPI + 1e-9, 0}};
+  for (const Quarter& q : quarters) {
+    OdDbTableImpl::getImpl(table.get())->cellAt(1, 1).rotation = q.rotation;
+    EXPECT_EQ(table->cellRotationQuarter(1, 1), q.quarter) << q.rotation;
+  }
+  table->setCellRotationQuarter(1, 1, 3);
+  EXPECT_DOUBLE_EQ(table->cell(1, 1).rotation, 4.71238898038469);
+  table->setCellRotationQuarter(1, 1, 7);
+  EXPECT_EQ(table->cell(1, 1).rotation, 0.0);
+
+  // Deleting a cell's contents leaves an empty text cell; a locked cell refuses.
+  table->deleteCellContent(1, 2);
+  EXPECT_EQ(table->cell(1, 2).cellType, OdDbLegacyTableCell::kTextCell);
+  EXPECT_TRUE(table->cell(1, 2).contentId.isNull());
+  EXPECT_EQ(table->cellContentCount(1, 2), 1);  // the grid's cell, empty
+  EXPECT_TRUE(table->textString(1, 2).isEmpty());
+  OdDbTableImpl::getImpl(table.get())->content().cellAt(1, 0)->state =
+      OdTableLinkedCell::kContentLocked;
+  EXPECT_FALSE(table->isCellContentEditable(1, 0));
+  EXPECT_THROW(table->deleteCellContent(1, 0), OdError);
+  EXPECT_EQ(table->textString(1, 0), OdString(u"1234.50"));
+}
+
+// Row-type formats are the table's overrides of its style, for the row types of the mask; a row
+// type without rows answers the defaults; suppressing the title makes row 0 the header.
+TEST_F(TableStructure, RowTypeFormatsAndSuppressedTitleAndHeader) {
+  OdDbTablePtr table = structureTable();
+  table->setRowTypeTextHeight(0.5, OdDbTable::kDataRow | OdDbTable::kHeaderRow);
+  table->setRowTypeAlignment(9, OdDbTable::kTitleRow);
+  OdCmColor red;
+  red.setColorIndex(1);
+  table->setRowTypeBackgroundColor(red, OdDbTable::kDataRow);
+  EXPECT_DOUBLE_EQ(table->textHeight(2, 0), 0.5);
+  EXPECT_DOUBLE_EQ(table->textHeight(1, 0), 0.5);
+  EXPECT_DOUBLE_EQ(table->rowTypeTextHeight(OdDbTable::kDataRow), 0.5);
+  EXPECT_NE(table->textHeight(0, 0), 0.5);
+  EXPECT_EQ(table->alignment(0, 0), 9);
+  EXPECT_EQ(table->rowTypeAlignment(OdDbTable::kTitleRow), 9);
+  EXPECT_EQ(table->cellBackgroundColor(3, 2).colorIndex(), 1);
+  EXPECT_EQ(table->rowTypeBackgroundColor(OdDbTable::kDataRow).colorIndex(), 1);
+  EXPECT_THROW(table->setRowTypeTextHeight(0.5, 0), OdError);
+  EXPECT_THROW(table->setRowTypeAlignment(10, OdDbTable::kDataRow), OdError);
+
+  table->suppressTitleRow(true);
+  EXPECT_EQ(table->rowType(0), OdDbTable::kHeaderRow);
+  EXPECT_EQ(table->rowTypeAlignment(OdDbTable::kTitleRow), 1);  // no title row: the default
+  EXPECT_EQ(table->rowTypeTextHeight(OdDbTable::kTitleRow), 0.0);
+  EXPECT_TRUE(table->isRowTypeBackgroundColorNone(OdDbTable::kTitleRow));
+  table->suppressHeaderRow(true);
+  EXPECT_TRUE(table->isHeaderSuppressed());
+  EXPECT_EQ(table->rowType(0), OdDbTable::kDataRow);
+  table->suppressTitleRow(false);
+  table->suppressHeaderRow(false);
+  EXPECT_EQ(table->rowType(0), OdDbTable::kTitleRow);
+  EXPECT_EQ(table->rowType(1), OdDbTable::kHeaderRow);
+  EXPECT_FALSE(OdDbTableImpl::getImpl(table.get())->m_tableOverrides.has(2));
+}
