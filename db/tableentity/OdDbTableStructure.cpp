@@ -20,6 +20,37 @@ void structureCheckInsert(double size, OdInt32 count) {
   if (std::fabs(size) <= 1e-10 || count < 1) throw OdError(eInvalidInput);
 }
 
+// What the content holds for its cells, rows and columns beyond what the grid gives them (user
+// data and data links) goes into the content made from the grid, while the two have the same
+// size, so that an edit moves it with its cells.
+void structureKeepUserData(const OdLinkedTableData& read, OdLinkedTableData& made) {
+  if (read.numRows() != made.numRows() || read.numColumns() != made.numColumns()) return;
+  for (std::size_t r = 0; r < made.rows.size(); ++r) {
+    const OdTableLinkedRow& from = read.rows[r];
+    OdTableLinkedRow& to = made.rows[r];
+    to.customData = from.customData;
+    to.dataMap = from.dataMap;
+    for (std::size_t c = 0; c < to.cells.size() && c < from.cells.size(); ++c) {
+      const OdTableLinkedCell& source = from.cells[c];
+      OdTableLinkedCell& target = to.cells[c];
+      target.state = source.state;
+      target.toolTip = source.toolTip;
+      target.customData = source.customData;
+      target.dataMap = source.dataMap;
+      target.linkKind = source.linkKind;
+      target.dataLinkId = source.dataLinkId;
+      target.linkRowCount = source.linkRowCount;
+      target.linkColumnCount = source.linkColumnCount;
+      target.linkFlags = source.linkFlags;
+    }
+  }
+  for (std::size_t c = 0; c < made.columns.size() && c < read.columns.size(); ++c) {
+    made.columns[c].name = read.columns[c].name;
+    made.columns[c].customData = read.columns[c].customData;
+    made.columns[c].dataMap = read.columns[c].dataMap;
+  }
+}
+
 }  // namespace
 
 void OdDbTableImpl::editContent(const OdDbTable* table,
@@ -28,6 +59,7 @@ void OdDbTableImpl::editContent(const OdDbTable* table,
   contentForSave(table, edited);
   edited.name = content().name;
   edited.description = content().description;
+  structureKeepUserData(content(), edited);
   edit(edited);
   const OdTableOverrideList kept = m_tableOverrides;
   content() = std::move(edited);

@@ -579,3 +579,28 @@ TEST_F(TableStructure, RowTypeFormatsAndSuppressedTitleAndHeader) {
   EXPECT_EQ(table->rowType(1), OdDbTable::kHeaderRow);
   EXPECT_FALSE(OdDbTableImpl::getImpl(table.get())->m_tableOverrides.has(2));
 }
+
+// A cell's state, tool tip and data link and a column's name move with their cells when rows
+// and columns go in before them.
+TEST_F(TableStructure, UserDataMovesWithItsCells) {
+  OdDbTablePtr table = structureTable();
+  table->insertRows(0, 1.0);  // the content now describes the grid
+  table->deleteRows(0, 1);
+  OdLinkedTableData& content = OdDbTableImpl::getImpl(table.get())->content();
+  ASSERT_EQ(content.numRows(), 4u);
+  content.cellAt(2, 1)->state = OdTableLinkedCell::kContentLocked | OdTableLinkedCell::kLinked;
+  content.cellAt(2, 1)->toolTip = u"locked";
+  content.cellAt(2, 1)->linkKind = 3;
+  content.columns[1].name = u"Qty";
+  table->insertRows(1, 1.0);
+  table->insertColumns(0, 1.0);
+  EXPECT_EQ(table->cellStateFlags(3, 2),
+            OdTableLinkedCell::kContentLocked | OdTableLinkedCell::kLinked);
+  EXPECT_FALSE(table->isCellContentEditable(3, 2));
+  EXPECT_TRUE(table->isCellContentEditable(2, 1));
+  const OdLinkedTableData& moved = OdDbTableImpl::getImpl(table.get())->content();
+  EXPECT_EQ(moved.cellAt(3, 2)->toolTip, OdString(u"locked"));
+  EXPECT_EQ(moved.cellAt(3, 2)->linkKind, 3);
+  EXPECT_EQ(moved.columns[2].name, OdString(u"Qty"));
+  EXPECT_EQ(table->textString(3, 2), OdString(u"r2c1"));
+}
