@@ -193,6 +193,13 @@ class OdDbTable : public OdDbBlockReference {
   void setRowHeight(OdUInt32 row, double height);
   double width() const;
   double height() const;
+  // The whole table's width (height): the columns (rows) scaled to it in proportion, or equal
+  // shares when they add up to nothing; every column (row) the same size. OdError 5 for a size
+  // not above 0.
+  void setTableWidth(double width);
+  void setTableHeight(double height);
+  void setAllColumnWidths(double width);
+  void setAllRowHeights(double height);
   // The cell's text (its value as text); OdError_InvalidIndex outside the grid.
   OdString textString(OdUInt32 row, OdUInt32 column) const;
   void setTextString(OdUInt32 row, OdUInt32 column, const OdString& text);
@@ -394,8 +401,14 @@ class OdDbTable : public OdDbBlockReference {
   // The top-left cell of the merged range that covers the cell; false when none does.
   bool mergeOrigin(OdUInt32 row, OdUInt32 column, OdUInt32& originRow,
                    OdUInt32& originColumn) const;
-  // The selected cells; a negative first row or column clears the selection.
-  void setSubSelection(OdInt32 minRow, OdInt32 maxRow, OdInt32 minColumn, OdInt32 maxColumn);
+  // The selected cells: the pairs in either order, widened to the merged ranges their two
+  // corners lie in; eInvalidInput (the selection as it was) for a negative index or one outside
+  // the table. `subSelection` gives all -1 and eSubSelectionSetEmpty without a selection.
+  OdResult setSubSelection(OdInt32 minRow, OdInt32 maxRow, OdInt32 minColumn, OdInt32 maxColumn);
+  OdResult subSelection(OdInt32& minRow, OdInt32& maxRow, OdInt32& minColumn,
+                        OdInt32& maxColumn) const;
+  void clearSubSelection();
+  bool hasSubSelection() const;
   // Steps from (row, column): 3 left, 4 down, 5 up, any other right (to the next row's first
   // cell after the last column); merged cells of the selection move from their range's edge.
   // eInvalidInput (row and column unchanged) when there is no cell that way.

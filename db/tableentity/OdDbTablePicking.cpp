@@ -197,15 +197,54 @@ bool OdDbTable::hitTest(const OdGePoint3d& point, const OdGeVector3d& viewDirect
   return true;
 }
 
-void OdDbTable::setSubSelection(OdInt32 minRow, OdInt32 maxRow, OdInt32 minColumn,
-                                OdInt32 maxColumn) {
+OdResult OdDbTable::setSubSelection(OdInt32 minRow, OdInt32 maxRow, OdInt32 minColumn,
+                                    OdInt32 maxColumn) {
   assertWriteEnabled();
+  const OdInt32 rows = OdInt32(numRows()), columns = OdInt32(numColumns());
+  if (minRow < 0 || maxRow < 0 || minColumn < 0 || maxColumn < 0 || minRow >= rows ||
+      maxRow >= rows || minColumn >= columns || maxColumn >= columns)
+    return eInvalidInput;
+  OdInt32 top = std::min(minRow, maxRow), bottom = std::max(minRow, maxRow);
+  OdInt32 left = std::min(minColumn, maxColumn), right = std::max(minColumn, maxColumn);
+  // A corner inside a merged range takes in the range; only the two corners are looked at.
+  OdInt32 rangeTop = -1, rangeBottom = -1, rangeLeft = -1, rangeRight = -1;
+  if (isMergedCell(OdUInt32(top), OdUInt32(left), &rangeTop, nullptr, &rangeLeft, nullptr)) {
+    top = rangeTop;
+    left = rangeLeft;
+  }
+  if (isMergedCell(OdUInt32(bottom), OdUInt32(right), nullptr, &rangeBottom, nullptr,
+                   &rangeRight)) {
+    bottom = rangeBottom;
+    right = rangeRight;
+  }
   OdDbTableImpl* record = tImpl();
-  record->m_subSelection = {minRow, maxRow, minColumn, maxColumn};
-  if (minRow < 0 || minColumn < 0)
-    record->m_stateFlags &= ~1;
-  else
-    record->m_stateFlags |= 1;
+  record->m_subSelection = {top, bottom, left, right};
+  record->m_stateFlags |= 1;
+  return eOk;
+}
+
+OdResult OdDbTable::subSelection(OdInt32& minRow, OdInt32& maxRow, OdInt32& minColumn,
+                                 OdInt32& maxColumn) const {
+  assertReadEnabled();
+  minRow = maxRow = minColumn = maxColumn = -1;
+  if (!hasSubSelection()) return eSubSelectionSetEmpty;
+  const std::array<OdInt32, 4>& selection = tImpl()->m_subSelection;
+  minRow = selection[0];
+  maxRow = selection[1];
+  minColumn = selection[2];
+  maxColumn = selection[3];
+  return eOk;
+}
+
+void OdDbTable::clearSubSelection() {
+  assertWriteEnabled();
+  tImpl()->m_subSelection = {-1, -1, -1, -1};
+  tImpl()->m_stateFlags &= ~1;
+}
+
+bool OdDbTable::hasSubSelection() const {
+  assertReadEnabled();
+  return (tImpl()->m_stateFlags & 1) != 0;
 }
 
 OdResult OdDbTable::selectNextCell(int direction, OdInt32& row, OdInt32& column) const {

@@ -128,3 +128,42 @@ bool OdDbTable::isMergedCell(OdUInt32 row, OdUInt32 column, OdInt32* minRow, OdI
   if (maxColumn) *maxColumn = OdInt32(originColumn) + std::max(origin.mergedWidth, 1) - 1;
   return true;
 }
+
+namespace {
+
+// Sizes scaled to add up to `total`, or equal shares of it when they add up to nothing.
+void structureScaleSizes(std::vector<double>& sizes, std::size_t count, double total) {
+  if (!(total > 0.0)) throw OdError(eInvalidInput);
+  count = std::min(count, sizes.size());
+  if (count == 0) return;
+  double current = 0.0;
+  for (std::size_t i = 0; i < count; ++i) current += sizes[i];
+  for (std::size_t i = 0; i < count; ++i)
+    sizes[i] = std::fabs(current) > 1e-10 ? sizes[i] * total / current : total / double(count);
+}
+
+}  // namespace
+
+void OdDbTable::setTableWidth(double width) {
+  if (!(width > 0.0)) throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  structureScaleSizes(tImpl()->m_columnWidths, numColumns(), width);
+}
+
+void OdDbTable::setTableHeight(double height) {
+  if (!(height > 0.0)) throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  structureScaleSizes(tImpl()->m_rowHeights, numRows(), height);
+}
+
+void OdDbTable::setAllColumnWidths(double width) {
+  if (!(width > 0.0)) throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  for (double& each : tImpl()->m_columnWidths) each = width;
+}
+
+void OdDbTable::setAllRowHeights(double height) {
+  if (!(height > 0.0)) throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  for (double& each : tImpl()->m_rowHeights) each = height;
+}

@@ -604,3 +604,54 @@ TEST_F(TableStructure, UserDataMovesWithItsCells) {
   EXPECT_EQ(moved.columns[2].name, OdString(u"Qty"));
   EXPECT_EQ(table->textString(3, 2), OdString(u"r2c1"));
 }
+
+TEST_F(TableStructure, TheSubSelectionIsOrderedAndWidenedToTheMergesAtItsCorners) {
+  OdDbTablePtr table = OdDbTable::createObject();
+  table->setSize(5, 5);
+  table->mergeCells(3, 4, 3, 4);
+  struct Case {
+    OdInt32 minRow, maxRow, minColumn, maxColumn;
+    OdResult result;
+    std::vector<OdInt32> selection;  // afterwards
+  };
+  const Case cases[] = {
+      {3, 1, 2, 0, eOk, {1, 3, 0, 2}},  // put in order
+      {0, 5, 0, 0, eInvalidInput, {}},  // a row outside: the selection as it was
+      {-1, 0, 0, 0, eInvalidInput, {}},
+      {1, 3, 1, 3, eOk, {1, 4, 1, 4}},  // the corner (3, 3) heads a merge: taken in
+      {2, 4, 2, 3, eOk, {2, 4, 2, 4}},  // the corner (4, 3) lies in the merge: taken in
+      {4, 0, 4, 0, eOk, {0, 4, 0, 4}},
+  };
+  std::vector<OdInt32> last = {-1, -1, -1, -1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.minRow) + "," + std::to_string(c.maxRow));
+    EXPECT_EQ(table->setSubSelection(c.minRow, c.maxRow, c.minColumn, c.maxColumn), c.result);
+    if (c.result == eOk) last = c.selection;
+    OdInt32 a = 0, b = 0, d = 0, e = 0;
+    table->subSelection(a, b, d, e);
+    EXPECT_EQ(std::vector<OdInt32>({a, b, d, e}), last);
+  }
+  table->clearSubSelection();
+  OdInt32 a = 0, b = 0, d = 0, e = 0;
+  EXPECT_EQ(table->subSelection(a, b, d, e), eSubSelectionSetEmpty);
+  EXPECT_EQ(std::vector<OdInt32>({a, b, d, e}), std::vector<OdInt32>({-1, -1, -1, -1}));
+  EXPECT_FALSE(table->hasSubSelection());
+}
+
+TEST_F(TableStructure, TheWholeWidthAndHeightAreSharedOutInProportion) {
+  OdDbTablePtr table = structureTable();  // columns 2, 3, 4; rows 1 each
+  table->setTableWidth(18.0);
+  EXPECT_DOUBLE_EQ(table->columnWidth(0), 4.0);
+  EXPECT_DOUBLE_EQ(table->columnWidth(2), 8.0);
+  table->setTableHeight(2.0);
+  EXPECT_DOUBLE_EQ(table->rowHeight(3), 0.5);
+  // Columns of no width get equal shares.
+  OdDbTablePtr fresh = OdDbTable::createObject();
+  fresh->setSize(2, 4);
+  fresh->setTableWidth(10.0);
+  for (OdUInt32 c = 0; c < 4; ++c) EXPECT_DOUBLE_EQ(fresh->columnWidth(c), 2.5) << c;
+  fresh->setAllRowHeights(0.75);
+  EXPECT_DOUBLE_EQ(fresh->height(), 1.5);
+  EXPECT_THROW(fresh->setTableWidth(0.0), OdError);
+  EXPECT_THROW(fresh->setAllColumnWidths(-1.0), OdError);
+}
