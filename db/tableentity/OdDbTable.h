@@ -445,6 +445,11 @@ class OdDbTable : public OdDbBlockReference {
   // an undo runs); a new one without a table style first takes the drawing's current style.
   void closeHook() override;
 
+  // The block reference's audit (for a table without a block of its own, the entity's and the
+  // scale factors'), then the table style (OdDbTableAudit.cpp): one that does not
+  // open as a table style is reported ("TableStyle (<handle>)", "Invalid", "Set to Default")
+  // and, when fixing, replaced by the drawing's current one. eNoDatabase outside a drawing.
+  void auditObject(OdDbAuditInfo* auditInfo) override;
   // Moves, turns and scales the table (OdDbTableTransform.cpp): the reference as any block
   // reference, the table's direction with it, and a scale carried into the row heights, column
   // widths, margins, text heights (the style's too), block scales and break sizes. 137 for a

@@ -14,6 +14,7 @@
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/tableentity/OdDbTable.h"
 #include "db/tableentity/OdLinkedTableData.h"
+#include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"
@@ -654,4 +655,48 @@ TEST_F(TableStructure, TheWholeWidthAndHeightAreSharedOutInProportion) {
   EXPECT_DOUBLE_EQ(fresh->height(), 1.5);
   EXPECT_THROW(fresh->setTableWidth(0.0), OdError);
   EXPECT_THROW(fresh->setAllColumnWidths(-1.0), OdError);
+}
+
+namespace {
+
+class StructureAudit : public OdDbAuditInfo {
+ public:
+  using OdDbAuditInfo::printError;
+  void printError(const OdString&, const OdString& value, const OdString& validation,
+                  const OdString& defaultValue) override {
+    lines.push_back(value.toUtf8() + " " + validation.toUtf8() + " " + defaultValue.toUtf8());
+  }
+  std::vector<std::string> lines;
+};
+
+}  // namespace
+
+// A table whose style is lost is reported; a fixing audit gives it the drawing's current one.
+TEST_F(TableStructure, AnAuditGivesATableWithoutItsStyleTheCurrentOne) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  const OdDbObjectId tableId = tableTestOpen(r.db.get(), 0x50)->selfId();
+  OdDbTablePtr table = OdDbTable::cast(tableId.openObject(OdDb::kForWrite).get());
+  ASSERT_FALSE(table.isNull());
+  OdDbTableImpl::getImpl(table.get())->m_tableStyleId = OdDbObjectId();
+
+  StructureAudit report;
+  table->auditObject(&report);
+  EXPECT_EQ(report.lines, std::vector<std::string>{"TableStyle (0) Invalid Set to Default"});
+  EXPECT_EQ(report.numErrors(), 1);
+  EXPECT_EQ(report.errorsFixed(), 0);
+  EXPECT_TRUE(table->tableStyle().isNull());
+
+  StructureAudit fixing;
+  fixing.setFixErrors(true);
+  table->auditObject(&fixing);
+  EXPECT_EQ(fixing.errorsFixed(), 1);
+  ASSERT_FALSE(r.db->getCTABLESTYLE().isNull());
+  EXPECT_EQ(table->tableStyle(), r.db->getCTABLESTYLE());
+  StructureAudit again;
+  table->auditObject(&again);
+  EXPECT_EQ(again.numErrors(), 0);
+
+  OdDbTablePtr outside = structureTable();
+  EXPECT_THROW(outside->auditObject(&again), OdError);
 }
