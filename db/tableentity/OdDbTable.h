@@ -277,6 +277,22 @@ class OdDbTable : public OdDbBlockReference {
   void suppressTitleRow(bool suppress);
   void suppressHeaderRow(bool suppress);
 
+  // Table-level settings (OdDbTableOverrides.cpp), kept as overrides only where they differ
+  // from the style's (margins within 1e-10): OdError 5 for a direction other than 0 or 1 or a
+  // negative margin. The horizontal margin is the left and right one, the vertical the top and
+  // bottom one.
+  void setFlowDirection(int direction);
+  void setHorizontalCellMargin(double margin);
+  void setVerticalCellMargin(double margin);
+  // Removes the overrides of a suppressed title or header, and those of the data rows of a table
+  // of two rows showing both its title and its header (it has none).
+  void pruneSuppressedRowOverrides();
+  // The override ids the table carries, in their order, and those of a cell: alignment,
+  // background colour (a background of no fill too), content colour, text style, text height,
+  // then edge by edge (top, right, bottom, left) colour, lineweight and visibility.
+  std::vector<OdInt32> tableOverrideIds() const;
+  std::vector<OdInt32> cellOverrideIds(OdUInt32 row, OdUInt32 column) const;
+
   // The content `index` of a cell (0 the grid's cell) takes a formula: one starting with "="
   // becomes a field of code "%<\_FldIdx 0>%" owning one child field, "\AcExpr (" the formula
   // without its "=" ")", both resident in the drawing and evaluated in every context; another

@@ -132,8 +132,14 @@ bool OdDbTable::isRowTypeBackgroundColorNone(int rowType) const {
 void OdDbTable::suppressTitleRow(bool suppress) {
   assertWriteEnabled();
   if (isTitleSuppressed() == suppress) return;
+  // An override only where the style says otherwise.
+  const OdSmartPtr<OdDbTableStyle> style = rowTypeStyleOf(this);
+  const bool styleSuppresses = !style.isNull() && style->isTitleSuppressed();
   OdDbTableImpl* record = tImpl();
-  record->setTableOverride(1, suppress);
+  if (suppress == styleSuppresses)
+    record->m_tableOverrides.remove(1);
+  else
+    record->setTableOverride(1, suppress);
   record->rebuildOverrideFlags();
 }
 

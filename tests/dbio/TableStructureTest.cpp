@@ -700,3 +700,42 @@ TEST_F(TableStructure, AnAuditGivesATableWithoutItsStyleTheCurrentOne) {
   OdDbTablePtr outside = structureTable();
   EXPECT_THROW(outside->auditObject(&again), OdError);
 }
+
+// Table-level settings equal to the style's are no override; the overrides of row types a
+// table does not show are pruned.
+TEST_F(TableStructure, TableSettingsAreOverridesOnlyWhereTheyDifferFromTheStyle) {
+  OdDbTablePtr table = structureTable();  // no style: margins 0.06, rows downwards
+  table->setHorizontalCellMargin(0.2);
+  table->setVerticalCellMargin(0.06 + 1e-12);
+  table->setFlowDirection(1);
+  EXPECT_EQ(table->tableOverrideIds(), (std::vector<OdInt32>{4, 3}));
+  EXPECT_DOUBLE_EQ(table->horizontalCellMargin(), 0.2);
+  EXPECT_EQ(table->flowDirection(), 1);
+  table->setHorizontalCellMargin(0.06);
+  table->setFlowDirection(0);
+  EXPECT_TRUE(table->tableOverrideIds().empty());
+  EXPECT_THROW(table->setFlowDirection(2), OdError);
+  EXPECT_THROW(table->setVerticalCellMargin(-0.1), OdError);
+
+  OdDbTableImpl* record = OdDbTableImpl::getImpl(table.get());
+  OdCmColor red;
+  red.setColorIndex(1);
+  record->setTableOverride(21, 1.0);          // title text height
+  record->setTableOverride(40 + 6 + 2, red);  // header bottom line
+  record->setTableOverride(23, 0.5);          // data text height
+  table->pruneSuppressedRowOverrides();       // four rows: data rows shown, nothing suppressed
+  EXPECT_EQ(table->tableOverrideIds(), (std::vector<OdInt32>{21, 48, 23}));
+  table->suppressTitleRow(true);
+  table->pruneSuppressedRowOverrides();
+  EXPECT_EQ(table->tableOverrideIds(), (std::vector<OdInt32>{48, 23, 1}));
+  table->suppressTitleRow(false);
+  table->deleteRows(2, 2);  // a title and a header only
+  table->pruneSuppressedRowOverrides();
+  EXPECT_EQ(table->tableOverrideIds(), (std::vector<OdInt32>{48}));
+
+  table->setCellTextHeight(1, 0, 2.0);
+  table->setCellBackgroundColor(1, 0, red);
+  table->setGridColor(1, 0, OdDbLegacyTableCell::kRightEdge, red);
+  EXPECT_EQ(table->cellOverrideIds(1, 0), (std::vector<OdInt32>{132, 135, 137}));
+  EXPECT_TRUE(table->cellOverrideIds(1, 2).empty());
+}
