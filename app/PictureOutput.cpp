@@ -148,7 +148,8 @@ void CIMGOpenDwg::savePicture(OutputSurface& surface, std::string& outputName) {
   const auto format = kx::gfx::encoderForMimeType(kMimeTypes[OutputType]);
   if (!format) throw GfxError(std::string("no encoder for ") + kMimeTypes[OutputType]);
   outputName += kx::gfx::extensionOf(*format);
-  const kx::gfx::PixelView pixels = bitmap->pixels();
+  // The writers take the rows nothing was drawn on as one blank row, never cleared or read.
+  const kx::gfx::PixelView pixels = bitmap->pixelsWithBlankRows();
 
   if (*format == kx::gfx::ImageFormat::Tiff && OutOptions <= 1) {
     saveTiffLzw(pixels, outputName);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 #include "platform/gfx/AtomicFile.h"
 #include "platform/gfx/CpuVectorLanes.h"
 #include "platform/gfx/FreeImageSupport.h"
@@ -63,8 +64,12 @@ KX_CLONED_FOR_AVX2 bool isOpaque(const PixelView& picture) {
   if (picture.knownOpaque) return true;
   // A whole row's alphas are combined before they are looked at: a loop without an early exit
   // runs several pixels a step, and nearly every picture is opaque to its last row.
+  // The blank rows (PixelView::rowDrawn) are one row, looked at once.
+  const std::uint32_t* blankRowSeen = nullptr;
   for (int y = 0; y < picture.height; ++y) {
-    const std::uint32_t* row = &picture.pixels[static_cast<std::size_t>(y) * picture.strideWords];
+    const std::uint32_t* row = picture.row(y);
+    if (row == blankRowSeen) continue;
+    if (picture.isBlank(y)) blankRowSeen = row;
     std::uint32_t alphas = 0xFF000000;
     for (int x = 0; x < picture.width; ++x) alphas &= row[x];
     if ((alphas >> 24) != 0xFF) return false;
@@ -77,10 +82,20 @@ KX_CLONED_FOR_AVX2 bool isOpaque(const PixelView& picture) {
 Dib trueColourDib(const PixelView& picture, bool withAlpha) {
   const int bytesPerPixel = withAlpha ? 4 : 3;
   Dib dib = allocate(picture.width, picture.height, bytesPerPixel * 8, picture.dpi);
+  // The blank rows (PixelView::rowDrawn) are one line, converted once and copied.
+  const BYTE* blankLine = nullptr;
+  const std::size_t lineBytes = static_cast<std::size_t>(picture.width) * bytesPerPixel;
   for (int y = 0; y < picture.height; ++y) {
     BYTE* line = detail::freeImage().GetScanLine(dib.get(), picture.height - 1 - y);
+    const bool blank = picture.isBlank(y);
+    if (blank && blankLine != nullptr) {
+      std::copy_n(blankLine, lineBytes, line);
+      continue;
+    }
+    if (blank) blankLine = line;
+    const std::uint32_t* pixels = picture.row(y);
     for (int x = 0; x < picture.width; ++x) {
-      const Argb c = unpremultiply(picture.at(x, y));
+      const Argb c = unpremultiply(pixels[x]);
       BYTE* p = line + x * bytesPerPixel;
       p[FI_RGBA_RED] = redOf(c);
       p[FI_RGBA_GREEN] = greenOf(c);
@@ -98,10 +113,14 @@ Dib paletteDib(const PixelView& picture) {
   std::vector<std::uint32_t> palette;
   bool exact = true;
   std::uint32_t lastPixel = ~picture.at(0, 0);
+  // A blank row (PixelView::rowDrawn) brings no colour after the first.
+  bool blankSeen = false;
   for (int y = 0; y < picture.height && exact; ++y) {
+    if (picture.isBlank(y) && std::exchange(blankSeen, true)) continue;
+    const std::uint32_t* pixels = picture.row(y);
     for (int x = 0; x < picture.width; ++x) {
-      if (picture.at(x, y) == lastPixel) continue;
-      lastPixel = picture.at(x, y);
+      if (pixels[x] == lastPixel) continue;
+      lastPixel = pixels[x];
       const std::uint32_t rgb = unpremultiply(lastPixel) & 0xFFFFFF;
       if (indexOf.contains(rgb)) continue;
       if (palette.size() == 256) {
@@ -129,10 +148,18 @@ Dib paletteDib(const PixelView& picture) {
   // Drawings come in long runs of one colour: remember the last lookup.
   lastPixel = picture.at(0, 0);
   BYTE lastIndex = indexOf.at(unpremultiply(lastPixel) & 0xFFFFFF);
+  const BYTE* blankLine = nullptr;  // the blank rows' line, made once and copied
   for (int y = 0; y < picture.height; ++y) {
     BYTE* line = detail::freeImage().GetScanLine(dib.get(), picture.height - 1 - y);
+    const bool blank = picture.isBlank(y);
+    if (blank && blankLine != nullptr) {
+      std::copy_n(blankLine, picture.width, line);
+      continue;
+    }
+    if (blank) blankLine = line;
+    const std::uint32_t* pixels = picture.row(y);
     for (int x = 0; x < picture.width; ++x) {
-      const std::uint32_t pixel = picture.at(x, y);
+      const std::uint32_t pixel = pixels[x];
       if (pixel != lastPixel) {
         lastPixel = pixel;
         lastIndex = indexOf.at(unpremultiply(pixel) & 0xFFFFFF);

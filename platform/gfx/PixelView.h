@@ -19,10 +19,20 @@ struct PixelView {
   // False says nothing.
   bool knownOpaque = false;
 
+  // Rows nothing was drawn on since the surface was cleared, when not null: row y is all
+  // `blankRow` where rowDrawn[y] is 0, and its own memory was never written (nor may be read).
+  // A picture of a few strokes is then saved without its memory cleared or read: the writers
+  // take such rows from `blankRow`, one row of the clear's pixel, as `row` gives them.
+  const std::uint8_t* rowDrawn = nullptr;
+  const std::uint32_t* blankRow = nullptr;
+
   bool empty() const { return pixels == nullptr || width <= 0 || height <= 0; }
-  std::uint32_t at(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y) * strideWords + static_cast<std::size_t>(x)];
+  bool isBlank(int y) const { return rowDrawn != nullptr && rowDrawn[y] == 0; }
+  // The pixels of row y: `blankRow` for a blank row, the same pointer for all of them.
+  const std::uint32_t* row(int y) const {
+    return isBlank(y) ? blankRow : pixels + static_cast<std::size_t>(y) * strideWords;
   }
+  std::uint32_t at(int x, int y) const { return row(y)[x]; }
 };
 
 // The straight colour of a pixel that is not opaque (the divisions by its alpha).

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <bit>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 #include "platform/gfx/Adler32.h"
 #include "platform/gfx/CpuVectorLanes.h"
@@ -32,8 +34,8 @@ constexpr std::size_t kPiecesAheadPerThread = 2;
 
 // Opaque pixels four at a time: one byte shuffle turns their words (blue, green, red, alpha in
 // memory) into twelve bytes of red, green and blue. Returns how many pixels it wrote.
-__attribute__((target("ssse3"))) int fillOpaquePixelsByFour(const std::uint32_t* pixels,
-                                                           int width, std::uint8_t* row) {
+__attribute__((target("ssse3"))) int fillOpaquePixelsByFour(const std::uint32_t* pixels, int width,
+                                                            std::uint8_t* row) {
   const __m128i toRgb = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
   int x = 0;
   for (; x + 4 <= width; x += 4, row += 12) {
@@ -41,7 +43,8 @@ __attribute__((target("ssse3"))) int fillOpaquePixelsByFour(const std::uint32_t*
     std::memcpy(&four, pixels + x, sizeof four);
     const __m128i rgb = _mm_shuffle_epi8(four, toRgb);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(row), rgb);
-    const std::uint32_t last = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(rgb, 8)));
+    const std::uint32_t last =
+        static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(rgb, 8)));
     std::memcpy(row + 8, &last, sizeof last);
   }
   return x;
@@ -74,8 +77,7 @@ void fillPixels(const PixelView& picture, int y, int x0, int x1, bool withAlpha,
                 std::uint8_t* row) {
   static_assert(std::endian::native == std::endian::little, "a word's low byte first in memory");
   static const bool byteShuffle = __builtin_cpu_supports("ssse3");
-  const std::uint32_t* pixels =
-      &picture.pixels[static_cast<std::size_t>(y) * picture.strideWords + x0];
+  const std::uint32_t* pixels = picture.row(y) + x0;
   const int width = x1 - x0;
   row += static_cast<std::size_t>(x0) * (withAlpha ? 4 : 3);
   if (!withAlpha) {
@@ -149,10 +151,11 @@ __attribute__((target("avx2"))) int endOfDifferenceByLanes(const std::uint32_t* 
 }
 
 ChangedPixels changedPixels(const PixelView& picture, int y) {
-  const std::uint32_t* upper =
-      &picture.pixels[static_cast<std::size_t>(y - 1) * picture.strideWords];
-  const std::uint32_t* lower = upper + picture.strideWords;
+  const std::uint32_t* upper = picture.row(y - 1);
+  const std::uint32_t* lower = picture.row(y);
   const int width = picture.width;
+  // Two blank rows (PixelView::rowDrawn) are one row, unread.
+  if (upper == lower) return {width, width};
   if (cpuHasAvx2()) {
     const int first = firstDifferenceByLanes(upper, lower, 0, width);
     if (first == width) return {width, width};
@@ -218,6 +221,20 @@ struct PieceLayout {
   bool endsStream(std::size_t index) const { return index + 1 == pieces && !emptyLastPiece; }
 };
 
+// The run breaks by the filter leaving the fewest in row y alone, filled into `row`; the blank
+// rows' (PixelView::rowDrawn) counted once, in `blankBreaks` (SIZE_MAX until then).
+std::size_t leastRowRunBreaks(const PixelView& picture, int y, bool withAlpha,
+                              const PieceLayout& layout, std::uint8_t* row,
+                              std::size_t& blankBreaks) {
+  const bool blank = picture.isBlank(y);
+  if (blank && blankBreaks != SIZE_MAX) return blankBreaks;
+  fillRow(picture, y, withAlpha, row);
+  const std::size_t breaks =
+      countRowRunBreaks(row, nullptr, layout.rowBytes, layout.bytesPerPixel).least();
+  if (blank) blankBreaks = breaks;
+  return breaks;
+}
+
 // Whether the picture is (nearly) all background, judged from one row in 16: fewer run breaks
 // there than a handful of short strokes would make. Such a picture is compressed as one stream
 // (ZlibPieceStream.h).
@@ -225,11 +242,9 @@ bool nearlyAllBackground(const PixelView& picture, bool withAlpha, const PieceLa
   constexpr int kRowStep = 16;
   constexpr std::size_t kFewBreaks = 64;
   RawBytes row(layout.rowBytes + 1);
-  std::size_t breaks = 0;
-  for (int y = 0; y < picture.height && breaks < kFewBreaks; y += kRowStep) {
-    fillRow(picture, y, withAlpha, row.data());
-    breaks += countRowRunBreaks(row.data(), nullptr, layout.rowBytes, layout.bytesPerPixel).least();
-  }
+  std::size_t breaks = 0, blankBreaks = SIZE_MAX;
+  for (int y = 0; y < picture.height && breaks < kFewBreaks; y += kRowStep)
+    breaks += leastRowRunBreaks(picture, y, withAlpha, layout, row.data(), blankBreaks);
   return breaks < kFewBreaks;
 }
 
@@ -246,11 +261,9 @@ std::size_t helpersForDetail(const PixelView& picture, bool withAlpha, const Pie
     return detailedPiecesIn(sampledBreaks * kRowStep, pieceBytes) / kPiecesPerHelper;
   };
   RawBytes row(layout.rowBytes + 1);
-  std::size_t breaks = 0;
-  for (int y = 0; y < picture.height && paidFor(breaks) < helpers; y += kRowStep) {
-    fillRow(picture, y, withAlpha, row.data());
-    breaks += countRowRunBreaks(row.data(), nullptr, layout.rowBytes, layout.bytesPerPixel).least();
-  }
+  std::size_t breaks = 0, blankBreaks = SIZE_MAX;
+  for (int y = 0; y < picture.height && paidFor(breaks) < helpers; y += kRowStep)
+    breaks += leastRowRunBreaks(picture, y, withAlpha, layout, row.data(), blankBreaks);
   return std::min(helpers, paidFor(breaks));
 }
 
@@ -274,6 +287,10 @@ struct PieceWorkbench {
 struct PreparedPiece {
   RawBytes filtered;    // in one stream: the writer compresses the rows
   RawBytes compressed;  // else
+  // In one stream, a line the same as the one before is not copied: (end, times) says that
+  // the line ending at byte `end` of `filtered` comes `times` more times there. A picture of
+  // background is then its first lines and counts, and its memory is barely touched.
+  std::vector<std::pair<std::size_t, std::size_t>> repeats;
   std::size_t filteredBytes = 0;
   std::uint32_t adler = 1;
   bool detailed = false;
@@ -376,12 +393,14 @@ class PiecePipeline {
     const std::size_t first = index * layout_.rowsPerPiece;
     const std::size_t end =
         std::min(static_cast<std::size_t>(picture_.height), first + layout_.rowsPerPiece);
+    const bool repeatsCounted = layout_.oneStream;
     RawBytes& filtered = layout_.oneStream ? piece.filtered : bench.filtered;
-    filtered.resize((end - first) * layout_.lineBytes);
+    filtered.resize(repeatsCounted ? 0 : (end - first) * layout_.lineBytes);
+    piece.repeats.clear();
     std::uint8_t* row = bench.row.data();
     std::uint8_t* above = bench.above.data();
     if (first > 0) fillRow(picture_, static_cast<int>(first) - 1, withAlpha_, above);
-    std::uint8_t* out = filtered.data();
+    std::size_t at = 0;  // where the next line goes in `filtered`
     std::size_t breaks = 0, lastBreaks = 0;
     bool lastSameAsAbove = false;
     // The run breaks of `above` on its own (None, Sub), once a row of this piece has been
@@ -396,7 +415,7 @@ class PiecePipeline {
       adler = static_cast<std::uint32_t>(
           adler32_combine(adler, lineAdler, static_cast<z_off_t>(layout_.lineBytes)));
     };
-    for (std::size_t y = first; y < end; ++y, out += layout_.lineBytes) {
+    for (std::size_t y = first; y < end; ++y) {
       // A row whose pixels and those above it are the previous row's (the background of most
       // of a drawing's picture) filters to the previous line: it is copied, and `above`
       // already holds its bytes.
@@ -404,11 +423,23 @@ class PiecePipeline {
           y > 0 ? changedPixels(picture_, static_cast<int>(y)) : ChangedPixels{0, picture_.width};
       const bool sameAsAbove = y > 0 && changed.none();
       if (sameAsAbove && lastSameAsAbove && y > first) {
-        std::memcpy(out, out - layout_.lineBytes, layout_.lineBytes);
+        if (!repeatsCounted) {
+          std::memcpy(filtered.data() + at, filtered.data() + at - layout_.lineBytes,
+                      layout_.lineBytes);
+          at += layout_.lineBytes;
+        } else if (!piece.repeats.empty() && piece.repeats.back().first == at) {
+          ++piece.repeats.back().second;
+        } else {
+          piece.repeats.emplace_back(at, 1);
+        }
         breaks += lastBreaks;
         addLine();
         continue;
       }
+      if (repeatsCounted) filtered.resize(at + layout_.lineBytes);
+      // The line above is the last one written: a repeated line is that line again.
+      std::uint8_t* const out = filtered.data() + at;
+      at += layout_.lineBytes;
       lastSameAsAbove = sameAsAbove;
       const std::uint8_t* up = y > 0 ? above : nullptr;
       const std::size_t bpp = layout_.bytesPerPixel;
@@ -440,9 +471,9 @@ class PiecePipeline {
       breaks += lastBreaks;
       std::swap(row, above);
     }
-    piece.filteredBytes = filtered.size();
+    piece.filteredBytes = (end - first) * layout_.lineBytes;
     piece.adler = adler;
-    piece.detailed = isDetailedPiece(breaks, filtered.size());
+    piece.detailed = isDetailedPiece(breaks, piece.filteredBytes);
     piece.compressed.clear();
     if (layout_.oneStream) return true;
     return bench.compressor.compress(filtered.data(), filtered.size(), piece.detailed,
@@ -489,6 +520,45 @@ class PieceHelpers {
   std::vector<std::thread> threads_;
 };
 
+// A piece of one stream compressed: its lines in order, each repeated line given to the run
+// deflater again from the one copy (the same bytes as the lines written out: the runs' output
+// does not depend on how the input is split between calls), or, for a detailed piece, which
+// zlib takes whole, written out first.
+bool compressInOneStream(ZlibPieceCompressor& compressor, const PreparedPiece& piece,
+                         std::size_t lineBytes, bool last, RawBytes& expanded, RawBytes& out) {
+  const std::uint8_t* bytes = piece.filtered.data();
+  if (piece.repeats.empty())
+    return compressor.compress(bytes, piece.filtered.size(), piece.detailed, last, out);
+  if (piece.detailed) {
+    expanded.clear();
+    std::size_t from = 0;
+    for (const auto& [end, times] : piece.repeats) {
+      expanded.insert(expanded.end(), bytes + from, bytes + end);
+      for (std::size_t k = 0; k < times; ++k)
+        expanded.insert(expanded.end(), bytes + end - lineBytes, bytes + end);
+      from = end;
+    }
+    expanded.insert(expanded.end(), bytes + from, bytes + piece.filtered.size());
+    return compressor.compress(expanded.data(), expanded.size(), true, last, out);
+  }
+  std::size_t from = 0;
+  const std::size_t total = piece.filtered.size();
+  for (std::size_t r = 0; r < piece.repeats.size(); ++r) {
+    const auto [end, times] = piece.repeats[r];
+    const bool lastRun = r + 1 == piece.repeats.size() && end == total;
+    if (end > from && !compressor.compress(bytes + from, end - from, false, false, out))
+      return false;
+    for (std::size_t k = 0; k < times; ++k) {
+      const bool lastLine = lastRun && k + 1 == times;
+      if (!compressor.compress(bytes + end - lineBytes, lineBytes, false, last && lastLine, out))
+        return false;
+    }
+    from = end;
+  }
+  if (from == total) return true;
+  return compressor.compress(bytes + from, total - from, false, last, out);
+}
+
 }  // namespace
 
 std::size_t pngSaveHelpers(const PixelView& picture, bool withAlpha, unsigned threads) {
@@ -510,11 +580,12 @@ bool writePngImageData(std::FILE* file, const PixelView& picture, bool withAlpha
                          helpers > 0);
 
   RawBytes idat(std::begin(kZlibStreamHeader), std::end(kZlibStreamHeader));
+  RawBytes expanded;  // a detailed piece's repeated lines, written out for zlib
   std::uint32_t adler = 1;
   const auto write = [&](PreparedPiece& piece, std::size_t index) {
     const bool last = layout.endsStream(index);
-    if (layout.oneStream && !bench.compressor.compress(piece.filtered.data(), piece.filtered.size(),
-                                                       piece.detailed, last, idat))
+    if (layout.oneStream &&
+        !compressInOneStream(bench.compressor, piece, layout.lineBytes, last, expanded, idat))
       return false;
     idat.insert(idat.end(), piece.compressed.begin(), piece.compressed.end());
     adler = static_cast<std::uint32_t>(

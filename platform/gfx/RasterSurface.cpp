@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 #include "platform/gfx/CairoLibrary.h"
 #include "platform/gfx/CpuVectorLanes.h"
 #include "platform/gfx/GfxError.h"
@@ -97,6 +98,45 @@ struct RasterSurface::State {
   unsigned char* data = nullptr;
   bool opaque = false;  // every pixel (PixelView::knownOpaque)
   std::size_t stride = 0;
+
+  // The clear is lazy: it writes no pixel, and a row takes the clear's pixel only when
+  // something is first drawn on it (drawRows) or the pixels are asked for. A sparse drawing's
+  // picture is mostly rows no stroke reaches, which are then never written, nor read by the
+  // save (PixelView::rowDrawn): clearing and scanning the memory of an almost blank picture
+  // was most of its cost.
+  std::vector<std::uint8_t> rowDrawn;   // per row: its memory holds its pixels
+  std::size_t blankRows = 0;            // rows whose rowDrawn is 0
+  std::vector<std::uint32_t> blankRow;  // one row of the clear's pixel
+
+  void clearLazily(std::uint32_t pixel) {
+    rowDrawn.assign(static_cast<std::size_t>(height), 0);
+    blankRow.assign(static_cast<std::size_t>(width), pixel);
+    blankRows = static_cast<std::size_t>(height);
+  }
+  // Rows [y0, y1] (cut to the surface) given the clear's pixel where they have not yet, before
+  // pixels there are written or read.
+  void drawRows(std::int64_t y0, std::int64_t y1) {
+    if (blankRows == 0) return;
+    y0 = std::max<std::int64_t>(y0, 0);
+    y1 = std::min<std::int64_t>(y1, height - 1);
+    for (std::int64_t y = y0; y <= y1; ++y) {
+      const auto row = static_cast<std::size_t>(y);
+      if (rowDrawn[row] != 0) continue;
+      beginPixelWrites();
+      std::copy(blankRow.begin(), blankRow.end(),
+                reinterpret_cast<std::uint32_t*>(data + row * stride));
+      rowDrawn[row] = 1;
+      --blankRows;
+    }
+  }
+  void drawAllRows() { drawRows(0, height - 1); }
+  // The rows of the points' lines.
+  void drawRowsOf(std::span<const PointI> points) {
+    if (blankRows == 0 || points.empty()) return;
+    const auto [lowest, highest] = std::minmax_element(
+        points.begin(), points.end(), [](PointI a, PointI b) { return a.y < b.y; });
+    drawRows(lowest->y, highest->y);
+  }
 
   void beginPixelWrites() {
     if (writingPixels) return;
@@ -272,6 +312,7 @@ struct RasterSurface::State {
     if (alphaOf(colour) == 0) return;
     const ThinLineClip limits = thinLineClip();
 
+    drawRows(std::min(y0, y1), std::max(y0, y1));
     beginPixelWrites();
     const std::uint32_t a = alphaOf(colour);
     const std::uint32_t source = premultipliedPixel(colour);
@@ -290,6 +331,7 @@ struct RasterSurface::State {
     const ThinLineClip limits = thinLineClip();
     const auto row = static_cast<std::size_t>(y), column = static_cast<std::size_t>(x);
     if (limits.blocks(x, y, row, column)) return;
+    drawRows(y, y);
     beginPixelWrites();
     const std::uint32_t source = premultipliedPixel(colour);
     auto* pixel = reinterpret_cast<std::uint32_t*>(data + row * stride) + column;
@@ -322,6 +364,7 @@ struct RasterSurface::State {
     if (alphaOf(colour) == 0 || points.size() < 2) return;
     ThinLineRun run;
     beginThinLines(colour, run);
+    drawRowsOf(points);
     thinPolylinePixels(run, points);
   }
 
@@ -343,6 +386,7 @@ struct RasterSurface::State {
         beginThinLines(colour, run);
         begun = true;
         const auto rest = points.subspan(first - count);
+        drawRowsOf(rest);
         if (run.alpha == 0xFF && allInOpenBox(run, rest)) {
           opaquePolylinesInOpenBox(run, rest, counts.subspan(k));
           return;
@@ -547,6 +591,7 @@ struct RasterSurface::State {
     const auto cut = detail::clipSegment({from.x + 0.5, from.y + 0.5}, {to.x + 0.5, to.y + 0.5},
                                          -margin, -margin, width + margin, height + margin);
     if (!cut) return;
+    drawAllRows();
     cairoContext();
     c->new_path(cr);
     c->move_to(cr, cut->first.x, cut->first.y);
@@ -610,15 +655,6 @@ int RasterSurface::width() const { return state_->width; }
 int RasterSurface::height() const { return state_->height; }
 double RasterSurface::dpi() const { return state_->dpi; }
 
-namespace {
-// Every pixel of a picture to one word, compiled twice, the one with 256-bit lanes chosen where
-// the processor has them: each picture is cleared to its background first.
-KX_CLONED_FOR_AVX2 void fillPictureWords(std::uint32_t* words, std::size_t count,
-                                         std::uint32_t word) {
-  std::fill_n(words, count, word);
-}
-}  // namespace
-
 void RasterSurface::clear(Argb colour) {
   // Opaque and fully transparent colours are written as Cairo would paint them; a colour in
   // between is left to Cairo's own rounding of the premultiplied channels.
@@ -629,11 +665,12 @@ void RasterSurface::clear(Argb colour) {
   if (alphaOf(colour) == 0xFF || alphaOf(colour) == 0) {
     const std::uint32_t pixel = alphaOf(colour) == 0 ? 0 : state_->premultipliedPixel(colour);
     state_->beginPixelWrites();
-    fillPictureWords(
-        reinterpret_cast<std::uint32_t*>(state_->data),
-        static_cast<std::size_t>(state_->width) * static_cast<std::size_t>(state_->height), pixel);
+    state_->clearLazily(pixel);
     return;
   }
+  // Cairo's paint below writes every row.
+  state_->rowDrawn.clear();
+  state_->blankRows = 0;
   cairo_t* cr = state_->cairoContext();
   const CairoApi* c = state_->c;
   c->save(cr);
@@ -730,6 +767,7 @@ void RasterSurface::fillPolygon(Argb colour, std::span<const PointI> points) {
 }
 
 void RasterSurface::fillPath(Argb colour, const Path& path) {
+  state_->drawAllRows();
   cairo_t* cr = state_->cairoContext();
   const CairoApi* c = state_->c;
   c->new_path(cr);
@@ -786,6 +824,8 @@ void RasterSurface::drawImage(const PixelView& image, const RectF& destination) 
   const double top = std::max(y0, 0.0), bottom = std::min(y1, double(state_->height));
   if (left >= right || top >= bottom) return;
 
+  state_->drawRows(static_cast<std::int64_t>(std::floor(top)),
+                   static_cast<std::int64_t>(std::ceil(bottom)));
   cairo_t* cr = state_->cairoContext();
   const CairoApi* c = state_->c;
   const SurfacePictureSource source(c, image);
@@ -837,6 +877,7 @@ void RasterSurface::drawImageMapped(const PixelView& image, PointF origin, Point
     if (cut.size() < 3) return;
   }
 
+  state_->drawAllRows();
   cairo_t* cr = state_->cairoContext();
   const CairoApi* c = state_->c;
   const SurfacePictureSource source(c, image);
@@ -898,15 +939,25 @@ Argb RasterSurface::pixel(int x, int y) const {
     throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                             ") is outside the picture");
   }
-  return unpremultiply(pixels().at(x, y));
+  return unpremultiply(pixelsWithBlankRows().at(x, y));
 }
 
 PixelView RasterSurface::pixels() const {
+  state_->drawAllRows();
+  return pixelsWithBlankRows();
+}
+
+PixelView RasterSurface::pixelsWithBlankRows() const {
   state_->endPixelWrites();
   if (state_->surface != nullptr) state_->c->surface_flush(state_->surface);
   const auto* data = reinterpret_cast<const std::uint32_t*>(state_->data);
   const std::size_t stride = state_->stride / 4;
-  return PixelView{data, state_->width, state_->height, stride, state_->dpi, state_->opaque};
+  PixelView view{data, state_->width, state_->height, stride, state_->dpi, state_->opaque};
+  if (state_->blankRows > 0) {
+    view.rowDrawn = state_->rowDrawn.data();
+    view.blankRow = state_->blankRow.data();
+  }
+  return view;
 }
 
 }  // namespace kx::gfx
