@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 #include "modeler/model/records/AcisEntity.h"
 #include "modeler/model/stream/AcisException.h"
 #include "modeler/model/stream/AcisStreamIn.h"
@@ -82,6 +85,36 @@ TEST(AcisStream, SatTokensLongerThanTheirLimitsFail) {
   std::string name;
   EXPECT_EQ(abCode([&] { word.in->readIdentifier(name); }), 0);
   EXPECT_EQ(name.size(), 255u);
+}
+
+TEST(AcisStream, SatIntegersReadTheirLeadingDigitsAndSaturate) {
+  // As C's strtoll reads a token: a sign, the leading digits, the rest ignored; beyond 64 bits
+  // the largest value of the sign, whose low 32 bits the integer keeps.
+  const std::vector<std::pair<std::string, std::int32_t>> cases = {
+      {"123", 123},
+      {"-5", -5},
+      {"+7", 7},
+      {"12abc", 12},
+      {"abc", 0},
+      {"-", 0},
+      {"4294967297", 1},
+      {"99999999999999999999", -1},
+      {"-99999999999999999999", 0},
+      {"-9223372036854775808", 0},
+      {std::string(29, '1'), std::int32_t(std::uint32_t(INT64_MAX))}};
+  for (const auto& [text, expected] : cases) {
+    StreamOver s(text + " 8", false);
+    std::int32_t value = 0, next = 0;
+    s.in->readInteger(value).readInteger(next);
+    EXPECT_EQ(value, expected) << text;
+    EXPECT_EQ(next, 8) << text;  // the blank after the token taken, the next token whole
+  }
+  // The last token of the data ends it.
+  StreamOver last("42", false);
+  std::int32_t value = 0;
+  last.in->readInteger(value);
+  EXPECT_EQ(value, 42);
+  EXPECT_TRUE(last.source->atEnd());
 }
 
 TEST(AcisStream, SatRecordNumbers) {

@@ -1,4 +1,5 @@
 #include "modeler/model/records/AcisRecordFactory.h"
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
@@ -92,8 +93,10 @@ int acisReadRecord(File* file, AUXStreamIn& in, ENTITY*& record, std::string& na
   if (UnknownPart* unknown = made->unknownPart()) unknown->readTokens(in);
   in.skipToRecordEnd();
   if (!in.binary()) {
-    std::string text = in.recordTextSince(start);
-    if (text.find_first_of("\r\n") != std::string::npos) made->setReadText(std::move(text));
+    // Looked at in place, kept only when the record is laid over several lines.
+    const std::string_view text = in.recordTextSince(start);
+    if (std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }))
+      made->setReadText(std::string(text));
   }
   record = made;
   return kRecordRead;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 #include "platform/kernel/OdStreamBuf.h"
@@ -18,6 +19,9 @@ namespace ACIS {
 // of each value is kept, so that a model written as it was read spells its reals as it did
 // (writers differ in their digits beyond the 17th and in writing "-0").
 using AcisRealSpellings = std::unordered_map<std::uint64_t, std::string>;
+
+// A SAT blank among the bytes: 0 to 32 and 127 (acisIsBlank, for a byte that is there).
+inline bool acisIsBlankByte(std::uint8_t c) { return c <= 32 || c == 127; }
 
 class AUXStreamBufODInImpl {
  public:
@@ -51,17 +55,26 @@ class AUXStreamBufODInImpl {
     return m_pos > 0 && m_data[m_pos - 1] == ' ';
   }
   // The bytes from the stream position `from` (at most the current one) to the current one.
-  std::string bytesSince(std::uint64_t from) const {
+  // A view of the bytes held, valid while the source lives.
+  std::string_view bytesSince(std::uint64_t from) const {
     const std::size_t first =
         from < m_base ? 0 : std::size_t(std::min<std::uint64_t>(from - m_base, m_pos));
-    return std::string(m_data.begin() + std::ptrdiff_t(first),
-                       m_data.begin() + std::ptrdiff_t(m_pos));
+    return {reinterpret_cast<const char*>(m_data.data()) + first, m_pos - first};
   }
   // The bytes from the current position to the end of the line (without moving).
   std::string peekLine() const {
     std::size_t end = m_pos;
     while (end < m_data.size() && m_data[end] != '\n' && m_data[end] != '\r') ++end;
-    return std::string(m_data.begin() + std::ptrdiff_t(m_pos), m_data.begin() + std::ptrdiff_t(end));
+    return std::string(m_data.begin() + std::ptrdiff_t(m_pos),
+                       m_data.begin() + std::ptrdiff_t(end));
+  }
+  // The bytes from the current position up to the next blank or the end of the data, at most
+  // `most` of them (without moving): a SAT word read in place.
+  std::string_view wordAhead(std::size_t most) const {
+    const std::size_t end = std::min(m_data.size(), m_pos + std::min(most, remaining()));
+    std::size_t at = m_pos;
+    while (at < end && !acisIsBlankByte(m_data[at])) ++at;
+    return {reinterpret_cast<const char*>(m_data.data() + m_pos), at - m_pos};
   }
   void stepBack(std::size_t count);
   void readBytes(void* buffer, std::size_t count);

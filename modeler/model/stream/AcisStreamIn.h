@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "modeler/model/stream/AcisByteSource.h"
 #include "modeler/model/stream/AcisException.h"
@@ -106,9 +107,10 @@ class AUXStreamIn {
   virtual int realDigitsAhead() { return 17; }
   // SAT text only: whether nothing but blanks is left (the data ends without an end marker).
   virtual bool nothingFollows() { return false; }
-  // SAT text only: where a record's text starts (blanks skipped), and its text from there on.
+  // SAT text only: where a record's text starts (blanks skipped), and its text from there on
+  // (a view of the source's bytes).
   virtual std::uint64_t recordTextStart() { return 0; }
-  virtual std::string recordTextSince(std::uint64_t /*start*/) { return {}; }
+  virtual std::string_view recordTextSince(std::uint64_t /*start*/) { return {}; }
   virtual AUXStreamIn& readHeaderCounts(AcisHeader& header) = 0;
   [[noreturn]] virtual void abandonSubtype() = 0;
   // Matrix, scale, then the rotate, reflect and shear logicals.
@@ -168,7 +170,9 @@ class AUXStreamInTextOD : public AUXStreamIn {
   int realDigitsAhead() override;
   bool nothingFollows() override;
   std::uint64_t recordTextStart() override;
-  std::string recordTextSince(std::uint64_t start) override { return m_source.bytesSince(start); }
+  std::string_view recordTextSince(std::uint64_t start) override {
+    return m_source.bytesSince(start);
+  }
   [[noreturn]] void abandonSubtype() override;
   AUXStreamIn& readRestAsTokens(KeptTokens& tokens) override;
   AUXStreamIn& readLiteral(std::string& value) override;
@@ -186,11 +190,12 @@ class AUXStreamInTextOD : public AUXStreamIn {
 
   // SAT lexing, shared with the literal sections of SAB.
   static void skipBlanks(AUXStreamBufODInImpl& source);
-  static std::string readNumberToken(AUXStreamBufODInImpl& source, std::size_t limit);
+  // The tokens are views of the source's bytes, valid while it lives and is not moved back.
+  static std::string_view readNumberToken(AUXStreamBufODInImpl& source, std::size_t limit);
   static std::int32_t textInt32(AUXStreamBufODInImpl& source);
   static std::int64_t textInt64(AUXStreamBufODInImpl& source);
   static double textReal(AUXStreamBufODInImpl& source);
-  static std::string textWord(AUXStreamBufODInImpl& source);
+  static std::string_view textWord(AUXStreamBufODInImpl& source);
   static void textCountedString(AUXStreamBufODInImpl& source, int version, std::string& value);
 
  protected:

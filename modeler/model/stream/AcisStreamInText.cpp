@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include "modeler/model/records/AcisEntity.h"
@@ -15,12 +16,29 @@ constexpr std::size_t kSatIntegerLimit = 29;
 constexpr std::size_t kSatRealLimit = 59;
 constexpr std::size_t kSatWordLimit = 255;
 
-std::int64_t satLeadingInteger(const std::string& token) {
-  // Like atoi: optional sign, the leading digits, the rest ignored; saturates on overflow.
-  return std::strtoll(token.c_str(), nullptr, 10);
+std::int64_t satLeadingInteger(std::string_view token) {
+  // As strtoll reads it: optional sign, the leading digits, the rest ignored; saturates on
+  // overflow. Read here from the token in place (a token holds no blank).
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
+  std::uint64_t magnitude = 0;
+  bool overflow = false;
+  for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
+    const auto digit = static_cast<std::uint64_t>(token[i] - '0');
+    if (magnitude > (UINT64_MAX - digit) / 10)
+      overflow = true;
+    else
+      magnitude = magnitude * 10 + digit;
+  }
+  constexpr std::uint64_t kMostPositive = INT64_MAX;
+  if (negative)
+    return overflow || magnitude > kMostPositive + 1 ? INT64_MIN
+                                                     : static_cast<std::int64_t>(0 - magnitude);
+  return overflow || magnitude > kMostPositive ? INT64_MAX : static_cast<std::int64_t>(magnitude);
 }
 
-bool satIsWholeDecimal(const std::string& text, bool allowSign) {
+bool satIsWholeDecimal(std::string_view text, bool allowSign) {
   std::size_t i = 0;
   if (allowSign && i < text.size() && text[i] == '-') ++i;
   if (i == text.size()) return false;
@@ -35,16 +53,14 @@ void AUXStreamInTextOD::skipBlanks(AUXStreamBufODInImpl& source) {
   while (!source.atEnd() && acisIsBlank(source.peekByte())) source.readByte();
 }
 
-std::string AUXStreamInTextOD::readNumberToken(AUXStreamBufODInImpl& source, std::size_t limit) {
+std::string_view AUXStreamInTextOD::readNumberToken(AUXStreamBufODInImpl& source,
+                                                    std::size_t limit) {
   skipBlanks(source);
   if (source.atEnd()) source.readByte();  // the end-of-data error
-  std::string token;
-  while (!source.atEnd()) {
-    const std::uint8_t c = source.readByte();
-    if (acisIsBlank(c)) break;
-    if (token.size() >= limit) throw ABException(2);
-    token.push_back(char(c));
-  }
+  // The token and the blank that ends it are taken; a token past the limit fails the model.
+  const std::string_view token = source.wordAhead(limit + 1);
+  if (token.size() > limit) throw ABException(2);
+  source.moveTo(std::int64_t(token.size() + (token.size() < source.remaining() ? 1 : 0)), 1);
   return token;
 }
 
@@ -58,8 +74,8 @@ std::int64_t AUXStreamInTextOD::textInt64(AUXStreamBufODInImpl& source) {
 }
 
 double AUXStreamInTextOD::textReal(AUXStreamBufODInImpl& source) {
-  const std::string token = readNumberToken(source, kSatRealLimit);
-  const char* first = token.c_str();
+  const std::string_view token = readNumberToken(source, kSatRealLimit);
+  const char* first = token.data();
   const char* last = first + token.size();
   if (first != last && *first == '+') ++first;
   double value = 0.0;
@@ -69,13 +85,11 @@ double AUXStreamInTextOD::textReal(AUXStreamBufODInImpl& source) {
   return value;
 }
 
-std::string AUXStreamInTextOD::textWord(AUXStreamBufODInImpl& source) {
+std::string_view AUXStreamInTextOD::textWord(AUXStreamBufODInImpl& source) {
   skipBlanks(source);
-  std::string word;
-  while (!source.atEnd() && !acisIsBlank(source.peekByte())) {
-    if (word.size() >= kSatWordLimit) throw ABException(2);
-    word.push_back(char(source.readByte()));
-  }
+  const std::string_view word = source.wordAhead(kSatWordLimit + 1);
+  if (word.size() > kSatWordLimit) throw ABException(2);
+  source.moveTo(std::int64_t(word.size()), 1);
   return word;
 }
 
