@@ -190,12 +190,12 @@ class ENTITY : public BASE_OBJECT {
   UnknownPart* unknownPart() const { return m_unknown.get(); }
   // The record's name as the data spelt it, when that differs from typeName in case alone:
   // written back so.
-  const std::string& readName() const { return m_readName; }
-  void setReadName(std::string name) { m_readName = std::move(name); }
+  const std::string& readName() const { return m_asRead ? m_asRead->name : noText(); }
+  void setReadName(std::string name) { asRead().name = std::move(name); }
   // The SAT text of a record laid over several lines, as read (through its '#'): written back
   // so while the record writes the same tokens, as writers lay out those lines differently.
-  const std::string& readText() const { return m_readText; }
-  void setReadText(std::string text) { m_readText = std::move(text); }
+  const std::string& readText() const { return m_asRead ? m_asRead->text : noText(); }
+  void setReadText(std::string text) { asRead().text = std::move(text); }
   void setUnknownPart(std::unique_ptr<UnknownPart> part) { m_unknown = std::move(part); }
 
  private:
@@ -205,8 +205,20 @@ class ENTITY : public BASE_OBJECT {
   AUXPointer m_attributes;
   std::int32_t m_historyIndex = -1;
   std::unique_ptr<UnknownPart> m_unknown;
-  std::string m_readName;
-  std::string m_readText;
+  // The name and text as read, which few records have: kept apart, so that the others, nearly
+  // all of a model, hold one pointer for them rather than two strings.
+  struct AsRead {
+    std::string name, text;
+  };
+  std::unique_ptr<AsRead> m_asRead;
+  AsRead& asRead() {
+    if (!m_asRead) m_asRead = std::make_unique<AsRead>();
+    return *m_asRead;
+  }
+  static const std::string& noText() {
+    static const std::string kNone;
+    return kNone;
+  }
 };
 
 // A record whose type name has no known base: the common head and its kept tokens.
