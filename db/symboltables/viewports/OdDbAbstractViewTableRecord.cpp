@@ -1,5 +1,6 @@
 #include "db/symboltables/viewports/OdDbAbstractViewTableRecord.h"
 #include <cmath>
+#include "db/core/database/OdDbDatabase.h"
 #include "db/core/object/OdDbClassMacros.h"
 #include "db/symboltables/viewports/OdDbViewSettingsFiling.h"
 #include "platform/filers/OdDbDwgFiler.h"
@@ -205,6 +206,14 @@ void OdDbAbstractViewTableRecord::setAmbientLightColor(const OdCmColor& color) {
   writable(this)->m_ambientColor = color;
 }
 OdDbObjectId OdDbAbstractViewTableRecord::sunObjectId() const { return fields(this)->m_sunId; }
+OdDbObjectId OdDbAbstractViewTableRecord::attachSunObject(OdDbObject* sun) {
+  OdDbDatabase* db = hostDatabase();
+  if (!db) throw OdError(eNoDatabase);
+  if (!sun) throw OdError(eNullObjectPointer);
+  const OdDbObjectId id = db->addObjectWithOwner(sun, selfId());
+  writable(this)->m_sunId = id;
+  return id;
+}
 
 void OdDbAbstractViewTableRecord::getUcs(OdGePoint3d& origin, OdGeVector3d& xAxis,
                                          OdGeVector3d& yAxis) const {

@@ -125,6 +125,9 @@ class OdDbAbstractViewTableRecord : public OdDbSymbolTableRecord {
   OdCmColor ambientLightColor() const;
   void setAmbientLightColor(const OdCmColor& color);
   OdDbObjectId sunObjectId() const;
+  // Adds `sun` to the record's database, owned by the record, and keeps it as the record's sun;
+  // its id. 122 "No Database" for a record outside one.
+  OdDbObjectId attachSunObject(OdDbObject* sun);
 
   // The UCS saved with the view. A record that keeps its own UCS without one saved: 162 "Bad
   // UCS" from getUcs and a null name.
