@@ -9,6 +9,7 @@
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 
+class OdGiToneOperatorParameters;
 class OdDbAuditInfo;
 class OdDbDwgFiler;
 
@@ -128,6 +129,11 @@ class OdDbAbstractViewTableRecord : public OdDbSymbolTableRecord {
   // Adds `sun` to the record's database, owned by the record, and keeps it as the record's sun;
   // its id. 122 "No Database" for a record outside one.
   OdDbObjectId attachSunObject(OdDbObject* sun);
+  // The tone operator, kept in the record's extension dictionary (photographic exposure in a
+  // second xrecord); the defaults when none is kept. A photographic caller gets the whole set
+  // only when a photographic one is kept, else the plain part.
+  void setToneOperatorParameters(const OdGiToneOperatorParameters& parameters);
+  void toneOperatorParameters(OdGiToneOperatorParameters& parameters) const;
 
   // The UCS saved with the view. A record that keeps its own UCS without one saved: 162 "Bad
   // UCS" from getUcs and a null name.
