@@ -35,7 +35,7 @@ export CCACHE_NOHASHDIR := 1
 KESTRIX_CORPUS ?= $(abspath $(CURDIR)/../shared/corpus)
 export KESTRIX_CORPUS
 
-.PHONY: setup check-layering build test test-asan demo bench fuzz fuzz-seeds clean
+.PHONY: setup check-layering build test test-asan test-tsan demo bench fuzz fuzz-seeds clean
 
 setup:
 	@scripts/setup
@@ -72,6 +72,25 @@ test-asan: setup
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+# The tests that regenerate on several threads of a pool, built with the thread sanitizer
+# (tests/tsan.supp): the work queues and the parallel regeneration of a list (gs), and real
+# drawings regenerated in parallel beside one thread (app). Only those two test programs and
+# what they link are built, at -O1 with line tables, and only the tests that draw on a pool's
+# threads are run, by name. Not part of CI, whose time is tight.
+TSAN_TEST_AREAS ?= gs;app
+TSAN_GS_TESTS ?= MtQueueTest.*:UpdateStateTest.*:MtRegenerationTest.*:MtServicesTest.*
+TSAN_APP_TESTS ?= BlocksCacheCorpusTest.*
+test-tsan: setup
+	cmake -S . -B build-tsan -G Ninja -DKESTRIX_SANITIZE_THREADS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+	  -DKESTRIX_TEST_AREAS="$(TSAN_TEST_AREAS)" -DKESTRIX_TESTS_PER_PROGRAM=ON $(CMAKE_FLAGS)
+	cmake --build build-tsan -j $(JOBS) --target gs_tests app_tests
+	export TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
+	  TZ=UTC LC_ALL=C; \
+	  build-tsan/tests/gs/gs_tests --gtest_filter='$(TSAN_GS_TESTS)' && \
+	  build-tsan/tests/app/app_tests --gtest_filter='$(TSAN_APP_TESTS)'
 
 # The sample drawing (examples/make_sample_dxf.py writes it) as a PNG of its model space, then
 # one PNG of every layout.
@@ -125,4 +144,4 @@ fuzz: setup
 	done
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-bench build-fuzz
+	rm -rf $(BUILD_DIR) build-asan build-tsan build-bench build-fuzz

@@ -7,7 +7,7 @@
 # The sanitizers replace malloc themselves, and neither allocator has a mode of theirs: sanitizer
 # and fuzz builds keep the system's.
 function(kx_use_allocator target)
-  if(KESTRIX_SANITIZE OR KESTRIX_FUZZ OR KESTRIX_ALLOCATOR STREQUAL "system")
+  if(KESTRIX_SANITIZE OR KESTRIX_SANITIZE_THREADS OR KESTRIX_FUZZ OR KESTRIX_ALLOCATOR STREQUAL "system")
     return()
   endif()
   if(KESTRIX_ALLOCATOR STREQUAL "mimalloc")

@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 #include "GsLoggingDevice.h"
-#include "GsTestThreadPool.h"
 #include "GsVectorizerEnvironment.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsMetafileViewVectorizer.h"
@@ -30,6 +29,7 @@
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdThreadsCounter.h"
 #include "tests/support/GsCachedDrawables.h"
+#include "tests/support/GsTestThreadPool.h"
 
 namespace {
 

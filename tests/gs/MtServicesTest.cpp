@@ -10,10 +10,10 @@
 #include <vector>
 #include "GsTestDoubles.h"
 #include "GsTestEnvironment.h"
-#include "GsTestThreadPool.h"
 #include "gs/OdGsMtServices.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdThreadsCounter.h"
+#include "tests/support/GsTestThreadPool.h"
 
 namespace {
 
