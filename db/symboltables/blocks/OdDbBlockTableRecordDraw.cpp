@@ -2,9 +2,9 @@
 // entities in draw order, each handed to the geometry for nested drawing.
 #include <optional>
 #include "db/core/database/OdDbDatabase.h"
-#include "db/core/object/OdDbObjectsOnDemand.h"
 #include "db/core/database/OdDbPictureMemo.h"
 #include "db/core/database/OdDbReadOpenScope.h"
+#include "db/core/object/OdDbObjectsOnDemand.h"
 #include "db/symboltables/blocks/OdDbBlockNestingWalk.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/blocks/OdDbXrefLoad.h"
@@ -16,7 +16,10 @@
 #include "platform/filers/OdDbStub.h"
 
 namespace {
-bool onDrawablePath(const OdGiDrawableDesc* path, const OdDbStub* self) {
+// Whether the block is being drawn already further up the path. The innermost element is the
+// block's own when a vectorizer draws it nested, and says nothing of the block being met twice.
+bool onDrawablePathAbove(const OdGiDrawableDesc* path, const OdDbStub* self) {
+  if (path && path->persistentId() == self) path = path->parent();
   for (; path; path = path->parent())
     if (path->persistentId() == self) return true;
   return false;
@@ -52,8 +55,9 @@ OdResult OdDbBlockTableRecord::loadExternalDrawingIfNeeded() {
   OdDbBlockTableRecordImpl* record = blockImpl();
   if (!record->isXrefOrOverlay()) return eOk;
   if ((record->flags() & OdDbSymbolTableRecordImpl::kXrefResolved) ||
-      (record->m_secondFlags & (OdDbBlockTableRecordImpl::kXrefLoadFailed | OdDbBlockTableRecordImpl::kXrefUnloaded |
-                                OdDbBlockTableRecordImpl::kXrefFileNotFound | OdDbBlockTableRecordImpl::kXrefCircular)))
+      (record->m_secondFlags &
+       (OdDbBlockTableRecordImpl::kXrefLoadFailed | OdDbBlockTableRecordImpl::kXrefUnloaded |
+        OdDbBlockTableRecordImpl::kXrefFileNotFound | OdDbBlockTableRecordImpl::kXrefCircular)))
     return eOk;
   return odXrefLoad(this);
 }
@@ -69,7 +73,7 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   std::optional<DrawingGuard> guard;
   if (db && db->multiThreadMode() == 1) {
     // Several threads may draw the same block: each one's drawable path is the guard.
-    if (self && onDrawablePath(worldDraw->currentDrawablePath(), self)) {
+    if (self && onDrawablePathAbove(worldDraw->currentDrawablePath(), self)) {
       OdDbBlockNestingWalk::noteCut();
       return true;
     }
