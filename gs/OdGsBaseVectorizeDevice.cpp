@@ -512,7 +512,8 @@ void OdGsBaseVectorizeDevice::markUpToDate() {
 
 void OdGsBaseVectorizeDevice::finishViewScreenPass(OdGsViewImpl& view, bool display) {
   if (display) view.screenPass();
-  view.setPassOutcome(regenAborted(), regenAborted());
+  const bool cutShort = view.takeRegenerationCutShort();
+  view.setPassOutcome(regenAborted() || cutShort, regenAborted());
 }
 
 void OdGsBaseVectorizeDevice::runViewByView() {

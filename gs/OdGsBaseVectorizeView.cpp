@@ -67,7 +67,8 @@ void OdGsBaseVectorizeView::update() {
   VectorizerPass pass(*this, true);
   pass->runViewUpdate();
   const bool aborted = pass->regenAborted();
-  setPassOutcome(aborted, pass->regenAborted());
+  const bool cutShort = takeRegenerationCutShort();
+  setPassOutcome(aborted || cutShort, pass->regenAborted());
 }
 
 void OdGsBaseVectorizeView::geometryPass() {

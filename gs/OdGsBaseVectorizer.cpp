@@ -34,11 +34,26 @@ void OdGsBaseVectorizer::beginViewVectorization() {
   attachView(m_boundView);
   OdGiBaseVectorizerImpl::beginViewVectorization();
   m_viewportClassification = drawContext()->hasSynergyData(viewRef().viewportObjectId()) ? 1 : 0;
+  const OdGsBaseVectorizeDevice* device = viewRef().baseDevice();
+  m_timed = viewRef().hasUpdateRateLimit() && device &&
+            (device->deviceFlags() & OdGsBaseVectorizeDevice::kLimitRegenTime);
+  m_timeExceeded = false;
+  if (m_timed) {
+    m_timeBudget = 1.0 / viewRef().updateRateLimit();
+    m_passTimer.start();
+  }
 }
 
 void OdGsBaseVectorizer::endViewVectorization() {
   stopDiscarding();
   OdGiBaseVectorizerImpl::endViewVectorization();
+  m_passTimer.stop();
+  m_timed = false;
+}
+
+bool OdGsBaseVectorizer::isUpdateTimeExceeded() {
+  if (m_timed && !m_timeExceeded && m_passTimer.countedSec() > m_timeBudget) m_timeExceeded = true;
+  return m_timeExceeded;
 }
 
 bool OdGsBaseVectorizer::regenAborted() const {
@@ -347,6 +362,8 @@ void OdGsBaseVectorizer::regenerateView(bool forCache) {
 }
 
 void OdGsBaseVectorizer::displayRootDrawables(bool regenerate) {
+  // The display shows what was regenerated in time; the next pass is timed afresh.
+  const OnScopeExit timeCleared{[this] { m_timeExceeded = false; }};
   forEachRootEntry([this, regenerate](OdGsViewImpl::RootEntry& entry) {
     if (OdGsNode* node = cachedRootNode(viewRef(), entry)) {
       if (regenerate) regenerateRootNode(*node);

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 #include "gi/OdGiContext.h"
-#include "gi/metafile/OdGiGeometryMetafile.h"
 #include "gi/materials/OdGiMaterialTraits.h"
+#include "gi/metafile/OdGiGeometryMetafile.h"
 #include "gi/section/OdGiSectionGeometry.h"
 #include "gs/OdGiBaseVectorizerImpl.h"
 #include "gs/OdGsViewImpl.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeTol.h"
+#include "platform/kernel/OdPerfTimer.h"
 
 class GsPathBranch;
 class OdGiSelectProc;
@@ -83,6 +84,11 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   bool measureRootExtents(OdGeExtents3d& extents);
   // Called between regeneration and display.
   virtual void beforeDisplay() {}
+  // Whether the pass has spent the time its view's update-rate limit allows (one over the rate,
+  // in seconds), timed only where the device limits regeneration time; once true it stays so
+  // until the display ends. A regeneration stops at the next entity, and the next update goes
+  // on from there.
+  bool isUpdateTimeExceeded();
   // A report about the pass, or about one object of it; the base keeps none.
   virtual void reportError(OdDbStub* /*object*/, const std::string& /*message*/) {}
   // Has the view's viewport property set display what it holds (the background behind the
@@ -262,6 +268,12 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   OdGsBaseModel* m_currentBaseModel = nullptr;
   int m_renderType = 0;
   int m_playKind = 0;
+  // The pass's time limit: on only for a view with an update-rate limit on a device that
+  // limits regeneration time.
+  bool m_timed = false;
+  bool m_timeExceeded = false;
+  double m_timeBudget = 1.0;  // seconds
+  OdPerfTimer m_passTimer;
   OdUInt32 m_viewportClassification = 0;
   OdGiConveyorGeometry* m_parkedDestination = nullptr;
   OdUInt32 m_discardReasons = 0;

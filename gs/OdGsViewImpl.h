@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 #include "gi/OdGiDrawable.h"
 #include "gi/metafile/OdGiGeometryMetafile.h"
@@ -291,6 +292,10 @@ class OdGsViewImpl : public OdGsView {
     m_flags = invalid ? m_flags | kInvalid : m_flags & ~kInvalid;
     m_flags = regenerationNeeded ? m_flags | kModelsChanged : m_flags & ~kModelsChanged;
   }
+  // A regeneration that stopped at the pass's time limit leaves the view out of date, so that
+  // the next update goes on with it; taking the note clears it.
+  void noteRegenerationCutShort() { m_regenerationCutShort = true; }
+  bool takeRegenerationCutShort() { return std::exchange(m_regenerationCutShort, false); }
   // The models must be regenerated for the view (or not), whatever its invalid bit.
   void setRegenerationNeeded(bool needed) {
     m_flags = needed ? m_flags | kModelsChanged : m_flags & ~kModelsChanged;
@@ -484,5 +489,6 @@ class OdGsViewImpl : public OdGsView {
   int m_modelledRootCount = 0;
   bool m_hasUpdateRateLimit = false;
   double m_updateRateLimit = 1.0;
+  bool m_regenerationCutShort = false;
 };
 using OdGsViewImplPtr = OdSmartPtr<OdGsViewImpl>;

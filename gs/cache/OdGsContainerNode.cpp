@@ -342,6 +342,13 @@ void OdGsContainerNode::regenerateEntities(OdGsUpdateContext& ctx, int viewportI
       setViewportValid(viewportId, false);
       return;
     }
+    // Out of time: what was recorded is shown, and the next update goes on from here (the
+    // entities recorded already keep their recordings).
+    if (node->nextEntity() && vectorizer.isUpdateTimeExceeded()) {
+      setViewportValid(viewportId, false);
+      ctx.view().noteRegenerationCutShort();
+      return;
+    }
   }
   m_extents = ctx.extents();
   m_maxLineweight = ctx.maxLineweight();
