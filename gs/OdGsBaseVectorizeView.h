@@ -29,6 +29,9 @@ class OdGsBaseVectorizeView : public OdGsViewImpl {
   // Reports to the reactor the drawables under device points (a pick point, the corners of a
   // window, a polygon or a fence), through the graphics cache where the roots are cached.
   void select(const OdGePoint2d* points, int count, OdGiSelectionReactor* reactor, int mode);
+  // The same selection by whole device pixels, the view flagged as selecting so meanwhile.
+  void selectByIntPoints(const OdGsDCPoint* points, int count, OdGiSelectionReactor* reactor,
+                         int mode);
 
   virtual int vectorizerCapacity() const = 0;
   // A vectorizer bound to this view, ready for a pass; never null.

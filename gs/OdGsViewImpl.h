@@ -425,6 +425,10 @@ class OdGsViewImpl : public OdGsView {
  protected:
   // A completed drawing pass leaves the view up to date.
   void markValid() { m_flags &= ~(kInvalid | kModelsChanged); }
+  // While a selection by integer device points runs.
+  void setIntPointSelection(bool on) {
+    m_flags = on ? m_flags | kIntPointSelection : m_flags & ~kIntPointSelection;
+  }
 
  private:
   void viewChanged();

@@ -1,29 +1,106 @@
 // Real drawings drawn through a view that keeps recordings show exactly the same with the blocks
 // cache on as with it off: inserts whose contents, cells and attributes are kept apart, in
-// lists of their own, play the same primitives in the same order as inserts recorded whole.
+// lists of their own, play the same primitives in the same order as inserts recorded whole. And
+// regenerated on the threads of a pool, they show what one thread shows.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdGsLayoutSetup.h"
+#include "gi/selection/OdGiSelectProc.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
+#include "gs/OdGsBaseVectorizeView.h"
 #include "gs/OdGsMetafileViewVectorizer.h"
+#include "gs/OdGsMtServices.h"
+#include "gs/OdGsViewImpl.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsNode.h"
 #include "platform/kernel/OdRxModule.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/app/ConverterFixture.h"
 #include "tests/support/Corpus.h"
+#include "tests/support/GsTestThreadPool.h"
 #include "tests/support/LoggingGeometrySink.h"
 
 namespace {
 
+// Records in the device coordinates of the view it draws for: the view itself and the
+// vectorizers it lends to the threads of a parallel regeneration alike.
+class BlocksCacheLentVectorizer : public OdGsMetafileViewVectorizer {
+ public:
+  void beginViewVectorization() override {
+    OdGsMetafileViewVectorizer::beginViewVectorization();
+    OdGsViewImpl& view = *boundView();
+    setOutputTransform(view.screenMatrix() * view.projectionMatrix());
+    ++m_passes;
+  }
+  int passes() const { return m_passes; }
+
+ private:
+  int m_passes = 0;
+};
+
+// A view that, with `threads` above 1, allows as many regeneration threads and lends as many
+// vectorizers (itself the first).
 class BlocksCacheRecordingView : public OdGsMetafileViewVectorizer {
  public:
   void beginViewVectorization() override {
     OdGsMetafileViewVectorizer::beginViewVectorization();
     setOutputTransform(screenMatrix() * projectionMatrix());
+  }
+  int maxRegenThreads() const override { return threads; }
+  int vectorizerCapacity() const override { return threads; }
+  OdGsBaseVectorizer* acquireVectorizer(bool) override {
+    if (!m_ownOut) {
+      m_ownOut = true;
+      return this;
+    }
+    for (Lent& lent : m_lent)
+      if (!lent.out) {
+        lent.out = true;
+        return lent.vectorizer.get();
+      }
+    if (static_cast<int>(m_lent.size()) + 1 >= threads) return nullptr;
+    m_lent.push_back({std::make_unique<OdStaticRxObject<BlocksCacheLentVectorizer>>(), true});
+    m_lent.back().vectorizer->bindView(this);
+    return m_lent.back().vectorizer.get();
+  }
+  void releaseVectorizer(OdGsBaseVectorizer* vectorizer) override {
+    if (vectorizer == this) m_ownOut = false;
+    for (Lent& lent : m_lent)
+      if (lent.vectorizer.get() == vectorizer) lent.out = false;
+  }
+  // Passes the lent vectorizers drew: none when the view was regenerated on one thread.
+  int lentPasses() const {
+    int passes = 0;
+    for (const Lent& lent : m_lent) passes += lent.vectorizer->passes();
+    return passes;
+  }
+  int threads = 1;
+
+ private:
+  struct Lent {
+    std::unique_ptr<OdStaticRxObject<BlocksCacheLentVectorizer>> vectorizer;
+    bool out;
+  };
+  bool m_ownOut = false;
+  std::vector<Lent> m_lent;
+};
+
+// Every path a selection reports, as the ids from the drawable found up to the root.
+class BlocksCachePathCollector : public OdGiSelectionReactor {
+ public:
+  std::set<std::vector<OdDbStub*>> paths;
+  OdUInt32 selected(const OdGiDrawableDesc& path, const OdGiViewport*) override {
+    std::vector<OdDbStub*> ids;
+    for (const OdGiDrawableDesc* each = &path; each; each = each->parent())
+      ids.push_back(each->persistentId());
+    if (ids.front()) paths.insert(std::move(ids));
+    return 0;
   }
 };
 
@@ -39,21 +116,33 @@ class BlocksCacheCorpusTest : public kxtest::ConverterFixture {
   // The graphics classes come with the picture device's module, as in a conversion.
   void SetUp() override {
     kxtest::ConverterFixture::SetUp();
+    odrxInitStaticModuleMap(gs_test_pool::kPoolModules);
     m_module = OdRxDynamicLinker::loadModule(u"WinGDIIMG", true);
     ASSERT_FALSE(m_module.isNull());
   }
   void TearDown() override {
+    usePool(false);
     m_module.release();
     kxtest::ConverterFixture::TearDown();
+  }
+  // The test pool, found by the graphics system's next look for one.
+  static void usePool(bool on) {
+    gs_test_pool::g_poolOn = on;
+    stopThreading();
+    if (on) startThreading();
   }
   OdRxModulePtr m_module;
   struct Drawn {
     std::vector<std::string> lines;
     std::size_t entityNodes = 0;  // more when inserts keep their contents as nodes of their own
     std::string error;
+    int lentPasses = 0;  // passes drawn by vectorizers lent to the threads of a pool
   };
-  // The drawing's active layout drawn twice (an update, then one with nothing changed).
-  Drawn draw(OdDbDatabase* db, bool blocksCache) {
+  // The drawing's active layout drawn twice (an update, then one with nothing changed). With
+  // `threads`, through a composite device asking for parallel regeneration, whose views allow
+  // that many threads (of the test pool, when it is on).
+  Drawn draw(OdDbDatabase* db, bool blocksCache, int threads = 0,
+             const std::function<void(OdGsBaseVectorizeDevice&)>& afterwards = {}) {
     Drawn drawn;
     KxDrawLog log;
     OdStaticRxObject<OdGiContextForDbDatabase> context;
@@ -61,12 +150,17 @@ class BlocksCacheCorpusTest : public kxtest::ConverterFixture {
     context.setFlag0x02(true);  // the views draw through a graphics cache model
     auto device = OdRxObjectImpl<BlocksCacheRecordingDevice>::createObject();
     device->setUserGiContext(&context);
+    if (threads > 0) {
+      device->setCompositeClient(true);
+      device->setUpdateModeFlag(OdGsBaseVectorizeDevice::kParallelRegen, true);
+    }
     OdGsLayoutHelperPtr helper = odSetupLayoutViews(device.get(), &context);
     if (helper.isNull()) return drawn;
     device->setBlocksCache(blocksCache);
     std::vector<std::unique_ptr<KxLoggingGeometrySink>> sinks;
     for (int i = 0; i < device->numViews(); ++i) {
       auto& view = static_cast<BlocksCacheRecordingView&>(*device->viewAt(i));
+      view.threads = std::max(threads, 1);
       sinks.push_back(std::make_unique<KxLoggingGeometrySink>(log, &view));
       view.finalOutput().attachDestination(*sinks.back());
     }
@@ -79,8 +173,11 @@ class BlocksCacheCorpusTest : public kxtest::ConverterFixture {
       drawn.error += device->lastUpdateError();
       device->invalidate();
     }
+    if (afterwards) afterwards(*device);
     if (auto* model = dynamic_cast<OdGsBaseModel*>(helper->gsModel()))
       drawn.entityNodes = model->nodeCount(OdGsNode::kEntityNode);
+    for (int i = 0; i < device->numViews(); ++i)
+      drawn.lentPasses += static_cast<BlocksCacheRecordingView&>(*device->viewAt(i)).lentPasses();
     helper.release();
     device.release();
     context.bindDatabase(nullptr, false);
@@ -106,6 +203,48 @@ TEST_F(BlocksCacheCorpusTest, InsertsCachedApartShowAsInsertsCachedWhole) {
     ASSERT_EQ(apart.lines.size(), whole.lines.size());
     for (std::size_t i = 0; i < whole.lines.size(); ++i)
       ASSERT_EQ(apart.lines[i], whole.lines[i]) << "line " << i;
+  }
+}
+
+TEST_F(BlocksCacheCorpusTest, SelectionByPixelsFindsWhatSelectionByPointsFinds) {
+  KX_SKIP_WITHOUT_CORPUS();
+  OdDbDatabasePtr db =
+      converter().openDrawing(kxtest::corpusDrawing("2018/Dynblocks.dwg").string());
+  ASSERT_FALSE(db.isNull()) << converter().failureReason();
+  for (bool blocksCache : {false, true}) {
+    SCOPED_TRACE(blocksCache ? "blocks cache on" : "blocks cache off");
+    std::size_t found = 0;
+    draw(db.get(), blocksCache, 0, [&found](OdGsBaseVectorizeDevice& device) {
+      auto& view = static_cast<OdGsBaseVectorizeView&>(*device.viewAt(0));
+      // Pick points, and crossing and inside windows, in a grid over the 400 by 300 picture.
+      for (long x = 0; x < 400; x += 50) {
+        for (long y = 0; y < 300; y += 50) {
+          SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+          struct Case {
+            std::vector<OdGsDCPoint> pixels;
+            int mode;
+          } cases[] = {
+              {{{x + 25, y + 25}}, OdGiSelectProc::kCrossing},
+              {{{x, y}, {x + 50, y + 50}}, OdGiSelectProc::kCrossing},
+              {{{x, y}, {x + 100, y + 100}}, OdGiSelectProc::kInside},
+          };
+          for (const Case& c : cases) {
+            std::vector<OdGePoint2d> points;
+            for (const OdGsDCPoint& p : c.pixels)
+              points.emplace_back(static_cast<double>(p.x), static_cast<double>(p.y));
+            BlocksCachePathCollector byPoints;
+            view.select(points.data(), static_cast<int>(points.size()), &byPoints, c.mode);
+            BlocksCachePathCollector byPixels;
+            view.selectByIntPoints(c.pixels.data(), static_cast<int>(c.pixels.size()), &byPixels,
+                                   c.mode);
+            EXPECT_EQ(byPixels.paths, byPoints.paths) << "mode " << c.mode;
+            EXPECT_EQ(view.flags() & OdGsViewImpl::kIntPointSelection, 0u);
+            found += byPoints.paths.size();
+          }
+        }
+      }
+    });
+    EXPECT_GT(found, 0u) << "the windows found entities";
   }
 }
 
