@@ -1,7 +1,7 @@
 #include "db/entities/curves/OdDbPoint.h"
 #include <cmath>
-#include "db/core/object/OdDbClassMacros.h"
 #include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
 #include "platform/ge/OdGe.h"
@@ -114,7 +114,10 @@ void OdDbPoint::setThicknessValue(double thickness) {
 bool OdDbPoint::onDefpoints(OdDbDatabase* db) const {
   OdDbObjectId layer = OdDbEntityImpl::getImpl(this)->m_layerId;
   if (layer.isNull()) layer = db->idOfLayerZero();
-  return layer.sameTarget(db->idOfDefpointsLayer());
+  // Asked while drawing, on any thread of a parallel regeneration: a drawing without the layer
+  // has no point on it, and drawing must not add it.
+  const OdDbObjectId defpoints = db->idOfDefpointsLayer(false);
+  return !defpoints.isNull() && layer.sameTarget(defpoints);
 }
 
 OdUInt32 OdDbPoint::applyTraitsImpl(OdGiDrawableTraits* traits) const {

@@ -1,19 +1,22 @@
-// A block drawn while its database is in the mode several drawing threads read it in draws what
-// it draws otherwise: its own place on the drawable path is no sign of it being drawn twice,
-// and a block that inserts itself is still cut where it meets itself again.
+// Drawing a database in the mode several drawing threads read it in: a block draws what it
+// draws otherwise (its own place on the drawable path is no sign of it being drawn twice, and a
+// block that inserts itself is still cut where it meets itself again), and drawing changes
+// nothing in the database, which the other threads read meanwhile.
 #include "DbGraphicsTestSupport.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/entities/curves/OdDbLine.h"
+#include "db/entities/curves/OdDbPoint.h"
 #include "db/symboltables/blocks/OdDbBlockTable.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/styles/OdDbLayerTable.h"
 #include "gi/OdGiBaseVectorizer.h"
 #include "gi/OdGiModule.h"
 #include "tests/support/LoggingGeometrySink.h"
 
 namespace {
 
-class BlockDrawThreadModeTest : public DbGraphicsTest {
+class DrawThreadModeTest : public DbGraphicsTest {
  protected:
   void SetUp() override {
     DbGraphicsTest::SetUp();
@@ -69,7 +72,7 @@ class BlockDrawThreadModeTest : public DbGraphicsTest {
   OdDbDatabasePtr db;
 };
 
-TEST_F(BlockDrawThreadModeTest, BlocksDrawAsOnOneThreadAndSelfInsertionIsCutAlike) {
+TEST_F(DrawThreadModeTest, BlocksDrawAsOnOneThreadAndSelfInsertionIsCutAlike) {
   // OUTER holds a line, INNER (two lines) and itself; model space inserts OUTER twice.
   const OdDbObjectId inner = newBlock(u"INNER");
   line(inner, 1);
@@ -84,6 +87,22 @@ TEST_F(BlockDrawThreadModeTest, BlocksDrawAsOnOneThreadAndSelfInsertionIsCutAlik
   const std::vector<std::string> oneThread = draw(0);
   ASSERT_EQ(oneThread.size(), 2u * 3u) << "each insert of OUTER: its line and INNER's two";
   EXPECT_EQ(draw(1), oneThread);
+}
+
+TEST_F(DrawThreadModeTest, APointAsksForTheDefpointsLayerWithoutMakingIt) {
+  OdDbPointPtr point = OdDbPoint::createObject();
+  point->setPosition(OdGePoint3d(1, 2, 0));
+  append(db->idOfModelSpaceBlock(), point.get());
+  point.release();
+  const auto hasDefpoints = [this] {
+    return OdDbLayerTablePtr(db->idOfLayerTable().openObject())->has(u"Defpoints");
+  };
+  ASSERT_FALSE(hasDefpoints());
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    EXPECT_EQ(draw(mode).size(), 1u);
+    EXPECT_FALSE(hasDefpoints()) << "drawing added a layer";
+  }
 }
 
 }  // namespace
