@@ -1,8 +1,10 @@
-// Drawing a database in the mode several drawing threads read it in: a block draws what it
-// draws otherwise (its own place on the drawable path is no sign of it being drawn twice, and a
-// block that inserts itself is still cut where it meets itself again), and drawing changes
-// nothing in the database, which the other threads read meanwhile.
+// Drawing a database in the mode several drawing threads read it in: its objects open the way
+// that mode asks (under their locks, the first reader holding them open until the mode ends),
+// a block draws what it draws otherwise (its own place on the drawable path is no sign of it
+// being drawn twice, and a block that inserts itself is still cut where it meets itself again),
+// and drawing changes nothing in the database, which the other threads read meanwhile.
 #include "DbGraphicsTestSupport.h"
+#include "db/core/database/OdDbDatabaseLink.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/entities/curves/OdDbLine.h"
@@ -12,6 +14,7 @@
 #include "db/symboltables/styles/OdDbLayerTable.h"
 #include "gi/OdGiBaseVectorizer.h"
 #include "gi/OdGiModule.h"
+#include "platform/filers/OdDbStub.h"
 #include "tests/support/LoggingGeometrySink.h"
 
 namespace {
@@ -33,9 +36,9 @@ class DrawThreadModeTest : public DbGraphicsTest {
     block->setName(name);
     return OdDbBlockTablePtr(db->idOfBlockTable().openObject(OdDb::kForWrite))->add(block.get());
   }
-  void append(const OdDbObjectId& block, OdDbEntity* entity) {
+  OdDbObjectId append(const OdDbObjectId& block, OdDbEntity* entity) {
     entity->applyDatabaseCurrentProperties(db.get());
-    OdDbBlockTableRecordPtr(block.openObject(OdDb::kForWrite))->appendOdDbEntity(entity);
+    return OdDbBlockTableRecordPtr(block.openObject(OdDb::kForWrite))->appendOdDbEntity(entity);
   }
   void line(const OdDbObjectId& block, double x) {
     OdDbLinePtr made = OdDbLine::createObject();
@@ -71,6 +74,27 @@ class DrawThreadModeTest : public DbGraphicsTest {
 
   OdDbDatabasePtr db;
 };
+
+TEST_F(DrawThreadModeTest, ObjectsOpenAsTheThreadModeSaysAndAreLetGoWhenItEnds) {
+  OdDbLinePtr made = OdDbLine::createObject();
+  const OdDbObjectId id = append(db->idOfModelSpaceBlock(), made.get());
+  made.release();
+  OdDbStub* stub = id.stub();
+  ASSERT_NE(stub->link(), nullptr);
+  EXPECT_EQ(stub->link()->multiThreadMode(), 0);
+  db->setMultiThreadMode(1);
+  EXPECT_EQ(stub->link()->multiThreadMode(), 1) << "what the objects of the database open by";
+  EXPECT_NE(stub->link()->objectLocks(), nullptr);
+  {
+    OdDbObjectPtr read = id.openObject(OdDb::kForRead);
+    ASSERT_FALSE(read.isNull());
+    EXPECT_TRUE(stub->hasFlag(OdDbStubFlags::kPinned)) << "its first reader keeps it open";
+  }
+  EXPECT_EQ(OdDbObjectPtr(id.openObject())->currentOpenMode(), OdDb::kForRead);
+  db->setMultiThreadMode(0);
+  EXPECT_FALSE(stub->hasFlag(OdDbStubFlags::kPinned));
+  EXPECT_EQ(static_cast<OdDbObject*>(stub->objectRaw())->currentOpenMode(), -1) << "closed";
+}
 
 TEST_F(DrawThreadModeTest, BlocksDrawAsOnOneThreadAndSelfInsertionIsCutAlike) {
   // OUTER holds a line, INNER (two lines) and itself; model space inserts OUTER twice.

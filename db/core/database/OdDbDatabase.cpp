@@ -7,6 +7,7 @@
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/object/OdDbDrawingClasses.h"
 #include "db/core/object/OdDbObjectReactor.h"
+#include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdProxyClass.h"
 #include "platform/kernel/OdRxDictionary.h"
@@ -289,7 +290,16 @@ void OdDbDatabase::setBeingLoaded(bool loading, int version, int loaderKind) {
 
 void OdDbDatabase::setMultiThreadMode(int mode) {
   if (mode < 0 || mode > 2) throw OdError(eInvalidInput);
+  const int previous = m_pDbImpl->m_multiThreadMode;
   m_pDbImpl->m_multiThreadMode = mode;
+  if (previous != 1 || mode == 1 || !m_pDbImpl->m_idMap) return;
+  // The threads drew with the objects they read first held open for reading (pinned); once
+  // one thread is left they are let go, closed as their last reader would close them.
+  std::vector<OdDbStub*> pinned;
+  m_pDbImpl->m_idMap->forEachStubInHandleOrder([&pinned](OdDbStub* stub) {
+    if (stub->hasFlag(OdDbStubFlags::kPinned)) pinned.push_back(stub);
+  });
+  for (OdDbStub* stub : pinned) stub->unpin();
 }
 
 int OdDbDatabase::multiThreadMode() const { return m_pDbImpl->m_multiThreadMode; }
@@ -298,4 +308,6 @@ OdRxObjectPtr OdDbDatabase::objectContextManager() const {
   return m_pDbImpl->m_objectContextManager;
 }
 
-OdFileDependencyManager& OdDbDatabase::fileDependencyManager() { return OdDbDatabaseImpl::getImpl(this)->m_fileDependencies; }
+OdFileDependencyManager& OdDbDatabase::fileDependencyManager() {
+  return OdDbDatabaseImpl::getImpl(this)->m_fileDependencies;
+}

@@ -13,14 +13,15 @@
 #include <vector>
 #include "db/core/database/OdDbDatabaseLink.h"
 #include "db/core/database/OdDbDatabaseSummaryInfo.h"
+#include "db/core/database/OdDbMutexPool.h"
+#include "db/core/database/OdDbUndoRecorder.h"
+#include "db/core/database/OdFileDependencyManager.h"
 #include "db/core/header/OdDbHeaderValues.h"
 #include "db/core/object/OdDbIdMap.h"
 #include "db/core/object/OdDbIdMapping.h"
 #include "db/core/object/OdDbObjectImpl.h"
 #include "db/core/object/OdDbObjectsOnDemand.h"
-#include "db/core/database/OdDbUndoRecorder.h"
 #include "db/core/values/OdDbUnitsFormatter.h"
-#include "db/core/database/OdFileDependencyManager.h"
 #include "gi/raster/OdGiRasterImage.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdRxClass.h"
@@ -118,6 +119,10 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
     return m_beingLoaded && multiThreadMode() == 0 && !undoFiler() && m_reactors.isEmpty();
   }
   void markDatabaseModified() override { m_changeState |= 0x4; }
+  // The mode the objects of this database open in, and in mode 1 their locks: an object is
+  // opened and let go under its lock while several threads draw the database.
+  int multiThreadMode() const override { return m_multiThreadMode; }
+  OdDbMutexPool* objectLocks() const override { return &m_objectLocks; }
   void warning(const OdString& text) override;
   // Whether the root dictionary's "ACDB_RECOMPOSE_DATA" xrecord lists the object (a 330 item of
   // its handle): the objects a save decomposed, to be rebuilt after the read. No list, or an
@@ -184,6 +189,7 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   void endAppNameMemo();
 
   int m_multiThreadMode = 0;
+  mutable OdDbMutexPool m_objectLocks;
   // Where the objects a reader left in their file are read from when opened (null when none
   // is: OdDbObjectsOnDemand.h).
   OdSmartPtr<OdDbOnDemandSource> m_onDemandSource;
@@ -250,7 +256,6 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   // True while createDefaultContent runs: its objects take a fixed sequence of handles, so
   // nothing may be made on the side (block markers come on demand later).
   bool m_makingDefaultContent = false;
-  int multiThreadedMode() const { return m_multiThreadMode; }
   // Bit 0x2 of the change-state word: undo is recorded only while it is set.
   void setUndoRecordingFlag(bool on) {
     m_changeState = on ? (m_changeState | 0x2u) : (m_changeState & ~0x2u);
