@@ -56,21 +56,6 @@ OdDbBlockTableImpl* blockTableImplOf(const OdDbObject* table) {
                                                      : nullptr;
 }
 
-// Keeps a busy bit of the second flags set for one scope: an exception that leaves the scope
-// clears it as well, so a block is never left marked busy for good.
-class SecondFlagScope {
- public:
-  SecondFlagScope(OdDbBlockTableRecordImpl* record, OdUInt16 bit) : m_record(record), m_bit(bit) {
-    m_record->setSecondFlag(m_bit, true);
-  }
-  ~SecondFlagScope() { m_record->setSecondFlag(m_bit, false); }
-  SecondFlagScope(const SecondFlagScope&) = delete;
-  SecondFlagScope& operator=(const SecondFlagScope&) = delete;
-
- private:
-  OdDbBlockTableRecordImpl* m_record;
-  OdUInt16 m_bit;
-};
 }  // namespace
 
 // ---- names --------------------------------------------------------------------------------------
@@ -292,11 +277,56 @@ struct ExtentsOfWalk {
   std::unordered_map<const OdDbStub*, KnownExtents> blocks;
 };
 thread_local OdThreadLocal<ExtentsOfWalk> t_extentsOfWalk;
+
+// The blocks this thread is measuring, while the database is drawn by several threads: another
+// thread measuring the same block is no sign of the block containing itself, so the busy bit
+// of the record, which every thread sees, cannot tell.
+thread_local OdThreadLocal<std::vector<const OdDbBlockTableRecordImpl*>> t_measuring;
+
+bool drawnByThreads(const OdDbDatabase* database) {
+  return database && database->multiThreadMode() == 1;
+}
+
+// Marks the block as being measured for one scope, on the record or for this thread alone; an
+// exception that leaves the scope clears the mark too, so no block stays marked for good.
+class MeasuringScope {
+ public:
+  explicit MeasuringScope(const OdDbBlockTableRecordImpl* record)
+      : m_record(record), m_ofThread(drawnByThreads(record->database())) {
+    if (m_ofThread)
+      t_measuring.get().push_back(record);
+    else
+      writable()->setSecondFlag(OdDbBlockTableRecordImpl::kComputingExtents, true);
+  }
+  ~MeasuringScope() {
+    if (!m_ofThread) {
+      writable()->setSecondFlag(OdDbBlockTableRecordImpl::kComputingExtents, false);
+      return;
+    }
+    std::vector<const OdDbBlockTableRecordImpl*>& measuring = t_measuring.get();
+    if (!measuring.empty() && measuring.back() == m_record) measuring.pop_back();
+  }
+  MeasuringScope(const MeasuringScope&) = delete;
+  MeasuringScope& operator=(const MeasuringScope&) = delete;
+  static bool busy(const OdDbBlockTableRecordImpl* record) {
+    if (!drawnByThreads(record->database()))
+      return (record->m_secondFlags & OdDbBlockTableRecordImpl::kComputingExtents) != 0;
+    const std::vector<const OdDbBlockTableRecordImpl*>* measuring = t_measuring.ifMade();
+    return measuring && std::find(measuring->begin(), measuring->end(), record) != measuring->end();
+  }
+
+ private:
+  OdDbBlockTableRecordImpl* writable() const {
+    return const_cast<OdDbBlockTableRecordImpl*>(m_record);
+  }
+  const OdDbBlockTableRecordImpl* m_record;
+  bool m_ofThread;
+};
 }  // namespace
 
 OdResult OdDbBlockTableRecordImpl::computeExtents(OdGeExtents3d& extents) const {
   // A block that contains itself is met again while its extents are being computed.
-  if (m_secondFlags & kComputingExtents) {
+  if (MeasuringScope::busy(this)) {
     OdDbBlockNestingWalk::noteCut();
     return eInvalidExtents;
   }
@@ -393,7 +423,7 @@ OdDbBlockTableRecordImpl::LeftOutOfPicture OdDbBlockTableRecordImpl::leftOutOfPi
 
 OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
                                                    OdDbBlockNestingWalk& walk) const {
-  SecondFlagScope busy(const_cast<OdDbBlockTableRecordImpl*>(this), kComputingExtents);
+  MeasuringScope busy(this);
   // A loaded external reference holds no entities of its own: it measures what it draws, the
   // model space of its drawing.
   if (heldXrefDatabase()) return measureXrefModelSpace(extents);
