@@ -20,14 +20,14 @@ class OdDbDatabaseLink;
 class OdDbObject;
 
 namespace OdDbStubFlags {
-constexpr OdUInt32 kModified = 0x1;            // modified since read
-constexpr OdUInt32 kErased = 0x2;              // mirrors the object's erase state
-constexpr OdUInt32 kLoadable = 0x8;            // not in memory, readable on demand
-constexpr OdUInt32 kWrittenInPass = 0x20;      // DXF record written in the current save pass
-constexpr OdUInt32 kRedirected = 0x100;        // stands for another id (0x20000 extension)
-constexpr OdUInt32 kNoLock = 0x200;            // needs no per-object lock in mode 1
-constexpr OdUInt32 kPinned = 0x400;            // holds an extra reference (mode 1 read open)
-constexpr OdUInt32 kConverted = 0x800;         // converted for the current save pass
+constexpr OdUInt32 kModified = 0x1;        // modified since read
+constexpr OdUInt32 kErased = 0x2;          // mirrors the object's erase state
+constexpr OdUInt32 kLoadable = 0x8;        // not in memory, readable on demand
+constexpr OdUInt32 kWrittenInPass = 0x20;  // DXF record written in the current save pass
+constexpr OdUInt32 kRedirected = 0x100;    // stands for another id (0x20000 extension)
+constexpr OdUInt32 kNoLock = 0x200;        // needs no per-object lock in mode 1
+constexpr OdUInt32 kPinned = 0x400;        // holds an extra reference (mode 1 read open)
+constexpr OdUInt32 kConverted = 0x800;     // converted for the current save pass
 // Marks of one walk over every stub that clears them before it ends (a read's check of the
 // owners): a bit of the stub in place of a table of every handle.
 constexpr OdUInt32 kWalkOpen = 0x1000;
@@ -37,12 +37,12 @@ constexpr OdUInt32 kWalkDone = 0x2000;
 // handles of drawings far below 48 bits).
 constexpr OdUInt32 kHandleApart = 0x10;
 constexpr OdUInt32 kOwnerApart = 0x80;
-constexpr OdUInt32 kExtFirstKind = 0x10000;    // an extension of the first kind is present
-constexpr OdUInt32 kExtRedirect = 0x20000;     // the redirection target is present
-constexpr OdUInt32 kDatabaseStub = 0x80000;    // the database's own stub
-constexpr OdUInt32 kSingleExt = 0x800000;      // the one extension lives in the link word
-constexpr OdUInt32 kPermErased = 0x10000000;   // gone for good
-constexpr OdUInt32 kUnloaded = 0x20000000;     // object field holds a reloading placeholder
+constexpr OdUInt32 kExtFirstKind = 0x10000;   // an extension of the first kind is present
+constexpr OdUInt32 kExtRedirect = 0x20000;    // the redirection target is present
+constexpr OdUInt32 kDatabaseStub = 0x80000;   // the database's own stub
+constexpr OdUInt32 kSingleExt = 0x800000;     // the one extension lives in the link word
+constexpr OdUInt32 kPermErased = 0x10000000;  // gone for good
+constexpr OdUInt32 kUnloaded = 0x20000000;    // object field holds a reloading placeholder
 constexpr OdUInt32 kLoadedUnchanged = 0x40000000;
 constexpr OdUInt32 kPlaceholder = 0x80000000;  // object field holds a placeholder; no goodbye
 constexpr OdUInt32 kErasedMask = kErased | kPermErased;
@@ -91,9 +91,16 @@ class OdDbStub {
   OdDbStub(const OdDbStub&) = delete;
   OdDbStub& operator=(const OdDbStub&) = delete;
 
-  OdUInt32 flags() const { return m_flags; }
-  bool hasFlag(OdUInt32 bits) const { return (m_flags & bits) != 0; }
-  void setFlags(OdUInt32 bits, bool on = true) { m_flags = on ? (m_flags | bits) : (m_flags & ~bits); }
+  // The flags are read and changed atomically: while several threads draw a database, one
+  // marks a stub (pinned, needing no lock) as the others read its other flags.
+  OdUInt32 flags() const { return m_flags.load(std::memory_order_acquire); }
+  bool hasFlag(OdUInt32 bits) const { return (flags() & bits) != 0; }
+  void setFlags(OdUInt32 bits, bool on = true) {
+    if (on)
+      m_flags.fetch_or(bits, std::memory_order_acq_rel);
+    else
+      m_flags.fetch_and(~bits, std::memory_order_acq_rel);
+  }
 
   OdUInt64 handle() const {
     if (m_flags & OdDbStubFlags::kHandleApart) [[unlikely]]
@@ -180,7 +187,7 @@ class OdDbStub {
   [[gnu::noinline, gnu::cold]] OdDbObjectId ownerApart() const;
   [[gnu::noinline, gnu::cold]] void forgetApart();
 
-  OdUInt32 m_flags = 0;
+  std::atomic<OdUInt32> m_flags{0};
   // The owner's stub by its record number (OdRecordRegion.h); 0 for none or one held apart.
   OdUInt32 m_owner = 0;
   // The handle's low 48 bits and, above them, the number of the origin, shared by the stubs of

@@ -165,12 +165,17 @@ class OdDbObjectImpl {
 
   // ---- open modes ----
   // Sets a mode's flags cumulatively (0 read, 1 write, 2 notify); -1 closes. In line, as the
-  // next one: every open and close of an object asks.
+  // next one: every open and close of an object asks. Opening an object already open in that
+  // mode writes nothing: while several threads draw, the others open again an object one of
+  // them holds open, as they read it.
   void applyOpenMode(int mode) {
+    const auto addFlags = [this](OdUInt32 bits) {
+      if ((m_flags & bits) != bits) m_flags |= bits;
+    };
     switch (mode) {
-      case 0: m_flags |= OdDbStatus::kOpen; break;
-      case 1: m_flags |= OdDbStatus::kOpenForWrite | OdDbStatus::kOpen; break;
-      case 2: m_flags |= OdDbStatus::kOpenForNotify | OdDbStatus::kOpenForWrite | OdDbStatus::kOpen; break;
+      case 0: addFlags(OdDbStatus::kOpen); break;
+      case 1: addFlags(OdDbStatus::kOpenForWrite | OdDbStatus::kOpen); break;
+      case 2: addFlags(OdDbStatus::kOpenForNotify | OdDbStatus::kOpenForWrite | OdDbStatus::kOpen); break;
       case -1:
         m_flags &= ~OdDbStatus::kOpenMask;
         m_fullUndoMark = -1;
