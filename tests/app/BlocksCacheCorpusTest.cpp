@@ -206,6 +206,32 @@ TEST_F(BlocksCacheCorpusTest, InsertsCachedApartShowAsInsertsCachedWhole) {
   }
 }
 
+TEST_F(BlocksCacheCorpusTest, InsertsRegeneratedInParallelShowAsOnOneThread) {
+  KX_SKIP_WITHOUT_CORPUS();
+  // Dynblocks' inserts nest blocks whose entities take the insert's colour and layer (by block).
+  // The second update of each drawing shows the recordings the first made.
+  for (const char* name : {"2018/Dynblocks.dwg", "r11/ACEB10.dwg", "2013/gh109_1.dxf",
+                           "r12/Leader.dxf", "2000/TS1.dxf"}) {
+    OdDbDatabasePtr db = converter().openDrawing(kxtest::corpusDrawing(name).string());
+    ASSERT_FALSE(db.isNull()) << converter().failureReason();
+    for (bool blocksCache : {true, false}) {
+      SCOPED_TRACE(std::string(name) + (blocksCache ? ", blocks cache on" : ", blocks cache off"));
+      const Drawn single = draw(db.get(), blocksCache, 1);
+      usePool(true);
+      const Drawn parallel = draw(db.get(), blocksCache, 4);
+      usePool(false);
+      EXPECT_EQ(parallel.error, single.error);
+      EXPECT_EQ(single.lentPasses, 0);
+      EXPECT_GT(parallel.lentPasses, 0) << "the pool's threads regenerated";
+      EXPECT_EQ(parallel.entityNodes, single.entityNodes);
+      EXPECT_GT(single.lines.size(), 0u);
+      ASSERT_EQ(parallel.lines.size(), single.lines.size());
+      for (std::size_t i = 0; i < single.lines.size(); ++i)
+        ASSERT_EQ(parallel.lines[i], single.lines[i]) << "line " << i;
+    }
+  }
+}
+
 TEST_F(BlocksCacheCorpusTest, SelectionByPixelsFindsWhatSelectionByPointsFinds) {
   KX_SKIP_WITHOUT_CORPUS();
   OdDbDatabasePtr db =
