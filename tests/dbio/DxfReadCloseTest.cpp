@@ -13,7 +13,7 @@ using readclose::checkEveryObjectClosedAndUnchanged;
 
 namespace {
 
-class CountingDatabaseReactor : public OdDbDatabaseReactor {
+class CountingDxfDatabaseReactor : public OdDbDatabaseReactor {
  public:
   void objectAppended(const OdDbDatabase*, const OdDbObject* object) override {
     appended.insert(object->selfId().handle());
@@ -49,7 +49,7 @@ TEST_F(DxfReadClose, DatabaseReactorHearsEveryObjectOfTheRead) {
   stream->putBytes(bytes.data(), OdUInt32(bytes.size()));
   stream->rewind();
   OdDbDatabasePtr db = kernel().host().newDatabase(false);
-  OdStaticRxObject<CountingDatabaseReactor> reactor;
+  OdStaticRxObject<CountingDxfDatabaseReactor> reactor;
   db->addReactor(&reactor);
   OdDbDxfLoader loader(stream.get());
   db->setBeingLoaded(true);
