@@ -26,10 +26,26 @@ option(KESTRIX_UNITY "Compile each library and test program in batches of source
 set(KESTRIX_UNITY_BATCH_SIZE 16 CACHE STRING "Sources in one batch of the unity build")
 
 # kx_use_unity_build(TARGET)
+# The batches are written here rather than by CMake's UNITY_BUILD, whose batch files include
+# each source by its absolute path: a second checkout in another folder then preprocesses to
+# other text and misses the compiler cache for every batch. Ours include each source by its path
+# from the repository root (found through the root's include directory), so a fresh clone
+# anywhere hits the cache an earlier clone filled (the Makefile sets CCACHE_BASEDIR). The
+# batches are made when the folder's CMakeLists.txt has been read, so that sources added later
+# and SKIP_UNITY_BUILD_INCLUSION set later count, as they do for CMake's own.
 function(kx_use_unity_build target)
   if(KESTRIX_UNITY)
-    set_target_properties(${target} PROPERTIES
-      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KESTRIX_UNITY_BATCH_SIZE})
+    get_target_property(uses_qt ${target} AUTOMOC)
+    if(uses_qt)
+      # Qt's code generator looks for the headers beside the target's own sources: a Qt target
+      # keeps them, and CMake's batches.
+      set_target_properties(${target} PROPERTIES
+        UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KESTRIX_UNITY_BATCH_SIZE})
+    else()
+      # A deferred call reads its arguments' variables when it runs: the name is written in now.
+      cmake_language(EVAL CODE
+        "cmake_language(DEFER CALL kx_write_unity_batches [[${target}]])")
+    endif()
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       # GCC warns of a class whose base or member lies in an anonymous namespace only when the
       # class is not in the main file, as a header's class would break the one-definition
@@ -38,6 +54,57 @@ function(kx_use_unity_build target)
       target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
   endif()
+endfunction()
+
+# kx_write_unity_batches(TARGET): KESTRIX_UNITY_BATCH_SIZE C++ sources of the target a batch, in
+# the target's order; the batched sources leave the target's list (a source property would
+# reach every target of the folder).
+function(kx_write_unity_batches target)
+  get_target_property(sources ${target} SOURCES)
+  set(batch_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
+  set(text "")
+  set(count 0)
+  set(index 0)
+  set(batches "")
+  set(alone "")
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$" OR source MATCHES "^\\$<")
+      list(APPEND alone ${source})
+      continue()
+    endif()
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH from_root ${PROJECT_SOURCE_DIR} ${path})
+    # As CMake's own: a source with flags of its own is compiled alone.
+    set(own_flags FALSE)
+    foreach(property SKIP_UNITY_BUILD_INCLUSION GENERATED COMPILE_OPTIONS COMPILE_DEFINITIONS
+                     COMPILE_FLAGS INCLUDE_DIRECTORIES)
+      get_source_file_property(value ${source} ${property})
+      if(value)
+        set(own_flags TRUE)
+      endif()
+    endforeach()
+    if(own_flags OR from_root MATCHES "^\\.\\./")
+      list(APPEND alone ${source})
+      continue()
+    endif()
+    string(APPEND text "#include \"${from_root}\"\n")
+    math(EXPR count "${count} + 1")
+    if(count EQUAL KESTRIX_UNITY_BATCH_SIZE)
+      file(GENERATE OUTPUT ${batch_dir}/batch_${index}.cpp CONTENT "${text}")
+      list(APPEND batches ${batch_dir}/batch_${index}.cpp)
+      math(EXPR index "${index} + 1")
+      set(text "")
+      set(count 0)
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    file(GENERATE OUTPUT ${batch_dir}/batch_${index}.cpp CONTENT "${text}")
+    list(APPEND batches ${batch_dir}/batch_${index}.cpp)
+  endif()
+  if(batches)
+    set_source_files_properties(${batches} PROPERTIES GENERATED ON)
+  endif()
+  set_property(TARGET ${target} PROPERTY SOURCES ${alone} ${batches})
 endfunction()
 
 # kx_use_precompiled_headers(TARGET PCH-TARGET)
