@@ -61,7 +61,8 @@ test: check-layering build
 # build of every test program would not fit a two-core CI machine. ASAN_TEST_AREAS= (empty)
 # builds them all. -O1 and line tables alone keep the sanitized build quick to compile; the test
 # programs' own code is left uninstrumented, and each program runs as one test, so the
-# sanitizers' start-up is paid once a program rather than once a test.
+# sanitizers' start-up is paid once a program rather than once a test (the two long programs as
+# a few tests, each a share of the program's tests, so that both cores work to the end).
 ASAN_TEST_AREAS ?= kernel;dwg;dxf;filers;dbio;gi;gs;devices;app
 test-asan: setup
 	cmake -S . -B build-asan -G Ninja -DKESTRIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -146,12 +146,14 @@ function(kx_library name)
   endif()
 endfunction()
 
-# kx_test(NAME DEPS lib...)
+# kx_test(NAME DEPS lib... [SHARDS n])
 # One test program per tests/<area> folder from every *.cpp there, registered with ctest.
+# SHARDS: where each program runs as one ctest test, a long program runs as n tests instead, each
+# a share of its tests (gtest's sharding), so that the cores share it.
 # The corpus of real drawings is found through tests/support/Corpus.h: $KESTRIX_CORPUS, else
 # KX_DEFAULT_CORPUS_DIR (../shared/corpus beside the checkout).
 function(kx_test name)
-  cmake_parse_arguments(KX "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(KX "" "SHARDS" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -189,7 +191,14 @@ function(kx_test name)
   target_compile_definitions(${name} PRIVATE
     KX_DEFAULT_CORPUS_DIR="${KX_DEFAULT_CORPUS_DIR}"
     KX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  if(KESTRIX_TESTS_PER_PROGRAM)
+  if(KESTRIX_TESTS_PER_PROGRAM AND KX_SHARDS)
+    math(EXPR last "${KX_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}_${shard} COMMAND ${name} --gtest_brief=1)
+      set_tests_properties(${name}_${shard} PROPERTIES ENVIRONMENT
+        "TZ=UTC;LC_ALL=C;GTEST_TOTAL_SHARDS=${KX_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  elseif(KESTRIX_TESTS_PER_PROGRAM)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C")
   else()
