@@ -178,10 +178,12 @@ function(kx_test name)
   endif()
   kx_use_unity_build(${name})
   # The Checked build compiles the libraries at -O3 for the warnings a release build would give;
-  # the test programs are not part of a release, and at -O1 they compile a third faster. A
-  # Release build does the same: at -O3 the compiler's bounds analysis misreads the tests' small
-  # byte vectors (false array-bounds warnings inside the standard library's copies).
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Checked,Release>:-O1>)
+  # the test programs are not part of a release: their time is in the libraries they call, and
+  # unoptimized they compile in a third less time than at -O1 (and at -O1 a third less than at
+  # -O3). A Release build and the sanitized one do the same: at -O3 the compiler's bounds
+  # analysis misreads the tests' small byte vectors (false array-bounds warnings inside the
+  # standard library's copies).
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Checked,Release,RelWithDebInfo>:-O0>)
   # Under the sanitizers the libraries are instrumented, where a drawing's faults would be; the
   # test programs' own code is not, which halves the time the sanitized build takes to compile.
   # They still link the sanitizers' runtime, so every allocation is checked.
