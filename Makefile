@@ -63,6 +63,8 @@ test: check-layering build
 # programs' own code is left uninstrumented, and each program runs as one test, so the
 # sanitizers' start-up is paid once a program rather than once a test (the two long programs as
 # a few tests, each a share of the program's tests, so that both cores work to the end).
+# The leak checker does not print the suppressions it used at a sanitized program's end: the
+# tests compare what the program itself writes to its error stream from run to run.
 ASAN_TEST_AREAS ?= kernel;dwg;dxf;filers;dbio;gi;gs;devices;app
 test-asan: setup
 	cmake -S . -B build-asan -G Ninja -DKESTRIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -71,7 +73,7 @@ test-asan: setup
 	  -DKESTRIX_TEST_AREAS="$(ASAN_TEST_AREAS)" -DKESTRIX_TESTS_PER_PROGRAM=ON $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 # The tests that regenerate on several threads of a pool, built with the thread sanitizer
