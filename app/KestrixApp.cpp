@@ -12,7 +12,7 @@
 #include "db/entities/sections/OdIdViewObjModule.h"
 #include "db/graphics/OdDbGraphicsPE.h"
 #include "fonts/OdFontServicesModule.h"
-#include "modeler/entities/AutoSurfServicesModule.h"
+#include "modeler/entities/surfaces/AutoSurfServicesModule.h"
 #include "modeler/entities/OdModelerDatabaseModule.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"

@@ -10,7 +10,7 @@
 #include "gi/plot/OdPsPlotStyleServicesImpl.h"
 #include "gi/raster/OdRxRasterServicesModule.h"
 #include "legacyrender/OdAveModuleImpl.h"
-#include "modeler/entities/AutoSurfServicesModule.h"
+#include "modeler/entities/surfaces/AutoSurfServicesModule.h"
 #include "modeler/entities/ModelerModule.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 #include "modeler/entities/ModelerModule.h"
-#include "modeler/entities/OdAsSurfBody.h"
+#include "modeler/entities/surfaces/OdAsSurfBody.h"
 #include "modeler/entities/OdModelerDatabaseModule.h"
 #include "tests/support/QuietDatabaseHost.h"
 

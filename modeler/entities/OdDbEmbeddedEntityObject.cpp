@@ -14,7 +14,7 @@
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbBody.h"
 #include "modeler/entities/OdDbEmbeddedEntity.h"
-#include "modeler/entities/OdDbHelix.h"
+#include "modeler/entities/surfaces/OdDbHelix.h"
 #include "modeler/entities/OdDbRegion.h"
 #include "modeler/entities/PolylineFromSATBuilder.h"
 #include "platform/dwg/OdDwgFileStream.h"

@@ -12,7 +12,7 @@
 #include "db/entities/curves/OdDbSpline.h"
 #include "modeler/entities/OdDbBody.h"
 #include "modeler/entities/OdDbRegion.h"
-#include "modeler/entities/OdDbSurface.h"
+#include "modeler/entities/surfaces/OdDbSurface.h"
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
 #include "modeler/entities/OdModelerInitInfo.h"
 #include "modeler/model/geometry/SurfaceAnalytic.h"

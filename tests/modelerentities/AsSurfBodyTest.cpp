@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "ModelerTestSupport.h"
-#include "modeler/entities/OdAsSurfBody.h"
+#include "modeler/entities/surfaces/OdAsSurfBody.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/kernel/OdMemoryStream.h"

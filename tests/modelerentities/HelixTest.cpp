@@ -6,7 +6,7 @@
 #include <cmath>
 #include "ModelerTestSupport.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
-#include "modeler/entities/OdDbHelix.h"
+#include "modeler/entities/surfaces/OdDbHelix.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/ge/OdGeScale3d.h"

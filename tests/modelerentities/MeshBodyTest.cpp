@@ -6,7 +6,7 @@
 #include "ModelerTestSupport.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbRegion.h"
-#include "modeler/entities/OdDbSurface.h"
+#include "modeler/entities/surfaces/OdDbSurface.h"
 #include "modeler/entities/OdModelerGeometryImpl.h"
 #include "modeler/entities/OdModelerInitInfo.h"
 #include "modeler/model/topology/AcisTopology.h"

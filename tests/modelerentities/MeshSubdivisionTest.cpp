@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
-#include "modeler/entities/OdMeshSubdivision.h"
+#include "modeler/entities/meshes/OdMeshSubdivision.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbBody.h"
 #include "modeler/entities/OdDbRegion.h"
-#include "modeler/entities/OdDbSurface.h"
+#include "modeler/entities/surfaces/OdDbSurface.h"
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
 #include "modeler/entities/OdModelerGeometryOnDemand.h"
 #include "platform/dwg/OdDwgFileStream.h"

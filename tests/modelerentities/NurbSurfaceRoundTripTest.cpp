@@ -8,7 +8,7 @@
 #include "db/core/entity/OdDbEntityImpl.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/styles/OdDbStyleRoundTrip.h"
-#include "modeler/entities/OdDbNurbSurface.h"
+#include "modeler/entities/surfaces/OdDbNurbSurface.h"
 #include "modeler/model/topology/AcisFile.h"
 #include "platform/kernel/OdMemoryStream.h"
 

@@ -9,10 +9,10 @@
 #include "db/entities/sections/OdDbSection.h"
 #include "db/entities/sections/OdDbSectionSettings.h"
 #include "modeler/entities/OdDb3dSolid.h"
-#include "modeler/entities/OdDbSectionCut.h"
-#include "modeler/entities/OdDbSectionCutRegion.h"
-#include "modeler/entities/OdDbSectionPiece.h"
-#include "modeler/entities/OdGiSectionGeometryManagerImpl.h"
+#include "modeler/entities/sections/OdDbSectionCut.h"
+#include "modeler/entities/sections/OdDbSectionCutRegion.h"
+#include "modeler/entities/sections/OdDbSectionPiece.h"
+#include "modeler/entities/sections/OdGiSectionGeometryManagerImpl.h"
 #include "platform/ge/OdGeScale3d.h"
 
 namespace {

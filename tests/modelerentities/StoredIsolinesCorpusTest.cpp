@@ -18,7 +18,7 @@
 #include "modeler/entities/OdDbBody.h"
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
 #include "modeler/entities/OdDbRegion.h"
-#include "modeler/entities/OdDbSurface.h"
+#include "modeler/entities/surfaces/OdDbSurface.h"
 #include "modeler/entities/OdGeomGrabber.h"
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
 #include "modeler/render/OdBrBrep.h"

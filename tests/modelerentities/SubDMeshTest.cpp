@@ -10,7 +10,7 @@
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "modeler/entities/OdDbSubDMesh.h"
+#include "modeler/entities/meshes/OdDbSubDMesh.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"

@@ -16,12 +16,12 @@
 #include <vector>
 #include "ModelerTestSupport.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
-#include "modeler/entities/OdDbExtrudedSurface.h"
-#include "modeler/entities/OdDbLoftedSurface.h"
-#include "modeler/entities/OdDbNurbSurface.h"
-#include "modeler/entities/OdDbPlaneSurface.h"
-#include "modeler/entities/OdDbRevolvedSurface.h"
-#include "modeler/entities/OdDbSweptSurface.h"
+#include "modeler/entities/surfaces/OdDbExtrudedSurface.h"
+#include "modeler/entities/surfaces/OdDbLoftedSurface.h"
+#include "modeler/entities/surfaces/OdDbNurbSurface.h"
+#include "modeler/entities/surfaces/OdDbPlaneSurface.h"
+#include "modeler/entities/surfaces/OdDbRevolvedSurface.h"
+#include "modeler/entities/surfaces/OdDbSweptSurface.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "tests/support/RecordingGeometry.h"
 
