@@ -24,6 +24,7 @@
 #include "tests/app/ConverterFixture.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/GsTestThreadPool.h"
+#include "tests/support/LentVectorizers.h"
 #include "tests/support/LoggingGeometrySink.h"
 
 namespace {
@@ -54,41 +55,20 @@ class BlocksCacheRecordingView : public OdGsMetafileViewVectorizer {
   }
   int maxRegenThreads() const override { return threads; }
   int vectorizerCapacity() const override { return threads; }
-  OdGsBaseVectorizer* acquireVectorizer(bool) override {
-    if (!m_ownOut) {
-      m_ownOut = true;
-      return this;
-    }
-    for (Lent& lent : m_lent)
-      if (!lent.out) {
-        lent.out = true;
-        return lent.vectorizer.get();
-      }
-    if (static_cast<int>(m_lent.size()) + 1 >= threads) return nullptr;
-    m_lent.push_back({std::make_unique<OdStaticRxObject<BlocksCacheLentVectorizer>>(), true});
-    m_lent.back().vectorizer->bindView(this);
-    return m_lent.back().vectorizer.get();
-  }
+  OdGsBaseVectorizer* acquireVectorizer(bool) override { return m_lent.acquire(this, threads); }
   void releaseVectorizer(OdGsBaseVectorizer* vectorizer) override {
-    if (vectorizer == this) m_ownOut = false;
-    for (Lent& lent : m_lent)
-      if (lent.vectorizer.get() == vectorizer) lent.out = false;
+    m_lent.release(vectorizer, this);
   }
   // Passes the lent vectorizers drew: none when the view was regenerated on one thread.
   int lentPasses() const {
     int passes = 0;
-    for (const Lent& lent : m_lent) passes += lent.vectorizer->passes();
+    m_lent.forEach([&](const BlocksCacheLentVectorizer& lent) { passes += lent.passes(); });
     return passes;
   }
   int threads = 1;
 
  private:
-  struct Lent {
-    std::unique_ptr<OdStaticRxObject<BlocksCacheLentVectorizer>> vectorizer;
-    bool out;
-  };
-  bool m_ownOut = false;
-  std::vector<Lent> m_lent;
+  LentVectorizers<BlocksCacheLentVectorizer> m_lent;
 };
 
 // Every path a selection reports, as the ids from the drawable found up to the root.

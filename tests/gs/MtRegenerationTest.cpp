@@ -30,6 +30,7 @@
 #include "platform/kernel/OdThreadsCounter.h"
 #include "tests/support/GsCachedDrawables.h"
 #include "tests/support/GsTestThreadPool.h"
+#include "tests/support/LentVectorizers.h"
 
 namespace {
 
@@ -367,34 +368,13 @@ class ThreadedView : public LoggingView<OdGsMetafileViewVectorizer> {
   void reportError(OdDbStub*, const std::string& message) override { reports.push_back(message); }
   int maxRegenThreads() const override { return threads; }
   int vectorizerCapacity() const override { return threads; }
-  OdGsBaseVectorizer* acquireVectorizer(bool) override {
-    if (!m_ownOut) {
-      m_ownOut = true;
-      return this;
-    }
-    for (Lent& lent : m_lent)
-      if (!lent.out) {
-        lent.out = true;
-        return lent.vectorizer.get();
-      }
-    if (static_cast<int>(m_lent.size()) + 1 >= threads) return nullptr;
-    m_lent.push_back({std::make_unique<OdStaticRxObject<LentVectorizer>>(), true});
-    m_lent.back().vectorizer->bindView(this);
-    return m_lent.back().vectorizer.get();
-  }
+  OdGsBaseVectorizer* acquireVectorizer(bool) override { return m_lent.acquire(this, threads); }
   void releaseVectorizer(OdGsBaseVectorizer* vectorizer) override {
-    if (vectorizer == this) m_ownOut = false;
-    for (Lent& lent : m_lent)
-      if (lent.vectorizer.get() == vectorizer) lent.out = false;
+    m_lent.release(vectorizer, this);
   }
 
  private:
-  struct Lent {
-    std::unique_ptr<OdStaticRxObject<LentVectorizer>> vectorizer;
-    bool out;
-  };
-  bool m_ownOut = false;
-  std::vector<Lent> m_lent;
+  LentVectorizers<LentVectorizer> m_lent;
 };
 
 class ThreadedDevice : public OdGsBaseVectorizeDevice {
