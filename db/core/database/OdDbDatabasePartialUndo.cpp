@@ -3,7 +3,8 @@
 // recorded it, which records the state it replaces in turn: that record is the redo.
 //
 // Opcodes: 1 the working version pair; 2 a layout switch (OdDbLayoutSwitchUndo.cpp); 7 and 8 the
-// model- and paper-space UCS groups; 9 and 10 TEXTSTYLE and TEXTSIZE; 17 to 244 the header
+// model- and paper-space UCS groups; 9 and 10 TEXTSTYLE and TEXTSIZE; 14 the summary information
+// (OdDbSummaryInfoUndo.cpp); 17 to 244 the header
 // variables (the undo codes of their rules, 139 CANNOSCALE by the scale's name); 327 to 332 USERS1
 // to USERS5 and BINDTYPE, stored straight; 333 to 410 the dimension variables; 411 and 412 an
 // editor notice of a variable (will change, changed) repeated. Any other opcode is passed over
@@ -12,6 +13,7 @@
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbSummaryInfoUndo.h"
 #include "db/core/header/OdDbHeaderChange.h"
 #include "db/core/header/OdDbHeaderNotify.h"
 #include "db/core/object/OdDbObjectImpl.h"
@@ -22,6 +24,7 @@ namespace {
 enum Opcode : OdInt16 {
   kVersionPair = 1,
   kLayoutSwitch = 2,
+  kSummaryInfo = 14,
   kUcs = 7,
   kPaperUcs = 8,
   kCurrentScale = 139,
@@ -98,6 +101,9 @@ OdResult OdDbDatabase::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls) {
     }
     case kLayoutSwitch:
       odDbReplayLayoutSwitchUndo(this, filer);
+      return eOk;
+    case kSummaryInfo:
+      odDbReplaySummaryInfoUndo(this, filer);
       return eOk;
     case kUcs:
     case kPaperUcs:

@@ -11,7 +11,9 @@
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/database/OdDbDatabasePartialUndo.h"
+#include "db/core/database/OdDbDatabaseSummaryInfo.h"
 #include "db/core/database/OdDbDatabaseUndo.h"
+#include "db/core/database/OdDbSummaryInfoUndo.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/header/OdDbHeaderChange.h"
 #include "db/core/header/OdDbHeaderNotify.h"
@@ -252,6 +254,40 @@ TEST_F(DatabasePartialUndo, EditorNoticesAreRepeated) {
   odrxEvent()->removeReactor(static_cast<OdRxEventReactor*>(editor.get()));
   EXPECT_EQ(heard->heard, (std::vector<std::string>{"will CTAB", "changed CTAB"}));
   EXPECT_EQ(db->readVariableByName(u"USERS2")->getString(), u"");
+}
+
+// The summary information set as one change: an undo gives back the texts and custom entries it
+// replaced, a redo the new ones.
+TEST_F(DatabasePartialUndo, SummaryInfoComesBackWhole) {
+  OdDbDatabaseSummaryInfo first;
+  first.setTitle(u"Plan");
+  first.setHyperlinkBase(u"http://example.org/");
+  first.addCustomEntry(u"Client", u"Town");
+  first.addCustomEntry(u"Client", u"County");  // a key may come twice
+  odDbSetSummaryInfo(db.get(), first);
+  OdDbDatabaseSummaryInfo second;
+  second.setAuthor(u"Drafter");
+  odDbBeginUndoStep(db.get());
+  odDbSetSummaryInfo(db.get(), second);
+  odDbBeginUndoStep(db.get());
+  odDbUndoLastStep(db.get());
+  const OdDbDatabaseSummaryInfo& back = db->summaryInfo();
+  EXPECT_EQ(back.getTitle(), u"Plan");
+  EXPECT_EQ(back.getAuthor(), u"");
+  EXPECT_EQ(back.getHyperlinkBase(), u"http://example.org/");
+  EXPECT_EQ(back.customEntries(), first.customEntries());
+  odDbRedoLastStep(db.get());
+  EXPECT_EQ(db->summaryInfo().getAuthor(), u"Drafter");
+  EXPECT_EQ(db->summaryInfo().getTitle(), u"");
+  EXPECT_TRUE(db->summaryInfo().customEntries().empty());
+
+  // A damaged record's count is refused, the information left as it was.
+  const OdDbMemoryDwgFilerPtr damaged = record(14, [](OdDbDwgFiler* f) {
+    for (int i = 0; i < 8; ++i) f->wrString(OdString(u"x"));
+    f->wrInt32(-1);
+  });
+  EXPECT_THROW(odDbApplyHeaderUndoRecord(db.get(), damaged.get()), OdError);
+  EXPECT_EQ(db->summaryInfo().getAuthor(), u"Drafter");
 }
 
 }  // namespace
