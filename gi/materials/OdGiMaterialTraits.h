@@ -1,8 +1,10 @@
 // How a material shades geometry, as a material object hands it to the graphics system: asked
-// for by class from a traits sink. The colour channels and the rendering scalars are carried;
-// texture maps are not, for nothing in this system draws them.
+// for by class from a traits sink. The colour channels, the texture maps and the rendering
+// scalars are handed over; the shading values alone are what the graphics cache keeps, since
+// nothing in this system draws the maps.
 #pragma once
 
+#include "gi/materials/OdGiMaterialMapRecord.h"
 #include "gi/traits/OdCmEntityColor.h"
 #include "gi/traits/OdGiSubEntityTraits.h"
 
@@ -45,15 +47,25 @@ struct OdGiMaterialTraitsData {
   bool operator==(const OdGiMaterialTraitsData&) const = default;
 };
 
+// The texture maps of a material as it hands them over (copies share the textures).
+struct OdGiMaterialTraitsMaps {
+  OdGiMaterialMapRecord diffuse, specular, reflection, opacity, bump, refraction, normal;
+  OdInt32 normalMethod = 0;
+  double normalStrength = 1.0;
+};
+
 class OdGiMaterialTraits : public OdGiDrawableTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiMaterialTraits);
   // In the order a material sets them.
   virtual void setAmbient(const OdGiMaterialColor& color) = 0;
-  virtual void setDiffuse(const OdGiMaterialColor& color) = 0;
-  virtual void setSpecular(const OdGiMaterialColor& color, double gloss) = 0;
-  virtual void setOpacity(double percentage) = 0;
-  virtual void setRefraction(double index) = 0;
+  virtual void setDiffuse(const OdGiMaterialColor& color, const OdGiMaterialMapRecord& map) = 0;
+  virtual void setSpecular(const OdGiMaterialColor& color, const OdGiMaterialMapRecord& map,
+                           double gloss) = 0;
+  virtual void setReflection(const OdGiMaterialMapRecord& map) = 0;
+  virtual void setOpacity(double percentage, const OdGiMaterialMapRecord& map) = 0;
+  virtual void setBump(const OdGiMaterialMapRecord& map) = 0;
+  virtual void setRefraction(double index, const OdGiMaterialMapRecord& map) = 0;
   virtual void setTranslucence(double value) = 0;
   virtual void setSelfIllumination(double value) = 0;
   virtual void setReflectivity(double value) = 0;
@@ -67,6 +79,7 @@ class OdGiMaterialTraits : public OdGiDrawableTraits {
   virtual void setTwoSided(bool twoSided) = 0;
   virtual void setLuminanceMode(OdInt32 mode) = 0;
   virtual void setLuminance(double value) = 0;
+  virtual void setNormalMap(const OdGiMaterialMapRecord& map, OdInt32 method, double strength) = 0;
   virtual void setGlobalIllumination(OdInt32 mode) = 0;
   virtual void setFinalGather(OdInt32 mode) = 0;
 };
@@ -76,14 +89,28 @@ using OdGiMaterialTraitsPtr = OdSmartPtr<OdGiMaterialTraits>;
 class OdGiMaterialTraitsTaker : public OdGiMaterialTraits {
  public:
   const OdGiMaterialTraitsData& data() const { return m_data; }
+  const OdGiMaterialTraitsMaps& maps() const { return m_maps; }
   void setAmbient(const OdGiMaterialColor& color) override { m_data.ambient = color; }
-  void setDiffuse(const OdGiMaterialColor& color) override { m_data.diffuse = color; }
-  void setSpecular(const OdGiMaterialColor& color, double gloss) override {
+  void setDiffuse(const OdGiMaterialColor& color, const OdGiMaterialMapRecord& map) override {
+    m_data.diffuse = color;
+    m_maps.diffuse = map;
+  }
+  void setSpecular(const OdGiMaterialColor& color, const OdGiMaterialMapRecord& map,
+                   double gloss) override {
     m_data.specular = color;
+    m_maps.specular = map;
     m_data.specularGloss = gloss;
   }
-  void setOpacity(double percentage) override { m_data.opacity = percentage; }
-  void setRefraction(double index) override { m_data.refractionIndex = index; }
+  void setReflection(const OdGiMaterialMapRecord& map) override { m_maps.reflection = map; }
+  void setOpacity(double percentage, const OdGiMaterialMapRecord& map) override {
+    m_data.opacity = percentage;
+    m_maps.opacity = map;
+  }
+  void setBump(const OdGiMaterialMapRecord& map) override { m_maps.bump = map; }
+  void setRefraction(double index, const OdGiMaterialMapRecord& map) override {
+    m_data.refractionIndex = index;
+    m_maps.refraction = map;
+  }
   void setTranslucence(double value) override { m_data.translucence = value; }
   void setSelfIllumination(double value) override { m_data.selfIllumination = value; }
   void setReflectivity(double value) override { m_data.reflectivity = value; }
@@ -97,9 +124,15 @@ class OdGiMaterialTraitsTaker : public OdGiMaterialTraits {
   void setTwoSided(bool twoSided) override { m_data.twoSided = twoSided ? 1 : 0; }
   void setLuminanceMode(OdInt32 mode) override { m_data.luminanceMode = mode; }
   void setLuminance(double value) override { m_data.luminance = value; }
+  void setNormalMap(const OdGiMaterialMapRecord& map, OdInt32 method, double strength) override {
+    m_maps.normal = map;
+    m_maps.normalMethod = method;
+    m_maps.normalStrength = strength;
+  }
   void setGlobalIllumination(OdInt32 mode) override { m_data.globalIllumination = mode; }
   void setFinalGather(OdInt32 mode) override { m_data.finalGather = mode; }
 
  private:
   OdGiMaterialTraitsData m_data;
+  OdGiMaterialTraitsMaps m_maps;
 };

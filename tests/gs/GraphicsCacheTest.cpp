@@ -954,7 +954,7 @@ class ShadingMaterial : public KxLinkedDrawable<KxTestDrawableBase> {
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override {
     if (OdGiMaterialTraitsPtr material = OdGiMaterialTraits::cast(traits)) {
       ++const_cast<ShadingMaterial*>(this)->reads;
-      material->setOpacity(opacity);
+      material->setOpacity(opacity, OdGiMaterialMapRecord());
     }
     return 0;
   }

@@ -1,6 +1,6 @@
 #include "db/objects/render/OdDbMaterial.h"
-#include "db/core/object/OdDbClassMacros.h"
 #include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "gi/OdGiDrawable.h"
 
@@ -257,11 +257,16 @@ OdUInt32 OdDbMaterial::applyTraitsImpl(OdGiDrawableTraits* traits) const {
   OdGiMaterialTraits* sink = traits ? OdGiMaterialTraits::cast(traits).get() : nullptr;
   if (!sink) return flags;
   const OdDbMaterialImpl* m = materialImpl(this);
+  const auto live = [m](OdDbMaterialChannel channel) -> const OdGiMaterialMapRecord& {
+    return m->m_live[int(channel)];
+  };
   sink->setAmbient(m->m_ambient);
-  sink->setDiffuse(m->m_diffuse);
-  sink->setSpecular(m->m_specular, m->m_specularGloss);
-  sink->setOpacity(m->m_opacity);
-  sink->setRefraction(m->m_refractionIndex);
+  sink->setDiffuse(m->m_diffuse, live(OdDbMaterialChannel::kDiffuse));
+  sink->setSpecular(m->m_specular, live(OdDbMaterialChannel::kSpecular), m->m_specularGloss);
+  sink->setReflection(live(OdDbMaterialChannel::kReflection));
+  sink->setOpacity(m->m_opacity, live(OdDbMaterialChannel::kOpacity));
+  sink->setBump(live(OdDbMaterialChannel::kBump));
+  sink->setRefraction(m->m_refractionIndex, live(OdDbMaterialChannel::kRefraction));
   sink->setTranslucence(m->m_translucence);
   sink->setSelfIllumination(m->m_selfIllumination);
   sink->setReflectivity(m->m_reflectivity);
@@ -275,6 +280,7 @@ OdUInt32 OdDbMaterial::applyTraitsImpl(OdGiDrawableTraits* traits) const {
   sink->setTwoSided(m->m_twoSided);
   sink->setLuminanceMode(m->m_luminanceMode);
   sink->setLuminance(m->m_luminance);
+  sink->setNormalMap(m->m_normalMap, m->m_normalMapMethod, m->m_normalMapStrength);
   sink->setGlobalIllumination(m->m_globalIllumination);
   sink->setFinalGather(m->m_finalGather);
   return flags;

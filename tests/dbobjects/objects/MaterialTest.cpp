@@ -172,6 +172,39 @@ TEST_F(MaterialTest, TraitsSayByBlockOrByLayerAndHandOverTheProperties) {
   EXPECT_EQ(taker.data().refractionIndex, 1.0);
 }
 
+TEST_F(MaterialTest, TraitsHandOverTheLiveMapsAndTheirTextures) {
+  OdDbMaterialPtr material = OdDbMaterial::createObject();
+  OdGiMaterialMapRecord bump;
+  bump.source = OdGiMaterialMapRecord::kProcedural;
+  bump.texture = OdGiWoodTexture::createObject();
+  material->setBump(bump);
+  OdGiMaterialMapRecord reflection;
+  reflection.fileName = u"sky.png";
+  material->setReflection(reflection);
+  OdGiMaterialMapRecord opacity;
+  opacity.fileName = u"holes.png";
+  opacity.blendFactor = 0.5;
+  material->setOpacity(0.75, opacity);
+  // The stored form of a save may differ; drawing sees the live maps.
+  OdDbMaterialImpl::getImpl(material.get())->m_stored[int(OdDbMaterialChannel::kBump)] =
+      OdGiMaterialMapRecord();
+
+  OdStaticRxObject<OdGiMaterialTraitsTaker> taker;
+  material->applyTraits(&taker);
+  const OdGiMaterialTraitsMaps& maps = taker.maps();
+  EXPECT_EQ(maps.bump.source, 2);
+  EXPECT_EQ(maps.bump.texture.get(), bump.texture.get());
+  EXPECT_EQ(maps.reflection.fileName, OdString(u"sky.png"));
+  EXPECT_EQ(maps.opacity.fileName, OdString(u"holes.png"));
+  EXPECT_EQ(maps.opacity.blendFactor, 0.5);
+  EXPECT_EQ(taker.data().opacity, 0.75);
+  EXPECT_EQ(maps.refraction.source, 0);
+  // No file carries a normal map: it comes over with its defaults.
+  EXPECT_EQ(maps.normal.source, 1);
+  EXPECT_EQ(maps.normalMethod, 0);
+  EXPECT_EQ(maps.normalStrength, 1.0);
+}
+
 // A material with something off its default in every part a record carries.
 OdDbMaterialPtr richMaterial() {
   OdDbMaterialPtr material = OdDbMaterial::createObject();
