@@ -127,9 +127,10 @@ OdGiMaterialTexturePtr textureFromChain(const OdResBuf*& item) {
 }
 
 // A variant in its DXF groups, read from a chain (the generic texture of a "Container" record).
+// Leaves `item` on the first item after the variant; every step takes at least one item.
 OdGiVariantPtr variantFromChain(const OdResBuf*& item, int depth) {
   OdGiVariantPtr variant = OdGiVariant::createObject();
-  for (; item; item = item->next()) {
+  while (item) {
     switch (item->restype()) {
       case 62: {
         OdCmEntityColor color;
@@ -161,16 +162,15 @@ OdGiVariantPtr variantFromChain(const OdResBuf*& item, int depth) {
         item = item->next();
         return variant;
       case 300: {
-        if (depth >= kDeepestChainVariant) return variant;
         const OdString name = item->getString();
         item = item->next();
+        if (depth >= kDeepestChainVariant) return variant;
         OdGiVariantPtr element = variantFromChain(item, depth + 1);
         variant->setElem(name, *element);
-        if (!item) return variant;
-        // The element's reader stopped on the next item: look at it again.
-        continue;
+        break;  // the element's reader stopped on the item after it
       }
       default:
+        item = item->next();
         break;
     }
   }
