@@ -74,10 +74,18 @@ class OdDbMaterialImpl : public OdDbObjectImpl {
   void writeDxfMaterialFields(OdDbDxfFiler* filer, const OdString& name) const;
 
   // What the file record could not hold comes back from the extension-dictionary records, which
-  // then go. (Nothing here writes them: this program saves no drawings.)
+  // then go.
   void restoreFromExtDictAfterLoad(OdDbObject* material, int format, int version) override;
+  // Before the material is written to a file of `version` (format 0 DWG, else DXF): what its
+  // record cannot hold goes into those records, and the stored maps lose the textures that went
+  // there; the live maps stay. Nothing calls it yet: this program saves no drawings.
+  void prepareForSaveVersion(OdDbObject* material, int format, int version);
 
  private:
+  void writeContainerRecord(OdDbObject* material, int channel, int version);
+  void writeTileRecord(OdDbObject* material, int channel);
+  void writeAdvancedRecord(OdDbObject* material);
+  void writeRoundTripRecord(OdDbObject* material);
   void readAdvancedRecord(OdDbObject* material);
   void readTileRecord(OdDbObject* material, int channel);
   void readContainerRecord(OdDbObject* material, int channel);
@@ -163,6 +171,9 @@ class OdDbMaterial : public OdDbObject {
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
 };
 using OdDbMaterialPtr = OdSmartPtr<OdDbMaterial>;
+
+// A variant tree in its DXF groups (the definition of a generic texture).
+void odWriteDxfMaterialVariant(OdDbDxfFiler* filer, const OdGiVariant& variant);
 
 // Gives a material the grey colours of a new drawing's default materials.
 void odApplyDefaultMaterialColors(OdDbMaterial* material);

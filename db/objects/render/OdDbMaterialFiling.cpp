@@ -464,6 +464,10 @@ void readDxfProceduralTexture(OdDbDxfFiler* filer, OdGiMaterialMapRecord& map) {
 }
 }  // namespace
 
+void odWriteDxfMaterialVariant(OdDbDxfFiler* filer, const OdGiVariant& variant) {
+  writeDxfVariant(filer, variant);
+}
+
 // ---- the record
 // ----------------------------------------------------------------------------------
 

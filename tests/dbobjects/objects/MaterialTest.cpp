@@ -578,4 +578,164 @@ TEST_F(MaterialTest, RecordsThatAreNotOursStay) {
   EXPECT_EQ(percentage, 1.0);
 }
 
+// Everything an in-memory copy carries, from the material's own groups on, as "code value"
+// lines: what "equal" means for two materials (textures compare by value there).
+std::vector<std::string> copiedMaterialGroups(const OdDbMaterial* material, OdDbDatabase* db) {
+  auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kCopyFiler, OdDb::vAC32, db);
+  material->writeDxfFields(filer.get());
+  std::vector<std::string> lines;
+  bool ours = false;
+  for (const OdDbDxfGroup& group : filer->groups()) {
+    if (group.code == 100 && std::get<OdString>(group.value) == OdString(u"AcDbMaterial"))
+      ours = true;
+    if (!ours) continue;
+    std::string text = std::to_string(group.code) + " ";
+    if (const auto* string = std::get_if<OdString>(&group.value)) text += string->toUtf8();
+    if (const auto* flag = std::get_if<bool>(&group.value)) text += *flag ? "true" : "false";
+    if (const auto* number = std::get_if<OdInt64>(&group.value)) text += std::to_string(*number);
+    if (const auto* real = std::get_if<double>(&group.value)) text += std::to_string(*real);
+    lines.push_back(text);
+  }
+  return lines;
+}
+
+OdSmartPtr<OdGiWoodTexture> savedWoodTexture() {
+  OdSmartPtr<OdGiWoodTexture> texture = OdGiWoodTexture::createObject();
+  OdGiMaterialColorRecord first, second;
+  first.source = 1, first.factor = 0.5, first.color.setRgbBytes(90, 60, 30);
+  second.source = 1, second.factor = 0.75, second.color.setRgbBytes(30, 20, 10);
+  texture->setFirstColor(first);
+  texture->setSecondColor(second);
+  texture->setParameter1(0.5);
+  texture->setParameter2(1.5);
+  texture->setParameter3(2.5);
+  return texture;
+}
+
+// A resident material holding everything an R2004 record cannot: a wood diffuse texture with
+// two tilings, a marble bump texture, a generic specular texture, the R2007 properties and the
+// advanced group.
+void fillBeyondR2004(OdDbMaterial* material, OdSmartPtr<OdGiMarbleTexture> marble) {
+  OdGiMaterialColor color;
+  OdGiMaterialMapRecord diffuse;
+  diffuse.source = OdGiMaterialMapRecord::kProcedural;
+  diffuse.texture = savedWoodTexture();
+  diffuse.uTiling = 1;
+  diffuse.vTiling = 2;
+  material->setDiffuse(color, diffuse);
+  OdGiMaterialMapRecord bump;
+  bump.source = OdGiMaterialMapRecord::kProcedural;
+  bump.texture = marble;
+  material->setBump(bump);
+  OdSmartPtr<OdGiGenericTexture> generic = OdGiGenericTexture::createObject();
+  OdGiVariantPtr table = OdGiVariant::createObject();
+  table->setElem(u"a", *OdGiVariant::createObject(OdInt32(5)));
+  table->setElem(u"b", *OdGiVariant::createObject(OdString(u"text")));
+  generic->setVariantData(table.get());
+  OdGiMaterialMapRecord specular;
+  specular.source = OdGiMaterialMapRecord::kProcedural;
+  specular.texture = generic;
+  material->setSpecular(color, specular, 0.25);
+  material->setTranslucence(0.2);
+  material->setSelfIllumination(0.3);
+  material->setReflectivity(0.4);
+  material->setIlluminationModel(1);
+  material->setChannelFlags(5);
+  material->setMode(1);
+  material->setLuminance(30.0);
+  material->setTwoSided(false);
+  material->setGlobalIllumination(1);
+}
+
+TEST_F(MaterialTest, SavedAtR2004AndReadBackIsEqual) {
+  for (OdDb::FilerType type : {OdDb::kFileFiler, OdDb::kCopyFiler}) {
+    SCOPED_TRACE(int(type));
+    const bool file = type == OdDb::kFileFiler;
+    const OdDbObjectId id = resident(file ? u"Saved to a file" : u"Saved to a copy");
+    OdDbMaterialPtr material = open(id, OdDb::kForWrite);
+    fillBeyondR2004(material.get(), marble());
+    const std::vector<std::string> before = copiedMaterialGroups(material.get(), m_db.get());
+    OdDbMaterialImpl* m = OdDbMaterialImpl::getImpl(material.get());
+    const OdGiMaterialMapRecord liveBump = material->bump();
+
+    m->prepareForSaveVersion(material.get(), 0, OdDb::vAC18);
+    OdDbDictionaryPtr records =
+        OdDbDictionary::cast(material->xdictionaryId().openObject(OdDb::kForRead));
+    ASSERT_FALSE(records.isNull());
+    for (const OdChar* key :
+         {u"BUMP", u"SPECULAR", u"DIFFUSETILE", u"ADVMATERIAL", u"ACAD_XREC_ROUNDTRIP"})
+      EXPECT_TRUE(records->has(key)) << OdString(key).toUtf8();
+    EXPECT_FALSE(records->has(u"DIFFUSE"));  // the file record carries a wood diffuse texture
+    EXPECT_EQ(records->numEntries(), 5u);
+    records.release();
+    // The stored maps changed, the live ones did not.
+    EXPECT_EQ(m->m_stored[int(OdDbMaterialChannel::kBump)].source, 1);
+    EXPECT_TRUE(m->m_stored[int(OdDbMaterialChannel::kBump)].texture.isNull());
+    EXPECT_EQ(m->m_stored[int(OdDbMaterialChannel::kDiffuse)].source, 1);
+    EXPECT_EQ(material->bump().texture.get(), liveBump.texture.get());
+
+    auto filer = OdDbMemoryDwgFiler::createObject(type, OdDb::vAC18, m_db.get());
+    material->writeDwgFields(filer.get());
+    filer->rewind();
+    // Into another resident material, as a load reads a record into a fresh object.
+    OdDbMaterialPtr read =
+        open(resident(file ? u"Read from a file" : u"Read from a copy"), OdDb::kForWrite);
+    ASSERT_EQ(read->readDwgFields(filer.get()), eOk);
+    ASSERT_EQ(read->xdictionaryId(), material->xdictionaryId());
+    EXPECT_EQ(read->translucence(), 0.0);  // no R2004 record holds it: the records do
+    OdDbMaterialImpl::getImpl(read.get())->restoreFromExtDictAfterLoad(read.get(), 0, OdDb::vAC18);
+    std::vector<std::string> after = copiedMaterialGroups(read.get(), m_db.get());
+    ASSERT_GT(after.size(), 1u);
+    EXPECT_EQ(after[1], file ? "1 Read from a file" : "1 Read from a copy");  // the key
+    after[1] = before[1];
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(material->xdictionaryId().isErased());
+  }
+}
+
+TEST_F(MaterialTest, SaveRecordsPerVersion) {
+  const OdDbObjectId id = resident(u"Versions");
+  OdDbMaterialPtr material = open(id, OdDb::kForWrite);
+  fillBeyondR2004(material.get(), marble());
+  OdDbMaterialImpl* m = OdDbMaterialImpl::getImpl(material.get());
+  const auto keys = [&]() {
+    std::vector<std::string> names;
+    if (material->xdictionaryId().isNullOrErased()) return names;
+    OdDbDictionaryPtr records =
+        OdDbDictionary::cast(material->xdictionaryId().openObject(OdDb::kForRead));
+    for (const auto& [key, record] : records->entries()) names.push_back(key.toUtf8());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  // R2018 needs no round-trip record; the bump texture's record holds the wood or marble groups.
+  m->prepareForSaveVersion(material.get(), 0, OdDb::vAC32);
+  EXPECT_EQ(keys(), (std::vector<std::string>{"ADVMATERIAL", "BUMP", "DIFFUSETILE", "SPECULAR"}));
+  OdDbDictionaryPtr records =
+      OdDbDictionary::cast(material->xdictionaryId().openObject(OdDb::kForRead));
+  OdDbXrecordPtr bump = OdDbXrecord::cast(records->getAt(u"BUMP").openObject());
+  records.release();
+  std::vector<int> codes;
+  OdResBufPtr chain = bump->rbChain();
+  for (const OdResBuf* item = chain.get(); item; item = item->next())
+    codes.push_back(item->restype());
+  EXPECT_EQ(codes, (std::vector<int>{300, 179, 277, 280, 145, 97, 281, 146, 98, 147, 148}));
+  EXPECT_EQ(m->m_stored[int(OdDbMaterialChannel::kDiffuse)].source, 2);  // R2007 carries it
+
+  // Equal tilings and a cleared advanced flag take their old records away.
+  OdGiMaterialColor color;
+  OdGiMaterialMapRecord diffuse;
+  material->diffuse(color, diffuse);
+  diffuse.vTiling = diffuse.uTiling;
+  material->setDiffuse(color, diffuse);
+  m->m_hasAdvanced = false;
+  m->prepareForSaveVersion(material.get(), 0, OdDb::vAC32);
+  EXPECT_EQ(keys(), (std::vector<std::string>{"BUMP", "SPECULAR"}));
+
+  // R12 has no dictionaries: every texture leaves the stored maps.
+  m->prepareForSaveVersion(material.get(), 0, OdDb::vAC09);
+  for (int channel = 0; channel < kOdDbMaterialChannels; ++channel)
+    EXPECT_TRUE(m->m_stored[channel].texture.isNull()) << channel;
+  EXPECT_FALSE(material->bump().texture.isNull());
+}
+
 }  // namespace
