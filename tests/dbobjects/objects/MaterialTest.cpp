@@ -731,6 +731,12 @@ TEST_F(MaterialTest, SaveRecordsPerVersion) {
   m->prepareForSaveVersion(material.get(), 0, OdDb::vAC32);
   EXPECT_EQ(keys(), (std::vector<std::string>{"BUMP", "SPECULAR"}));
 
+  // Without round-trip saving an R2004 file keeps no R2007 properties, nor the diffuse texture.
+  m_host.setSAVEROUNDTRIP(0);
+  m->prepareForSaveVersion(material.get(), 0, OdDb::vAC18);
+  EXPECT_EQ(keys(), (std::vector<std::string>{"BUMP", "SPECULAR"}));
+  EXPECT_EQ(m->m_stored[int(OdDbMaterialChannel::kDiffuse)].source, 1);
+
   // R12 has no dictionaries: every texture leaves the stored maps.
   m->prepareForSaveVersion(material.get(), 0, OdDb::vAC09);
   for (int channel = 0; channel < kOdDbMaterialChannels; ++channel)
