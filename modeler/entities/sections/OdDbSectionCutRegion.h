@@ -3,6 +3,7 @@
 // cut is made on what the solids draw: their edges and their faceted faces.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
