@@ -81,6 +81,7 @@ class OdDbSpline : public OdDbCurve {
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   // The spline's own fields, after the entity's (also where a spline is kept without them).
   OdResult readDwgSplineData(OdDbDwgFiler* filer);
+  void writeDwgSplineData(OdDbDwgFiler* filer) const;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;

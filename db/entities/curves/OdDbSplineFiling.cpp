@@ -164,6 +164,10 @@ OdResult OdDbSpline::readDwgSplineData(OdDbDwgFiler* filer) {
 
 void OdDbSpline::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbEntity::writeDwgFields(filer);
+  writeDwgSplineData(filer);
+}
+
+void OdDbSpline::writeDwgSplineData(OdDbDwgFiler* filer) const {
   const OdDbSplineImpl* impl = splineImpl();
   const OdGeNurbCurve3d& curve = impl->m_curve;
   bool fitData;
