@@ -12,6 +12,24 @@
 class OdDbDwgFiler;
 class OdDbDxfFiler;
 
+// The type codes of the entities a record can stand for.
+enum OdDbEmbeddedTypeCode : OdInt32 {
+  kEmbeddedNone = 0,
+  kEmbeddedPolyline2d = 15,
+  kEmbeddedPolyline3d = 16,
+  kEmbeddedArc = 17,
+  kEmbeddedCircle = 18,
+  kEmbeddedLine = 19,
+  kEmbeddedPoint = 27,
+  kEmbeddedEllipse = 35,
+  kEmbeddedSpline = 36,
+  kEmbeddedRegion = 37,
+  kEmbeddedSolid = 38,
+  kEmbeddedBody = 39,
+  kEmbeddedLightweightPolyline = 77,
+  kEmbeddedHelix = 501,
+};
+
 struct OdDbEmbeddedEntity {
   // 0: no entity.
   OdInt32 typeCode = 0;
@@ -44,3 +62,9 @@ void odWriteEmbeddedDxf(OdDbDxfFiler* filer, int groupCode, const OdDbEmbeddedEn
 // no entity, for a block that does not read or a model that writes nothing, and for other type
 // codes.
 OdDbEntityPtr odEmbeddedEntityObject(const OdDbEmbeddedEntity& record, int dwgVersion);
+
+// The inverse: the record of an entity in its stored form (odStoreSourceEntity), its field
+// block written at the DWG version `dwgVersion` (bit count in whole 16-bit words, the filling
+// bytes 0xCC) or its model copied (a 3D polyline's wire body). An empty record for no entity;
+// the type code with nothing kept for a kind no record holds.
+OdDbEmbeddedEntity odEmbeddedRecordOf(const OdDbEntity* stored, int dwgVersion);

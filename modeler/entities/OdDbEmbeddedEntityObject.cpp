@@ -21,21 +21,6 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-enum EmbeddedCode : OdInt32 {
-  kPolyline2d = 15,
-  kPolyline3d = 16,
-  kArc = 17,
-  kCircle = 18,
-  kLine = 19,
-  kPoint = 27,
-  kEllipse = 35,
-  kSpline = 36,
-  kRegion = 37,
-  kSolid = 38,
-  kBody = 39,
-  kLightweightPolyline = 77,
-  kHelix = 501,
-};
 // Coordinates beyond this are damage, not geometry.
 constexpr double kLargestCoordinate = 1e100;
 
@@ -52,7 +37,7 @@ OdGeVector3d vector(OdDbDwgFiler& in) { return point(in) - OdGePoint3d::kOrigin;
 
 OdDbEntityPtr entityFromFields(OdInt32 code, OdDbDwgFiler& in) {
   switch (code) {
-    case kArc: {
+    case kEmbeddedArc: {
       OdDbArcPtr arc = OdDbArc::createObject();
       arc->setCenterPoint(point(in));
       arc->setRadiusValue(real(in));
@@ -61,26 +46,26 @@ OdDbEntityPtr entityFromFields(OdInt32 code, OdDbDwgFiler& in) {
       arc->setEndAngleValue(real(in));
       return OdDbEntityPtr(arc.get());
     }
-    case kCircle: {
+    case kEmbeddedCircle: {
       OdDbCirclePtr circle = OdDbCircle::createObject();
       circle->setCenterPoint(point(in));
       circle->setRadiusValue(real(in));
       circle->setNormalValue(vector(in));
       return OdDbEntityPtr(circle.get());
     }
-    case kLine: {
+    case kEmbeddedLine: {
       OdDbLinePtr line = OdDbLine::createObject();
       line->setStartPointValue(point(in));
       line->setEndPointValue(point(in));
       line->setNormalValue(vector(in));
       return OdDbEntityPtr(line.get());
     }
-    case kPoint: {
+    case kEmbeddedPoint: {
       OdDbPointPtr dot = OdDbPoint::createObject();
       dot->setPosition(point(in));
       return OdDbEntityPtr(dot.get());
     }
-    case kEllipse: {
+    case kEmbeddedEllipse: {
       OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
       const OdGePoint3d center = point(in);
       const OdGeVector3d normal = vector(in);
@@ -90,18 +75,18 @@ OdDbEntityPtr entityFromFields(OdInt32 code, OdDbDwgFiler& in) {
       ellipse->setDefinition(center, normal, major, ratio, start, real(in));
       return OdDbEntityPtr(ellipse.get());
     }
-    case kSpline: {
+    case kEmbeddedSpline: {
       OdDbSplinePtr spline = OdDbSpline::createObject();
       if (spline->readDwgSplineData(&in) != eOk || spline->nurbsCurve().isEmpty())
         return OdDbEntityPtr();
       return OdDbEntityPtr(spline.get());
     }
-    case kLightweightPolyline: {
+    case kEmbeddedLightweightPolyline: {
       OdDbPolylinePtr polyline = OdDbPolyline::createObject();
       OdDbPolylineImpl::getImpl(polyline.get())->readDwgData(&in, false, polyline.get());
       return OdDbEntityPtr(polyline.get());
     }
-    case kHelix: {
+    case kEmbeddedHelix: {
       OdDbHelixPtr helix = OdDbHelix::createObject();
       static_cast<OdDbHelixImpl*>(OdDbObjectImpl::getImpl(helix.get()))->readHelixDwg(&in);
       return OdDbEntityPtr(helix.get());
@@ -116,9 +101,9 @@ OdDbEntityPtr entityFromModel(OdInt32 code, const OdModelerGeometryPtr& model) {
   std::vector<OdUInt8> bytes;
   if (model.isNull() || !odModelerBytes(model.get(), 0, 1, bytes)) return OdDbEntityPtr();
   OdDbEntityPtr entity;
-  if (code == kRegion)
+  if (code == kEmbeddedRegion)
     entity = OdDbRegion::createObject();
-  else if (code == kSolid)
+  else if (code == kEmbeddedSolid)
     entity = OdDb3dSolid::createObject();
   else
     entity = OdDbBody::createObject();
@@ -129,10 +114,10 @@ OdDbEntityPtr entityFromModel(OdInt32 code, const OdModelerGeometryPtr& model) {
 }  // namespace
 
 OdDbEntityPtr odEmbeddedEntityObject(const OdDbEmbeddedEntity& record, int dwgVersion) {
-  if (record.typeCode == kPolyline2d || record.typeCode == kPolyline3d)
+  if (record.typeCode == kEmbeddedPolyline2d || record.typeCode == kEmbeddedPolyline3d)
     return record.modeler.isNull() ? OdDbEntityPtr()
                                    : odEntityFromModelerWire(record.modeler.get(), record.typeCode);
-  if (record.typeCode >= kRegion && record.typeCode <= kBody)
+  if (record.typeCode >= kEmbeddedRegion && record.typeCode <= kEmbeddedBody)
     return entityFromModel(record.typeCode, record.modeler);
   if (OdDbEmbeddedEntity::travelsAsModel(record.typeCode) || record.fieldBytes.empty())
     return OdDbEntityPtr();
