@@ -24,6 +24,13 @@ class OdDbExtrudedSurface : public OdDbSurface {
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
 
+  // The profile moved along the vector (OdModelerSweptBodies.h), or the model the stream
+  // holds; then the construction is kept: the profile's stored form, the vector, a copy of the
+  // options, the identity transform. The modeler's answer when it is not 0, nothing kept.
+  OdResult createExtrudedSurface(const OdDbEntity* sweepEntity, const OdGeVector3d& sweepVector,
+                                 const OdDbSweepOptions& sweepOptions,
+                                 OdStreamBuf* modelerData = nullptr);
+
   // What it was made with, as read.
   const OdDbExtrudedSurfaceImpl& construction() const {
     assertReadEnabled();

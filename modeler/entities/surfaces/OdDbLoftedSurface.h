@@ -26,6 +26,14 @@ class OdDbLoftedSurface : public OdDbSurface {
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
 
+  // Ruled through the cross sections (no guides, no path: 3 otherwise), or the model the
+  // stream holds; then the stored forms of the sections, guides and path, a copy of the
+  // options, the identity transform and solid off are kept.
+  OdResult createLoftedSurface(const std::vector<const OdDbEntity*>& crossSections,
+                               const std::vector<const OdDbEntity*>& guides,
+                               const OdDbEntity* pathEntity, const OdDbLoftOptions& loftOptions,
+                               OdStreamBuf* modelerData = nullptr);
+
   // What it was made with, as read.
   const OdDbLoftedSurfaceImpl& construction() const {
     assertReadEnabled();

@@ -30,6 +30,14 @@ class OdDbRevolvedSurface : public OdDbSurface {
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
 
+  // The profile turned about the axis, or the model the stream holds; throws OdError 5 for a
+  // missing profile or a zero axis. Then the construction is kept, the transform the identity,
+  // the draft distances 0 and solid off.
+  OdResult createRevolvedSurface(const OdDbEntity* revolveEntity, const OdGePoint3d& axisPoint,
+                                 const OdGeVector3d& axisVector, double revolveAngle,
+                                 double startAngle, const OdDbRevolveOptions& revolveOptions,
+                                 OdStreamBuf* modelerData = nullptr);
+
   // What it was made with, as read.
   const OdDbRevolvedSurfaceImpl& construction() const {
     assertReadEnabled();

@@ -2,6 +2,7 @@
 // pair of isoline counts; the base of every surface kind.
 #pragma once
 
+#include <functional>
 #include "db/core/entity/OdDbEntity.h"
 #include "gi/materials/OdGiMapper.h"
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
@@ -52,6 +53,13 @@ class OdDbSurface : public OdDbEntity {
 
  protected:
   explicit OdDbSurface(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  // The model a creation operation gives the surface (OdDbSurfaceCreation.cpp): read from the
+  // stream when one is given, else made by `build`; the result of either, the surface's model
+  // unchanged unless it is 0.
+  OdResult setCreatedModel(OdStreamBuf* data,
+                           const std::function<OdResult(OdModelerGeometryPtr&)>& build);
+  // The DWG version new source records are written at: the drawing's, else the current one.
+  int sourceRecordVersion() const;
   OdDbSurfaceImpl* surfaceImpl() const {
     return static_cast<OdDbSurfaceImpl*>(OdDbObjectImpl::getImpl(this));
   }

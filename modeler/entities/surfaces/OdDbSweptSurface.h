@@ -25,6 +25,12 @@ class OdDbSweptSurface : public OdDbSurface {
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
 
+  // The profile carried along the path, or the model the stream holds; then the stored forms
+  // of both, a copy of the options and identity transforms are kept.
+  OdResult createSweptSurface(const OdDbEntity* sweepEntity, const OdDbEntity* pathEntity,
+                              const OdDbSweepOptions& sweepOptions,
+                              OdStreamBuf* modelerData = nullptr);
+
   // What it was made with, as read.
   const OdDbSweptSurfaceImpl& construction() const {
     assertReadEnabled();
