@@ -16,24 +16,29 @@
 #include "db/entities/curves/OdDbLine.h"
 #include "db/entities/curves/OdDbPoint.h"
 #include "db/entities/curves/OdDbSpline.h"
+#include "db/entities/hatches/OdDbHatch.h"
 #include "db/entities/sections/OdDbSection.h"
+#include "db/entities/sections/OdDbSectionSettings.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbBody.h"
 #include "modeler/entities/OdDbEmbeddedASMEntPropsPE.h"
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
-#include "modeler/entities/surfaces/OdDbPlaneSurface.h"
 #include "modeler/entities/OdDbRegion.h"
-#include "modeler/entities/surfaces/OdDbSurface.h"
 #include "modeler/entities/OdModelerGeometryExplode.h"
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
 #include "modeler/entities/OdModelerInitInfo.h"
+#include "modeler/entities/surfaces/OdDbExtrudedSurface.h"
+#include "modeler/entities/surfaces/OdDbPlaneSurface.h"
+#include "modeler/entities/surfaces/OdDbSurface.h"
 #include "modeler/model/records/AcisAttributes.h"
 #include "modeler/model/topology/AcisTopology.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeLineSeg3d.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
+#include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/RecordingGeometry.h"
@@ -502,6 +507,64 @@ TEST_F(SolidOperationsTest, ASectionWithoutPlaneOperationsGivesItsAnswersAndTheS
   ASSERT_EQ(context.boundaries.size(), 4u);
   for (const OdRxObjectPtr& piece : context.boundaries)
     EXPECT_TRUE(piece->isKindOf(OdDbLine::desc()));
+}
+
+TEST_F(SolidOperationsTest, CollectedRegionsGetFillHatchesInTheirPlanes) {
+  // The six faces of a box of 2 centred on the origin, a disc of radius 1 at z = 2 and a
+  // cylinder's side, which is not planar and gets none.
+  OdDb3dSolidPtr solid = box(2, 2, 2);
+  OdRxObjectPtrArray collected;
+  ASSERT_EQ(solid->explode(collected), eOk);
+  ASSERT_EQ(collected.size(), 6u);
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setCenterPoint({0, 0, 2});
+  circle->setRadiusValue(1);
+  OdRxObjectPtrArray rim;
+  rim.push_back(circle);
+  std::vector<OdModelerGeometryPtr> discs;
+  ASSERT_EQ(creator()->createRegionsFromCurves(rim, discs), eOk);
+  OdDbRegionPtr disc = OdDbRegion::createObject();
+  disc->setModelerObject(discs.front());
+  collected.push_back(disc);
+  OdDbExtrudedSurfacePtr side = OdDbExtrudedSurface::createObject();
+  ASSERT_EQ(side->createExtrudedSurface(circle.get(), {0, 0, 3}, OdDbSweepOptions()), eOk);
+  collected.push_back(side);
+
+  OdDbDatabasePtr db = m_host.newDatabase();
+  OdDbSectionSettingsPtr settings = OdDbSectionSettings::createObject();
+  OdDbSectionPtr plane =
+      OdDbSection::createFromVertices({{-5, 3, 0}, {5, 3, 0}}, OdGeVector3d::kZAxis);
+  OdModelerSectionContext context;
+  context.section = plane.get();
+  context.settings = settings.get();
+  context.wanted = 2;
+  context.intersections = collected;
+  ASSERT_EQ(solid->modelerObject()->generateSectionGeometry({&context, solid.get(), nullptr}), eOk);
+  EXPECT_TRUE(context.boundaries.empty());
+  ASSERT_EQ(context.fills.size(), 7u);
+  OdInt32 patternType = 0;
+  OdString patternName;
+  const bool patterned = settings->hatchPattern(context.sectionType, 2, patternType, patternName);
+  for (std::size_t k = 0; k < context.fills.size(); ++k) {
+    SCOPED_TRACE(k);
+    const OdDbHatchPtr hatch = OdDbHatch::cast(context.fills[k].get());
+    ASSERT_FALSE(hatch.isNull());
+    double area = 0;
+    ASSERT_EQ(hatch->area(area), eOk);
+    EXPECT_NEAR(area, k < 6 ? 4.0 : OdaPI, 1e-6);
+    // The hatch lies in its face's plane: through the face's middle, across its normal.
+    OdGeExtents3d extents;
+    ASSERT_EQ(OdDbEntity::cast(collected[k].get())->geometricExtents(extents), eOk);
+    const OdGePoint3d middle = extents.minPoint() + (extents.maxPoint() - extents.minPoint()) / 2;
+    OdGePlane hatchPlane;
+    ASSERT_EQ(hatch->planeOf(hatchPlane), eOk);
+    EXPECT_NEAR(hatchPlane.signedDistanceTo(middle), 0.0, 1e-9);
+    EXPECT_NEAR(std::fabs(hatchPlane.normal().dotProduct(middle.asVector().normal())), 1.0, 1e-9);
+    EXPECT_EQ(hatch->colorIndex(), settings->color(context.sectionType, 2).colorIndex());
+    if (patterned) {
+      EXPECT_EQ(hatch->hatchImpl()->m_patternName.iCompare(patternName), 0);
+    }
+  }
 }
 
 TEST_F(SolidOperationsTest, APlaneSurfaceMadeFromARegionIsTheRegionsFaceAndExplodesBack) {

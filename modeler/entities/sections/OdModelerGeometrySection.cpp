@@ -1,22 +1,27 @@
 // The geometry a section makes of one entity's body. The modeler provides no plane operations
 // (section, slice, split answer 3), so a cut that wants what lies in front of or behind the
 // plane ends with that answer, and one that wants neither only tells which side the body is on.
-// Entities the cut collected become boundaries, and every list takes the section's look.
+// Entities the cut collected become boundaries and fill hatches, and every list takes the
+// section's look.
 #include "db/core/database/OdDbDatabase.h"
+#include "db/entities/hatches/OdDbHatch.h"
 #include "db/entities/sections/OdDbSection.h"
 #include "db/entities/sections/OdDbSectionSettings.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbBody.h"
 #include "modeler/entities/OdDbRegion.h"
-#include "modeler/entities/surfaces/OdDbSurface.h"
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
+#include "modeler/entities/sections/OdModelerSectionFills.h"
+#include "modeler/entities/surfaces/OdDbSurface.h"
 #include "modeler/model/geometry/SurfaceRecord.h"
 #include "modeler/model/topology/AcisTopology.h"
+#include "platform/kernel/OdError.h"
 
 namespace {
 
 // The settings' kinds of geometry.
 constexpr OdUInt32 kSectionBoundary = 1;
+constexpr OdUInt32 kSectionFill = 2;
 constexpr OdUInt32 kSectionBackground = 4;
 constexpr OdUInt32 kSectionForeground = 8;
 // The state of a section that is a plane along its line.
@@ -65,6 +70,28 @@ void applySectionLook(const OdModelerSectionContext& context, OdRxObjectPtrArray
     if (!linetype.isEmpty() && database) entity->setLinetypeByName(linetype);
     entity->setLinetypeScale(settings->linetypeScale(type, OdInt32(kind)));
     entity->setLineweight(settings->lineweight(type, OdInt32(kind)));
+  }
+}
+
+// The settings' pattern for fills: its type and name, then for a pattern of lines its angle and
+// its scale (its spacing for a user-defined one). A pattern the hatch refuses leaves it with the
+// pattern it had.
+void applyFillPattern(const OdModelerSectionContext& context, OdDbHatch& hatch) {
+  const OdDbSectionSettings* settings = context.settings;
+  if (!settings) return;
+  const OdInt32 type = context.sectionType;
+  OdInt32 patternType = 0;
+  OdString name;
+  if (!settings->hatchPattern(type, OdInt32(kSectionFill), patternType, name)) return;
+  try {
+    hatch.assignPattern(OdInt16(patternType), name);
+    if (name.iCompare(u"SOLID") == 0) return;
+    hatch.changePatternAngle(settings->hatchAngle(type, OdInt32(kSectionFill)));
+    if (patternType != 0)
+      hatch.changePatternScale(settings->hatchScale(type, OdInt32(kSectionFill)));
+    else
+      hatch.changePatternSpacing(settings->hatchSpacing(type, OdInt32(kSectionFill)));
+  } catch (const OdError&) {
   }
 }
 
@@ -158,6 +185,16 @@ OdResult OdModelerGeometryNRImpl::generateSectionGeometry(const OdModelerSection
       for (const OdRxObjectPtr& entity : context->intersections)
         appendBoundaryPieces(entity, context->boundaries, 0);
       applySectionLook(*context, context->boundaries, kSectionBoundary, database);
+    }
+    if (!context->intersections.empty() && (context->wanted & kSectionFill)) {
+      const std::size_t before = context->fills.size();
+      for (const OdRxObjectPtr& object : context->intersections)
+        if (const auto* entity = dynamic_cast<const OdDbEntity*>(object.get()))
+          odAppendSectionFills(entity, database, context->fills);
+      for (std::size_t k = before; k < context->fills.size(); ++k)
+        if (auto* hatch = dynamic_cast<OdDbHatch*>(context->fills[k].get()))
+          applyFillPattern(*context, *hatch);
+      applySectionLook(*context, context->fills, kSectionFill, database);
     }
     applySectionLook(*context, context->foreground, kSectionForeground, database);
     if (!request.cut) applySectionLook(*context, context->background, kSectionBackground, database);
