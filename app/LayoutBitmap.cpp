@@ -12,8 +12,9 @@
 
 OdGiRasterImagePtr drawLayoutBitmap(OdGiContextForDbDatabase& context, int width, int height,
                                     OdUInt32 background,
-                                    const std::function<void(OdGsDevice&)>& arrange) {
-  OdGsModulePtr module = OdGsModule::cast(OdRxDynamicLinker::loadModule(u"WinGDI.txv", true));
+                                    const std::function<void(OdGsDevice&)>& arrange,
+                                    const OdChar* moduleName) {
+  OdGsModulePtr module = OdGsModule::cast(OdRxDynamicLinker::loadModule(moduleName, true));
   if (module.isNull()) return OdGiRasterImagePtr();
   OdGsDevicePtr bitmapDevice = module->createBitmapDevice();
   auto* drawing = dynamic_cast<OdGsBaseVectorizeDevice*>(bitmapDevice.get());

@@ -1,6 +1,6 @@
-// The current layout of a drawing drawn through the bitmap device of the module "WinGDI.txv":
-// a picture of its own (24 bits a pixel), not the output picture. Previews take it, as the
-// picture device keeps no pixels to take a snapshot of.
+// The current layout of a drawing drawn through the bitmap device of a device module ("WinGDI.txv"
+// unless another is named): a picture of its own (24 bits a pixel), not the output picture.
+// Previews take it, as the picture device keeps no pixels to take a snapshot of.
 #pragma once
 
 #include <functional>
@@ -15,4 +15,5 @@ class OdGiContextForDbDatabase;
 // cannot be had; a device that could not draw raises OdError with its reason.
 OdGiRasterImagePtr drawLayoutBitmap(OdGiContextForDbDatabase& context, int width, int height,
                                     OdUInt32 background,
-                                    const std::function<void(OdGsDevice&)>& arrange);
+                                    const std::function<void(OdGsDevice&)>& arrange,
+                                    const OdChar* moduleName = u"WinGDI.txv");

@@ -1,5 +1,6 @@
 #include "devices/WinGDIModuleImage.h"
 #include "devices/ExGDIVectorizeViewPDF.h"
+#include "devices/ExGsGDIBitmapVectorizeDeviceImage.h"
 #include "devices/ExGsGDIVectorizeDevicePDF.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -11,3 +12,10 @@ OdSmartPtr<OdGsBaseVectorizeDevice> WinGDIModuleImage::newDeviceObject() {
 OdSmartPtr<OdGsViewImpl> WinGDIModuleImage::newViewObject() {
   return OdSmartPtr<OdGsViewImpl>(OdRxObjectImpl<ExGDIVectorizeViewPDF>::createObject().get());
 }
+
+OdSmartPtr<OdGsBaseVectorizeDevice> WinGDIModuleImage::newBitmapDeviceObject() {
+  return OdSmartPtr<OdGsBaseVectorizeDevice>(
+      OdRxObjectImpl<ExGsGDIBitmapVectorizeDeviceImage>::createObject().get());
+}
+
+OdSmartPtr<OdGsViewImpl> WinGDIModuleImage::newBitmapViewObject() { return newViewObject(); }

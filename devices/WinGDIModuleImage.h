@@ -1,6 +1,6 @@
 // The picture device module "WinGDIIMG": the converter loads it by name and asks it for its
 // device, the screen device that draws into the context given as "WindowHDC1", and the device's
-// views. The bitmap device of the module is not offered: no conversion asks for one.
+// views. Its bitmap device is the same device painting into a bitmap of its own.
 #pragma once
 
 #include "gs/OdGsBaseModule.h"
@@ -12,4 +12,6 @@ class WinGDIModuleImage : public OdGsBaseModule {
  protected:
   OdSmartPtr<OdGsBaseVectorizeDevice> newDeviceObject() override;
   OdSmartPtr<OdGsViewImpl> newViewObject() override;
+  OdSmartPtr<OdGsBaseVectorizeDevice> newBitmapDeviceObject() override;
+  OdSmartPtr<OdGsViewImpl> newBitmapViewObject() override;
 };

@@ -15,6 +15,7 @@
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxVariant.h"
 #include "tests/app/ConverterFixture.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
@@ -31,16 +32,58 @@ std::uint32_t previewRgb(const OdGiRasterImage& image, OdUInt32 x, OdUInt32 y) {
 class BitmapPreviewTest : public kxtest::ConverterFixture {
  protected:
   // The sample's current layout, on a drawing context bound to it, through the bitmap device.
-  OdGiRasterImagePtr drawnThroughBitmapDevice(OdDbDatabase* database) {
+  // With `converterColours`, the device's palette is the converter's colour table, which the
+  // converter draws index colours from.
+  OdGiRasterImagePtr drawnThroughBitmapDevice(OdDbDatabase* database,
+                                              const OdChar* module = u"WinGDI.txv",
+                                              bool converterColours = false) {
     OdStaticRxObject<OdGiContextForDbDatabase> context;
     context.bindDatabase(database, true);
-    OdGiRasterImagePtr picture =
-        drawLayoutBitmap(context, kWidth, kHeight, colorTable[0],
-                         [&](OdGsDevice& device) { converter().zoomToExtents(&device, database); });
+    OdGiRasterImagePtr picture = drawLayoutBitmap(
+        context, kWidth, kHeight, colorTable[0],
+        [&](OdGsDevice& device) {
+          if (converterColours)
+            device.setLogicalPalette(colorTable.data(), static_cast<int>(colorTable.size()));
+          converter().zoomToExtents(&device, database);
+        },
+        module);
     context.bindDatabase(nullptr, false);
     return picture;
   }
+  // How many pixels of the picture differ from the converter's picture, and how many of the
+  // converter's are drawn (not black).
+  static std::pair<int, int> differingAndDrawn(const OdGiRasterImage& picture,
+                                               const kx::gfx::Image& converted) {
+    int drawn = 0, differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const std::uint32_t expected = converted.pixel(x, y) & 0xFFFFFFu;
+        drawn += expected != 0 ? 1 : 0;
+        differing += previewRgb(picture, OdUInt32(x), OdUInt32(y)) != expected ? 1 : 0;
+      }
+    }
+    return {differing, drawn};
+  }
 };
+
+// The picture device's own bitmap device draws a drawing of nested dynamic blocks (by-block
+// colours and layers two levels down) with the picture device's pixels.
+TEST_F(BitmapPreviewTest, ThePictureModulesBitmapDeviceDrawsDynblocksAsThePictureDevice) {
+  KX_SKIP_WITHOUT_CORPUS();
+  const std::string drawing = kxtest::corpusDrawing("2018/Dynblocks.dwg").string();
+  std::string output = dir.str() + "/dynblocks";
+  ASSERT_TRUE(converter().convertFile(drawing, output)) << converter().failureReason();
+  const kx::gfx::Image converted = kx::gfx::loadImage(output);
+  OdDbDatabasePtr database = converter().openDrawing(drawing);
+  ASSERT_FALSE(database.isNull());
+  OdGiRasterImagePtr picture = drawnThroughBitmapDevice(database.get(), u"WinGDIIMG", true);
+  ASSERT_FALSE(picture.isNull());
+  ASSERT_EQ(picture->widthInPixels(), OdUInt32(kWidth));
+  ASSERT_EQ(picture->heightInPixels(), OdUInt32(kHeight));
+  const auto [differing, drawn] = differingAndDrawn(*picture, converted);
+  ASSERT_GT(drawn, 200);
+  EXPECT_EQ(differing, 0) << "of " << drawn << " drawn";
+}
 
 TEST_F(BitmapPreviewTest, TheSampleDrawingComesOutOfTheBitmapDeviceAsTheConverterDrawsIt) {
   std::string output = dir.str() + "/sample";
@@ -52,14 +95,7 @@ TEST_F(BitmapPreviewTest, TheSampleDrawingComesOutOfTheBitmapDeviceAsTheConverte
   ASSERT_FALSE(picture.isNull());
   ASSERT_EQ(picture->widthInPixels(), OdUInt32(kWidth));
   ASSERT_EQ(picture->heightInPixels(), OdUInt32(kHeight));
-  int drawn = 0, differing = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const std::uint32_t expected = converted.pixel(x, y) & 0xFFFFFFu;
-      drawn += expected != 0 ? 1 : 0;
-      differing += previewRgb(*picture, OdUInt32(x), OdUInt32(y)) != expected ? 1 : 0;
-    }
-  }
+  const auto [differing, drawn] = differingAndDrawn(*picture, converted);
   ASSERT_GT(drawn, 500) << "the sample draws walls, furniture and text";
   // Both paint through the same surface painter; the converter's pen rule changes nothing here
   // (no colour is the background's, every pen is one pixel), so they agree pixel for pixel.

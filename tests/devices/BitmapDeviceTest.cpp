@@ -4,9 +4,11 @@
 #include <algorithm>
 #include "DeviceTestEnvironment.h"
 #include "devices/ExDIBDrawingRoutines.h"
+#include "devices/ExGsGDIBitmapVectorizeDeviceImage.h"
 #include "devices/ExGsGDIVectorizeDevice.h"
 #include "devices/GsDIBSection.h"
 #include "devices/WinGDIModule.h"
+#include "devices/WinGDIModuleImage.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/simplifier/OdGiShellData.h"
 #include "gs/OdGsBaseModule.h"
@@ -17,6 +19,7 @@ namespace {
 
 const OdStaticModuleEntry kBitmapModules[] = {
     ODRX_STATIC_MODULE_ENTRY("WinGDI.txv", WinGDIModule),
+    ODRX_STATIC_MODULE_ENTRY("WinGDIIMG", WinGDIModuleImage),
     ODRX_END_STATIC_MODULE_MAP(),
 };
 
@@ -157,6 +160,54 @@ TEST_F(BitmapDeviceTest, TheModuleMakesBitmapDevicesWhosePictureIsTheirRasterIma
   EXPECT_EQ(image->paletteColor(1), 0x0000FFu);
   props->putAt(u"BitPerPixel", OdRxVariantValue(OdInt32(16)));
   EXPECT_FALSE(bitmapDevice().win32().paletteBased());
+}
+
+// The picture module's bitmap device: the picture device's properties and two of its own, a
+// bitmap of the device's size, and no converter needed to draw.
+TEST_F(BitmapDeviceTest, ThePictureModulesBitmapDeviceDrawsItselfIntoItsRasterImage) {
+  OdGsModulePtr module = OdGsModule::cast(odrxLoadModule(WinGDIModuleImage::staticName()).get());
+  ASSERT_FALSE(module.isNull());
+  OdGsDevicePtr device = module->createBitmapDevice();
+  OdGsDevicePtr another = module->createBitmapDevice();
+  auto* bitmap = dynamic_cast<ExGsGDIBitmapVectorizeDeviceImage*>(device.get());
+  ASSERT_NE(bitmap, nullptr);
+  ASSERT_NE(device.get(), another.get());
+  OdRxDictionaryPtr props(device->properties());
+  EXPECT_TRUE(props->has(u"WindowHDC1"));
+  EXPECT_FALSE(props->has(u"WindowHDC"));
+  EXPECT_EQ(OdRxVariantValue(props->getAt(u"BitPerPixel"))->getInt32(), 0) << "no bitmap yet";
+  OdGiRasterImagePtr image =
+      OdGiRasterImage::cast(OdRxVariantValue(props->getAt(u"RasterImage"))->getRxObjectPtr().get());
+  ASSERT_FALSE(image.isNull());
+  props->putAt(u"RasterImage", OdRxVariantValue(static_cast<OdRxObject*>(image.get())));
+  EXPECT_THROW(
+      props->putAt(u"RasterImage", OdRxVariantValue(static_cast<OdRxObject*>(props.get()))),
+      OdError_NotThatKindOfClass);
+
+  device->setUserGiContext(&m_drawing.context);
+  OdGsViewPtr view = device->createView();
+  device->addView(view.get());
+  placeAsTheConverterDoes(*device, static_cast<ExGDIVectorizeViewPDF&>(*view));
+  view->add(&entity(1,
+                    [](OdGiWorldDraw& wd) {
+                      const OdGePoint3d line[2] = {{-5, 0, 0}, {5, 0, 0}};
+                      wd.worldGeometry().drawPolyline(2, line);
+                    }),
+            nullptr);
+  device->update();
+  ASSERT_EQ(bitmap->lastUpdateError(), "");
+  EXPECT_EQ(image->widthInPixels(), 200u);
+  EXPECT_EQ(image->heightInPixels(), 100u);
+  EXPECT_EQ(rgbAt(*image, 100, 50), 0xFF0000u) << "the red line across the middle";
+  EXPECT_EQ(rgbAt(*image, 5, 5), 0xFFFFFFu);
+  EXPECT_GT(bitmap->routines().primitivesDrawn(), 0u);
+
+  props->putAt(u"BitPerPixel", OdRxVariantValue(OdInt32(8)));
+  EXPECT_TRUE(bitmap->win32().paletteBased());
+  for (OdInt32 depth : {16, 24, 32}) {
+    props->putAt(u"BitPerPixel", OdRxVariantValue(depth));
+    EXPECT_FALSE(bitmap->win32().paletteBased()) << depth;
+  }
 }
 
 TEST_F(BitmapDeviceTest, TheScreenDeviceHasEveryGdiSettingAndNeedsAContext) {
