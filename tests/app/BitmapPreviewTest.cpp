@@ -1,15 +1,22 @@
-// The bitmap device of "WinGDI.txv" on a whole drawing: the sample drawing drawn through it
-// comes out as the converter's picture of it, and a preview of a picture device's view is that
-// drawing again, not an empty snapshot.
+// The bitmap devices on whole drawings: the sample drawing drawn through "WinGDI.txv"'s and
+// Dynblocks through "WinGDIIMG"'s come out as the converter's pictures of them, a preview of a
+// picture device's view is that drawing again, not an empty snapshot, and a preview of a sheet
+// keeps a viewport inside its clip outline.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include "app/KestrixApp.h"
 #include "app/LayoutBitmap.h"
 #include "app/ThumbnailDevice.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
+#include "db/entities/curves/OdDbCircle.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/graphics/OdDbLayoutPalette.h"
 #include "db/graphics/OdGsLayoutSetup.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/viewports/OdDbViewport.h"
 #include "gs/OdGsBaseModule.h"
 #include "platform/gfx/Image.h"
 #include "platform/kernel/OdRxDictionary.h"
@@ -135,6 +142,96 @@ TEST_F(BitmapPreviewTest, APreviewOfThePictureDevicesViewShowsTheDrawing) {
   device.release();
   screen.release();
   context.bindDatabase(nullptr, false);
+}
+
+// A sheet whose one viewport onto a field of red lines is clipped by a green circle: the
+// layout's preview shows the red only inside the circle, not in the corners of the viewport's
+// rectangle.
+TEST_F(BitmapPreviewTest, AClippedViewportsPreviewIsClippedToItsOutline) {
+  OdDbDatabasePtr database = converter().services.newDatabase(true, 1);
+  const auto addLine = [](OdDbBlockTableRecord* block, OdGePoint3d from, OdGePoint3d to,
+                          OdInt16 colour) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPointValue(from);
+    line->setEndPointValue(to);
+    block->appendOdDbEntity(line.get());
+    line->setColorIndex(colour);
+  };
+  {
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecordPtr(database->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+    for (int y = 0; y <= 100; ++y)
+      addLine(model.get(), OdGePoint3d(-1000, y, 0), OdGePoint3d(1000, y, 0), 1);
+  }
+  database->setTILEMODE(false);
+  OdDbBlockTableRecordPtr paper =
+      OdDbBlockTableRecordPtr(database->idOfPaperSpaceBlock().openObject(OdDb::kForWrite));
+  const auto addViewport = [&](double x, double y, double w, double h) {
+    OdDbViewportPtr viewport = OdDbViewport::createObject();
+    viewport->setCenterPoint(OdGePoint3d(x, y, 0));
+    viewport->setWidth(w);
+    viewport->setHeight(h);
+    viewport->setViewCenter(OdGePoint2d(50, 50));
+    viewport->setViewHeight(h);
+    viewport->setOn(true);
+    paper->appendOdDbEntity(viewport.get());
+    viewport->setColorIndex(5);
+    return viewport;
+  };
+  addViewport(50, 40, 100, 80);  // the sheet itself
+  OdDbViewportPtr clipped = addViewport(50, 40, 60, 60);
+  OdDbCirclePtr outline = OdDbCircle::createObject();
+  outline->setCenterPoint(OdGePoint3d(50, 40, 0));
+  outline->setRadiusValue(20);
+  paper->appendOdDbEntity(outline.get());
+  outline->setColorIndex(3);
+  clipped->setClipEntity(outline->selfId());
+  ASSERT_TRUE(clipped->isNonRectClipOn());
+  // The sheet's edges, so that the zoom takes in the viewport's whole rectangle.
+  addLine(paper.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(100, 0, 0), 7);
+  addLine(paper.get(), OdGePoint3d(0, 80, 0), OdGePoint3d(100, 80, 0), 7);
+  clipped.release();
+  outline.release();
+  paper.release();
+
+  constexpr int kSide = 300;
+  converter().setOutputFormat(2, 3, 100, 0, 0, 1, kSide, kSide);  // the zoom's picture size
+  // The previews' module, and the picture module's own bitmap device.
+  for (const OdChar* module : {u"WinGDI.txv", u"WinGDIIMG"}) {
+    SCOPED_TRACE(OdString(module).toUtf8());
+    OdStaticRxObject<OdGiContextForDbDatabase> context;
+    context.bindDatabase(database.get(), true);
+    OdGiRasterImagePtr preview = drawLayoutBitmap(
+        context, kSide, kSide, colorTable[0],
+        [&](OdGsDevice& device) { converter().zoomToExtents(&device, database.get()); }, module);
+    context.bindDatabase(nullptr, false);
+    ASSERT_FALSE(preview.isNull());
+    ASSERT_EQ(preview->widthInPixels(), OdUInt32(kSide));
+    ASSERT_EQ(preview->heightInPixels(), OdUInt32(kSide));
+
+    // The circle's centre and radius in pixels, from its green outline.
+    int left = kSide, right = -1, top = kSide, bottom = -1, red = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x)
+        if (previewRgb(*preview, OdUInt32(x), OdUInt32(y)) == 0x00FF00u) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GT(right - left, 50) << "the circle is drawn";
+    const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
+    const double radius = (right - left) / 2.0;
+    EXPECT_NEAR(bottom - top, right - left, 2);
+    int outside = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x)
+        if (previewRgb(*preview, OdUInt32(x), OdUInt32(y)) == 0xFF0000u) {
+          ++red;
+          outside += std::hypot(x - cx, y - cy) > radius + 1.5 ? 1 : 0;
+        }
+    // A red line every model unit, some three pixels apart: a third of the circle's area.
+    EXPECT_GT(red, int(0.6 * radius * radius)) << "the model shows inside the circle";
+    EXPECT_EQ(outside, 0) << "of " << red << " red pixels";
+  }
 }
 
 }  // namespace
