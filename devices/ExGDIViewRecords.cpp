@@ -35,11 +35,14 @@ void RecTTFTextBeginPDF::playInto(OdGiConveyorGeometry&, OdGiConveyorContext&) c
   auto* firstJumper = dynamic_cast<RecTTFTextJumper*>(next());
   // A list not made by the recorder is played as it stands.
   if (!firstJumper || !m_afterBox || !m_endOfText) return;
-  const double pixels = (target().recordWorldToDevice() * m_height).length();
-  if (pixels < 1.0 && !target().recordPlotGenerating())
+  if (showsBox(target().recordWorldToDevice() * m_height))
     m_afterBox->arm(m_endOfText->next());
   else
     firstJumper->arm(m_afterBox->next());
+}
+
+bool RecTTFTextBeginPDF::showsBox(const OdGeVector3d& deviceHeight) const {
+  return deviceHeight.length() < 1.0 && !target().recordPlotGenerating();
 }
 
 void RecTTFTextDc::playInto(OdGiConveyorGeometry&, OdGiConveyorContext&) const {
@@ -79,12 +82,12 @@ void ExGDIViewRecorder::textInDeviceSpace(const OdGePoint3d& position, const OdS
   append(new exgdi::RecTTFTextDc(m_target, position, text, raw, style, u, v, extents));
 }
 
-exgdi::RecTTFTextBeginPDF* ExGDIViewRecorder::beginText(const OdGeVector3d& heightVector,
+exgdi::RecTTFTextBeginPDF* ExGDIViewRecorder::beginText(exgdi::RecTTFTextBeginPDF* begin,
                                                         std::span<const OdGePoint3d> box) {
+  std::unique_ptr<exgdi::RecTTFTextBeginPDF> owned(begin);
   auto* geometry = dynamic_cast<OdGiConveyorGeometry*>(&m_metafiler);
   if (!geometry) throw OdError(eNotThatKindOfClass);
-  auto* begin = new exgdi::RecTTFTextBeginPDF(m_target, heightVector);
-  append(begin);
+  append(owned.release());
   append(new exgdi::RecTTFTextJumper);
   if (!box.empty()) geometry->drawPolygon(OdInt32(box.size()), box.data());
   auto* afterBox = new exgdi::RecTTFTextJumper;

@@ -83,13 +83,17 @@ class RecTTFTextJumper final : public OdGiGeometryMetafile::Record {
 
 // Chooses, at every playback, between the text's box (text under one pixel high, not plotting)
 // and the text itself, by pointing one of the two jumpers past the other part.
-class RecTTFTextBeginPDF final : public ViewRecord {
+class RecTTFTextBeginPDF : public ViewRecord {
  public:
   RecTTFTextBeginPDF(ExGDIViewRecordTarget& target, const OdGeVector3d& height)
       : ViewRecord(target), m_height(height) {}
   void playInto(OdGiConveyorGeometry&, OdGiConveyorContext&) const override;
   void setAfterBox(RecTTFTextJumper* jumper) { m_afterBox = jumper; }
   void setEndOfText(Record* record) { m_endOfText = record; }
+
+ protected:
+  // Whether the text shows as its box, its height vector in device space given.
+  virtual bool showsBox(const OdGeVector3d& deviceHeight) const;
 
  private:
   OdGeVector3d m_height;
@@ -144,18 +148,22 @@ class ExGDIViewRecorder {
   template <class DrawText>
   void trueTypeText(const OdGeVector3d& heightVector, std::span<const OdGePoint3d> box,
                     DrawText&& drawText) {
-    exgdi::RecTTFTextBeginPDF* begin = beginText(heightVector, box);
+    exgdi::RecTTFTextBeginPDF* begin =
+        beginText(new exgdi::RecTTFTextBeginPDF(m_target, heightVector), box);
     drawText();
     endText(begin);
   }
 
- private:
-  exgdi::RecTTFTextBeginPDF* beginText(const OdGeVector3d& heightVector,
+ protected:
+  // Records `begin` (taken), the first jumper, the box and the second jumper.
+  exgdi::RecTTFTextBeginPDF* beginText(exgdi::RecTTFTextBeginPDF* begin,
                                        std::span<const OdGePoint3d> box);
   void endText(exgdi::RecTTFTextBeginPDF* begin);
   // Takes the record; fails when nothing is recording.
   void append(OdGiGeometryMetafile::Record* record);
+  OdGiMetafiler& metafiler() const { return m_metafiler; }
 
+ private:
   ExGDIViewRecordTarget& m_target;
   OdGiMetafiler& m_metafiler;
   OdGiGeometryMetafile::Record* m_afterBox = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "RecordingConverter.h"
+#include "devices/ExGDITxvViewRecords.h"
 #include "devices/ExGDIViewRecords.h"
 #include "devices/ExGiGDIGeometryPDF.h"
 #include "gi/OdGiModule.h"
@@ -38,7 +39,8 @@ class SpyOutput : public ExGiGDIGeometryPDF {
   }
 };
 
-class FakeView : public ExGDIViewRecordTarget {
+template <class Target>
+class FakeViewOf : public Target {
  public:
   SpyOutput output;
   bool highlighted = false;
@@ -57,6 +59,37 @@ class FakeView : public ExGDIViewRecordTarget {
   }
   bool recordPlotGenerating() const override { return plotting; }
 };
+using FakeView = FakeViewOf<ExGDIViewRecordTarget>;
+
+// The bitmap module's view: what its own records asked of it, one line a call.
+class FakeTxvView : public FakeViewOf<ExGDITxvRecordTarget> {
+ public:
+  std::vector<std::string> calls;
+  int passKind = 0;
+  double pixelsPerUnit = 1.0;
+  bool overrideActive = false;
+  double minTextSize = 5.0;
+
+  void moveLinetypeRedirection(bool takeOut) override {
+    calls.push_back(takeOut ? "linetyper out" : "linetyper in");
+  }
+  int recordPassKind() const override { return passKind; }
+  void setRecordSelectionMarker(OdInt32 marker, bool applyTraits) override {
+    calls.push_back("marker " + std::to_string(marker) + (applyTraits ? " traits" : ""));
+  }
+  double recordPixelsPerUnit() const override { return pixelsPerUnit; }
+  bool recordLineweightOverrideActive() const override { return overrideActive; }
+  void beginRecordLineweightOverride(const LineweightOverride& record) override {
+    calls.push_back("begin " + std::to_string(record.flags) + " " +
+                    RecordingConverter::number(record.scale) + " " +
+                    std::to_string(record.endStyle) + std::to_string(record.joinStyle));
+  }
+  void endRecordLineweightOverride() override { calls.push_back("end"); }
+  double recordMinTextSize() const override { return minTextSize; }
+  void playCachedText(const OdTtfPreparedText& text) override {
+    calls.push_back("cached " + std::to_string(text.codes.size()));
+  }
+};
 
 class ViewRecordsTest : public ::testing::Test {
  protected:
@@ -69,6 +102,8 @@ class ViewRecordsTest : public ::testing::Test {
     metafiler().startMetafile(m_metafile.get());
     m_view.output.setConverter(&m_converter);
     m_view.output.attachConveyorContext(&m_context);
+    m_txv.output.setConverter(&m_converter);
+    m_txv.output.attachConveyorContext(&m_context);
   }
   void TearDown() override {
     m_metafilerPtr.release();
@@ -87,6 +122,12 @@ class ViewRecordsTest : public ::testing::Test {
     m_metafile->playAll(m_view.output, m_context);
     return m_converter.calls;
   }
+  // Plays every record into the bitmap module's view and answers what it was asked.
+  std::vector<std::string> playTxv() {
+    m_txv.calls.clear();
+    m_metafile->playAll(m_txv.output, m_context);
+    return m_txv.calls;
+  }
   std::vector<const OdGiGeometryMetafile::Record*> records() const {
     std::vector<const OdGiGeometryMetafile::Record*> out;
     for (auto* r = m_metafile->firstRecord(); r; r = r->next()) out.push_back(r);
@@ -97,6 +138,7 @@ class ViewRecordsTest : public ::testing::Test {
   KxTraitsConveyorContext m_context;
   RecordingConverter m_converter;
   FakeView m_view;
+  FakeTxvView m_txv;
   OdGiMetafilerPtr m_metafilerPtr;
   OdGiGeometryMetafilePtr m_metafile;
 };
@@ -197,6 +239,87 @@ TEST_F(ViewRecordsTest, RecordingWithoutAMetafileFails) {
   EXPECT_THROW(recorder.highlight(true), OdError);
   const OdGePoint3d box[1] = {{0, 0, 0}};
   EXPECT_THROW(recorder.trueTypeText(OdGeVector3d(0, 1, 0), box, [] {}), OdError);
+}
+
+// The bitmap module's view boxes text below its "MinTTFTextSize" on screen, not below a pixel.
+TEST_F(ViewRecordsTest, TheModulesSmallTextIsBoxedBelowTheMinimumTextSize) {
+  const OdGePoint3d box[4] = {{0, 0, 0}, {4, 0, 0}, {4, 1, 0}, {0, 1, 0}};
+  const OdGePoint3d stroke[2] = {{1, 0.5, 0}, {3, 0.5, 0}};
+  ExGDITxvViewRecorder recorder(m_txv, metafiler());
+  recorder.boxedTrueTypeText(OdGeVector3d(0, 1, 0), box,
+                             [&] { metafiler().drawPolyline(2, stroke); });
+  finish();
+  const auto playAt = [&](double scale) {
+    m_txv.scale = scale;
+    m_converter.calls.clear();
+    m_metafile->playAll(m_txv.output, m_context);
+    EXPECT_EQ(m_converter.calls.size(), 1u) << scale;
+    return m_converter.calls.empty() ? std::string() : m_converter.calls[0].substr(0, 10);
+  };
+  EXPECT_EQ(playAt(4.9), "polyline 5") << "4.9 pixels high: the box";
+  EXPECT_EQ(playAt(6.0), "polyline 2") << "6 pixels: the text";
+  EXPECT_EQ(playAt(4.9), "polyline 5") << "chosen again at each playback";
+  m_txv.plotting = true;
+  EXPECT_EQ(playAt(4.9), "polyline 2") << "a plot draws the text itself";
+}
+
+TEST_F(ViewRecordsTest, TheModulesRecordsActOnTheViewThatPlaysThem) {
+  using Override = ExGDITxvRecordTarget::LineweightOverride;
+  ExGDITxvViewRecorder recorder(m_txv, metafiler());
+  recorder.lineTyper(true);
+  recorder.lineTyper(false);
+  recorder.selectionMarker(7);
+  // Recorded at 2 pixels a unit: a scale of 4 is kept as 2 a pixel.
+  m_txv.pixelsPerUnit = 2.0;
+  Override scaled;
+  scaled.flags = Override::kScaleGiven;
+  scaled.scale = scaled.pixelScale = 4.0;
+  recorder.lineweightOverride(scaled);
+  Override styles;
+  styles.flags = Override::kStylesGiven;
+  styles.endStyle = 0;
+  styles.joinStyle = 1;
+  recorder.lineweightOverride(styles);
+  recorder.lineweightOverride(Override());
+  OdTtfPreparedText text;
+  text.key.fontId = 3;
+  text.codes = {65, 66};
+  recorder.cachedText(text);
+  recorder.cachedText(OdTtfPreparedText());  // no font: nothing to play
+  text.codes.clear();
+  recorder.cachedText(text);  // no codes
+  finish();
+  const auto* stored = dynamic_cast<const exgdi::RecLineweightOverride*>(records()[3]);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->stored().scale, 2.0);
+
+  // Played at 4 pixels a unit the scale asks for 8; a pass that neither displays nor selects
+  // leaves the marker; an active override is ended before each override record.
+  struct Case {
+    int passKind;
+    bool overrideActive;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {0,
+       false,
+       {"linetyper out", "linetyper in", "marker 7 traits", "begin 1 8 22", "begin 2 1 01",
+        "cached 2"}},
+      {1,
+       false,
+       {"linetyper out", "linetyper in", "marker 7", "begin 1 8 22", "begin 2 1 01", "cached 2"}},
+      {2,
+       true,
+       {"linetyper out", "linetyper in", "end", "begin 1 8 22", "end", "begin 2 1 01", "end",
+        "cached 2"}},
+  };
+  m_txv.pixelsPerUnit = 4.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.passKind);
+    m_txv.passKind = c.passKind;
+    m_txv.overrideActive = c.overrideActive;
+    EXPECT_EQ(playTxv(), c.expected);
+  }
 }
 
 }  // namespace
