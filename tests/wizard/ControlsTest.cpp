@@ -78,6 +78,155 @@ TEST(ControlsTest, LinksOpenTheirTargets) {
   EXPECT_EQ(chosen.count(), 1);
 }
 
+// A label drawn as it shows: its pixels, one per device pixel.
+QImage drawnLabel(LinkLabel& label) {
+  QImage image = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(image.size(), label.size());
+  return image;
+}
+
+// A label whose text is drawn without smoothing, in a large bold face: its pixels are the text
+// colour or the background, nothing between.
+void useCrispFace(LinkLabel& label) {
+  QFont face = label.font();
+  face.setPixelSize(20);
+  face.setBold(true);
+  face.setStyleStrategy(QFont::NoAntialias);
+  label.setFont(face);
+}
+
+TEST(ControlsTest, LabelGradientRunsInAtMostAHundredBandsWithEightFractionalBits) {
+  // Black to red: n = min(100, width) bands, the red stepped by 255 × 256 / n.
+  const struct {
+    int width;
+    std::size_t bands;
+    int bandWidth;
+    std::vector<std::pair<int, int>> bandReds;  // band index, its red
+  } cases[] = {
+      {200, 100, 2, {{0, 0}, {1, 2}, {50, 127}, {99, 252}}},  // step 652
+      {50, 50, 1, {{0, 0}, {1, 5}, {49, 249}}},               // step 1305
+      {250, 100, 2, {{99, 252}}},                             // the last band 52 wide
+      {1, 1, 1, {{0, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    const QRect area(0, 0, c.width, 10);
+    const auto bands = labelGradientBands(area, Qt::black, Qt::red);
+    ASSERT_EQ(bands.size(), c.bands);
+    EXPECT_EQ(bands.front().left, 0);
+    EXPECT_EQ(bands.back().right, c.width);
+    EXPECT_EQ(bands.front().right, c.bandWidth);
+    for (auto [index, red] : c.bandReds) EXPECT_EQ(bands[index].colour, QColor(red, 0, 0)) << index;
+  }
+  // A falling channel steps down with the same truncation: (0 - 255) × 256 / 100 = -652.
+  const auto falling = labelGradientBands(QRect(0, 0, 100, 4), Qt::white, Qt::black);
+  EXPECT_EQ(falling[1].colour, QColor(252, 252, 252));
+
+  // The drawn label shows the bands column by column, edge to edge.
+  LinkLabel label{QString()};
+  label.resize(200, 20);
+  label.setBackground(Qt::black, Qt::red, true);
+  const QImage image = drawnLabel(label);
+  const auto bands = labelGradientBands(label.contentsRect(), Qt::black, Qt::red);
+  for (const GradientBand& band : bands)
+    for (int x = band.left; x < band.right; ++x) {
+      ASSERT_EQ(image.pixelColor(x, 0), band.colour) << x;
+      ASSERT_EQ(image.pixelColor(x, 19), band.colour) << x;
+    }
+}
+
+TEST(ControlsTest, RaisedTextIsDrawnAgainInTheShadowColourOnePixelOff) {
+  const QColor background(0, 0, 128), text(255, 255, 0), shadow(0, 255, 255);
+  const auto draw = [&](bool raised, bool downRight) {
+    LinkLabel label(QStringLiteral("HI"));
+    label.resize(60, 30);
+    useCrispFace(label);
+    label.setBackground(background).setTextColour(text).setShadowColour(shadow);
+    label.setRaisedText(raised, downRight);
+    return drawnLabel(label);
+  };
+  const QImage plain = draw(false, false);
+  int textPixels = 0;
+  for (int y = 0; y < plain.height(); ++y)
+    for (int x = 0; x < plain.width(); ++x) {
+      const QColor c = plain.pixelColor(x, y);
+      ASSERT_TRUE(c == text || c == background) << x << "," << y;
+      textPixels += c == text ? 1 : 0;
+    }
+  ASSERT_GT(textPixels, 40);
+  for (const bool downRight : {true, false}) {
+    SCOPED_TRACE(downRight);
+    const QImage raised = draw(true, downRight);
+    const int d = downRight ? 1 : -1;
+    // Every text pixel of the plain label is shadow one pixel off; the rest of the text stays.
+    for (int y = 1; y + 1 < plain.height(); ++y)
+      for (int x = 1; x + 1 < plain.width(); ++x) {
+        const bool underShadow = plain.pixelColor(x - d, y - d) == text;
+        const QColor expected = underShadow                      ? shadow
+                                : plain.pixelColor(x, y) == text ? text
+                                                                 : background;
+        ASSERT_EQ(raised.pixelColor(x, y), expected) << x << "," << y;
+      }
+  }
+}
+
+TEST(ControlsTest, FlashingTextIsHiddenInPhaseZero) {
+  const QColor background(0, 0, 255), text(255, 255, 255);
+  LinkLabel label(QStringLiteral("HI"));
+  label.resize(60, 30);
+  useCrispFace(label);
+  label.setBackground(background).setTextColour(text).setFlashingText(true);
+  EXPECT_TRUE(label.flashTimerRunning());
+  EXPECT_EQ(label.flashPhase(), 0);
+  const auto countText = [&] {
+    const QImage image = drawnLabel(label);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == text ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(countText(), 0) << "phase 0: the text in the background's colour";
+  QTest::qWait(LinkLabel::kFlashMilliseconds * 3 / 2);
+  EXPECT_EQ(label.flashPhase(), 1);
+  EXPECT_GT(countText(), 40) << "phase 1: the text shows";
+  label.setFlashingText(false);
+  EXPECT_FALSE(label.flashTimerRunning());
+  EXPECT_GT(countText(), 40);
+}
+
+TEST(ControlsTest, LabelFramesAndRotatedText) {
+  LinkLabel label(QStringLiteral("HI"));
+  label.resize(60, 60);
+  useCrispFace(label);
+  label.setBackground(Qt::black).setTextColour(Qt::white);
+  // A border and a sunken edge lie outside the painted area.
+  EXPECT_EQ(label.contentsRect(), QRect(0, 0, 60, 60));
+  label.setBorder(true);
+  EXPECT_EQ(label.contentsRect(), QRect(1, 1, 58, 58));
+  EXPECT_EQ(drawnLabel(label).pixelColor(0, 30), label.palette().color(QPalette::WindowText));
+  label.setBorder(false).setSunkenEdge(true);
+  EXPECT_EQ(label.frameShadow(), QFrame::Sunken);
+  EXPECT_EQ(label.contentsRect(), QRect(1, 1, 58, 58));
+  label.setSunkenEdge(false);
+  EXPECT_EQ(label.frameShape(), QFrame::NoFrame);
+
+  // Turned 90 degrees the text runs upwards from the middle: its pixels lie in a column left
+  // of the middle (the baseline) and above it.
+  label.setRotation(90, true);
+  const QImage image = drawnLabel(label);
+  int left = 60, right = -1, top = 60, bottom = -1;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 60; ++x)
+      if (image.pixelColor(x, y) == Qt::white) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(right, 0) << "the text is drawn";
+  EXPECT_LE(right, 30);
+  EXPECT_LE(bottom, 30);
+  EXPECT_GT(bottom - top, right - left) << "taller than wide: turned";
+}
+
 TEST(ControlsTest, AboutBoxLinksGoToTheDesktop) {
   ScriptedPrompts prompts;
   AboutDialog about(prompts);
