@@ -10,7 +10,7 @@
 #include "gs/OdGiBaseVectorizerImpl.h"
 
 // What the module's records need of the view while they are played.
-class ExGDITxvRecordTarget : public ExGDIViewRecordTarget {
+class ExGDITxvRecordTarget : public virtual ExGDIViewRecordTarget {
  public:
   using LineweightOverride = OdGiBaseVectorizerImpl::LineweightOverride;
 

@@ -16,7 +16,7 @@ class ExGsGDIVectorizeDevicePDF;
 
 // ExGDIVectorizeViewPDF: one view of the picture device and its own vectorizer, which turns
 // traits into pens and sends the geometry in device pixels to the geometry output.
-class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public ExGDIViewRecordTarget {
+class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public virtual ExGDIViewRecordTarget {
  public:
   // The converter draws every primitive of the device from now on; stored in the view and in
   // the device's geometry output.
@@ -55,14 +55,22 @@ class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public ExGDIViewRec
   OdGeMatrix3d recordModelToDevice() const override { return modelToDeviceTransform(); }
   bool recordPlotGenerating() const override;
 
- private:
+ protected:
   ExGsGDIVectorizeDevicePDF* gdiDevice() const;
+  bool attachedToOutput() const { return m_attached; }
+  // The output's set-up is made again at the next change of traits.
+  void forgetAppliedTraits() {
+    m_applied.reset();
+    m_lastSetUp.reset();
+  }
+  // A lineweight (hundredths of a millimetre) in device pixels, unrounded when the view scales
+  // lineweights rather than looking them up in its table.
+  virtual double lineweightPixels(OdInt32 lineweight) const;
+
+ private:
   // The fill style asked for, or 73 (the object's own) when the traits do not fill.
   int fillRule(int fillStyle) const;
 
-  // A lineweight (hundredths of a millimetre) in device pixels, unrounded when the view scales
-  // lineweights rather than looking them up in its table.
-  double lineweightPixels(OdInt32 lineweight) const;
   // The plot style the plot generator applies to what follows.
   void applyPlotStyle(const PlotStyleData& style, OdInt32 lineweight);
 
@@ -128,10 +136,6 @@ class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public ExGDIViewRec
   // colour as a full set-up would (the rest of it would change nothing) and answers true.
   bool recolourAppliedTraits(ExGsGDIVectorizeDevicePDF& device);
   void rememberAppliedTraits(ExGsGDIVectorizeDevicePDF& device, const SetUpTraits& traits);
-  void forgetAppliedTraits() {
-    m_applied.reset();
-    m_lastSetUp.reset();
-  }
   std::optional<AppliedTraits> m_applied;  // with the traits of m_lastSetUp
   std::optional<SetUpTraits> m_lastSetUp;  // of the last full set-up
 

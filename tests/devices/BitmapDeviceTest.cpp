@@ -4,16 +4,21 @@
 #include <algorithm>
 #include "DeviceTestEnvironment.h"
 #include "devices/ExDIBDrawingRoutines.h"
+#include "devices/ExGDITxvViewRecords.h"
+#include "devices/ExGDIVectorizeView.h"
 #include "devices/ExGsGDIBitmapVectorizeDeviceImage.h"
 #include "devices/ExGsGDIVectorizeDevice.h"
 #include "devices/GsDIBSection.h"
 #include "devices/WinGDIModule.h"
 #include "devices/WinGDIModuleImage.h"
+#include "gi/OdGiEmptyGeometry.h"
 #include "gi/OdGiGeometry.h"
+#include "gi/metafile/OdGiMetafiler.h"
 #include "gi/simplifier/OdGiShellData.h"
 #include "gs/OdGsBaseModule.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gfx/Colour.h"
+#include "tests/support/TraitsConveyorContext.h"
 
 namespace {
 
@@ -297,6 +302,63 @@ TEST_F(BitmapDeviceTest, TheBitmapDevicePaintsWhatThePictureDeviceHandsItsConver
   EXPECT_EQ(rgbAt(*image, 5, 5), 0xFFFFFFu);
   m_device.release();
   kx::gdi::DeleteDC(dc);
+}
+
+// The module's records played in its view while it draws: a lineweight override recorded per
+// pixel widens what follows as the override says until a record without one ends it, and a
+// selection marker becomes the view's.
+TEST_F(BitmapDeviceTest, TheModulesViewTakesTheRecordsItPlays) {
+  auto& view = dynamic_cast<ExGDIVectorizeView&>(makeBitmapView());
+  view.setLineweightToDcScale(0.0);  // lineweights hidden: thin lines but for the override
+  using Override = ExGDIVectorizeView::LineweightOverride;
+  OdInt32 markerAfterPlay = -1;
+  double pixelsPerUnit = 0.0;
+  view.add(&entity(1,
+                   [&](OdGiWorldDraw& wd) {
+                     wd.entityTraits().assignLineWeight(50);
+                     KxTraitsConveyorContext context;
+                     OdGiMetafilerPtr metafiler = OdGiMetafiler::createObject();
+                     OdGiGeometryMetafilePtr recording = OdGiGeometryMetafile::createObject();
+                     static_cast<OdGiMetafilerImpl&>(*metafiler).attachConveyorContext(&context);
+                     metafiler->startMetafile(recording.get());
+                     ExGDITxvViewRecorder recorder(view, *metafiler);
+                     Override scaled;
+                     scaled.flags = Override::kScaleGiven;
+                     scaled.scale = scaled.pixelScale = 0.01;
+                     recorder.lineweightOverride(scaled);
+                     recorder.selectionMarker(7);
+                     recorder.lineweightOverride(Override());
+                     metafiler->flushBuffers(true);
+                     metafiler->startMetafile(nullptr);
+                     pixelsPerUnit = view.recordPixelsPerUnit();
+                     const auto* override = recording->firstRecord();
+                     const auto* marker = override->next();
+                     const auto* none = marker->next();
+                     OdGiConveyorGeometry& nowhere = OdGiEmptyGeometry::kind();
+                     override->playInto(nowhere, context);
+                     marker->playInto(nowhere, context);
+                     markerAfterPlay = view.currentSelectionMarker();
+                     const OdGePoint3d wide[2] = {{-5, -2, 0}, {5, -2, 0}};
+                     wd.worldGeometry().drawPolyline(2, wide);
+                     none->playInto(nowhere, context);
+                     const OdGePoint3d thin[2] = {{-5, 2, 0}, {5, 2, 0}};
+                     wd.worldGeometry().drawPolyline(2, thin);
+                   }),
+           nullptr);
+  m_bitmapDevice->update();
+  ASSERT_EQ(bitmapDevice().lastUpdateError(), "");
+  EXPECT_EQ(pixelsPerUnit, 10.0);
+  EXPECT_EQ(markerAfterPlay, 7);
+  EXPECT_EQ(view.currentSelectionMarker(), 0) << "the pass ends without a marker";
+  OdGiRasterImagePtr image = rasterImage();
+  // Rows of red in the middle column: the wide line near device y 30 (picture row 70), the
+  // thin one near y 70 (row 30).
+  int wideRows = 0, thinRows = 0;
+  for (int y = 0; y < 100; ++y)
+    if (rgbAt(*image, 100, y) == 0xFF0000u) ++(y > 50 ? wideRows : thinRows);
+  EXPECT_EQ(thinRows, 1);
+  // 0.50 mm at 0.01 a unit and 10 pixels a unit: 5 pixels.
+  EXPECT_NEAR(wideRows, 5, 1);
 }
 
 class BitmapShadingTest : public BitmapDeviceTest, public ::testing::WithParamInterface<bool> {};
