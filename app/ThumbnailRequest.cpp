@@ -5,6 +5,7 @@
 #include "app/ThumbnailDevice.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
+#include "devices/ExGsGDIBitmapVectorizeDeviceImage.h"
 #include "devices/ExGsGDIVectorizeDevice.h"
 #include "devices/ExGsGDIVectorizeDevicePDF.h"
 #include "gs/OdGsBaseModule.h"
@@ -26,9 +27,9 @@ OdGiRasterImagePtr thumbnailCrop(const OdGiRasterImage& picture, const OdGsDCRec
   return picture.cropped(OdUInt32(left), OdUInt32(fromBottom), OdUInt32(width), OdUInt32(height));
 }
 
-// What a picture device shows, drawn again through the bitmap device (the picture device keeps
-// no pixels): the database's current layout with each view placed, and its lineweights scaled,
-// as the device's are.
+// What a picture device shows, drawn again through its module's bitmap device (the picture
+// device keeps no pixels): the database's current layout with each view placed, and its
+// lineweights scaled, as the device's are.
 OdGiRasterImagePtr redrawnThroughBitmapDevice(OdGsDevice& shown, OdDbDatabase& database, int width,
                                               int height) {
   OdStaticRxObject<OdGiContextForDbDatabase> context;
@@ -38,7 +39,8 @@ OdGiRasterImagePtr redrawnThroughBitmapDevice(OdGsDevice& shown, OdDbDatabase& d
     ~Unbind() { context.bindDatabase(nullptr, false); }
   } unbind{context};
   return drawLayoutBitmap(
-      context, width, height, shown.getBackgroundColor(), [&shown](OdGsDevice& device) {
+      context, width, height, shown.getBackgroundColor(),
+      [&shown](OdGsDevice& device) {
         const int views = std::min(device.numViews(), shown.numViews());
         for (int i = 0; i < views; ++i) {
           const OdGsView* from = shown.viewAt(i);
@@ -50,7 +52,8 @@ OdGiRasterImagePtr redrawnThroughBitmapDevice(OdGsDevice& shown, OdDbDatabase& d
           auto* to = dynamic_cast<OdGsViewImpl*>(device.viewAt(i));
           if (lineweights && to) to->setLineweightToDcScale(lineweights->lineweightToDcScale());
         }
-      });
+      },
+      u"WinGDIIMG");
 }
 
 }  // namespace
@@ -63,11 +66,15 @@ OdGsDevicePtr ExHostAppServices::bitmapDeviceFor(OdGsView* view, OdRxObject* dat
   OdGsDevice* shown = view == nullptr ? nullptr : view->device();
   OdGiRasterImagePtr snapshot;
   try {
-    if (auto* bitmap = dynamic_cast<ExGsGDIBitmapVectorizeDevice*>(shown)) {
-      // The bitmap device holds what it drew.
-      const OdGiRasterImagePtr picture = bitmap->rasterImage();
-      OdGsDCRect output{0, long(picture->widthInPixels()), long(picture->heightInPixels()), 0};
-      snapshot = thumbnailCrop(*picture, thumbnailSquare(output));
+    OdGiRasterImagePtr drawn;
+    if (auto* bitmap = dynamic_cast<ExGsGDIBitmapVectorizeDevice*>(shown))
+      drawn = bitmap->rasterImage();
+    else if (auto* own = dynamic_cast<ExGsGDIBitmapVectorizeDeviceImage*>(shown))
+      drawn = own->rasterImage();
+    if (!drawn.isNull()) {
+      // A bitmap device holds what it drew.
+      OdGsDCRect output{0, long(drawn->widthInPixels()), long(drawn->heightInPixels()), 0};
+      snapshot = thumbnailCrop(*drawn, thumbnailSquare(output));
     } else if (auto* device = dynamic_cast<ExGsGDIVectorizeDevicePDF*>(shown)) {
       const OdGsDCRect& rect = device->deviceRect();
       // The rectangle with its left and top edges at 0, as the square rule counts.
