@@ -299,6 +299,19 @@ class OdDbTable : public OdDbBlockReference {
   // text is stored as the content's text. OdError 5 for a cell outside the grid or an index past
   // the cell's contents, eNoDatabase for a table outside a drawing.
   void setFormulaAt(OdUInt32 row, OdUInt32 column, OdUInt32 index, const OdString& formula);
+  // Whether content `index` of a cell is a formula: a field whose code, its child fields
+  // filled in, begins with "\AcExpr "; and the formula as its code shows it without the
+  // evaluator's name and format ("(A1+B1)"), empty for a content that is not one. formulaAt:
+  // OdError 5 for a cell outside the grid or an index past its contents.
+  bool hasFormula(OdUInt32 row, OdUInt32 column, OdUInt32 index) const;
+  OdString formulaAt(OdUInt32 row, OdUInt32 column, OdUInt32 index) const;
+  // Every formula of the grid's cells computed from the cells it refers to
+  // (OdDbTableFormulaEvaluation.cpp), formulas it refers to first: the result becomes the
+  // value of the expression field and of the field over it, with the text they show, and the
+  // cell's value. A formula that fails (a reference outside the table, a cycle, a division by
+  // zero, arithmetic on a text) shows the field engine's error text and keeps its fields'
+  // values. Answers how many formulas failed. Regenerating the block runs it first.
+  int evaluateCellFormulas();
   // Dissolves every merged range that holds a cell of the rectangle (the pairs in either order);
   // OdError 5 for a rectangle reaching outside the table.
   void unmergeCells(OdUInt32 minRow, OdUInt32 maxRow, OdUInt32 minColumn, OdUInt32 maxColumn);

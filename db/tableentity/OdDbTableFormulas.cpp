@@ -1,5 +1,5 @@
 // A cell's formula: a text field over one expression field, both of the drawing, the cell's
-// content naming the text field.
+// content naming the text field; and the questions whether a content is one and what it says.
 #include "db/annotation/fields/OdDbField.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/tableentity/OdDbTable.h"
@@ -24,7 +24,46 @@ OdDbObjectId formulaMakeFields(OdDbDatabase* db, const OdString& formula) {
   return parentId;
 }
 
+// The cell's contents as the queries read them: the grid's cells with what the content holds
+// beyond them.
+OdLinkedTableData formulaContentOf(const OdDbTable* table) {
+  OdLinkedTableData content;
+  OdDbTableImpl::getImpl(table)->contentForSave(table, content);
+  return content;
+}
+
+// The field of a field content that is a formula: its code with the child fields filled in
+// begins with "\AcExpr ". Null for any other content.
+OdDbFieldPtr formulaFieldOf(const OdTableCellContent& content) {
+  if (content.kind != OdTableCellContent::kContentField || content.objectId.isNull()) return {};
+  OdDbObjectPtr object;
+  if (content.objectId.tryOpenReferenced(object, OdDb::kForRead) != eOk) return {};
+  OdDbFieldPtr field = OdDbField::cast(object.get());
+  if (field.isNull()) return {};
+  const OdString prefix(u"\\AcExpr ");
+  const OdString code = field->composeFieldCode(0x1000);
+  if (code.getLength() < prefix.getLength() || code.left(prefix.getLength()) != prefix) return {};
+  return field;
+}
+
 }  // namespace
+
+bool OdDbTable::hasFormula(OdUInt32 row, OdUInt32 column, OdUInt32 index) const {
+  assertReadEnabled();
+  const OdLinkedTableData content = formulaContentOf(this);
+  const OdTableLinkedCell* cell = content.cellAt(OdInt32(row), OdInt32(column));
+  if (!cell || index >= cell->contents.size()) return false;
+  return !formulaFieldOf(cell->contents[index]).isNull();
+}
+
+OdString OdDbTable::formulaAt(OdUInt32 row, OdUInt32 column, OdUInt32 index) const {
+  assertReadEnabled();
+  const OdLinkedTableData content = formulaContentOf(this);
+  const OdTableLinkedCell* cell = content.cellAt(OdInt32(row), OdInt32(column));
+  if (!cell || index >= cell->contents.size()) throw OdError(eInvalidInput);
+  const OdDbFieldPtr field = formulaFieldOf(cell->contents[index]);
+  return field.isNull() ? OdString() : field->composeFieldCode(0x40);
+}
 
 void OdDbTable::setFormulaAt(OdUInt32 row, OdUInt32 column, OdUInt32 index,
                              const OdString& formula) {

@@ -155,6 +155,7 @@ OdResult OdDbTable::regenerateTableBlock(bool force) {
     if (block.isNull()) throw OdError(eNotApplicable);
   }
   bringCellFieldsUpToDate(this, db);
+  evaluateCellFormulas();
   odDbEraseBlockEntities(block.get());
   fillTableBlock(this, block.get(), db);
   return eOk;
