@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -2206,6 +2207,70 @@ TEST_F(TablePictureTest, ABrokenTableShowsItsPiecesWithTheirLabels) {
   model.release();
   ASSERT_FALSE(OdDbTablePtr(tableId.openObject())->blockTableRecord().isNull());
   compareWithGolden(render("table_pieces_block"), "fixture_table_pieces.png");
+}
+
+// A small table in TS1's manner (columns 2.5 wide, rows 0.36 under a title 0.45333 high, texts
+// 0.18 and a title 0.25 high) whose third row's last cell holds "=A3+B3" over 2 and 3: closed,
+// the table makes its block with the sum shown, "5.0000", drawn as the same cell with that text
+// typed in (one reviewed picture). A3 changed to 4, the sum follows: the picture is the one of
+// the text "7.0000" typed in.
+TEST_F(TablePictureTest, AFormulaCellDrawsTheSumOfItsCells) {
+  OdDbObjectId tableId;
+  {
+    OdDbTablePtr table = OdDbTable::createObject();
+    table->setTableStyle(db->getCTABLESTYLE());
+    table->setSize(3, 3);
+    for (OdUInt32 c = 0; c < 3; ++c) table->setColumnWidth(c, 2.5);
+    table->setRowHeight(0, 0.4533333333333334);
+    for (OdUInt32 r = 1; r < 3; ++r) table->setRowHeight(r, 0.36);
+    table->mergeCells(0, 0, 0, 2);
+    table->setTextString(0, 0, u"sums");
+    const char16_t* header[] = {u"a", u"b", u"a+b"};
+    for (OdUInt32 c = 0; c < 3; ++c) table->setTextString(1, c, header[c]);
+    table->setTextString(2, 0, u"2");
+    table->setTextString(2, 1, u"3");
+    OdDbTableImpl* record = OdDbTableImpl::getImpl(table.get());
+    record->setTableOverride(21, 0.25);  // title text height
+    record->setTableOverride(22, 0.18);  // header
+    record->setTableOverride(23, 0.18);  // data
+    record->rebuildOverrideFlags();
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+    model->appendOdDbEntity(table.get());
+    table->setColorIndex(7);
+    table->setFormulaAt(2, 2, 0, u"=A3+B3");
+    tableId = table->selfId();
+  }
+  // Each edit closes the table, which makes its block again from its cells.
+  const auto edit = [&](const std::function<void(OdDbTable*)>& change) {
+    OdDbTablePtr table = OdDbTable::cast(tableId.openObject(OdDb::kForWrite).get());
+    ASSERT_FALSE(table.isNull());
+    change(table.get());
+  };
+  const auto typeIn = [](const char16_t* text) {
+    return [text](OdDbTable* table) {
+      table->deleteCellContent(2, 2);
+      table->setTextString(2, 2, text);
+    };
+  };
+  EXPECT_EQ(OdDbTablePtr(tableId.openObject())->textString(2, 2), OdString(u"5.0000"));
+  compareWithGolden(render("table_formula_sum"), "fixture_table_formula_sum.png");
+  edit(typeIn(u"5.0000"));
+  compareWithGolden(render("table_formula_sum_typed"), "fixture_table_formula_sum.png");
+
+  edit([](OdDbTable* table) {
+    table->setTextString(2, 0, u"4");
+    table->setFormulaAt(2, 2, 0, u"=A3+B3");
+  });
+  const kx::gfx::Image followed = kx::gfx::loadImage(render("table_formula_followed"));
+  edit(typeIn(u"7.0000"));
+  const kx::gfx::Image typed = kx::gfx::loadImage(render("table_formula_followed_typed"));
+  EXPECT_EQ(unmatchedPixels(followed, typed), 0);
+  EXPECT_GT(unmatchedPixels(followed, kx::gfx::loadImage(
+                                          (fs::path(KX_GOLDEN_DIR) / "fixture_table_formula_sum.png")
+                                              .string())),
+            0)
+      << "the new sum is drawn";
 }
 
 // ---- tables without a block, one thing varied each (tests/app/data/make_table_cells_dxf.py) --
