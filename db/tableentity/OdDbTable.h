@@ -305,6 +305,18 @@ class OdDbTable : public OdDbBlockReference {
   // OdError 5 for a cell outside the grid or an index past its contents.
   bool hasFormula(OdUInt32 row, OdUInt32 column, OdUInt32 index) const;
   OdString formulaAt(OdUInt32 row, OdUInt32 column, OdUInt32 index) const;
+  // The data and unit type a content's format gives its value (OdValue's types; 512 general
+  // and 0 for a cell without contents or an index past them); OdError 5 outside the grid.
+  // Setting ensures the cell a content, marks the format as carrying data and sets bit 0x1 of
+  // its property flags unless both types are 0: OdError 5 outside the grid or for an index past
+  // the contents, eIsWriteProtected for a cell whose content is locked or read-only
+  // (OdDbTableContentDataTypes.cpp).
+  void contentDataType(OdUInt32 row, OdUInt32 column, OdInt32& dataType, OdInt32& unitType) const;
+  void contentDataTypeAt(OdUInt32 row, OdUInt32 column, OdUInt32 index, OdInt32& dataType,
+                         OdInt32& unitType) const;
+  void setContentDataType(OdUInt32 row, OdUInt32 column, OdInt32 dataType, OdInt32 unitType);
+  void setContentDataTypeAt(OdUInt32 row, OdUInt32 column, OdUInt32 index, OdInt32 dataType,
+                            OdInt32 unitType);
   // Every formula of the grid's cells computed from the cells it refers to
   // (OdDbTableFormulaEvaluation.cpp), formulas it refers to first: the result becomes the
   // value of the expression field and of the field over it, with the text they show, and the

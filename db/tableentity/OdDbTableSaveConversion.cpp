@@ -286,7 +286,22 @@ void OdDbTableImpl::contentForSave(const OdDbTable* table, OdLinkedTableData& ma
     for (OdUInt32 c = 0; c < made.numColumns(); ++c) {
       const OdTableLinkedCell* readCell = read.cellAt(OdInt32(r), OdInt32(c));
       OdTableLinkedCell* madeCell = made.cellAt(OdInt32(r), OdInt32(c));
-      if (!readCell || !madeCell || readCell->contents.size() < 2) continue;
+      if (!readCell || !madeCell) continue;
+      // The grid has no place for the data type of the first content: it comes from the content.
+      if (!readCell->contents.empty() && !madeCell->contents.empty() &&
+          (readCell->contents.front().hasFormat != 0 ||
+           readCell->contents.front().format.hasData != 0)) {
+        const OdTableFormat& typed = readCell->contents.front().format;
+        OdTableCellContent& first = madeCell->contents.front();
+        first.hasFormat = 1;
+        first.format.hasData = std::max(first.format.hasData, typed.hasData);
+        first.format.dataType = typed.dataType;
+        first.format.unitType = typed.unitType;
+        first.format.contentPropertyFlags =
+            (first.format.contentPropertyFlags & ~kTablePropDataType) |
+            (typed.contentPropertyFlags & kTablePropDataType);
+      }
+      if (readCell->contents.size() < 2) continue;
       // The grid's cell is the first content; the others come as they were read.
       madeCell->contents.resize(1);
       madeCell->contents.insert(madeCell->contents.end(), readCell->contents.begin() + 1,

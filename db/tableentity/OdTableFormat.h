@@ -16,6 +16,7 @@ class OdDbDxfFiler;
 
 // Property bits of `contentPropertyFlags` and `overrideFlags`.
 enum OdTablePropertyBit : OdInt32 {
+  kTablePropDataType = 0x1,
   kTablePropRotation = 0x4,
   kTablePropScale = 0x8,
   kTablePropAlignment = 0x10,
