@@ -228,6 +228,17 @@ class OdDbTable : public OdDbBlockReference {
   // a deletion of every row (column).
   void deleteRows(OdInt32 row, OdInt32 count = 1);
   void deleteColumns(OdInt32 column, OdInt32 count = 1);
+  // The table made `count` rows (columns) long through its content, keeping its columns (rows):
+  // rows (columns) past the count are deleted as deleteRows does, new ones are empty data cells
+  // as high (wide) as the last row (column). OdError 5 for a count of 0.
+  void setRowCount(OdUInt32 count);
+  void setColumnCount(OdUInt32 count);
+  // The template's formats and cells over the rows and columns both have
+  // (OdDbTableTemplateCopy.cpp): the row and column formats, cell styles, heights and widths, the
+  // cells whole, the table format, and the template's merged ranges inside that part in place of
+  // the table's meeting it; the table's style, its further rows and columns stay. The options
+  // change nothing. OdError 5 for a null template.
+  void copyContentFromTemplate(const OdDbTableTemplate* source, int options = 0);
   // Cell queries (OdDbTableCellQueries.cpp). Merge spans: 1 for a cell not merged, the range's
   // rows (columns) at its top-left cell, 0 for the cells it covers.
   OdInt32 mergedRowSpan(OdInt32 row, OdInt32 column) const;

@@ -93,10 +93,8 @@ OdResult OdDbTableTemplate::captureFromTable(const OdDbTable* table) {
 OdResult OdDbTableTemplate::applyToTable(OdDbTable* table) const {
   if (!table) return eInvalidInput;
   assertReadEnabled();
-  table->assertWriteEnabled();
-  OdDbTableImpl* record = OdDbTableImpl::getImpl(table);
-  record->content() = linkedData();
-  record->resizeGrid(0, 0);
-  record->syncLegacyFromContent(false);
+  if (numRows() == 0 || numColumns() == 0) return eInvalidInput;
+  table->setSize(numRows(), numColumns());
+  table->copyContentFromTemplate(this, 0);
   return eOk;
 }

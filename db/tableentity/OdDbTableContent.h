@@ -44,7 +44,8 @@ class OdDbTableTemplate : public OdDbTableContent {
   // Takes the table's data as its own: size, cells, formats, merges and table style. 5 "Invalid
   // input" for a null table, which changes nothing.
   OdResult captureFromTable(const OdDbTable* table);
-  // Gives the table this data: its grid is remade from it. 5 for a null table.
+  // Gives the table this data: the table takes the template's size, then its formats and cells
+  // (OdDbTable::copyContentFromTemplate). 5 for a null table or a template without cells.
   OdResult applyToTable(OdDbTable* table) const;
   // The content's DXF groups and the subclass marker "AcDbTableTemplate" (no groups follow it).
   void writeDxfFields(OdDbDxfFiler* filer) const override;

@@ -3,6 +3,7 @@
 // grid rebuilt from it, so the layout, the table's block and a save all follow it.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include "db/tableentity/OdDbTable.h"
 #include "platform/kernel/OdError.h"
 
@@ -101,6 +102,35 @@ void OdDbTable::deleteColumns(OdInt32 column, OdInt32 count) {
   assertWriteEnabled();
   tImpl()->editContent(this,
                        [&](OdLinkedTableData& content) { content.deleteColumns(column, count); });
+}
+
+void OdDbTable::setRowCount(OdUInt32 count) {
+  if (count == 0 || count > OdUInt32(INT32_MAX)) throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  tImpl()->editContent(this, [&](OdLinkedTableData& content) {
+    const OdInt32 now = OdInt32(content.numRows());
+    const OdInt32 wanted = OdInt32(count);
+    if (wanted < now) content.deleteRows(wanted, now - wanted);
+    if (wanted <= now) return;
+    const double height = content.rows.empty() ? 0.0 : content.rows.back().height;
+    const OdInt32 first = content.insertRows(-1, wanted - now);
+    for (OdInt32 r = first; r < wanted; ++r) content.rows[std::size_t(r)].height = height;
+  });
+}
+
+void OdDbTable::setColumnCount(OdUInt32 count) {
+  if (count == 0 || count > OdUInt32(INT32_MAX)) throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  tImpl()->editContent(this, [&](OdLinkedTableData& content) {
+    const OdInt32 now = OdInt32(content.numColumns());
+    const OdInt32 wanted = OdInt32(count);
+    if (wanted < now) content.deleteColumns(wanted, now - wanted);
+    if (wanted <= now) return;
+    const double width = content.columns.empty() ? 1.0 : content.columns.back().width;
+    const OdInt32 first = content.insertColumns(-1, wanted - now);
+    for (OdInt32 c = first; c < wanted && std::size_t(c) < content.columns.size(); ++c)
+      content.columns[std::size_t(c)].width = width;
+  });
 }
 
 void OdDbTable::unmergeCells(OdUInt32 minRow, OdUInt32 maxRow, OdUInt32 minColumn,
