@@ -55,6 +55,14 @@ class OdDbLinkedTableData : public OdDbLinkedData {
   void setData(const OdLinkedTableData& data);
   OdUInt32 numRows() const;
   OdUInt32 numColumns() const;
+  // The name of the cell style in force (OdDbFormattedTableDataFormats.cpp): a column's, a
+  // row's, a cell's (its row's when it names none), by the table style's ids; empty without a
+  // table style, for the table, an address outside the grid or an id the style does not know.
+  OdString cellStyleNameAt(OdInt32 row, OdInt32 column) const;
+  // Names the cell style of a column, a row or a cell (the style's id for the name, 0 when it
+  // has none; a row takes "_DATA" then): eNotApplicable without a table style, OdError 5 for
+  // the table or an address outside the grid.
+  void setCellStyleAt(OdInt32 row, OdInt32 column, const OdString& name);
 
   // DWG: the columns, the rows with their cells and the owned fields after the linked data's
   // fields; DXF: "AcDbLinkedTableData" with its nested blocks. Counts read from a file are
@@ -71,6 +79,35 @@ class OdDbLinkedTableData : public OdDbLinkedData {
 class OdDbFormattedTableData : public OdDbLinkedTableData {
  public:
   ODRX_DECLARE_MEMBERS(OdDbFormattedTableData);
+
+  // Effective formats (OdDbFormattedTableDataFormats.cpp). Row -1 addresses a column, column -1
+  // a row, both the table; `content` a content of a cell. A content property (rotation, content
+  // colour, text style, text height) comes from the first that sets it of: the content's format,
+  // the cell's, the row's (for a cell naming no cell style of its own), the table style's cell
+  // style in force; a column or the table without its own value gives the default (0, by
+  // block, null, 0.18). The alignment and the background colour are the cell's, the row's, then
+  // the style's (1 and none for a column or the table). OdError 5 for an address outside the
+  // grid (the text style answers null), 99 for a background of an address without a format.
+  double rotation(OdInt32 row, OdInt32 column, OdInt32 content = -1) const;
+  OdCmColor contentColor(OdInt32 row, OdInt32 column, OdInt32 content = -1) const;
+  OdDbObjectId textStyle(OdInt32 row, OdInt32 column, OdInt32 content = -1) const;
+  double textHeight(OdInt32 row, OdInt32 column, OdInt32 content = -1) const;
+  OdInt32 alignment(OdInt32 row, OdInt32 column) const;
+  OdCmColor backgroundColor(OdInt32 row, OdInt32 column) const;
+  // Setting one stores it in the format addressed (content -1: the cell's own) and marks it as
+  // set only where it differs from what the format would inherit (a column and the table are
+  // always marked); a content index on a cell without contents first gives it one. OdError 5
+  // for an address outside the grid, an index past the contents, a text height not above 0 or
+  // a null text style; 99 for a cell whose format is locked or read-only.
+  void setRotation(OdInt32 row, OdInt32 column, OdInt32 content, double value);
+  void setContentColor(OdInt32 row, OdInt32 column, OdInt32 content, const OdCmColor& value);
+  void setTextStyle(OdInt32 row, OdInt32 column, OdInt32 content, const OdDbObjectId& value);
+  void setTextHeight(OdInt32 row, OdInt32 column, OdInt32 content, double value);
+  void setAlignment(OdInt32 row, OdInt32 column, OdInt32 value);
+  // The colour none stores no fill and is never marked.
+  void setBackgroundColor(OdInt32 row, OdInt32 column, const OdCmColor& value);
+  // False outside the grid and for a cell whose format is locked or read-only.
+  bool isFormatEditable(OdInt32 row, OdInt32 column) const;
 
   // DWG: the table format and the merged ranges after the linked table data's fields; DXF:
   // "AcDbFormattedTableData" with the table format block and the ranges.

@@ -16,6 +16,12 @@ class OdDbTableContent : public OdDbFormattedTableData {
   OdDbObjectId tableStyle() const;
   // Stored as given: whether it names a table style is found out when it is used.
   void setTableStyle(const OdDbObjectId& id);
+  // The cell style in force at a cell, row or column, and naming one (cellStyleNameAt and
+  // setCellStyleAt of the data).
+  OdString cellStyle(OdInt32 row, OdInt32 column) const { return cellStyleNameAt(row, column); }
+  void setCellStyle(OdInt32 row, OdInt32 column, const OdString& name) {
+    setCellStyleAt(row, column, name);
+  }
   // 0.0 outside the grid.
   double rowHeight(OdInt32 row) const;
   double columnWidth(OdInt32 column) const;

@@ -1,10 +1,12 @@
 // Operations of a table on its content: the data types of cell contents, the row and column
-// counts, and a template's formats and cells copied into a table.
+// counts, a template's formats and cells copied into a table, and the effective formats and
+// cell styles of a content.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include "DxfReadTestSupport.h"
 #include "TableTestFixture.h"
+#include "db/symboltables/styles/OdDbTableStyle.h"
 #include "db/tableentity/OdDbTable.h"
 #include "db/tableentity/OdLinkedTableData.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
@@ -162,4 +164,114 @@ TEST_F(TableContentOperations, ATemplatesFormatsAndCellsAreCopiedOverTheCommonPa
                                       "r2c0", "", "", "r2c3"}));
   EXPECT_TRUE(made->isMergedCell(2, 2));
   EXPECT_DOUBLE_EQ(made->rowHeight(2), 1.5);
+}
+
+namespace {
+
+// A red colour by index, and the colour none.
+OdCmColor contentOperationsColor(OdInt16 index) {
+  OdCmColor color;
+  color.setColorIndex(index);
+  return color;
+}
+
+}  // namespace
+
+// The effective formats of a content: without a table style, the defaults; with one, a cell's
+// value from its content, then its own format, then its row (when it names no cell style),
+// then the style's cell style in force; a value equal to what it inherits is stored unmarked.
+TEST_F(TableContentOperations, FormatsComeFromTheContentTheCellTheRowAndTheStyle) {
+  OdDbTableContentPtr plain = OdDbTableContent::createObject();
+  EXPECT_DOUBLE_EQ(plain->rotation(-1, -1), 0.0);
+  EXPECT_DOUBLE_EQ(plain->textHeight(-1, -1), 0.18);
+  EXPECT_EQ(plain->alignment(-1, -1), 1);
+  EXPECT_TRUE(plain->contentColor(-1, -1).isByBlockMethod());
+  EXPECT_TRUE(plain->textStyle(-1, -1).isNull());
+  EXPECT_EQ(plain->backgroundColor(-1, -1).colorMethodByte(), OdCmEntityColor::kNone);
+  EXPECT_EQ(plain->cellStyle(0, 0), OdString());
+  EXPECT_THROW(plain->setCellStyle(0, 0, u"_DATA"), OdError);
+
+  r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  OdDbTableStylePtr style = OdDbTableStyle::createObject();
+  style->setTextHeightOfRows(0.25, OdDbTableStyle::kTitleRow);
+  style->setTextHeightOfRows(0.3, OdDbTableStyle::kDataRow);
+  style->setAlignmentOfRows(5, OdDbTableStyle::kTitleRow);
+  const OdDbObjectId styleId = style->addToDatabase(r.db.get(), u"Formats");
+  style.release();
+
+  OdDbTableContentPtr content = OdDbTableContent::createObject();
+  OdLinkedTableData data;
+  data.resize(3, 2);
+  data.tableStyleId = styleId;
+  content->setData(data);
+  content->setCellStyle(0, -1, u"_TITLE");
+  content->setCellStyle(1, -1, u"no such style");  // a row takes "_DATA" then
+  content->setCellStyle(2, -1, u"_DATA");
+  content->setCellStyle(2, 0, u"_TITLE");
+  EXPECT_EQ(content->cellStyle(0, 1), OdString(u"_TITLE")) << "the row's";
+  EXPECT_EQ(content->cellStyle(1, 0), OdString(u"_DATA"));
+  EXPECT_EQ(content->cellStyle(2, 0), OdString(u"_TITLE")) << "the cell's own";
+  EXPECT_EQ(content->cellStyle(9, 0), OdString());
+  EXPECT_THROW(content->setCellStyle(-1, -1, u"_DATA"), OdError);
+
+  EXPECT_DOUBLE_EQ(content->textHeight(0, 1), 0.25);
+  EXPECT_DOUBLE_EQ(content->textHeight(1, 1), 0.3);
+  EXPECT_EQ(content->alignment(0, 0), 5);
+
+  // The cell's own format: a value equal to the row's is stored unmarked.
+  const auto cellFormat = [&content](OdInt32 row, OdInt32 column) {
+    return content->data().cellAt(row, column)->format;
+  };
+  content->setTextHeight(1, 1, -1, 0.3);
+  EXPECT_EQ(cellFormat(1, 1).overrideFlags & kTablePropTextHeight, 0);
+  EXPECT_EQ(cellFormat(1, 1).hasData, 1);
+  content->setTextHeight(1, 1, -1, 0.5);
+  EXPECT_EQ(cellFormat(1, 1).contentPropertyFlags & kTablePropTextHeight, kTablePropTextHeight);
+  EXPECT_DOUBLE_EQ(content->textHeight(1, 1), 0.5);
+  // A content of its own, given to a cell without one, over the cell's.
+  content->setTextHeight(1, 1, 0, 0.7);
+  EXPECT_EQ(content->data().cellAt(1, 1)->contents.size(), 1u);
+  EXPECT_DOUBLE_EQ(content->textHeight(1, 1, 0), 0.7);
+  EXPECT_DOUBLE_EQ(content->textHeight(1, 1, -1), 0.5);
+  EXPECT_THROW(content->setTextHeight(1, 1, 3, 0.7), OdError);  // one content
+
+  // A row's value reaches its cells that name no cell style; a cell naming one keeps the style's.
+  content->setTextHeight(2, -1, -1, 0.9);
+  EXPECT_DOUBLE_EQ(content->textHeight(2, 1), 0.9);
+  EXPECT_DOUBLE_EQ(content->textHeight(2, 0), 0.25);
+  content->setTextHeight(2, -1, -1, 0.3);  // the style's again: unmarked
+  EXPECT_EQ(content->data().rows[2].format.overrideFlags & kTablePropTextHeight, 0);
+
+  // A column and the table are always marked, and answer their own values.
+  content->setRotation(-1, 1, -1, 0.5);
+  EXPECT_DOUBLE_EQ(content->rotation(-1, 1), 0.5);
+  EXPECT_DOUBLE_EQ(content->rotation(0, 1), 0.0) << "a cell does not look at its column";
+
+  content->setAlignment(0, 0, 5);
+  EXPECT_EQ(cellFormat(0, 0).overrideFlags & kTablePropAlignment, 0);
+  content->setAlignment(0, 0, 7);
+  EXPECT_EQ(content->alignment(0, 0), 7);
+  EXPECT_EQ(content->alignment(0, 1), 5);
+
+  content->setBackgroundColor(1, 0, contentOperationsColor(1));
+  EXPECT_EQ(content->backgroundColor(1, 0).colorIndex(), 1);
+  content->setBackgroundColor(1, 0, OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kNone));
+  EXPECT_FALSE(cellFormat(1, 0).backgroundFilled);
+  EXPECT_EQ(cellFormat(1, 0).overrideFlags & kTablePropBackgroundColor, 0);
+
+  EXPECT_THROW(content->setTextHeight(1, 0, -1, 0.0), OdError);
+  EXPECT_THROW(content->setTextStyle(1, 0, -1, OdDbObjectId()), OdError);
+  EXPECT_THROW(content->textHeight(5, 0), OdError);
+  EXPECT_TRUE(content->textStyle(5, 0).isNull());
+  OdLinkedTableData locked = content->data();
+  locked.cellAt(1, 0)->state |= OdTableLinkedCell::kFormatLocked;
+  content->setData(locked);
+  EXPECT_FALSE(content->isFormatEditable(1, 0));
+  try {
+    content->setContentColor(1, 0, -1, contentOperationsColor(3));
+    ADD_FAILURE() << "a locked format took a colour";
+  } catch (const OdError& error) {
+    EXPECT_EQ(error.code(), eIsWriteProtected);
+  }
 }
