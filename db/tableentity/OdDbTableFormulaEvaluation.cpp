@@ -13,9 +13,10 @@
 namespace {
 
 // The cells all formulas of one pass may read together, and how many formulas may wait on
-// each other in one chain: a drawing's formulas cannot make the pass unbounded.
+// each other in one chain: a drawing's formulas cannot make the pass unbounded, and a chain's
+// evaluations, each nested up to the arithmetic's own limit, stay well inside a thread's stack.
 constexpr std::int64_t kFormulaCellReadBudget = 4'000'000;
-constexpr int kFormulaChainLimit = 256;
+constexpr int kFormulaChainLimit = 32;
 
 const OdString kFormulaCodePrefix(u"\\AcExpr ");
 

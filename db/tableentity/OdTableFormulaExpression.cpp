@@ -9,7 +9,7 @@ namespace {
 
 // Parentheses and function calls nested deeper than this are refused rather than followed down
 // the stack.
-constexpr int kFormulaNestingLimit = 64;
+constexpr int kFormulaNestingLimit = 32;
 
 bool formulaIsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 bool formulaIsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }

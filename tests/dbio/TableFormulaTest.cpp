@@ -202,6 +202,27 @@ TEST_F(TableFormula, AFailingFormulaShowsTheFieldEnginesErrorText) {
   EXPECT_EQ(table->textString(1, 2), OdString(u"1.5000"));
 }
 
+// A chain of formulas each waiting on the next is followed 32 deep: the cells beyond that
+// fail (as do those waiting on them), the rest of the chain computes.
+TEST_F(TableFormula, AChainOfFormulasIsFollowedToItsLimit) {
+  OdDbTablePtr table = makeTable();
+  constexpr OdUInt32 kColumns = 40;
+  table->setSize(1, kColumns);
+  // Columns past Z are "AA".."AN": the letters of the column, then the row.
+  const auto reference = [](OdUInt32 column) {
+    return column < 26 ? std::string(1, char('A' + column)) + "1"
+                       : std::string("A") + char('A' + column - 26) + "1";
+  };
+  for (OdUInt32 c = 0; c + 1 < kColumns; ++c)
+    table->setFormulaAt(0, c, 0, OdString::fromUtf8("=" + reference(c + 1) + "+1"));
+  table->setTextString(0, kColumns - 1, u"1");
+  EXPECT_EQ(table->evaluateCellFormulas(), 33);
+  EXPECT_EQ(table->textString(0, 0), OdString(u"####"));
+  EXPECT_EQ(table->textString(0, 32), OdString(u"####"));
+  EXPECT_EQ(table->textString(0, 33), OdString(u"7.0000"));
+  EXPECT_EQ(table->textString(0, kColumns - 2), OdString(u"2.0000"));
+}
+
 // hasFormula and formulaAt: a formula's content (its code with the child filled in begins with
 // "\AcExpr ") says its expression without the evaluator's name; a text, a value, another field
 // and an index past the contents are none; formulaAt refuses a cell outside the grid.
