@@ -4,68 +4,13 @@
 #include <cmath>
 #include "db/symboltables/styles/OdDbTableStyle.h"
 #include "db/tableentity/OdDbLinkedData.h"
+#include "db/tableentity/OdFormattedTableLookup.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
 
 // The cell style a row of a table style falls back to when a name is unknown.
 const OdChar* const kFormatsDataCellStyle = u"_DATA";
-
-// The table style of the data, null without one; another kind of object is an error.
-OdDbTableStylePtr formatsTableStyle(const OdLinkedTableData& data) {
-  if (data.tableStyleId.isNull()) return {};
-  OdDbObjectPtr object = data.tableStyleId.openObject(OdDb::kForRead);
-  if (object.isNull()) return {};
-  OdDbTableStylePtr style = OdDbTableStyle::cast(object.get());
-  if (style.isNull()) throw OdError(eNotThatKindOfClass);
-  return style;
-}
-
-bool formatsValidRow(const OdLinkedTableData& data, OdInt32 row) {
-  return row >= 0 && OdUInt32(row) < data.numRows();
-}
-bool formatsValidColumn(const OdLinkedTableData& data, OdInt32 column) {
-  return column >= 0 && std::size_t(column) < data.columns.size();
-}
-
-OdInt32 formatsCellStyleId(const OdLinkedTableData& data, OdInt32 row, OdInt32 column) {
-  if (row == -1 && column == -1) return 0;
-  if (row == -1)
-    return formatsValidColumn(data, column) ? data.columns[std::size_t(column)].cellStyleId : 0;
-  if (!formatsValidRow(data, row)) return 0;
-  const OdInt32 rowStyle = data.rows[std::size_t(row)].cellStyleId;
-  if (column == -1) return rowStyle;
-  const OdTableLinkedCell* cell = data.cellAt(row, column);
-  if (!cell) return 0;
-  return cell->cellStyleId != 0 ? cell->cellStyleId : rowStyle;
-}
-
-OdString formatsCellStyleName(const OdLinkedTableData& data, OdInt32 row, OdInt32 column) {
-  const OdDbTableStylePtr style = formatsTableStyle(data);
-  if (style.isNull()) return OdString();
-  return style->cellStyleNameById(formatsCellStyleId(data, row, column));
-}
-
-// The format record an address names: the table's, a row's, a column's, a content's (an index
-// below the contents) or the cell's own; null outside the grid.
-const OdTableFormat* formatsFormatAt(const OdLinkedTableData& data, OdInt32 row, OdInt32 column,
-                                     OdInt32 content) {
-  if (row == -1 && column == -1) return &data.tableFormat;
-  if (row == -1)
-    return formatsValidColumn(data, column) ? &data.columns[std::size_t(column)].format : nullptr;
-  if (column == -1)
-    return formatsValidRow(data, row) ? &data.rows[std::size_t(row)].format : nullptr;
-  const OdTableLinkedCell* cell = data.cellAt(row, column);
-  if (!cell) return nullptr;
-  if (content >= 0 && std::size_t(content) < cell->contents.size())
-    return &cell->contents[std::size_t(content)].format;
-  return &cell->format;
-}
-OdTableFormat* formatsFormatAt(OdLinkedTableData& data, OdInt32 row, OdInt32 column,
-                               OdInt32 content) {
-  return const_cast<OdTableFormat*>(
-      formatsFormatAt(static_cast<const OdLinkedTableData&>(data), row, column, content));
-}
 
 bool formatsHolds(const OdTableFormat& format, OdInt32 bit) {
   return ((format.overrideFlags | format.contentPropertyFlags) & bit) != 0;
@@ -148,9 +93,9 @@ const FormatsProperty<double>& formatsTextHeight() {
 template <class T>
 T formatsFromStyleOr(const OdLinkedTableData& data, const FormatsProperty<T>& property, OdInt32 row,
                      OdInt32 column, const T& otherwise) {
-  const OdDbTableStylePtr style = formatsTableStyle(data);
+  const OdDbTableStylePtr style = odFormattedTableStyle(data);
   if (style.isNull()) return otherwise;
-  const OdString name = style->cellStyleNameById(formatsCellStyleId(data, row, column));
+  const OdString name = style->cellStyleNameById(odFormattedTableCellStyleId(data, row, column));
   return name.isEmpty() ? otherwise : property.fromStyle(*style, name);
 }
 
@@ -164,7 +109,7 @@ T formatsOutside(const FormatsProperty<T>& property) {
 template <class T>
 T formatsLineValue(const OdLinkedTableData& data, const FormatsProperty<T>& property, OdInt32 row,
                    OdInt32 column) {
-  const OdTableFormat* format = formatsFormatAt(data, row, column, 0);
+  const OdTableFormat* format = odFormattedTableFormatAt(data, row, column, 0);
   if (!format) return formatsOutside(property);
   if (formatsHolds(*format, property.bit)) return format->*property.field;
   if (row == -1) return property.fallback;
@@ -196,7 +141,7 @@ template <class T>
 void formatsSetValue(OdLinkedTableData& data, const FormatsProperty<T>& property, OdInt32 row,
                      OdInt32 column, OdInt32 content, const T& value) {
   if (row == -1 || column == -1) {
-    OdTableFormat* format = formatsFormatAt(data, row, column, 0);
+    OdTableFormat* format = odFormattedTableFormatAt(data, row, column, 0);
     if (!format) throw OdError(eInvalidInput);
     T inherited = value;
     bool mark = true;
@@ -231,14 +176,14 @@ void formatsSetValue(OdLinkedTableData& data, const FormatsProperty<T>& property
 
 // The cell-level properties.
 OdInt32 formatsStyleAlignment(const OdLinkedTableData& data, OdInt32 row, OdInt32 column) {
-  const OdString name = formatsCellStyleName(data, row, column);
+  const OdString name = odFormattedTableCellStyleName(data, row, column);
   if (name.isEmpty()) return 1;
-  return formatsTableStyle(data)->alignmentOfCellStyle(name);
+  return odFormattedTableStyle(data)->alignmentOfCellStyle(name);
 }
 OdCmColor formatsStyleBackground(const OdLinkedTableData& data, OdInt32 row, OdInt32 column) {
-  const OdString name = formatsCellStyleName(data, row, column);
+  const OdString name = odFormattedTableCellStyleName(data, row, column);
   if (name.isEmpty()) return OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kNone);
-  return formatsTableStyle(data)->backgroundColorOfCellStyle(name);
+  return odFormattedTableStyle(data)->backgroundColorOfCellStyle(name);
 }
 
 }  // namespace
@@ -247,20 +192,20 @@ OdCmColor formatsStyleBackground(const OdLinkedTableData& data, OdInt32 row, OdI
 
 OdString OdDbLinkedTableData::cellStyleNameAt(OdInt32 row, OdInt32 column) const {
   assertReadEnabled();
-  return formatsCellStyleName(data(), row, column);
+  return odFormattedTableCellStyleName(data(), row, column);
 }
 
 void OdDbLinkedTableData::setCellStyleAt(OdInt32 row, OdInt32 column, const OdString& name) {
   assertWriteEnabled();
   OdLinkedTableData& record = linkedData();
-  const OdDbTableStylePtr style = formatsTableStyle(record);
+  const OdDbTableStylePtr style = odFormattedTableStyle(record);
   if (style.isNull()) throw OdError(eNotApplicable);
   const OdInt32 id = style->cellStyleIdByName(name);
   if (row == -1) {
-    if (!formatsValidColumn(record, column)) throw OdError(eInvalidInput);
+    if (!odFormattedTableValidColumn(record, column)) throw OdError(eInvalidInput);
     record.columns[std::size_t(column)].cellStyleId = id;
   } else if (column == -1) {
-    if (!formatsValidRow(record, row)) throw OdError(eInvalidInput);
+    if (!odFormattedTableValidRow(record, row)) throw OdError(eInvalidInput);
     record.rows[std::size_t(row)].cellStyleId =
         id != 0 ? id : style->cellStyleIdByName(OdString(kFormatsDataCellStyle));
   } else {
@@ -317,7 +262,7 @@ void OdDbFormattedTableData::setTextHeight(OdInt32 row, OdInt32 column, OdInt32 
 OdInt32 OdDbFormattedTableData::alignment(OdInt32 row, OdInt32 column) const {
   assertReadEnabled();
   const OdLinkedTableData& record = data();
-  const OdTableFormat* format = formatsFormatAt(record, row, column, -1);
+  const OdTableFormat* format = odFormattedTableFormatAt(record, row, column, -1);
   if (!format) throw OdError(eInvalidInput);
   if (formatsHolds(*format, kTablePropAlignment)) return format->alignment;
   if (row == -1) return 1;
@@ -331,7 +276,7 @@ OdInt32 OdDbFormattedTableData::alignment(OdInt32 row, OdInt32 column) const {
 OdCmColor OdDbFormattedTableData::backgroundColor(OdInt32 row, OdInt32 column) const {
   assertReadEnabled();
   const OdLinkedTableData& record = data();
-  const OdTableFormat* format = formatsFormatAt(record, row, column, 0);
+  const OdTableFormat* format = odFormattedTableFormatAt(record, row, column, 0);
   if (!format) throw OdError(eIsWriteProtected);
   if (formatsHolds(*format, kTablePropBackgroundColor)) return format->backgroundColor;
   if (row == -1) return OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kNone);
@@ -345,7 +290,7 @@ OdCmColor OdDbFormattedTableData::backgroundColor(OdInt32 row, OdInt32 column) c
 void OdDbFormattedTableData::setAlignment(OdInt32 row, OdInt32 column, OdInt32 value) {
   assertWriteEnabled();
   OdLinkedTableData& record = linkedData();
-  OdTableFormat* format = formatsFormatAt(record, row, column, -1);
+  OdTableFormat* format = odFormattedTableFormatAt(record, row, column, -1);
   if (!format) throw OdError(eInvalidInput);
   bool mark = true;
   if (row != -1) {
@@ -369,7 +314,7 @@ void OdDbFormattedTableData::setBackgroundColor(OdInt32 row, OdInt32 column,
                                                 const OdCmColor& value) {
   assertWriteEnabled();
   OdLinkedTableData& record = linkedData();
-  OdTableFormat* format = formatsFormatAt(record, row, column, -1);
+  OdTableFormat* format = odFormattedTableFormatAt(record, row, column, -1);
   if (!format) throw OdError(eIsWriteProtected);
   const bool none = value.colorMethodByte() == OdCmEntityColor::kNone;
   bool mark = true;
@@ -389,6 +334,133 @@ void OdDbFormattedTableData::setBackgroundColor(OdInt32 row, OdInt32 column,
   format->backgroundFilled = !none;
   format->hasData = 1;
   formatsMark(*format, kTablePropBackgroundColor, mark);
+}
+
+// ---- a block content's scale ---------------------------------------------------------------
+
+namespace {
+
+// A scale set as a content format counts only when it is not 0; as an override always.
+bool formatsHoldsScale(const OdTableFormat& format) {
+  return (format.overrideFlags & kTablePropScale) != 0 ||
+         ((format.contentPropertyFlags & kTablePropScale) != 0 && std::fabs(format.scale) > 1e-10);
+}
+
+double formatsLineScale(const OdLinkedTableData& data, OdInt32 row, OdInt32 column) {
+  const OdTableFormat* format = odFormattedTableFormatAt(data, row, column, 0);
+  if (!format) throw OdError(eInvalidInput);
+  return formatsHoldsScale(*format) ? format->scale : 1.0;
+}
+
+double formatsScale(const OdLinkedTableData& data, OdInt32 row, OdInt32 column, OdInt32 content) {
+  if (row == -1 || column == -1) return formatsLineScale(data, row, column);
+  const OdTableLinkedCell* cell = data.cellAt(row, column);
+  if (!cell) throw OdError(eInvalidInput);
+  if (content >= 0 && std::size_t(content) < cell->contents.size() &&
+      formatsHoldsScale(cell->contents[std::size_t(content)].format))
+    return cell->contents[std::size_t(content)].format.scale;
+  if (formatsHoldsScale(cell->format)) return cell->format.scale;
+  return formatsLineScale(data, row, -1);
+}
+
+bool formatsAutoScaleOf(const OdTableFormat& format) {
+  return (format.contentFlags & kTablePropAutoScale) != 0;
+}
+
+bool formatsLineAutoScale(const OdLinkedTableData& data, OdInt32 row, OdInt32 column) {
+  const OdTableFormat* format = odFormattedTableFormatAt(data, row, column, 0);
+  if (!format) return false;
+  return (format->contentPropertyFlags & kTablePropAutoScale) != 0 && formatsAutoScaleOf(*format);
+}
+
+bool formatsAutoScale(const OdLinkedTableData& data, OdInt32 row, OdInt32 column, OdInt32 content) {
+  if (row == -1 || column == -1) return formatsLineAutoScale(data, row, column);
+  const OdTableLinkedCell* cell = data.cellAt(row, column);
+  if (!cell) return false;
+  if (content >= 0 && std::size_t(content) < cell->contents.size()) {
+    const OdTableFormat& own = cell->contents[std::size_t(content)].format;
+    if (own.contentPropertyFlags & kTablePropAutoScale) return formatsAutoScaleOf(own);
+  }
+  // The cell's own value counts whichever of its two words marks it.
+  if (formatsHolds(cell->format, kTablePropAutoScale)) return formatsAutoScaleOf(cell->format);
+  return formatsLineAutoScale(data, row, -1);
+}
+
+// The target of a content-form setter: a content (given one when the cell has none) or the
+// cell's own format; null when the index is past the contents.
+OdTableFormat* formatsSetterTarget(OdLinkedTableData& data, OdInt32 row, OdInt32 column,
+                                   OdInt32 content) {
+  OdTableLinkedCell* cell = data.cellAt(row, column);
+  if (!cell) throw OdError(eInvalidInput);
+  if (!formatsCellEditable(data, row, column)) throw OdError(eIsWriteProtected);
+  if (content < 0) return &cell->format;
+  if (cell->contents.empty()) cell->contents.emplace_back();
+  return std::size_t(content) < cell->contents.size() ? &cell->contents[std::size_t(content)].format
+                                                      : nullptr;
+}
+
+}  // namespace
+
+double OdDbFormattedTableData::scale(OdInt32 row, OdInt32 column, OdInt32 content) const {
+  assertReadEnabled();
+  return formatsScale(data(), row, column, content);
+}
+
+bool OdDbFormattedTableData::isAutoScale(OdInt32 row, OdInt32 column, OdInt32 content) const {
+  assertReadEnabled();
+  return formatsAutoScale(data(), row, column, content);
+}
+
+void OdDbFormattedTableData::setScale(OdInt32 row, OdInt32 column, OdInt32 content, double value) {
+  assertWriteEnabled();
+  OdLinkedTableData& record = linkedData();
+  if (row == -1 || column == -1) {
+    OdTableFormat* format = odFormattedTableFormatAt(record, row, column, 0);
+    if (!format) throw OdError(eInvalidInput);
+    format->scale = value;
+    format->hasData = 1;
+    formatsMark(*format, kTablePropScale, true);
+    return;
+  }
+  const double inherited =
+      content >= 0 ? formatsScale(record, row, column, -1) : formatsLineScale(record, row, -1);
+  OdTableFormat* target = formatsSetterTarget(record, row, column, content);
+  if (!target) throw OdError(eInvalidInput);
+  target->scale = value;
+  target->hasData = 1;
+  formatsMark(*target, kTablePropScale, !formatsSame(value, inherited));
+}
+
+void OdDbFormattedTableData::setAutoScale(OdInt32 row, OdInt32 column, OdInt32 content,
+                                          bool value) {
+  assertWriteEnabled();
+  OdLinkedTableData& record = linkedData();
+  const auto store = [value](OdTableFormat& format) {
+    if (value)
+      format.contentFlags |= kTablePropAutoScale;
+    else
+      format.contentFlags &= ~kTablePropAutoScale;
+    format.hasData = 1;
+  };
+  if (row == -1 || column == -1) {
+    OdTableFormat* format = odFormattedTableFormatAt(record, row, column, 0);
+    if (!format) throw OdError(eInvalidInput);
+    store(*format);
+    if (value)
+      format->contentPropertyFlags |= kTablePropAutoScale;
+    else
+      format->contentPropertyFlags &= ~kTablePropAutoScale;
+    return;
+  }
+  const bool inherited = content >= 0 ? formatsAutoScale(record, row, column, -1)
+                                      : formatsLineAutoScale(record, row, -1);
+  OdTableFormat* target = formatsSetterTarget(record, row, column, content);
+  if (!target) throw OdError(eInvalidInput);
+  store(*target);
+  if (value != inherited)
+    target->contentPropertyFlags |= kTablePropAutoScale;
+  else
+    target->contentPropertyFlags &= ~kTablePropAutoScale;
 }
 
 bool OdDbFormattedTableData::isFormatEditable(OdInt32 row, OdInt32 column) const {

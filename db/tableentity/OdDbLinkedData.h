@@ -108,6 +108,30 @@ class OdDbFormattedTableData : public OdDbLinkedTableData {
   void setBackgroundColor(OdInt32 row, OdInt32 column, const OdCmColor& value);
   // False outside the grid and for a cell whose format is locked or read-only.
   bool isFormatEditable(OdInt32 row, OdInt32 column) const;
+  // A block content's scale and whether it fits itself: the content's, the cell's, then the
+  // row's; a row, a column or the table its own, else 1 and false (a scale within 1e-10 of 0
+  // set as a content format counts as none). A row, a column or the table always take the
+  // value set as theirs.
+  double scale(OdInt32 row, OdInt32 column, OdInt32 content = -1) const;
+  bool isAutoScale(OdInt32 row, OdInt32 column, OdInt32 content = -1) const;
+  void setScale(OdInt32 row, OdInt32 column, OdInt32 content, double value);
+  void setAutoScale(OdInt32 row, OdInt32 column, OdInt32 content, bool value);
+
+  // Margins (margin bits 1 top, 2 left, 4 bottom, 8 right, 16 and 32 the spacing between
+  // contents; OdDbFormattedTableDataLayout.cpp): the addressed format's, the table's, the
+  // row's, then the table style's cell style in force (0.06 without a style). Setting stores
+  // every bit of the mask, marked, without comparing. OdError 5 for an address outside the grid.
+  double margin(OdInt32 row, OdInt32 column, int marginBit) const;
+  void setMargin(OdInt32 row, OdInt32 column, int marginMask, double value);
+  // How a cell's contents are laid out (1 flow, 2 side by side, 4 one above the other; 1 unless
+  // the cell sets another): OdError 5 for a row, a column, the table or an address outside the
+  // grid, 99 for a cell whose format is locked or read-only.
+  OdInt32 contentLayout(OdInt32 row, OdInt32 column) const;
+  void setContentLayout(OdInt32 row, OdInt32 column, OdInt32 layout);
+  // 0 the rows run down, 1 up: marked as the table's own only where it differs from the
+  // table style's.
+  OdInt32 flowDirection() const;
+  void setFlowDirection(OdInt32 direction);
 
   // DWG: the table format and the merged ranges after the linked table data's fields; DXF:
   // "AcDbFormattedTableData" with the table format block and the ranges.

@@ -275,3 +275,66 @@ TEST_F(TableContentOperations, FormatsComeFromTheContentTheCellTheRowAndTheStyle
     EXPECT_EQ(error.code(), eIsWriteProtected);
   }
 }
+
+// A block's scale and fitting, margins, a cell's content layout and the flow direction: the
+// defaults of a content without a style, a scale of 0 set as a content format counting as
+// none, a cell's margin taken from the table's format before its row's, and the flow direction
+// marked only where it differs from the style's.
+TEST_F(TableContentOperations, ScalesMarginsLayoutsAndTheFlowDirection) {
+  OdDbTableContentPtr content = OdDbTableContent::createObject();
+  OdLinkedTableData data;
+  data.resize(2, 2);
+  content->setData(data);
+  EXPECT_DOUBLE_EQ(content->scale(-1, -1), 1.0);
+  EXPECT_FALSE(content->isAutoScale(-1, -1));
+  for (int bit : {1, 2, 4, 8, 16, 32}) EXPECT_DOUBLE_EQ(content->margin(-1, -1, bit), 0.06);
+  EXPECT_EQ(content->flowDirection(), 0);
+  EXPECT_EQ(content->contentLayout(0, 0), 1);
+
+  content->setScale(1, -1, -1, 2.0);
+  EXPECT_DOUBLE_EQ(content->scale(1, 0), 2.0) << "the row's";
+  content->setScale(1, 0, 0, 3.0);
+  EXPECT_DOUBLE_EQ(content->scale(1, 0, 0), 3.0);
+  EXPECT_DOUBLE_EQ(content->scale(1, 0, -1), 2.0);
+  OdLinkedTableData zero = content->data();
+  zero.cellAt(1, 1)->format.contentPropertyFlags |= kTablePropScale;
+  zero.cellAt(1, 1)->format.scale = 0.0;
+  content->setData(zero);
+  EXPECT_DOUBLE_EQ(content->scale(1, 1), 2.0) << "a scale of 0 is none";
+  content->setAutoScale(0, -1, -1, true);
+  EXPECT_TRUE(content->isAutoScale(0, 1));
+  content->setAutoScale(0, 1, -1, false);
+  EXPECT_FALSE(content->isAutoScale(0, 1));
+  EXPECT_TRUE(content->isAutoScale(0, 0));
+
+  content->setMargin(0, -1, 1 | 4, 0.2);  // the row's top and bottom
+  EXPECT_DOUBLE_EQ(content->margin(0, 1, 1), 0.2);
+  EXPECT_DOUBLE_EQ(content->margin(0, 1, 4), 0.2);
+  EXPECT_DOUBLE_EQ(content->margin(0, 1, 2), 0.06);
+  content->setMargin(-1, -1, 1, 0.3);  // the table's top, before the row's
+  EXPECT_DOUBLE_EQ(content->margin(0, 1, 1), 0.3);
+  content->setMargin(0, 1, 1, 0.4);
+  EXPECT_DOUBLE_EQ(content->margin(0, 1, 1), 0.4);
+  EXPECT_THROW(content->margin(2, 0, 1), OdError);
+
+  content->setContentLayout(1, 1, 4);
+  EXPECT_EQ(content->contentLayout(1, 1), 4);
+  content->setContentLayout(1, 1, 1);
+  EXPECT_EQ(content->data().cellAt(1, 1)->format.overrideFlags & kTablePropContentLayout, 0);
+  EXPECT_THROW(content->setContentLayout(0, -1, 2), OdError);
+
+  content->setFlowDirection(1);
+  EXPECT_EQ(content->flowDirection(), 1);
+  EXPECT_EQ(content->data().tableFormat.overrideFlags & kTablePropFlowDirection,
+            kTablePropFlowDirection)
+      << "no style to agree with";
+  r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  OdDbTableStylePtr style = OdDbTableStyle::createObject();
+  const OdDbObjectId styleId = style->addToDatabase(r.db.get(), u"Flow");
+  style.release();
+  content->setTableStyle(styleId);
+  content->setFlowDirection(0);  // the style's
+  EXPECT_EQ(content->flowDirection(), 0);
+  EXPECT_EQ(content->data().tableFormat.overrideFlags & kTablePropFlowDirection, 0);
+}
