@@ -133,6 +133,33 @@ class OdDbFormattedTableData : public OdDbLinkedTableData {
   OdInt32 flowDirection() const;
   void setFlowDirection(OdInt32 direction);
 
+  // Grid lines by type (1 top, 2 inside horizontal, 4 bottom, 8 left, 16 inside vertical, 32
+  // right; OdDbFormattedTableDataGridLines.cpp): the addressed format's line, the facing line of
+  // the neighbour across a top, bottom, left or right line, the row's line, then the table
+  // style's cell style in force (line style 1, lineweight by block, no linetype, colour by
+  // block, visible, spacing 0.045 without a style). Setting stores the value in every line of
+  // the mask and marks it, without comparing. OdError 5 for an address outside the grid or a
+  // type that is none of the six.
+  OdInt32 gridLineStyle(OdInt32 row, OdInt32 column, int gridLineType) const;
+  OdInt32 gridLineWeight(OdInt32 row, OdInt32 column, int gridLineType) const;
+  OdDbObjectId gridLinetype(OdInt32 row, OdInt32 column, int gridLineType) const;
+  OdCmColor gridColor(OdInt32 row, OdInt32 column, int gridLineType) const;
+  // 0 visible, 1 hidden.
+  OdInt32 gridVisibility(OdInt32 row, OdInt32 column, int gridLineType) const;
+  double gridDoubleLineSpacing(OdInt32 row, OdInt32 column, int gridLineType) const;
+  void setGridLineStyle(OdInt32 row, OdInt32 column, int gridLineMask, OdInt32 value);
+  void setGridLineWeight(OdInt32 row, OdInt32 column, int gridLineMask, OdInt32 value);
+  void setGridLinetype(OdInt32 row, OdInt32 column, int gridLineMask, const OdDbObjectId& value);
+  void setGridColor(OdInt32 row, OdInt32 column, int gridLineMask, const OdCmColor& value);
+  void setGridVisibility(OdInt32 row, OdInt32 column, int gridLineMask, OdInt32 value);
+  void setGridDoubleLineSpacing(OdInt32 row, OdInt32 column, int gridLineMask, double value);
+  // The marks of a line (0 for none), and of a format (0 outside the grid).
+  OdInt32 gridPropertyFlags(OdInt32 row, OdInt32 column, int gridLineType) const;
+  OdInt32 overrideFlags(OdInt32 row, OdInt32 column, OdInt32 content) const;
+  // Every mark of the addressed format, its lines, and for a cell its own format's and its
+  // contents': the values stay, the getters fall back to what they inherit.
+  void clearOverrides(OdInt32 row, OdInt32 column);
+
   // DWG: the table format and the merged ranges after the linked table data's fields; DXF:
   // "AcDbFormattedTableData" with the table format block and the ranges.
   OdResult readDwgFields(OdDbDwgFiler* filer) override;

@@ -338,3 +338,40 @@ TEST_F(TableContentOperations, ScalesMarginsLayoutsAndTheFlowDirection) {
   EXPECT_EQ(content->flowDirection(), 0);
   EXPECT_EQ(content->data().tableFormat.overrideFlags & kTablePropFlowDirection, 0);
 }
+
+// Grid lines: a cell's own line, then the neighbour's facing line (the cell above for the top
+// line, the one to the left for the left line), then the row's, then the defaults; a setter
+// marks every line of its mask; clearing the overrides leaves the values and drops the marks.
+TEST_F(TableContentOperations, GridLinesComeFromTheCellItsNeighbourAndItsRow) {
+  OdDbTableContentPtr content = OdDbTableContent::createObject();
+  OdLinkedTableData data;
+  data.resize(3, 3);
+  content->setData(data);
+  EXPECT_EQ(content->gridLineWeight(1, 1, 1), -2);
+  EXPECT_EQ(content->gridLineStyle(1, 1, 1), 1);
+  EXPECT_DOUBLE_EQ(content->gridDoubleLineSpacing(1, 1, 1), 0.045);
+  EXPECT_TRUE(content->gridColor(1, 1, 1).isByBlockMethod());
+
+  content->setGridLineWeight(0, 1, 4, 50);  // the bottom of the cell above
+  EXPECT_EQ(content->gridLineWeight(1, 1, 1), 50) << "the facing line";
+  EXPECT_EQ(content->gridLineWeight(1, 1, 2), -2) << "an inside line faces nothing";
+  content->setGridLineWeight(1, 1, 1, 35);
+  EXPECT_EQ(content->gridLineWeight(1, 1, 1), 35) << "its own first";
+  content->setGridColor(1, 0, 32, contentOperationsColor(1));  // right of the cell to the left
+  EXPECT_EQ(content->gridColor(1, 1, 8).colorIndex(), 1);
+  content->setGridVisibility(2, -1, 1 | 8 | 32, 1);  // the row's top, left and right
+  EXPECT_EQ(content->gridVisibility(2, 2, 8), 1);
+  EXPECT_EQ(content->gridVisibility(2, 2, 4), 0);
+  EXPECT_EQ(content->gridPropertyFlags(2, -1, 32), OdTableGridFormat::kVisibility);
+  EXPECT_THROW(content->gridLineWeight(3, 0, 1), OdError);
+  EXPECT_THROW(content->gridLineWeight(0, 0, 3), OdError) << "no such type";
+
+  content->setTextHeight(1, 1, -1, 0.5);
+  EXPECT_NE(content->overrideFlags(1, 1, -1), 0);
+  content->clearOverrides(1, 1);
+  EXPECT_EQ(content->overrideFlags(1, 1, -1), 0);
+  EXPECT_EQ(content->gridPropertyFlags(1, 1, 1), 0);
+  EXPECT_EQ(content->gridLineWeight(1, 1, 1), 50) << "the facing line again";
+  EXPECT_DOUBLE_EQ(content->textHeight(1, 1), 0.18);
+  EXPECT_DOUBLE_EQ(content->data().cellAt(1, 1)->format.textHeight, 0.5) << "the value stays";
+}
