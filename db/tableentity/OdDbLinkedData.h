@@ -133,6 +133,15 @@ class OdDbFormattedTableData : public OdDbLinkedTableData {
   OdInt32 flowDirection() const;
   void setFlowDirection(OdInt32 direction);
 
+  // Rows (columns) inserted as OdLinkedTableData::insertRows does, each taking a source row's
+  // (column's) height (width), format and cell style, and its cells' formats, cell styles and
+  // contents' formats (empty values, not the contents themselves), and repeating the source's
+  // merged ranges one row (column) high (wide) (OdDbFormattedTableDataInsert.cpp). The source
+  // is counted after the insertion; -1 or the first new index copies nothing. Answers the first
+  // new index; OdError 5 for a count below 1 or a source outside the grid.
+  OdInt32 insertRowsInherited(OdInt32 index, OdInt32 sourceRow, OdInt32 count);
+  OdInt32 insertColumnsInherited(OdInt32 index, OdInt32 sourceColumn, OdInt32 count);
+
   // Grid lines by type (1 top, 2 inside horizontal, 4 bottom, 8 left, 16 inside vertical, 32
   // right; OdDbFormattedTableDataGridLines.cpp): the addressed format's line, the facing line of
   // the neighbour across a top, bottom, left or right line, the row's line, then the table

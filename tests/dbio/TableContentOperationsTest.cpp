@@ -375,3 +375,43 @@ TEST_F(TableContentOperations, GridLinesComeFromTheCellItsNeighbourAndItsRow) {
   EXPECT_DOUBLE_EQ(content->textHeight(1, 1), 0.18);
   EXPECT_DOUBLE_EQ(content->data().cellAt(1, 1)->format.textHeight, 0.5) << "the value stays";
 }
+
+// Rows inserted in the likeness of a source row (counted after the insertion) take its height,
+// format, cell style and its cells' content formats with empty values, and repeat its merge of
+// one row; columns the same way.
+TEST_F(TableContentOperations, RowsAndColumnsInsertedInTheLikenessOfAnother) {
+  OdDbTableContentPtr content = OdDbTableContent::createObject();
+  OdLinkedTableData data;
+  data.resize(2, 3);
+  data.rows[1].height = 1.5;
+  data.rows[1].cellStyleId = 3;
+  OdTableCellContent text;
+  text.value = OdValue(OdString(u"kept"));
+  text.format.textHeight = 0.4;
+  data.rows[1].cells[0].contents.push_back(text);
+  data.rows[1].cells[0].format.alignment = 5;
+  data.mergeRanges.push_back({1, 1, 1, 2});
+  content->setData(data);
+
+  EXPECT_EQ(content->insertRowsInherited(0, 3, 2), 0);  // row 1 is row 3 after the insertion
+  const OdLinkedTableData& grown = content->data();
+  ASSERT_EQ(grown.numRows(), 4u);
+  for (OdInt32 r = 0; r < 2; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_DOUBLE_EQ(grown.rows[std::size_t(r)].height, 1.5);
+    EXPECT_EQ(grown.rows[std::size_t(r)].cellStyleId, 3);
+    const OdTableLinkedCell* cell = grown.cellAt(r, 0);
+    ASSERT_EQ(cell->contents.size(), 1u);
+    EXPECT_FALSE(cell->contents.front().value.hasDataType()) << "the format, not the value";
+    EXPECT_DOUBLE_EQ(cell->contents.front().format.textHeight, 0.4);
+    EXPECT_EQ(cell->format.alignment, 5);
+    EXPECT_EQ(grown.mergeRangeAt(r, 2), (OdTableCellRange{r, 1, r, 2}));
+  }
+  EXPECT_EQ(content->insertRowsInherited(-1, -1, 1), 4) << "appended, copying nothing";
+  EXPECT_DOUBLE_EQ(content->data().rows[4].height, 0.0);
+
+  EXPECT_EQ(content->insertColumnsInherited(3, 0, 1), 3);
+  EXPECT_EQ(content->data().cellAt(3, 3)->format.alignment, 5);
+  EXPECT_THROW(content->insertRowsInherited(0, 0, 0), OdError);
+  EXPECT_THROW(content->insertRowsInherited(0, 9, 1), OdError);
+}
