@@ -1,6 +1,7 @@
 // The effective grid lines of a table's data: a line's property comes from the line the
 // address names, the facing line of the neighbour across it, the row's line, then the table
-// style; and the marks that say what a format sets, and their clearing.
+// style; the marks that say what a format sets, and their clearing; and field contents.
+#include "db/annotation/fields/OdDbField.h"
 #include "db/tableentity/OdDbLinkedData.h"
 #include "db/tableentity/OdFormattedTableLookup.h"
 
@@ -197,4 +198,97 @@ void OdDbFormattedTableData::clearOverrides(OdInt32 row, OdInt32 column) {
     clearMarks(cell->format);
     for (OdTableCellContent& content : cell->contents) clearMarks(content.format);
   }
+}
+
+void OdDbFormattedTableData::getGridProperties(OdInt32 row, OdInt32 column, int type,
+                                               OdTableGridLineProperties& properties) const {
+  assertReadEnabled();
+  if (!dataGridLineAt(data(), row, column, type)) return;
+  const OdInt32 wanted = properties.flags;
+  if (wanted & OdTableGridFormat::kColor) properties.color = gridColor(row, column, type);
+  if (wanted & OdTableGridFormat::kSpacing)
+    properties.doubleLineSpacing = gridDoubleLineSpacing(row, column, type);
+  if (wanted & OdTableGridFormat::kLineStyle)
+    properties.lineStyle = gridLineStyle(row, column, type);
+  if (wanted & OdTableGridFormat::kLineWeight)
+    properties.lineWeight = gridLineWeight(row, column, type);
+  if (wanted & OdTableGridFormat::kVisibility)
+    properties.visibility = gridVisibility(row, column, type);
+  if (wanted & OdTableGridFormat::kLinetype)
+    properties.linetypeId = gridLinetype(row, column, type);
+}
+
+void OdDbFormattedTableData::setGridProperties(OdInt32 row, OdInt32 column, int mask,
+                                               const OdTableGridLineProperties& properties) {
+  assertWriteEnabled();
+  OdTableFormat* format = odFormattedTableFormatAt(linkedData(), row, column, -1);
+  if (!format) throw OdError(eInvalidInput);
+  const OdInt32 given = properties.flags;
+  for (int type : kDataGridLineTypes) {
+    if (!(mask & type)) continue;
+    OdTableGridFormat* line = format->findGridFormat(type);
+    if (!line) continue;
+    if (given & OdTableGridFormat::kLineStyle) line->lineStyle = properties.lineStyle;
+    if (given & OdTableGridFormat::kLineWeight) line->lineWeight = properties.lineWeight;
+    if (given & OdTableGridFormat::kLinetype) line->linetypeId = properties.linetypeId;
+    if (given & OdTableGridFormat::kColor) line->color = properties.color;
+    if (given & OdTableGridFormat::kVisibility) line->visibility = properties.visibility;
+    if (given & OdTableGridFormat::kSpacing) line->doubleLineSpacing = properties.doubleLineSpacing;
+    line->gridPropertyFlags |= given;
+    line->present = true;
+    format->hasData = 1;
+  }
+}
+
+void OdDbFormattedTableData::setGridPropertiesInRange(const OdTableCellRange& range, int mask,
+                                                      const OdTableGridLineProperties& properties) {
+  assertWriteEnabled();
+  const OdLinkedTableData& record = data();
+  if (!record.cellAt(range.topRow, range.leftColumn) ||
+      !record.cellAt(range.bottomRow, range.rightColumn))
+    throw OdError(eInvalidInput);
+  for (OdInt32 r = range.topRow; r <= range.bottomRow; ++r)
+    for (OdInt32 c = range.leftColumn; c <= range.rightColumn; ++c)
+      setGridProperties(r, c, mask, properties);
+}
+
+void OdDbFormattedTableData::addGridPropertyFlags(OdInt32 row, OdInt32 column, int mask,
+                                                  OdInt32 flags) {
+  assertWriteEnabled();
+  OdTableFormat* format = odFormattedTableFormatAt(linkedData(), row, column, -1);
+  if (!format) return;
+  for (int type : kDataGridLineTypes) {
+    OdTableGridFormat* line = format->findGridFormat(type);
+    if (!line) return;
+    if (!(mask & type)) continue;
+    line->gridPropertyFlags |= flags;
+    line->present = true;
+  }
+}
+
+void OdDbFormattedTableData::addOverrideFlags(OdInt32 row, OdInt32 column, OdInt32 content,
+                                              OdInt32 flags) {
+  assertWriteEnabled();
+  if (OdTableFormat* format = odFormattedTableFormatAt(linkedData(), row, column, content))
+    format->overrideFlags |= flags;
+}
+
+void OdDbFormattedTableData::setContentField(OdInt32 row, OdInt32 column, OdInt32 content,
+                                             const OdDbObjectId& fieldId, OdInt32 flags) {
+  assertWriteEnabled();
+  OdTableLinkedCell* cell = linkedData().cellAt(row, column);
+  if (!cell || OdUInt32(content) >= cell->contents.size()) throw OdError(eInvalidInput);
+  OdTableCellContent& target = cell->contents[std::size_t(content)];
+  target.kind = OdTableCellContent::kContentField;
+  target.objectId = fieldId;
+  if (fieldId.isNull() || flags != 1) return;
+  OdDbObjectPtr object = fieldId.openObject(OdDb::kForWrite);
+  OdDbFieldPtr field = OdDbField::cast(object.get());
+  if (field.isNull()) throw OdError(eNotThatKindOfClass);
+  field->storeFormat(cell->format.valueFormat);
+}
+
+void OdDbFormattedTableData::setCellField(OdInt32 row, OdInt32 column, const OdDbObjectId& fieldId,
+                                          OdInt32 flags) {
+  setContentField(row, column, 0, fieldId, flags);
 }

@@ -76,6 +76,18 @@ class OdDbLinkedTableData : public OdDbLinkedData {
   explicit OdDbLinkedTableData(OdDbObjectImpl* impl) : OdDbLinkedData(impl) {}
 };
 
+// Several properties of a grid line at once: `flags` (the grid property bits of
+// OdTableGridFormat) say which of the others are meant.
+struct OdTableGridLineProperties {
+  OdInt32 flags = 0;
+  OdInt32 lineStyle = 1;
+  OdInt32 lineWeight = -2;
+  OdDbObjectId linetypeId;
+  OdCmColor color = OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kByBlock);
+  OdInt32 visibility = 0;
+  double doubleLineSpacing = 0.045;
+};
+
 class OdDbFormattedTableData : public OdDbLinkedTableData {
  public:
   ODRX_DECLARE_MEMBERS(OdDbFormattedTableData);
@@ -162,6 +174,25 @@ class OdDbFormattedTableData : public OdDbLinkedTableData {
   void setGridColor(OdInt32 row, OdInt32 column, int gridLineMask, const OdCmColor& value);
   void setGridVisibility(OdInt32 row, OdInt32 column, int gridLineMask, OdInt32 value);
   void setGridDoubleLineSpacing(OdInt32 row, OdInt32 column, int gridLineMask, double value);
+  // The properties `properties.flags` names, each as its getter finds it (nothing for a line
+  // that does not exist); and set, each marked, in every line of the mask, of one address or of
+  // every cell of a range (OdError 5 for an address or range outside the grid, which changes
+  // nothing).
+  void getGridProperties(OdInt32 row, OdInt32 column, int gridLineType,
+                         OdTableGridLineProperties& properties) const;
+  void setGridProperties(OdInt32 row, OdInt32 column, int gridLineMask,
+                         const OdTableGridLineProperties& properties);
+  void setGridPropertiesInRange(const OdTableCellRange& range, int gridLineMask,
+                                const OdTableGridLineProperties& properties);
+  // Marks added to the lines of the mask, or to a format (nothing outside the grid).
+  void addGridPropertyFlags(OdInt32 row, OdInt32 column, int gridLineMask, OdInt32 flags);
+  void addOverrideFlags(OdInt32 row, OdInt32 column, OdInt32 content, OdInt32 flags);
+  // The content (content 0) becomes a field content of the field; with `flags` 1 the field
+  // takes the cell's value format as its own. OdError 5 for a cell outside the grid or an index
+  // past its contents.
+  void setContentField(OdInt32 row, OdInt32 column, OdInt32 content, const OdDbObjectId& fieldId,
+                       OdInt32 flags);
+  void setCellField(OdInt32 row, OdInt32 column, const OdDbObjectId& fieldId, OdInt32 flags);
   // The marks of a line (0 for none), and of a format (0 outside the grid).
   OdInt32 gridPropertyFlags(OdInt32 row, OdInt32 column, int gridLineType) const;
   OdInt32 overrideFlags(OdInt32 row, OdInt32 column, OdInt32 content) const;

@@ -6,6 +6,7 @@
 #include <vector>
 #include "DxfReadTestSupport.h"
 #include "TableTestFixture.h"
+#include "db/annotation/fields/OdDbField.h"
 #include "db/symboltables/styles/OdDbTableStyle.h"
 #include "db/tableentity/OdDbTable.h"
 #include "db/tableentity/OdLinkedTableData.h"
@@ -414,4 +415,46 @@ TEST_F(TableContentOperations, RowsAndColumnsInsertedInTheLikenessOfAnother) {
   EXPECT_EQ(content->data().cellAt(3, 3)->format.alignment, 5);
   EXPECT_THROW(content->insertRowsInherited(0, 0, 0), OdError);
   EXPECT_THROW(content->insertRowsInherited(0, 9, 1), OdError);
+}
+
+// Several grid line properties at once, over one cell or a range, read back as their getters
+// find them; a range reaching out of the grid changes nothing. A field content takes the
+// cell's value format when asked.
+TEST_F(TableContentOperations, GridPropertiesTogetherAndFieldContents) {
+  OdDbTableContentPtr content = OdDbTableContent::createObject();
+  OdLinkedTableData data;
+  data.resize(3, 3);
+  data.cellAt(1, 1)->contents.emplace_back();
+  data.cellAt(1, 1)->format.valueFormat = u"%lu2%pr1";
+  content->setData(data);
+  OdTableGridLineProperties set;
+  set.flags = OdTableGridFormat::kLineWeight | OdTableGridFormat::kColor;
+  set.lineWeight = 70;
+  set.color = contentOperationsColor(5);
+  set.visibility = 1;  // not named in the flags: not set
+  content->setGridPropertiesInRange({0, 0, 1, 1}, 1 | 8, set);
+  OdTableGridLineProperties got;
+  got.flags =
+      OdTableGridFormat::kLineWeight | OdTableGridFormat::kColor | OdTableGridFormat::kVisibility;
+  content->getGridProperties(1, 0, 8, got);
+  EXPECT_EQ(got.lineWeight, 70);
+  EXPECT_EQ(got.color.colorIndex(), 5);
+  EXPECT_EQ(got.visibility, 0);
+  EXPECT_EQ(content->gridLineWeight(2, 2, 1), -2) << "outside the range";
+  EXPECT_THROW(content->setGridPropertiesInRange({1, 1, 3, 3}, 1, set), OdError);
+  EXPECT_EQ(content->gridPropertyFlags(2, 2, 1), 0);
+
+  content->addOverrideFlags(2, 2, -1, kTablePropAlignment);
+  EXPECT_EQ(content->overrideFlags(2, 2, -1), kTablePropAlignment);
+
+  r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  OdDbFieldPtr field = OdDbField::createObject();
+  field->assignFieldCode(u"\\AcVar Date", 0);
+  const OdDbObjectId fieldId = r.db->addObjectWithOwner(field.get());
+  field.release();
+  content->setCellField(1, 1, fieldId, 1);
+  EXPECT_EQ(content->data().cellAt(1, 1)->contents.front().kind, OdTableCellContent::kContentField);
+  EXPECT_EQ(OdDbField::cast(fieldId.openObject().get())->fetchFormat(), OdString(u"%lu2%pr1"));
+  EXPECT_THROW(content->setCellField(0, 0, fieldId, 0), OdError) << "a cell without contents";
 }
