@@ -323,6 +323,12 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   void traitChanged(OdUInt32 bit) { m_changed |= bit; }
   OdGiSubEntityTraitsData& traitsRecord() { return m_traits; }
   const OdGiSubEntityTraitsData* byBlockTraits() const { return m_byBlock; }
+  // The ByBlock record the drawing goes on under, for a vectorizer that takes up the drawing of
+  // a block's contents another vectorizer began; the record must outlive its use.
+  void setByBlockTraits(const OdGiSubEntityTraitsData* byBlock) {
+    m_byBlock = byBlock;
+    markAllTraitsChanged();
+  }
   void noteNestingCut() { ++m_reports.nestingCuts; }
   // The record of the layer loaded last, for vectorizers that load layers their own way.
   OdGiLayerTraitsData& layerTraitsRecord() { return m_layerTaker.data(); }

@@ -30,6 +30,7 @@ class OdGsMaterialNode;
 class OdGsNode;
 class OdGsBlockReferenceNode;
 class OdSiShape;
+class OdGsUpdateState;
 
 // The area a selection runs over: its eye-plane points (a pick point's pixel as two corners),
 // and the tolerance boxes are tested with.
@@ -211,6 +212,20 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   // kind tells its type). Flat drawing has no use for lights; a shading vectorizer keeps them.
   virtual void addLight(const OdGiLightTraitsData& /*light*/) {}
 
+  // ---- update states of a regeneration on several threads ----
+  // The mode bits a drawing nested in an insert depends on: the children of a compound drawable
+  // being drawn, and the layer overrides of an external drawing.
+  static constexpr OdUInt32 kNestedDrawingModes = kNestedOfCompound | kLayerOverrides;
+  // The ByBlock traits the drawing stands under now (null outside a block drawn by an insert).
+  const OdGiSubEntityTraitsData* byBlockRecord() const { return byBlockTraits(); }
+  // Puts a state's drawing back when a thread moves from `previous` into `state`: the ByBlock
+  // traits and the traits become the state's (the defaults for a state that carries no drawing,
+  // as after an insert), the drawable path the state's, and the nested-drawing mode bits its
+  // own. Nothing changes when both are the same state.
+  void restoreUpdateState(const OdGsUpdateState* state, const OdGsUpdateState* previous);
+  // Whether the vectorizer draws inside a drawing another thread began (a restored state's).
+  bool drawsInRestoredState() const { return !m_restoredPath.empty(); }
+
   // ---- state around root drawables ----
   void setHighlightFlag(bool on) { setModeFlags(kHighlighted, on); }
   void setCurrentModel(OdGsModel* model);
@@ -305,6 +320,11 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   // Enters the drawable in the branch walk, draws it, and steps back out.
   bool drawInBranch(OdUInt32 drawableFlags, const OdGiDrawable* drawable,
                     const OdGiDrawableDesc& desc);
+
+  // The drawable path restored from an update state (its own copy: the drawing that made it
+  // may be gone), and the path it was laid over.
+  std::vector<OdGiDrawableDesc> m_restoredPath;
+  OdGiDrawableDesc* m_pathBeforeRestore = nullptr;
 
   struct CacheTransform {
     OdGeMatrix3d xform;

@@ -10,6 +10,7 @@
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/OdGsScopeExit.h"
 #include "gs/OdGsViewImpl.h"
+#include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsBlockReferenceNode.h"
 #include "gs/cache/OdGsMInsertBlockNode.h"
 #include "gs/cache/OdGsUpdateContext.h"

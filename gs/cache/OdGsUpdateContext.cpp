@@ -131,8 +131,38 @@ OdGsUpdateState* OdGsUpdateContext::commonAncestor(OdGsUpdateState* a, OdGsUpdat
   return a == b ? a : nullptr;
 }
 
+OdGsStateLog* OdGsUpdateContext::parallelLog() {
+  return m_shared && m_shared->parallelContext() ? &log() : nullptr;
+}
+
+OdGsRef<OdGsUpdateState> OdGsUpdateContext::enterDrawingState() {
+  auto state = OdGsRef<OdGsUpdateState>::adopt(new OdGsUpdateState(*this));
+  state->captureDrawing(m_vectorizer);
+  setCurrentState(state.get(), true);
+  return state;
+}
+
+void OdGsUpdateContext::leaveDrawingState(OdGsUpdateState& state) {
+  if (m_currentState.get() != &state || !state.parent()) return;
+  setCurrentState(state.parent(), true);
+}
+
+namespace {
+bool updateStateCarriesDrawing(const OdGsUpdateState* state) {
+  return state && (state->stateFlags() & OdGsUpdateState::kStateCarriesDrawing);
+}
+}  // namespace
+
 void OdGsUpdateContext::switchToState(OdGsUpdateState* target) {
-  if (target == m_currentState.get()) return;
+  OdGsUpdateState* const previous = m_currentState.get();
+  if (target == previous) return;
+  // Only compared once the switch is made: the previous state may be gone by then.
+  const bool restores = updateStateCarriesDrawing(previous) || updateStateCarriesDrawing(target);
+  switchStates(target);
+  if (restores) m_vectorizer.restoreUpdateState(target, previous);
+}
+
+void OdGsUpdateContext::switchStates(OdGsUpdateState* target) {
   OdGsUpdateState* ancestor = commonAncestor(m_currentState.get(), target);
   if (ancestor && ancestor == m_currentState.get()) {
     enterState(*ancestor);

@@ -104,8 +104,21 @@ class OdGsUpdateContext {
   // Adds what was gathered since the last merge into `state` and starts gathering afresh.
   void mergeInto(OdGsUpdateState& state);
 
+  // ---- handing the contents of an insert to the threads of a parallel regeneration ----
+  // The log the transforms and clips an insert begins while it draws go to, so that another
+  // thread can enter the drawing of its contents; null outside a parallel regeneration.
+  OdGsStateLog* parallelLog();
+  // Makes a state for the drawing the vectorizer is inside now (the block an insert draws),
+  // carrying that drawing and the transforms begun since the current state was entered, and
+  // makes it current. `leaveDrawingState` goes back to its parent without ending anything: the
+  // drawing goes on, the transforms still begun logged for the parent again.
+  OdGsRef<OdGsUpdateState> enterDrawingState();
+  void leaveDrawingState(OdGsUpdateState& state);
+
  private:
   void enterState(OdGsUpdateState& state);
+  // The walk of switchToState: pops and replays the logs.
+  void switchStates(OdGsUpdateState* target);
   static OdGsUpdateState* commonAncestor(OdGsUpdateState* a, OdGsUpdateState* b);
 
   OdGsBaseVectorizer& m_vectorizer;

@@ -122,6 +122,27 @@ bool OdGsUpdateState::fillPlane(OdGeVector3d& normal) const {
   return true;
 }
 
+void OdGsUpdateState::captureDrawing(const OdGsBaseVectorizer& vectorizer) {
+  OdGeVector3d normal;
+  const bool hasFillPlane = vectorizer.currentFillPlane(normal);
+  setStateTraits(&vectorizer.setTraits(), nullptr, true, hasFillPlane ? &normal : nullptr);
+  if (const OdGiSubEntityTraitsData* byBlock = vectorizer.byBlockRecord()) {
+    m_ownByBlockTraits = std::make_unique<OdGiSubEntityTraitsData>(*byBlock);
+    m_byBlockTraits = m_ownByBlockTraits.get();
+    setStateFlag(kStateOwnsByBlockTraits, true);
+  } else {
+    m_ownByBlockTraits.reset();
+    m_byBlockTraits = nullptr;
+  }
+  m_drawingPath.clear();
+  for (const OdGiDrawableDesc* desc = vectorizer.currentDrawableDesc(); desc; desc = desc->parent())
+    m_drawingPath.push_back({desc->persistId, desc->nDrawableFlags, desc->nSelectionMarker});
+  std::reverse(m_drawingPath.begin(), m_drawingPath.end());
+  m_drawingModes = vectorizer.modeFlags() & OdGsBaseVectorizer::kNestedDrawingModes;
+  setStateFlag(kStateVectorizerMark, (m_drawingModes & OdGiBaseVectorizer::kLayerOverrides) != 0);
+  setStateFlag(kStateCarriesDrawing, true);
+}
+
 void OdGsUpdateState::addContinuation(void* userData, Continuation callback) {
   m_continuations.emplace_back(userData, callback);
 }

@@ -17,6 +17,7 @@
 #include "platform/kernel/OdMutex.h"
 
 class OdDbStub;
+class OdGsBaseVectorizer;
 class OdGsRegenSharedData;
 class OdGsSharedDefinition;
 class OdGsSharedRefLink;
@@ -34,6 +35,16 @@ class OdGsUpdateState : public RefCountImp {
     kStateRegenAlwaysOnly = 0x10,
     kStateViewDependent = 0x20,
     kStateVectorizerMark = 0x40,
+    // The state holds the drawing a thread is inside (an insert drawing its block): its traits,
+    // its ByBlock traits and its drawable path are put back into a vectorizer entering it.
+    kStateCarriesDrawing = 0x80,
+  };
+  // One drawable of the path a state's drawing lies under, outermost first. Only what the
+  // drawing reads is kept: the drawables themselves may be gone when another thread enters.
+  struct DrawingPathEntry {
+    OdDbStub* persistentId = nullptr;
+    OdUInt32 drawableFlags = 0;
+    OdInt32 selectionMarker = -1;
   };
   // Runs when everything under the state is done, newest first, on the finishing thread.
   using Continuation = void (*)(void* userData, OdGsUpdateState& state);
@@ -81,6 +92,13 @@ class OdGsUpdateState : public RefCountImp {
   const OdGiSubEntityTraitsData* byBlockTraits() const { return m_byBlockTraits; }
   bool fillPlane(OdGeVector3d& normal) const;
 
+  // ---- the drawing a state carries (kStateCarriesDrawing) ----
+  // Keeps the vectorizer's traits, ByBlock traits, drawable path and the mode bits a nested
+  // drawing depends on, as they are now.
+  void captureDrawing(const OdGsBaseVectorizer& vectorizer);
+  const std::vector<DrawingPathEntry>& drawingPath() const { return m_drawingPath; }
+  OdUInt32 drawingModes() const { return m_drawingModes; }
+
   // ---- the transform and clip log ----
   OdGsStateLog* transformLog() const { return m_transformLog.get(); }
   void setTransformLog(std::unique_ptr<OdGsStateLog> log) { m_transformLog = std::move(log); }
@@ -126,6 +144,8 @@ class OdGsUpdateState : public RefCountImp {
   std::unique_ptr<OdGiSubEntityTraitsData> m_ownByBlockTraits;
   std::unique_ptr<OdGsStateLog> m_transformLog;
   OdGeVector3d m_fillPlane;
+  std::vector<DrawingPathEntry> m_drawingPath;
+  OdUInt32 m_drawingModes = 0;
   std::vector<std::pair<void*, Continuation>> m_continuations;
   std::vector<OdGsRef<OdGsUpdateState>> m_pendingStates;
   OdMutex m_pendingLock;
