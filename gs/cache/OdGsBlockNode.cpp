@@ -4,6 +4,7 @@
 #include "gs/cache/OdGsBlockReferenceNode.h"
 #include "gs/cache/OdGsContainerNode.h"
 #include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdThreadsCounter.h"
 
 OdGsBlockNode::OdGsBlockNode(OdGsBaseModel* model, OdDbStub* blockId)
     : OdGsNode(model, nullptr), m_blockId(blockId) {}
@@ -38,13 +39,22 @@ void OdGsBlockNode::releaseChildren() {
   releaseDefinitions();
 }
 
+OdMutex* OdGsBlockNode::lockIfShared() {
+  return odThreadsCounter().count() >= 2 ? &m_lock : nullptr;
+}
+
 void OdGsBlockNode::addReference(OdGsBlockReferenceNode* reference) {
+  OdMutexAutoLock lock(lockIfShared());
   if (reference) m_references.insert(reference);
 }
 
 void OdGsBlockNode::removeReference(OdGsBlockReferenceNode* reference) {
-  m_references.erase(reference);
-  if (!m_references.empty() || !(flags() & kBlockMarkedForRelease)) return;
+  {
+    OdMutexAutoLock lock(lockIfShared());
+    m_references.erase(reference);
+    if (!m_references.empty()) return;
+  }
+  if (!(flags() & kBlockMarkedForRelease)) return;
   setFlags(kAttached, false);
   baseModel()->destroyBlockNode(this);
 }
@@ -67,6 +77,7 @@ void OdGsBlockNode::suspendSharing(bool on) {
 // ---- shared copies ---------------------------------------------------------------------------
 
 OdGsSharedRefDefinitionPtr OdGsBlockNode::findOrCreateDefinition(const BlockSharingKey& key) {
+  OdMutexAutoLock lock(lockIfShared());
   OdGsSharedRefDefinitionPtr& stored = m_definitions[key];
   if (stored.isNull()) stored = OdRxObjectImpl<OdGsSharedRefDefinition>::createObject(baseModel());
   return stored;

@@ -10,6 +10,7 @@
 #include <set>
 #include "gs/cache/OdGsNode.h"
 #include "gs/cache/OdGsSharedReferenceImpl.h"
+#include "platform/kernel/OdMutex.h"
 
 class OdGsBlockReferenceNode;
 class OdRxObject;
@@ -73,6 +74,10 @@ class OdGsBlockNode : public OdGsNode {
   const OdRxObject* m_externalDatabase = nullptr;
   // Ordered by address, as every walk over the inserts must be repeatable.
   std::set<OdGsBlockReferenceNode*> m_references;
+  // Inserts on several threads of a parallel regeneration join and leave the set, and find
+  // their copies, at once; held only while the kernel counts two threads or more.
+  OdMutex m_lock;
+  OdMutex* lockIfShared();
   std::atomic<OdUInt32> m_sharingSuspended{0};
   std::map<BlockSharingKey, OdGsSharedRefDefinitionPtr> m_definitions;
 };
