@@ -4,6 +4,7 @@
 #include "gs/OdDbBaseDatabasePE.h"
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/OdGsDbProtocolExtensions.h"
+#include "gs/OdGsScopeExit.h"
 #include "gs/OdGsViewImpl.h"
 #include "gs/OdSiViewQueryShape.h"
 #include "gs/cache/OdGsBaseModel.h"
@@ -11,7 +12,10 @@
 #include "gs/cache/OdGsBlockReferenceNode.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsRegenDrawers.h"
+#include "gs/cache/OdGsRegenSharedData.h"
 #include "gs/cache/OdGsUpdateContext.h"
+#include "gs/cache/OdGsUpdateState.h"
+#include "gs/cache/mt/OdGsMtContext.h"
 
 namespace {
 // A reference to a block that is being drawn already, further up the drawable path (a block
@@ -183,6 +187,10 @@ void OdGsReferenceImpl::update(OdGsUpdateContext& ctx, OdGsBlockNode* blockNode,
   // Listed again at every drawing of the insert: the nodes that still stand for the same
   // entities keep their recordings, so an unchanged block records nothing.
   bool complete = rebuildList(ctx, *block);
+  if (complete && handsToPass(ctx)) {
+    queueNodes(ctx);
+    return;
+  }
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
   for (OdGsEntityNode* node = m_firstNode; node && complete; node = node->nextEntity()) {
     if (vectorizer.regenAborted()) {
@@ -192,6 +200,32 @@ void OdGsReferenceImpl::update(OdGsUpdateContext& ctx, OdGsBlockNode* blockNode,
     node->regenerate(ctx, nullptr);
   }
   if (complete) m_implFlags |= kListComplete;
+}
+
+bool OdGsReferenceImpl::handsToPass(const OdGsUpdateContext& ctx) const {
+  const OdGsRegenSharedData* shared = ctx.sharedData();
+  return shared && shared->parallelContext() && !m_placedElsewhere && m_firstNode &&
+         !ctx.vectorizer().isClipping() && ctx.currentState();
+}
+
+void OdGsReferenceImpl::queueNodes(OdGsUpdateContext& ctx) {
+  OdGsMtContext& mt = *ctx.sharedData()->parallelContext();
+  OdGsRef<OdGsUpdateState> state = ctx.enterDrawingState();
+  // Left for the drawing the insert goes on with, also when a node fails.
+  OnScopeExit leave{[&ctx, &state] { ctx.leaveDrawingState(*state); }};
+  const bool firstThread = ctx.threadIndex() == 0;
+  if (m_entityCount > m_singleThreadCount) mt.enqueueNodeList(ctx, m_firstNode, m_entityCount);
+  // Single-thread nodes are the first thread's; on it they are drawn here, in list order.
+  if (m_singleThreadCount > 0 && !firstThread)
+    mt.enqueueSingleThreadList(state.get(), m_firstNode, m_entityCount);
+  mt.processStateWork(ctx);
+  if (m_singleThreadCount > 0 && firstThread) {
+    for (OdGsEntityNode* node = m_firstNode; node; node = node->nextEntity()) {
+      if (ctx.vectorizer().regenAborted()) break;
+      if (node->flags() & OdGsEntityNode::kEntitySingleThread) node->regenerate(ctx, nullptr);
+    }
+  }
+  m_implFlags |= kListComplete;
 }
 
 void OdGsReferenceImpl::display(OdGsDisplayContext& ctx, bool) {

@@ -111,6 +111,13 @@ class OdGsReferenceImpl : public OdGsBlockReferenceNodeImpl {
   // and answers whether the list was drawn to the end.
   bool rebuildList(OdGsUpdateContext& ctx, const OdGiDrawable& block);
   void destroyFrom(OdGsEntityNode* first);
+  // Whether the list just drawn is handed to the threads of the parallel regeneration running:
+  // an own list (a shared copy is filled where it is drawn), drawn without a clip boundary.
+  bool handsToPass(const OdGsUpdateContext& ctx) const;
+  // Hands the list to the pass under a state that carries the drawing the insert is inside:
+  // waiting threads take parts of it, the first thread its single-thread nodes, and this thread
+  // regenerates what stays with it before the insert's drawing goes on.
+  void queueNodes(OdGsUpdateContext& ctx);
 
   OdGsBaseModel* m_model;
   OdGsEntityNode* m_firstNode = nullptr;

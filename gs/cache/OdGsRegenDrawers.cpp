@@ -6,9 +6,7 @@
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsUpdateContext.h"
 
-bool odgsDrawnOnFirstThreadOnly(const OdGsEntityNode& node, const OdGiDrawable& drawable) {
-  const int kind = node.nodeKind();
-  if (kind == OdGsNode::kBlockReferenceNode || kind == OdGsNode::kMInsertNode) return true;
+bool odgsDrawnOnFirstThreadOnly(const OdGsEntityNode&, const OdGiDrawable& drawable) {
   return (drawable.kindOfDrawable() & 0x2) == 0;
 }
 

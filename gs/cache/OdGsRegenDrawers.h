@@ -19,8 +19,8 @@ class OdGsEntityNode;
 class OdGsUpdateContext;
 
 // Whether the node must be regenerated on the first thread of a parallel regeneration: the
-// drawable's kind does not allow another thread, or it is an insert cached by a block reference
-// node, whose contents and block node other inserts share.
+// drawable's kind does not allow another thread. An insert cached by a block reference node
+// goes to any thread, and hands its contents to the others (OdGsReferenceImpl::queueNodes).
 bool odgsDrawnOnFirstThreadOnly(const OdGsEntityNode& node, const OdGiDrawable& drawable);
 
 // A world draw that draws nothing and answers every drawing question as the vectorizer of the

@@ -3,6 +3,7 @@
 #include "gs/OdDbBaseDatabasePE.h"
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/OdGsDbProtocolExtensions.h"
+#include "gs/OdGsStateLog.h"
 #include "gs/cache/OdGsUpdateContext.h"
 
 namespace {
@@ -19,6 +20,8 @@ WorldDrawBlockRef::WorldDrawBlockRef(OdGsUpdateContext& ctx, OdGsBlockReferenceN
 WorldDrawBlockRef::~WorldDrawBlockRef() {
   if (m_state & kSegmentOpen) vectorizer().endRootMetafile(m_segment.get());
 }
+
+OdGsStateLog* WorldDrawBlockRef::transformLog() const { return m_ctx.parallelLog(); }
 
 bool WorldDrawBlockRef::regenAborted() const {
   return (m_state & kSkipRest) != 0 || WorldDrawVpDraw::regenAborted();
@@ -185,13 +188,18 @@ OdGeMatrix3d WorldDrawBlockRefGeometry::worldToModelMatrix() const {
 }
 void WorldDrawBlockRefGeometry::beginModelTransform(const OdGeMatrix3d& xform) {
   world().beginModelTransform(xform);
+  if (OdGsStateLog* log = m_owner.transformLog()) log->recordBeginTransform(xform);
   m_owner.onModelTransform(xform);
 }
 void WorldDrawBlockRefGeometry::beginModelTransformByNormal(const OdGeVector3d& normal) {
   world().beginModelTransformByNormal(normal);
+  if (OdGsStateLog* log = m_owner.transformLog()) log->recordBeginTransformByNormal(normal);
   m_owner.onModelTransform(OdGeMatrix3d::planeToWorld(normal));
 }
-void WorldDrawBlockRefGeometry::endModelTransform() { world().endModelTransform(); }
+void WorldDrawBlockRefGeometry::endModelTransform() {
+  world().endModelTransform();
+  if (OdGsStateLog* log = m_owner.transformLog()) log->recordEndTransform();
+}
 
 void WorldDrawBlockRefGeometry::drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& p2,
                                               const OdGePoint3d& p3) {

@@ -15,6 +15,7 @@
 #include "platform/kernel/OdRxObjectImpl.h"
 
 class OdGsBaseVectorizer;
+class OdGsStateLog;
 class OdGsUpdateContext;
 class WorldDrawBlockRef;
 
@@ -147,6 +148,9 @@ class WorldDrawBlockRef : public WorldDrawVpDraw {
   virtual void openAttributesSegment();
   // A model transform the insert sets (forwarded to the vectorizer by the geometry).
   virtual void onModelTransform(const OdGeMatrix3d& /*xform*/) {}
+  // Where the transforms and clips the insert begins and ends are logged, so that the threads
+  // of a parallel regeneration can enter its contents; null outside one.
+  OdGsStateLog* transformLog() const;
   // The nested drawable is the block: the segment ends, and drawing the block binds the node
   // to its block node and records the node's contents instead of drawing it.
   void beginCompound();

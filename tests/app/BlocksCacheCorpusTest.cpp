@@ -39,10 +39,17 @@ class BlocksCacheLentVectorizer : public OdGsMetafileViewVectorizer {
     setOutputTransform(view.screenMatrix() * view.projectionMatrix());
     ++m_passes;
   }
+  void beginRootMetafile(OdGiGeometryMetafile* metafile) override {
+    if (drawsInRestoredState()) ++m_handedOver;
+    OdGsMetafileViewVectorizer::beginRootMetafile(metafile);
+  }
   int passes() const { return m_passes; }
+  // Recordings made inside an insert's drawing that another thread began.
+  int handedOver() const { return m_handedOver; }
 
  private:
   int m_passes = 0;
+  int m_handedOver = 0;
 };
 
 // A view that, with `threads` above 1, allows as many regeneration threads and lends as many
@@ -65,10 +72,21 @@ class BlocksCacheRecordingView : public OdGsMetafileViewVectorizer {
     m_lent.forEach([&](const BlocksCacheLentVectorizer& lent) { passes += lent.passes(); });
     return passes;
   }
+  void beginRootMetafile(OdGiGeometryMetafile* metafile) override {
+    if (drawsInRestoredState()) ++m_handedOver;
+    OdGsMetafileViewVectorizer::beginRootMetafile(metafile);
+  }
+  // Entities of inserts' contents recorded by a thread other than the one the insert drew on.
+  int handedOver() const {
+    int recorded = m_handedOver;
+    m_lent.forEach([&](const BlocksCacheLentVectorizer& lent) { recorded += lent.handedOver(); });
+    return recorded;
+  }
   int threads = 1;
 
  private:
   LentVectorizers<BlocksCacheLentVectorizer> m_lent;
+  int m_handedOver = 0;
 };
 
 // Every path a selection reports, as the ids from the drawable found up to the root.
@@ -117,6 +135,7 @@ class BlocksCacheCorpusTest : public kxtest::ConverterFixture {
     std::size_t entityNodes = 0;  // more when inserts keep their contents as nodes of their own
     std::string error;
     int lentPasses = 0;  // passes drawn by vectorizers lent to the threads of a pool
+    int handedOver = 0;  // entities of inserts' contents recorded by another thread
   };
   // The drawing's active layout drawn twice (an update, then one with nothing changed). With
   // `threads`, through a composite device asking for parallel regeneration, whose views allow
@@ -156,8 +175,11 @@ class BlocksCacheCorpusTest : public kxtest::ConverterFixture {
     if (afterwards) afterwards(*device);
     if (auto* model = dynamic_cast<OdGsBaseModel*>(helper->gsModel()))
       drawn.entityNodes = model->nodeCount(OdGsNode::kEntityNode);
-    for (int i = 0; i < device->numViews(); ++i)
-      drawn.lentPasses += static_cast<BlocksCacheRecordingView&>(*device->viewAt(i)).lentPasses();
+    for (int i = 0; i < device->numViews(); ++i) {
+      auto& view = static_cast<BlocksCacheRecordingView&>(*device->viewAt(i));
+      drawn.lentPasses += view.lentPasses();
+      drawn.handedOver += view.handedOver();
+    }
     helper.release();
     device.release();
     context.bindDatabase(nullptr, false);
@@ -188,7 +210,8 @@ TEST_F(BlocksCacheCorpusTest, InsertsCachedApartShowAsInsertsCachedWhole) {
 
 TEST_F(BlocksCacheCorpusTest, InsertsRegeneratedInParallelShowAsOnOneThread) {
   KX_SKIP_WITHOUT_CORPUS();
-  // Dynblocks' inserts nest blocks whose entities take the insert's colour and layer (by block).
+  // Dynblocks' inserts nest blocks whose entities take the insert's colour and layer (by block):
+  // a thread that takes up an insert's contents draws them under the insert's ByBlock traits.
   // The second update of each drawing shows the recordings the first made.
   for (const char* name : {"2018/Dynblocks.dwg", "r11/ACEB10.dwg", "2013/gh109_1.dxf",
                            "r12/Leader.dxf", "2000/TS1.dxf"}) {
@@ -203,6 +226,13 @@ TEST_F(BlocksCacheCorpusTest, InsertsRegeneratedInParallelShowAsOnOneThread) {
       EXPECT_EQ(parallel.error, single.error);
       EXPECT_EQ(single.lentPasses, 0);
       EXPECT_GT(parallel.lentPasses, 0) << "the pool's threads regenerated";
+      // Inserts hand the entities of their blocks to the pass: other threads record them,
+      // inside the insert's drawing.
+      if (!blocksCache) {
+        EXPECT_EQ(parallel.handedOver, 0);
+      } else if (std::string(name) == "2018/Dynblocks.dwg") {
+        EXPECT_GT(parallel.handedOver, 0) << "inserts handed their contents to the pass";
+      }
       EXPECT_EQ(parallel.entityNodes, single.entityNodes);
       EXPECT_GT(single.lines.size(), 0u);
       ASSERT_EQ(parallel.lines.size(), single.lines.size());
