@@ -24,6 +24,8 @@ class OdGsBaseVectorizer;
 class OdGsFiler;
 class OdGsEntityNode;
 class OdGsBlockNode;
+class OdGsSpQueryVisitor;
+class OdSiShape;
 class OdGsLayerNode;
 class OdGsMaterialCache;
 class OdGsXrefUnloadReactorImpl;
@@ -107,6 +109,12 @@ class OdGsBaseModel : public OdGsModel {
   void onErased(OdGiDrawable* erased, OdGiDrawable* parent) override;
   void onUnerased(OdGiDrawable* unerased, OdGiDrawable* parent);
   void invalidate() override;
+
+  // ---- spatial queries ----
+  // Reports the entities of the view's roots drawn through this model whose boxes meet
+  // `shape` (world coordinates), going into inserts cached apart. Only lists the view has
+  // regenerated answer.
+  void spatialQuery(const OdGsViewImpl& view, const OdSiShape& shape, OdGsSpQueryVisitor& visitor);
 
   // ---- changed layers ----
   // Compares each layer changed since the last call with what its node kept: a layer whose

@@ -17,6 +17,7 @@
 
 class GsPathBranch;
 class OdGsBlockNode;
+class OdGsSpQueryContext;
 struct OdGsSelectionArea;
 class WorldDrawBlockRef;
 
@@ -121,6 +122,15 @@ class OdGsBlockReferenceNode : public OdGsEntityNode {
   bool select(OdGsBaseVectorizer& vectorizer, const OdGsSelectionArea& area);
   // The contents kept for the insert's `drawing`-th drawing of a block, or null.
   virtual OdGsBlockReferenceNodeImpl* contentsOfDrawing(std::size_t drawing) const;
+  // How many drawings of blocks keep contents of their own (cells of a multiple insert).
+  virtual std::size_t contentsDrawingCount() const { return 1 + m_moreImpls.size(); }
+
+  // ---- spatial queries ----
+  // Goes into the contents at the marker of the view's drawing of the insert; false when the
+  // view has no drawing of it, or the drawing holds no contents.
+  bool spatialQuery(const OdGsViewImpl& view, OdGsSpQueryContext& ctx);
+  // Every drawing's contents, then the attributes whose boxes meet the query's shape.
+  void queryContents(OdGsSpQueryContext& ctx);
   // Shows the insert highlighted in part, from its own pieces: the entities and attributes the
   // branch names highlighted, the rest not. False, nothing shown, where the branch asks for
   // what the pieces cannot show apart (sub-entity markers of one recording).

@@ -13,6 +13,7 @@
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeMatrix3d.h"
 
+class OdGsSpQueryContext;
 class OdDbStub;
 class OdGsEntityNode;
 class OdGsLightNode;
@@ -74,6 +75,9 @@ class OdGsContainerNode : public OdGsNode {
   // The index over the listed entities, brought up to date; null while the list holds no node
   // (it was never regenerated, or drawn without nodes), when selections must draw the drawable.
   OdSiSpatialIndex* spatialIndexForSelection();
+  // Reports to the query the listed entities whose boxes meet its shape, through its spatial
+  // index when the list has one; inserts cached apart are gone into.
+  void spatialQuery(OdGsSpQueryContext& ctx);
   // The lights the viewport's last regeneration reached, each listed once per way it was reached.
   const std::vector<OdGsLightNode*>& lightsOf(int viewportId) const;
 

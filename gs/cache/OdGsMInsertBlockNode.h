@@ -38,6 +38,8 @@ class OdGsMInsertBlockNode : public OdGsBlockReferenceNode {
 
   // ---- what the drawing of the cells leaves ----
   bool hasCells() const { return m_cells != nullptr; }
+  // The first cell's contents serve the grid; cells of their own each keep theirs.
+  std::size_t contentsDrawingCount() const override { return hasCells() ? cellCount() : 1; }
   std::size_t cellCount() const { return m_cells ? m_cells->size() : 0; }
   const Cell& cell(std::size_t index) const { return m_cells->at(index); }
   // The cell's entry, appended (with an empty list) when the index lies beyond the cells.

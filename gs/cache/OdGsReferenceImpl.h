@@ -24,6 +24,7 @@ class OdGsEntityNode;
 class OdGsFiler;
 class OdGsBaseVectorizer;
 class OdGsUpdateContext;
+class OdGsSpQueryContext;
 class OdGsViewImpl;
 
 class OdGsBlockReferenceNodeImpl : public OdRxObject {
@@ -46,6 +47,10 @@ class OdGsBlockReferenceNodeImpl : public OdRxObject {
     return false;
   }
   virtual OdGsEntityNode* firstNode() const = 0;
+  // Reports to the query the entities of the contents whose boxes meet its shape, nested
+  // inserts gone into. Nothing where the contents are not placed in the world (a shared copy
+  // by itself).
+  virtual void queryNodes(OdGsSpQueryContext& /*ctx*/) const {}
   virtual bool isSharedReference() const { return false; }
   virtual bool isSharedDefinition() const { return false; }
   // A viewport whose recordings must not serve it any more (its projection changed, or the
@@ -91,6 +96,10 @@ class OdGsReferenceImpl : public OdGsBlockReferenceNodeImpl {
   OdGsEntityNode* firstNode() const override { return m_firstNode; }
   void forgetViewport(int viewportId) override;
   bool select(OdGsBaseVectorizer& vectorizer, const OdGsSelectionArea& area) override;
+  // Under the transform the list was last drawn with.
+  void queryNodes(OdGsSpQueryContext& ctx) const override { queryNodesUnder(ctx, m_blockToWorld); }
+  // The nodes' boxes lie in the coordinates `toWorld` takes to the world.
+  void queryNodesUnder(OdGsSpQueryContext& ctx, const OdGeMatrix3d& toWorld) const;
   bool saveImplState(OdGsFiler& filer, OdGsBaseVectorizer* context) const override;
   bool loadImplState(OdGsFiler& filer, OdGsBaseVectorizer* context, OdGsBaseModel* model) override;
   void afterImplLoad(OdGsFiler& filer) override;

@@ -111,6 +111,8 @@ class OdGsSharedReferenceImpl : public OdGsBlockReferenceNodeImpl {
   bool loadImplState(OdGsFiler& filer, OdGsBaseVectorizer* context, OdGsBaseModel* model) override;
   void afterImplLoad(OdGsFiler& filer) override;
 
+  // The copy's entities under the insert's placement and scales.
+  void queryNodes(OdGsSpQueryContext& ctx) const override;
   OdGsSharedRefDefinition* definition() const { return m_definition.get(); }
   const OdGsPlacement& placement() const { return m_placement; }
 

@@ -17,8 +17,12 @@
 #include "gs/OdGsMetafileViewVectorizer.h"
 #include "gs/OdGsMtServices.h"
 #include "gs/OdGsViewImpl.h"
+#include "gs/OdSiShape.h"
+#include "gs/OdSiViewQueryShape.h"
 #include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsBlockReferenceNode.h"
 #include "gs/cache/OdGsNode.h"
+#include "gs/cache/OdGsSpatialQuery.h"
 #include "platform/kernel/OdRxModule.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/app/ConverterFixture.h"
@@ -99,6 +103,21 @@ class BlocksCachePathCollector : public OdGiSelectionReactor {
       ids.push_back(each->persistentId());
     if (ids.front()) paths.insert(std::move(ids));
     return 0;
+  }
+};
+
+// The entities of the model a spatial query finds, each as the drawing's entity it belongs to
+// (an entity of an insert's block as the insert), and the world box of what was found.
+class BlocksCacheQueryCollector : public OdGsSpQueryVisitor {
+ public:
+  std::set<OdDbStub*> found;
+  OdGeExtents3d box;
+  void visit(OdGsEntityNode& node, bool,
+             const std::vector<const OdGsBlockReferenceNode*>& inserts) override {
+    const OdGsEntityNode* entity = inserts.empty() ? &node : inserts.front();
+    found.insert(entity->persistentId());
+    OdGeExtents3d extents;
+    if (entity->extents(extents)) box.addExt(extents);
   }
 };
 
@@ -240,6 +259,56 @@ TEST_F(BlocksCacheCorpusTest, InsertsRegeneratedInParallelShowAsOnOneThread) {
         ASSERT_EQ(parallel.lines[i], single.lines[i]) << "line " << i;
     }
   }
+}
+
+TEST_F(BlocksCacheCorpusTest, ViewQueriesFindWhatTheyFindWithInsertsCachedWhole) {
+  KX_SKIP_WITHOUT_CORPUS();
+  OdDbDatabasePtr db =
+      converter().openDrawing(kxtest::corpusDrawing("2018/Dynblocks.dwg").string());
+  ASSERT_FALSE(db.isNull()) << converter().failureReason();
+  // Everything, then what the view zoomed to the drawing's extents shows, each asked of the
+  // model the view drew: an insert cached apart is found through its contents and attributes.
+  struct Found {
+    std::vector<std::set<OdDbStub*>> perShape;
+    int entitiesOfInserts = 0;  // found inside an insert's contents or attributes
+  };
+  const auto query = [&](bool blocksCache) {
+    Found result;
+    draw(db.get(), blocksCache, 0, [&result](OdGsBaseVectorizeDevice& device) {
+      auto& view = static_cast<OdGsViewImpl&>(*device.viewAt(0));
+      auto* model = dynamic_cast<OdGsBaseModel*>(view.rootDrawables().front().model.get());
+      ASSERT_NE(model, nullptr);
+      struct CountingCollector : BlocksCacheQueryCollector {
+        int* inserts;
+        void visit(OdGsEntityNode& node, bool inside,
+                   const std::vector<const OdGsBlockReferenceNode*>& path) override {
+          if (!path.empty()) ++*inserts;
+          BlocksCacheQueryCollector::visit(node, inside, path);
+        }
+      };
+      CountingCollector everything;
+      everything.inserts = &result.entitiesOfInserts;
+      const OdSi::Extent3d all(
+          OdGeExtents3d(OdGePoint3d(-1e9, -1e9, -1e9), OdGePoint3d(1e9, 1e9, 1e9)));
+      model->spatialQuery(view, all, everything);
+      result.perShape.push_back(everything.found);
+      if (!everything.box.isValidExtents()) return;
+      // What the view shows of the drawing, as the view's display asks its lists.
+      OdSi::ViewQueryShape builder;
+      BlocksCacheQueryCollector inView;
+      model->spatialQuery(view, builder.build(view, everything.box), inView);
+      result.perShape.push_back(inView.found);
+    });
+    return result;
+  };
+  const Found whole = query(false);
+  const Found apart = query(true);
+  EXPECT_EQ(whole.entitiesOfInserts, 0);
+  EXPECT_GT(apart.entitiesOfInserts, 0) << "the queries went into the inserts";
+  ASSERT_EQ(apart.perShape.size(), whole.perShape.size());
+  ASSERT_GT(whole.perShape.front().size(), 1u);
+  for (std::size_t i = 0; i < whole.perShape.size(); ++i)
+    EXPECT_EQ(apart.perShape[i], whole.perShape[i]) << "shape " << i;
 }
 
 TEST_F(BlocksCacheCorpusTest, SelectionByPixelsFindsWhatSelectionByPointsFinds) {
