@@ -208,6 +208,13 @@ void OdGsBlockReferenceNode::regenerateContents(OdGsUpdateContext& ctx, const Od
   if (drawingIndex <= 0) {
     chooseImplementation(ctx, true);
     m_impl->update(ctx, m_blockNode, &block);
+    // Another thread of the pass fills the copy this insert would share: rather than wait inside
+    // its drawing, the insert keeps contents of its own this time, and chooses again next time.
+    if (m_impl->isSharedReference() &&
+        static_cast<const OdGsSharedReferenceImpl&>(*m_impl).retryAsOwn()) {
+      m_impl = OdRxObjectImpl<OdGsReferenceImpl>::createObject(baseModel());
+      m_impl->update(ctx, m_blockNode, &block);
+    }
     return;
   }
   // A further drawing of the block by the same insert, under a transform of its own.

@@ -7,9 +7,11 @@
 #include "gs/OdGsViewImpl.h"
 #include "gs/cache/OdGsBlockNode.h"
 #include "gs/cache/OdGsEntityNode.h"
+#include "gs/cache/OdGsRegenSharedData.h"
 #include "gs/cache/OdGsUpdateContext.h"
 #include "platform/ge/OdGeGbl.h"
 #include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdThreadsCounter.h"
 
 namespace {
 constexpr double kSharedKeyTolerance = 1e-10;
@@ -101,12 +103,33 @@ void OdGsSharedRefDefinition::update(OdGsUpdateContext& ctx, OdGsBlockNode* bloc
   m_list->update(ctx, blockNode, block);
   if (ctx.vectorizer().regenAborted() || !(m_list->implFlags() & OdGsReferenceImpl::kListComplete))
     return;
-  m_extents = OdGeExtents3d();
+  OdGeExtents3d extents;
   OdGeExtents3d box;
   for (OdGsEntityNode* node = m_list->firstNode(); node; node = node->nextEntity())
-    if (node->extents(box)) m_extents.addExt(box);
+    if (node->extents(box)) extents.addExt(box);
+  OdMutexAutoLock lock(lockIfShared());
+  m_extents = extents;
   m_awareFlags.setAwareFlagsAt(viewportId, 0);
   m_awareFlags.setValidAt(true, viewportId);
+}
+
+OdMutex* OdGsSharedRefDefinition::lockIfShared() {
+  return odThreadsCounter().count() >= 2 ? &m_lock : nullptr;
+}
+
+OdGsSharedRefDefinition::Claim OdGsSharedRefDefinition::claimRegeneration(int viewportId) {
+  OdMutexAutoLock lock(lockIfShared());
+  if (m_definitionFlags.load(std::memory_order_acquire) & kRegenerationQueued) return Claim::kTaken;
+  if (m_awareFlags.isValidAt(viewportId)) return Claim::kValid;
+  // Taken by one thread only, also before the kernel counts the others.
+  const OdUInt32 before =
+      m_definitionFlags.fetch_or(kRegenerationQueued, std::memory_order_acq_rel);
+  return (before & kRegenerationQueued) ? Claim::kTaken : Claim::kClaimed;
+}
+
+void OdGsSharedRefDefinition::endRegeneration() {
+  OdMutexAutoLock lock(lockIfShared());
+  m_definitionFlags.fetch_and(~OdUInt32(kRegenerationQueued), std::memory_order_acq_rel);
 }
 
 void OdGsSharedRefDefinition::display(OdGsDisplayContext& ctx, bool highlightWhole) {
@@ -142,7 +165,26 @@ void OdGsSharedRefDefinition::forgetViewport(int viewportId) {
 
 void OdGsSharedReferenceImpl::update(OdGsUpdateContext& ctx, OdGsBlockNode* blockNode,
                                      const OdGiDrawable* block) {
-  if (m_definition.isNull() || m_definition->awareFlags().isValidAt(ctx.viewportId())) return;
+  m_retryAsOwn = false;
+  if (m_definition.isNull()) return;
+  const bool parallel = ctx.sharedData() && ctx.sharedData()->parallelContext();
+  if (!parallel && m_definition->awareFlags().isValidAt(ctx.viewportId())) return;
+  bool claimed = false;
+  if (parallel) {
+    switch (m_definition->claimRegeneration(ctx.viewportId())) {
+      case OdGsSharedRefDefinition::Claim::kValid:
+        return;
+      case OdGsSharedRefDefinition::Claim::kTaken:
+        m_retryAsOwn = true;
+        return;
+      case OdGsSharedRefDefinition::Claim::kClaimed:
+        claimed = true;
+        break;
+    }
+  }
+  OnScopeExit release{[this, claimed] {
+    if (claimed) m_definition->endRegeneration();
+  }};
   // The copy is drawn at the block's origin with the insert's scales alone; the placement is
   // applied whenever it is played.
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();

@@ -5,6 +5,7 @@
 // insert's own placement, under which the copy is played.
 #pragma once
 
+#include <atomic>
 #include <vector>
 #include "gs/cache/OdGsAwareFlagsArray.h"
 #include "gs/cache/OdGsReferenceImpl.h"
@@ -12,6 +13,7 @@
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
+#include "platform/kernel/OdMutex.h"
 
 class OdGsBaseVectorizer;
 
@@ -75,8 +77,19 @@ class OdGsSharedRefDefinition : public OdGsBlockReferenceNodeImpl {
   OdGsAwareFlagsArray& awareFlags() { return m_awareFlags; }
   const OdGsAwareFlagsArray& awareFlags() const { return m_awareFlags; }
   const OdGeExtents3d& extents() const { return m_extents; }
-  OdUInt32 definitionFlags() const { return m_definitionFlags; }
-  void markRemoved() { m_definitionFlags |= kRemovedFromBlock; }
+  OdUInt32 definitionFlags() const { return m_definitionFlags.load(std::memory_order_acquire); }
+  void markRemoved() { m_definitionFlags.fetch_or(kRemovedFromBlock, std::memory_order_acq_rel); }
+
+  // ---- the regeneration lock of a parallel regeneration ----
+  enum class Claim {
+    kValid,    // the copy serves the viewport already
+    kClaimed,  // the caller fills it, and calls endRegeneration after
+    kTaken,    // another thread fills it now
+  };
+  // Several threads may reach one copy at once: the first to find it stale fills it, the others
+  // must not wait inside their drawing for it.
+  Claim claimRegeneration(int viewportId);
+  void endRegeneration();
   OdUInt32 sectionState() const { return m_sectionState; }
   const OdGsReferenceImpl& list() const { return *m_list; }
 
@@ -85,7 +98,11 @@ class OdGsSharedRefDefinition : public OdGsBlockReferenceNodeImpl {
   OdGsAwareFlagsArray m_awareFlags;
   OdGeExtents3d m_extents;
   OdUInt32 m_sectionState = 0;
-  OdUInt32 m_definitionFlags = 0;
+  std::atomic<OdUInt32> m_definitionFlags{0};
+  // Guards the viewport entries while the copy is claimed and filled; held only while the
+  // kernel counts two threads or more.
+  OdMutex m_lock;
+  OdMutex* lockIfShared();
 };
 using OdGsSharedRefDefinitionPtr = OdSmartPtr<OdGsSharedRefDefinition>;
 
@@ -114,11 +131,15 @@ class OdGsSharedReferenceImpl : public OdGsBlockReferenceNodeImpl {
   // The copy's entities under the insert's placement and scales.
   void queryNodes(OdGsSpQueryContext& ctx) const override;
   OdGsSharedRefDefinition* definition() const { return m_definition.get(); }
+  // Set when a parallel regeneration found the copy being filled by another thread: the insert
+  // then keeps contents of its own for this drawing.
+  bool retryAsOwn() const { return m_retryAsOwn; }
   const OdGsPlacement& placement() const { return m_placement; }
 
  private:
   OdGsSharedRefDefinitionPtr m_definition;
   OdGsPlacement m_placement;
+  bool m_retryAsOwn = false;
 };
 using OdGsSharedReferenceImplPtr = OdSmartPtr<OdGsSharedReferenceImpl>;
 

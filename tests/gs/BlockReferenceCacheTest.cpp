@@ -2,10 +2,12 @@
 // attributes kept apart and shown as one, the node bound to its block's node, and a change of
 // the block or of an attribute drawn again through the insert.
 #include <gtest/gtest.h>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 #include "GsLoggingDevice.h"
 #include "GsTestBlockRefs.h"
 #include "GsVectorizerEnvironment.h"
@@ -500,6 +502,33 @@ TEST_F(BlockReferenceCacheTest, AnInsertIsPickedAndHighlightedThroughItsBlock) {
 // The key of a shared copy tells drawing contexts apart by every trait and scale, doubles
 // within 1e-10 being one value; a placement splits into unit axes and positive scales, a
 // mirrored one included, and a skewed or flattened transform does not split.
+TEST(SharedDefinitionLockTest, OneThreadFillsAStaleCopyTheOthersAreTurnedAway) {
+  auto definition = OdRxObjectImpl<OdGsSharedRefDefinition>::createObject(nullptr);
+  using Claim = OdGsSharedRefDefinition::Claim;
+  // Threads reaching the stale copy at once: one fills it, the rest keep contents of their own.
+  std::atomic<int> claimed{0}, taken{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i)
+    threads.emplace_back([&] {
+      const Claim claim = definition->claimRegeneration(0);
+      (claim == Claim::kClaimed ? claimed : taken).fetch_add(1);
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(claimed.load(), 1);
+  EXPECT_EQ(taken.load(), 7);
+  EXPECT_NE(definition->definitionFlags() & OdGsSharedRefDefinition::kRegenerationQueued, 0u);
+  // Let go without filling it (the pass stopped): the next to come fills it.
+  definition->endRegeneration();
+  EXPECT_EQ(definition->definitionFlags(), 0u);
+  EXPECT_EQ(definition->claimRegeneration(0), Claim::kClaimed);
+  definition->endRegeneration();
+  // Filled for the viewport: it serves there, and is stale for another.
+  definition->awareFlags().setAwareFlagsAt(0, 0);
+  definition->awareFlags().setValidAt(true, 0);
+  EXPECT_EQ(definition->claimRegeneration(0), Claim::kValid);
+  EXPECT_EQ(definition->claimRegeneration(1), Claim::kClaimed);
+}
+
 TEST(BlockSharingKeyTest, KeysOrderByTraitsAndScalesWithinTolerance) {
   OdDbStub* const layerA = reinterpret_cast<OdDbStub*>(0x10);
   OdDbStub* const layerB = reinterpret_cast<OdDbStub*>(0x20);
