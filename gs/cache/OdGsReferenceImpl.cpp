@@ -205,7 +205,7 @@ void OdGsReferenceImpl::update(OdGsUpdateContext& ctx, OdGsBlockNode* blockNode,
 bool OdGsReferenceImpl::handsToPass(const OdGsUpdateContext& ctx) const {
   const OdGsRegenSharedData* shared = ctx.sharedData();
   return shared && shared->parallelContext() && !m_placedElsewhere && m_firstNode &&
-         !ctx.vectorizer().isClipping() && ctx.currentState();
+         !ctx.vectorizer().isClipping() && !ctx.fillsSharedCopy() && ctx.currentState();
 }
 
 void OdGsReferenceImpl::queueNodes(OdGsUpdateContext& ctx) {

@@ -121,7 +121,8 @@ class OdGsReferenceImpl : public OdGsBlockReferenceNodeImpl {
   bool rebuildList(OdGsUpdateContext& ctx, const OdGiDrawable& block);
   void destroyFrom(OdGsEntityNode* first);
   // Whether the list just drawn is handed to the threads of the parallel regeneration running:
-  // an own list (a shared copy is filled where it is drawn), drawn without a clip boundary.
+  // an own list drawn without a clip boundary, outside the filling of a shared copy (which is
+  // filled where it is drawn, with all it nests).
   bool handsToPass(const OdGsUpdateContext& ctx) const;
   // Hands the list to the pass under a state that carries the drawing the insert is inside:
   // waiting threads take parts of it, the first thread its single-thread nodes, and this thread

@@ -190,7 +190,9 @@ void OdGsSharedReferenceImpl::update(OdGsUpdateContext& ctx, OdGsBlockNode* bloc
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
   vectorizer.beginModelTransform(vectorizer.worldToModelMatrix() * m_placement.scaleMatrix());
   vectorizer.pushCacheTransform(m_placement.matrix(), OdGsBaseVectorizer::kCacheRegeneration);
-  OnScopeExit end{[&vectorizer] {
+  ctx.beginSharedCopyFill();
+  OnScopeExit end{[&vectorizer, &ctx] {
+    ctx.endSharedCopyFill();
     vectorizer.popCacheTransform();
     vectorizer.endModelTransform();
   }};

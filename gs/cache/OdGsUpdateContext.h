@@ -114,6 +114,11 @@ class OdGsUpdateContext {
   // drawing goes on, the transforms still begun logged for the parent again.
   OdGsRef<OdGsUpdateState> enterDrawingState();
   void leaveDrawingState(OdGsUpdateState& state);
+  // While a shared copy of a block is filled, what it nests stays on this thread: the copy's
+  // placement is the vectorizer's own (a cache transform), which no log carries.
+  void beginSharedCopyFill() { ++m_sharedCopyFills; }
+  void endSharedCopyFill() { --m_sharedCopyFills; }
+  bool fillsSharedCopy() const { return m_sharedCopyFills > 0; }
 
  private:
   void enterState(OdGsUpdateState& state);
@@ -138,6 +143,7 @@ class OdGsUpdateContext {
   OdUInt32 m_options = 0;
   int m_threadIndex = 0;
   int m_statesEntered = 0;
+  int m_sharedCopyFills = 0;
   bool m_vectorizerMark = false;
   bool m_traitsChanged = true;
   bool m_byBlockChanged = true;
