@@ -272,6 +272,51 @@ TEST_F(UpdateStateTest, SwitchingBranchesPopsToTheCommonAncestorAndReplaysDownwa
   m_view->endViewVectorization();
 }
 
+TEST_F(UpdateStateTest, AStateMadeInsideAnInsertPutsItsDrawingBackIntoAnotherPass) {
+  m_view->beginViewVectorization();
+  {
+    OdGsUpdateContext ctx(*m_view, *m_view, *m_shared);
+    OdGsUpdateState& root = m_shared->rootState();
+    OdStaticRxObject<KxTestEntity> inner;
+    inner.id = reinterpret_cast<OdDbStub*>(0x200);
+    OdStaticRxObject<KxTestBlockRef> insert;
+    insert.id = reinterpret_cast<OdDbStub*>(0x100);
+    insert.color.setColorIndex(1);
+    insert.children = {&inner};
+    OdGsUpdateStatePtr made;
+    inner.draw = [&](OdGiWorldDraw&) {
+      made = ctx.enterDrawingState();
+      ctx.leaveDrawingState(*made);
+    };
+    m_view->drawNested(&insert);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(ctx.currentState(), &root) << "the drawing went on in the state it began in";
+    EXPECT_EQ(m_view->byBlockRecord(), nullptr);
+    EXPECT_EQ(m_view->currentDrawableDesc(), nullptr);
+
+    // Entered from the root, as another thread takes up the insert's contents.
+    ctx.switchToState(made.get());
+    ASSERT_NE(m_view->byBlockRecord(), nullptr);
+    EXPECT_EQ(m_view->byBlockRecord()->color.colorIndex(), 1) << "ByBlock is the insert's";
+    EXPECT_TRUE(m_view->drawsInRestoredState());
+    const OdGiDrawableDesc* path = m_view->currentDrawableDesc();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->persistentId(), inner.id);
+    ASSERT_NE(path->parent(), nullptr);
+    EXPECT_EQ(path->parent()->persistentId(), insert.id);
+    EXPECT_EQ(path->parent()->transientDrawable(), nullptr) << "no drawable of the other stack";
+    EXPECT_EQ(path->parent()->parent(), nullptr);
+
+    // Back at the root: nothing of the insert is left, the traits are the defaults.
+    ctx.switchToState(&root);
+    EXPECT_EQ(m_view->byBlockRecord(), nullptr);
+    EXPECT_EQ(m_view->currentDrawableDesc(), nullptr);
+    EXPECT_FALSE(m_view->drawsInRestoredState());
+    EXPECT_EQ(m_view->setTraits().color.colorIndex(), 7);
+  }
+  m_view->endViewVectorization();
+}
+
 TEST_F(UpdateStateTest, AFinishedStateRunsItsContinuationsNewestFirstInItsParent) {
   struct Seen {
     OdGsUpdateContext* ctx = nullptr;
