@@ -82,7 +82,7 @@ test-asan: setup
 # what they link are built, at -O1 with line tables, and only the tests that draw on a pool's
 # threads are run, by name. Not part of CI, whose time is tight.
 TSAN_TEST_AREAS ?= gs;app
-TSAN_GS_TESTS ?= MtQueueTest.*:UpdateStateTest.*:MtRegenerationTest.*:MtServicesTest.*
+TSAN_GS_TESTS ?= MtQueueTest.*:UpdateStateTest.*:MtRegenerationTest.*:MtServicesTest.*:SharedDefinitionLockTest.*
 TSAN_APP_TESTS ?= BlocksCacheCorpusTest.*
 test-tsan: setup
 	cmake -S . -B build-tsan -G Ninja -DKESTRIX_SANITIZE_THREADS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
