@@ -123,7 +123,7 @@ void OdDbObjectImpl::setXdataFromChain(const OdResBuf* chain, bool keepRawLayerH
     std::size_t position = appName.isEmpty() ? xdata.bytes().size() : xdata.findGroup(appName, services);
     xdata.putGroup(position, appId, appName, data.data(), OdUInt16(data.size()), services);
   }
-  m_flags |= kXDataModified | kModified;
+  m_flags |= kXDataModified | OdDbStatus::kModified;
 }
 
 OdResBufPtr OdDbObject::xdataForApplication(const OdString& appName) const {
@@ -230,7 +230,7 @@ void OdDbObject::readXDataDxf(OdDbDxfFiler* filer, bool discardFirst) {
   if (discardFirst) {
     // An object without extended data gets none: the reads below make it when groups come.
     if (impl->xdata()) impl->dropXdata();
-    impl->m_flags |= kXDataModified | kModified;
+    impl->m_flags |= kXDataModified | OdDbStatus::kModified;
   }
   auto atEnd = [filer]() { return filer->atEndOfObject(); };
   // Most records end without extended data.
@@ -291,7 +291,7 @@ void OdDbObject::readXDataDxf(OdDbDxfFiler* filer, bool discardFirst) {
     if (bag && !atEnd() && filer->peekGroupCode() < 1000) break;
   }
   if (xdata.isEmpty()) impl->dropXdata();
-  impl->m_flags |= kXDataModified | kModified;
+  impl->m_flags |= kXDataModified | OdDbStatus::kModified;
 }
 
 void OdDbObjectImpl::dxfOutXdata(OdDbDxfFiler* filer) {
