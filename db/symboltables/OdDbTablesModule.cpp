@@ -12,6 +12,7 @@
 #include "db/symboltables/styles/OdDbDimStyleTable.h"
 #include "db/symboltables/styles/OdDbLayerTable.h"
 #include "db/symboltables/styles/OdDbLayerTableRecord.h"
+#include "db/symboltables/styles/OdDbLayerStates.h"
 #include "db/symboltables/layouts/OdDbLayout.h"
 #include "db/symboltables/layouts/OdDbLayoutManager.h"
 #include "db/symboltables/layouts/OdDbLayoutPaperPE.h"
@@ -95,6 +96,7 @@ void odDbTablesInitClasses() {
   odDbAttachSetPlotSettingsPE();
   odDbPlotSettingsValidatorInitClasses();
   odDbLayoutManagerInitClasses();
+  odDbLayerStatesInitClass();
   if (!OdDbLayoutPaperPE::desc()) odDbLayoutPaperPEInitClass();
   odDbViewportExplodeInitClass();
   odDbViewportZoomInitClass();
@@ -106,6 +108,7 @@ void odDbTablesUninitClasses() {
   odDbViewportZoomUninitClass();
   odDbViewportExplodeUninitClass();
   if (OdDbLayoutPaperPE::desc()) odDbLayoutPaperPEUninitClass();
+  odDbLayerStatesUninitClass();
   odDbLayoutManagerUninitClasses();
   odDbPlotSettingsValidatorUninitClasses();
   odDbDetachSetPlotSettingsPE();

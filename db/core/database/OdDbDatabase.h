@@ -13,6 +13,7 @@
 
 class OdDbDatabaseImpl;
 class OdDbDatabaseSummaryInfo;
+class OdDbLayerStateManager;
 class OdDbDatabaseReactor;
 class OdDbTransactionReactor;
 class OdFileDependencyManager;
@@ -394,6 +395,9 @@ class OdDbDatabase : public OdDbObject {
   OdDbUnitsFormatter& unitsFormatter() const;
   // The drawing's summary information (document properties and custom entries).
   OdDbDatabaseSummaryInfo& summaryInfo() const;
+  // The database's layer states (OdDbLayerStateManager.h), made on first ask by the class
+  // registered for them: 255 "Not initialized yet" while none is. No reference is added.
+  OdDbLayerStateManager* layerStateManager() const;
 
   // ---- annotation scale ----
   // The current annotation scale: the model-space one (paper-space viewports keep their own).

@@ -156,6 +156,8 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   OdUInt32 m_hostValue = 0;
   OdRxObjectPtr m_objectContextManager;
   OdRxObjectPtr m_currentAnnotationScale;
+  // The layer state manager, made on first ask (OdDbDatabase::layerStateManager).
+  OdRxObjectPtr m_layerStateManager;
   OdInt32 m_annotativeCount = 0;
   bool m_beingLoaded = false;
   // Layers found by name while the database is being loaded: entities name their layer one by

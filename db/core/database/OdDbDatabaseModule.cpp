@@ -27,6 +27,7 @@
 #include "db/core/values/OdUnitsFormatter.h"
 #include "platform/fields/OdFdFieldEngine.h"
 #include "platform/kernel/OdProxyClass.h"
+#include "db/core/database/OdDbLayerStateManager.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxEvent.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -61,6 +62,7 @@ void odDbCoreInitClasses(OdRxModule* module) {
   initIfMissing<OdResBuf>();
   initIfMissing<OdDbHostAppServices>();
   initIfMissing<OdProxyClass>();
+  initIfMissing<OdDbLayerStateManager>();
   if (odrxGetService(u"OdRxEvent").isNull()) {
     OdRxEventImplPtr events = OdRxObjectImpl<OdRxEventImpl>::createObject();
     odrxPutService(u"OdRxEvent", events.get());
@@ -115,6 +117,7 @@ void odDbCoreUninitClasses() {
     odrxRemoveService(u"OdRxEvent");
     g_ownsEventObject = false;
   }
+  uninitIfPresent<OdDbLayerStateManager>();
   uninitIfPresent<OdProxyClass>();
   uninitIfPresent<OdDbHostAppServices>();
   uninitIfPresent<OdResBuf>();
