@@ -268,7 +268,7 @@ OdUInt32 odSysVarTransparencyFromText(const OdResBuf* rb) {
 namespace {
 // ---- colours as text ----
 
-OdString colorText(const OdCmColor& color) {
+OdString sysVarColorText(const OdCmColor& color) {
   if (color.isByLayer()) return OdString(u"BYLAYER");
   if (color.isByBlockMethod()) return OdString(u"BYBLOCK");
   if (color.colorMethodByte() == OdCmEntityColor::kNone) return OdString(u"NONE");
@@ -344,7 +344,7 @@ void convertColor(OdDbDatabase*, OdResBuf* rb, int direction) {
   } else {
     const OdCmColor color = odSysVarColor(rb);
     rb->setRestype(kRbText);
-    rb->setString(colorText(color));
+    rb->setString(sysVarColorText(color));
   }
 }
 
