@@ -160,6 +160,9 @@ class OdDbDatabase : public OdDbObject {
   // Replays one of the database's own undo records (class tag already read; see
   // OdDbDatabasePartialUndo.cpp); records of another class go to the object part.
   OdResult applyPartialUndo(OdDbDwgFiler* undoFiler, OdRxClass* cls) override;
+  // The long transaction the database takes part in; a change is recorded for undo (opcode 11).
+  OdDbObjectId currentLongTransactionId() const;
+  void setCurrentLongTransactionId(const OdDbObjectId& id);
 
   // ---- variables by name (see OdDbSysVars.h) ----
   // The value as a new buffer; 5 ("Invalid input") for a name no variable has.

@@ -58,6 +58,9 @@ class OdDbLayoutSwitchPE : public OdRxObject {
   // `switchedTo` is recorded all the same, or a redo would leave that switch out.
   virtual void restoreLayout(OdDbDatabase* db, const OdDbObjectId& layout,
                              const OdDbObjectId& sheetBlock, const OdDbObjectId& switchedTo) = 0;
+  // Tells the layout manager's reactors that `layout` is current (the replay of the bracket a
+  // switch records around itself).
+  virtual void notifyCurrentLayoutChanged(OdDbDatabase* db, const OdDbObjectId& layout) = 0;
 };
 
 // What header setters ask of records the core does not know (the symbol-table library attaches

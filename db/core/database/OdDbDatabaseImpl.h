@@ -220,6 +220,15 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   OdDbUndoRecorderPtr m_undoRecorder;
   // An undo or redo is being performed.
   bool m_performingUndo = false;
+  // The undo flag word the database's bookkeeping records read and write (OdDbUndoBookkeeping.h).
+  enum UndoFlags : OdUInt32 {
+    kUndoGroupOpen = 0x1,    // an undo group is open
+    kUndoBookkeeping = 0x2,  // set by the undo machinery, cleared by a replayed mark or group
+    kUndoEndReplayed = 0x4   // a replay passed the end of a run
+  };
+  OdUInt32 m_undoFlags = 0;
+  // The current long transaction (OdDbDatabase::setCurrentLongTransactionId).
+  OdDbObjectId m_currentLongTransactionId;
   // The construction's undo suppression is still held (see endFirstContentUndoHold).
   bool m_firstContentUndoHold = true;
   OdDbUndoRecorder* undoRecorder(bool create) {

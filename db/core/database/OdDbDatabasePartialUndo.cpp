@@ -2,9 +2,11 @@
 // class tag and a 16-bit opcode; replaying one restores the old state through the setter that
 // recorded it, which records the state it replaces in turn: that record is the redo.
 //
-// Opcodes: 1 the working version pair; 2 a layout switch (OdDbLayoutSwitchUndo.cpp); 7 and 8 the
-// model- and paper-space UCS groups; 9 and 10 TEXTSTYLE and TEXTSIZE; 14 the summary information
-// (OdDbSummaryInfoUndo.cpp); 17 to 244 the header
+// Opcodes: -5 to 0 and 16 the undo machinery's bookkeeping (OdDbUndoBookkeeping.h); 1 the working
+// version pair; 2 a layout switch, 3 and 4 the bracket around one (OdDbLayoutSwitchUndo.cpp); 6
+// dimension variables by group code (OdDbDimVarsUndo.h); 7 and 8 the model- and paper-space UCS
+// groups; 9 and 10 TEXTSTYLE and TEXTSIZE; 11 the current long transaction; 14 the summary
+// information (OdDbSummaryInfoUndo.cpp); 17 to 244 the header
 // variables (the undo codes of their rules, 139 CANNOSCALE by the scale's name); 327 to 332 USERS1
 // to USERS5 and BINDTYPE, stored straight; 333 to 410 the dimension variables; 411 and 412 an
 // editor notice of a variable (will change, changed) repeated. Any other opcode is passed over
@@ -13,7 +15,9 @@
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDimVarsUndo.h"
 #include "db/core/database/OdDbSummaryInfoUndo.h"
+#include "db/core/database/OdDbUndoBookkeeping.h"
 #include "db/core/header/OdDbHeaderChange.h"
 #include "db/core/header/OdDbHeaderNotify.h"
 #include "db/core/object/OdDbObjectImpl.h"
@@ -24,6 +28,10 @@ namespace {
 enum Opcode : OdInt16 {
   kVersionPair = 1,
   kLayoutSwitch = 2,
+  kLayoutBracketOpen = 3,
+  kLayoutBracketClose = 4,
+  kDimVarsByCode = 6,
+  kLongTransaction = 11,
   kSummaryInfo = 14,
   kUcs = 7,
   kPaperUcs = 8,
@@ -102,6 +110,16 @@ OdResult OdDbDatabase::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls) {
     case kLayoutSwitch:
       odDbReplayLayoutSwitchUndo(this, filer);
       return eOk;
+    case kLayoutBracketOpen:
+    case kLayoutBracketClose:
+      odDbReplayLayoutSwitchBracket(this, opcode == kLayoutBracketOpen, filer);
+      return eOk;
+    case kDimVarsByCode:
+      odDbReplayDimVarsUndo(this, filer);
+      return eOk;
+    case kLongTransaction:
+      setCurrentLongTransactionId(filer->rdSoftPointerId());
+      return eOk;
     case kSummaryInfo:
       odDbReplaySummaryInfoUndo(this, filer);
       return eOk;
@@ -122,6 +140,7 @@ OdResult OdDbDatabase::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls) {
     default:
       break;
   }
+  if (odDbReplayUndoBookkeeping(this, opcode, filer)) return eOk;
   if (opcode >= kUsers1 && opcode <= kUsers5) {
     m_pDbImpl->m_userStrings[opcode - kUsers1] = filer->rdString();
     return eOk;
@@ -149,4 +168,17 @@ void odRecordUserVariableUndo(OdDbDatabase* db, int which) {
   else
     record->wrString(impl->m_userStrings[which]);
   odDbKeepDatabaseUndoRecord(db, record);
+}
+
+OdDbObjectId OdDbDatabase::currentLongTransactionId() const {
+  return m_pDbImpl->m_currentLongTransactionId;
+}
+
+void OdDbDatabase::setCurrentLongTransactionId(const OdDbObjectId& id) {
+  if (OdDbMemoryDwgFilerPtr record = odDbNewDatabaseUndoRecord(this, kLongTransaction);
+      !record.isNull()) {
+    record->wrSoftPointerId(m_pDbImpl->m_currentLongTransactionId);
+    odDbKeepDatabaseUndoRecord(this, record);
+  }
+  m_pDbImpl->m_currentLongTransactionId = id;
 }

@@ -28,3 +28,10 @@ void odRecordLayoutSwitchUndo(OdDbDatabase* db, const OdDbObjectId& previousLayo
 OdDbObjectId odDbCurrentLayoutOfSpace(OdDbDatabase* db);
 // The replay of opcode 2 (after the opcode is read), for OdDbDatabase::applyPartialUndo.
 void odDbReplayLayoutSwitchUndo(OdDbDatabase* db, OdDbDwgFiler* record);
+// The bracket a layout switch may record around itself: opening (3) or closing (4), with the
+// layouts A and B. Replaying 3 records 4 with the two swapped and tells the layout manager's
+// reactors that A is current; replaying 4 records 3 with the two swapped and tells nobody.
+void odRecordLayoutSwitchBracket(OdDbDatabase* db, bool opening, const OdDbObjectId& a,
+                                 const OdDbObjectId& b);
+// The replay of opcode 3 (`opening`) or 4, after the opcode is read.
+void odDbReplayLayoutSwitchBracket(OdDbDatabase* db, bool opening, OdDbDwgFiler* record);

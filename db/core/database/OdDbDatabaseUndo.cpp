@@ -62,6 +62,10 @@ void odDbSetUndoGroup(OdDbDatabase* database, bool open) {
   OdDbDatabaseImpl* impl = undoOwner(database);
   if (impl->m_transactionDepth > 0) return;
   impl->undoRecorder(true)->setGroupOpen(open);
+  if (open)
+    impl->m_undoFlags |= OdDbDatabaseImpl::kUndoGroupOpen;
+  else
+    impl->m_undoFlags &= ~OdUInt32(OdDbDatabaseImpl::kUndoGroupOpen);
 }
 
 void odDbSetUndoMark(OdDbDatabase* database) {

@@ -15,6 +15,8 @@
 namespace {
 
 constexpr OdInt16 kLayoutSwitchOpcode = 2;
+constexpr OdInt16 kBracketOpenOpcode = 3;
+constexpr OdInt16 kBracketCloseOpcode = 4;
 
 OdDbObjectId layoutOfSpaceBlock(const OdDbObjectId& block) {
   OdDbObjectPtr record = block.openObject(OdDb::kForRead);
@@ -60,4 +62,26 @@ void odDbReplayLayoutSwitchUndo(OdDbDatabase* db, OdDbDwgFiler* record) {
     impl->m_header.tilemode = model;
     impl->m_currentSpaceBlockId = block;
   });
+}
+
+void odRecordLayoutSwitchBracket(OdDbDatabase* db, bool opening, const OdDbObjectId& a,
+                                 const OdDbObjectId& b) {
+  OdDbMemoryDwgFilerPtr record =
+      odDbNewDatabaseUndoRecord(db, opening ? kBracketOpenOpcode : kBracketCloseOpcode);
+  if (record.isNull()) return;
+  record->wrSoftPointerId(a);
+  record->wrSoftPointerId(b);
+  odDbKeepDatabaseUndoRecord(db, record);
+}
+
+void odDbReplayLayoutSwitchBracket(OdDbDatabase* db, bool opening, OdDbDwgFiler* record) {
+  const OdDbObjectId a = record->rdSoftPointerId();
+  const OdDbObjectId b = record->rdSoftPointerId();
+  odRecordLayoutSwitchBracket(db, !opening, b, a);
+  if (!opening) return;
+  // Without the layout library there is no layout manager to tell; the layout must still open.
+  if (OdDbLayoutSwitchPE* layouts = odDbLayoutSwitchIfAttached())
+    layouts->notifyCurrentLayoutChanged(db, a);
+  else
+    a.openReferencedOrThrow(OdDb::kForRead);
 }

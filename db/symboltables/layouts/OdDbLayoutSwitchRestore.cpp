@@ -38,6 +38,16 @@ class LayoutSwitchRestore : public OdDbLayoutSwitchPE {
     if (!blocks) throw OdError_NotThatKindOfClass();
     blocks->swapPaperSpaceBlock(sheetBlock);
   }
+  void notifyCurrentLayoutChanged(OdDbDatabase* /*db*/, const OdDbObjectId& layoutId) override {
+    OdDbObjectPtr object = layoutId.openReferencedOrThrow(OdDb::kForRead);
+    const auto* layout = dynamic_cast<const OdDbLayout*>(object.get());
+    if (!layout) throw OdError_NotThatKindOfClass();
+    const OdString name = layout->getLayoutName();
+    object.release();
+    if (OdDbLayoutManager* manager = odDbLayoutManager())
+      manager->notify(
+          [&](OdDbLayoutManagerReactor& reactor) { reactor.layoutSwitched(name, layoutId); });
+  }
 };
 
 OdStaticRxObject<LayoutSwitchRestore> g_layoutSwitchRestore;

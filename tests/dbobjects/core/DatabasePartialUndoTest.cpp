@@ -1,7 +1,8 @@
 // The database's own undo records: TEXTSTYLE and TEXTSIZE kept in step with the current style's
 // last height used, the UCS groups recorded and put back five values at once, and the replay of
 // the records no variable setter writes (version pair, USERS1..USERS5 and BINDTYPE, editor
-// notices, the current annotation scale, opcodes of no record).
+// notices, the current annotation scale, the bracket around a layout switch, dimension variables
+// by group code, the long transaction, the undo machinery's bookkeeping, opcodes of no record).
 #include <cmath>
 #include <functional>
 #include <string>
@@ -13,12 +14,15 @@
 #include "db/core/database/OdDbDatabasePartialUndo.h"
 #include "db/core/database/OdDbDatabaseSummaryInfo.h"
 #include "db/core/database/OdDbDatabaseUndo.h"
+#include "db/core/database/OdDbDimVarsUndo.h"
 #include "db/core/database/OdDbSummaryInfoUndo.h"
+#include "db/core/database/OdDbUndoBookkeeping.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/header/OdDbHeaderChange.h"
 #include "db/core/header/OdDbHeaderNotify.h"
 #include "db/core/object/OdDbObjectReactor.h"
 #include "db/symboltables/OdDbSymbolTable.h"
+#include "db/symboltables/layouts/OdDbLayoutManager.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -33,6 +37,14 @@ class EditorHeard : public OdEditorReactor {
   }
   void sysVarChanged(OdDbDatabase*, const OdString& name) override {
     heard.push_back("changed " + name.toUtf8());
+  }
+};
+
+class SwitchHeard : public OdDbLayoutManagerReactor {
+ public:
+  std::vector<std::string> heard;
+  void layoutSwitched(const OdString& name, const OdDbObjectId&) override {
+    heard.push_back(name.toUtf8());
   }
 };
 
@@ -288,6 +300,148 @@ TEST_F(DatabasePartialUndo, SummaryInfoComesBackWhole) {
   });
   EXPECT_THROW(odDbApplyHeaderUndoRecord(db.get(), damaged.get()), OdError);
   EXPECT_EQ(db->summaryInfo().getAuthor(), u"Drafter");
+}
+
+// The bracket around a layout switch: its undo tells the layout manager's reactors the first
+// layout is current and leaves the closing bracket, whose replay tells nobody.
+TEST_F(DatabasePartialUndo, LayoutSwitchBracketTellsOnTheOpeningSide) {
+  const OdDbObjectId model = odDbLayoutManager()->findLayoutNamed(db.get(), u"Model");
+  const OdDbObjectId sheet = odDbLayoutManager()->findLayoutNamed(db.get(), u"Layout1");
+  ASSERT_FALSE(model.isNull() || sheet.isNull());
+  OdSmartPtr<SwitchHeard> switches = OdRxObjectImpl<SwitchHeard>::createObject();
+  odDbLayoutManager()->addReactor(switches.get());
+  odDbBeginUndoStep(db.get());
+  odRecordLayoutSwitchBracket(db.get(), true, model, sheet);
+  odDbBeginUndoStep(db.get());
+  EXPECT_TRUE(switches->heard.empty());
+  odDbUndoLastStep(db.get());
+  EXPECT_EQ(switches->heard, (std::vector<std::string>{"Model"}));
+  odDbRedoLastStep(db.get());  // the closing bracket: nobody told
+  EXPECT_EQ(switches->heard.size(), 1u);
+  odDbUndoLastStep(db.get());
+  EXPECT_EQ(switches->heard, (std::vector<std::string>{"Model", "Model"}));
+  // A record naming no layout opens nothing and raises.
+  EXPECT_THROW(odDbApplyHeaderUndoRecord(db.get(), record(3,
+                                                          [&](OdDbDwgFiler* f) {
+                                                            f->wrSoftPointerId(db->idOfLayerZero());
+                                                            f->wrSoftPointerId(sheet);
+                                                          })
+                                                       .get()),
+               OdError);
+  odDbLayoutManager()->removeReactor(switches.get());
+}
+
+TEST_F(DatabasePartialUndo, DimensionVariablesByGroupCodeComeBackTogether) {
+  auto dims = [&]() -> const OdDimensionInfo& { return db->dimensionVariables(); };
+  auto chain = [](std::vector<OdResBufPtr> items) {
+    for (std::size_t i = 1; i < items.size(); ++i) items[i - 1]->setNext(items[i].get());
+    return items.front();
+  };
+  odDbBeginUndoStep(db.get());
+  odDbSetDimVarsByGroupCode(
+      db.get(), chain({OdResBuf::newRb(40, 2.5), OdResBuf::newRb(271, OdInt64(6)),
+                       OdResBuf::newRb(176, OdInt64(1)), OdResBuf::newRb(3, OdString(u"<> mm"))})
+                    .get());
+  EXPECT_TRUE(reactor.heard.empty());  // stored as given, told to nobody
+  EXPECT_DOUBLE_EQ(dims().dimscale, 2.5);
+  EXPECT_EQ(dims().dimdec, 6);
+  EXPECT_EQ(dims().dimclrd.colorIndex(), 1);
+  EXPECT_EQ(dims().dimpost, u"<> mm");
+  odDbBeginUndoStep(db.get());
+  odDbUndoLastStep(db.get());
+  EXPECT_DOUBLE_EQ(dims().dimscale, 1.0);
+  EXPECT_EQ(dims().dimdec, 4);
+  EXPECT_TRUE(dims().dimclrd.colorIndex() == 0);
+  EXPECT_EQ(dims().dimpost, u"");
+  odDbRedoLastStep(db.get());
+  EXPECT_DOUBLE_EQ(dims().dimscale, 2.5);
+  EXPECT_EQ(dims().dimclrd.colorIndex(), 1);
+  EXPECT_EQ(dims().dimpost, u"<> mm");
+
+  // A code of no variable, or a value of another kind, changes nothing.
+  const struct {
+    OdResBufPtr bad;
+    OdResult error;
+  } refusals[] = {{OdResBuf::newRb(9999, OdInt64(1)), eInvalidInput},
+                  {OdResBuf::newRb(40, OdString(u"2")), eInvalidResBuf},
+                  {OdResBuf::newRb(342, 1.0), eInvalidResBuf}};
+  for (const auto& refusal : refusals) {
+    OdResBufPtr items = chain({OdResBuf::newRb(40, 9.0), refusal.bad});
+    try {
+      odDbSetDimVarsByGroupCode(db.get(), items.get());
+      ADD_FAILURE() << "taken";
+    } catch (const OdError& error) {
+      EXPECT_EQ(error.code(), refusal.error);
+    }
+    EXPECT_DOUBLE_EQ(dims().dimscale, 2.5);
+  }
+}
+
+TEST_F(DatabasePartialUndo, LongTransactionIdIsUndone) {
+  const OdDbObjectId transaction = db->idOfLayerZero();
+  odDbBeginUndoStep(db.get());
+  db->setCurrentLongTransactionId(transaction);
+  odDbBeginUndoStep(db.get());
+  odDbUndoLastStep(db.get());
+  EXPECT_TRUE(db->currentLongTransactionId().isNull());
+  odDbRedoLastStep(db.get());
+  EXPECT_EQ(db->currentLongTransactionId(), transaction);
+}
+
+// Marks and group boundaries replay into their opposites, so that a redo runs back through them;
+// the end of a run makes the next position and group opening pass.
+TEST_F(DatabasePartialUndo, BookkeepingRecordsReplayIntoTheirOpposites) {
+  OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(db.get());
+  constexpr OdUInt32 kGroup = OdDbDatabaseImpl::kUndoGroupOpen;
+  constexpr OdUInt32 kBookkeeping = OdDbDatabaseImpl::kUndoBookkeeping;
+  constexpr OdUInt32 kEnd = OdDbDatabaseImpl::kUndoEndReplayed;
+
+  odDbBeginUndoStep(db.get());
+  odDbRecordUndoGroupBoundary(db.get(), true);
+  EXPECT_EQ(impl->m_undoFlags & kGroup, kGroup);
+  odDbBeginUndoStep(db.get());
+  impl->m_undoFlags |= kBookkeeping;
+  odDbUndoLastStep(db.get());  // -2: the group closed, -5 left for redo
+  EXPECT_EQ(impl->m_undoFlags & (kGroup | kBookkeeping), 0u);
+  odDbRedoLastStep(db.get());  // -5: opened again
+  EXPECT_EQ(impl->m_undoFlags & kGroup, kGroup);
+  odDbUndoLastStep(db.get());
+  EXPECT_EQ(impl->m_undoFlags & kGroup, 0u);
+
+  odDbBeginUndoStep(db.get());
+  odDbRecordUndoMark(db.get());
+  odDbBeginUndoStep(db.get());
+  impl->m_undoFlags |= kBookkeeping;
+  odDbUndoLastStep(db.get());  // -3: bookkeeping cleared, -4 left for redo
+  EXPECT_EQ(impl->m_undoFlags & kBookkeeping, 0u);
+  odDbRedoLastStep(db.get());  // -4: the mark again
+  impl->m_undoFlags |= kBookkeeping;
+  odDbUndoLastStep(db.get());
+  EXPECT_EQ(impl->m_undoFlags & kBookkeeping, 0u);
+
+  // After the end of a run: a position is not read, a mark keeps the bookkeeping flag, and the
+  // next group opening only forgets the end.
+  auto apply = [&](const OdDbMemoryDwgFilerPtr& r) {
+    odDbApplyHeaderUndoRecord(db.get(), r.get());
+  };
+  auto bare = [](OdDbDwgFiler*) {};
+  apply(record(-1, bare));
+  EXPECT_EQ(impl->m_undoFlags & kEnd, kEnd);
+  apply(record(0, bare));
+  impl->m_undoFlags |= kBookkeeping | kGroup;
+  apply(record(-3, bare));
+  EXPECT_EQ(impl->m_undoFlags & kBookkeeping, kBookkeeping);
+  apply(record(-2, bare));
+  EXPECT_EQ(impl->m_undoFlags & (kEnd | kGroup), kGroup);
+  apply(record(-2, bare));
+  EXPECT_EQ(impl->m_undoFlags & (kGroup | kBookkeeping), 0u);
+  // Positions are read and passed: nothing else changes.
+  const OdDbHeaderValues before = impl->m_header;
+  apply(record(0, [](OdDbDwgFiler* f) { f->wrInt32(77); }));
+  apply(record(16, [](OdDbDwgFiler* f) {
+    for (OdInt32 position : {1, 2, 3}) f->wrInt32(position);
+  }));
+  EXPECT_EQ(impl->m_header.ltscale, before.ltscale);
 }
 
 }  // namespace
