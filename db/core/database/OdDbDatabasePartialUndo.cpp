@@ -5,7 +5,8 @@
 // Opcodes: -5 to 0 and 16 the undo machinery's bookkeeping (OdDbUndoBookkeeping.h); 1 the working
 // version pair; 2 a layout switch, 3 and 4 the bracket around one (OdDbLayoutSwitchUndo.cpp); 6
 // dimension variables by group code (OdDbDimVarsUndo.h); 7 and 8 the model- and paper-space UCS
-// groups; 9 and 10 TEXTSTYLE and TEXTSIZE; 11 the current long transaction; 14 the summary
+// groups; 9 and 10 TEXTSTYLE and TEXTSIZE; 11 the current long transaction; 12 and 13 the id map
+// of a drawing loaded as an external reference (OdDbXrefMapUndo.h); 14 the summary
 // information (OdDbSummaryInfoUndo.cpp); 17 to 244 the header
 // variables (the undo codes of their rules, 139 CANNOSCALE by the scale's name); 327 to 332 USERS1
 // to USERS5 and BINDTYPE, stored straight; 333 to 410 the dimension variables; 411 and 412 an
@@ -18,6 +19,7 @@
 #include "db/core/database/OdDbDimVarsUndo.h"
 #include "db/core/database/OdDbSummaryInfoUndo.h"
 #include "db/core/database/OdDbUndoBookkeeping.h"
+#include "db/core/database/OdDbXrefMapUndo.h"
 #include "db/core/header/OdDbHeaderChange.h"
 #include "db/core/header/OdDbHeaderNotify.h"
 #include "db/core/object/OdDbObjectImpl.h"
@@ -32,6 +34,8 @@ enum Opcode : OdInt16 {
   kLayoutBracketClose = 4,
   kDimVarsByCode = 6,
   kLongTransaction = 11,
+  kXrefMapDropped = 12,
+  kXrefMapSet = 13,
   kSummaryInfo = 14,
   kUcs = 7,
   kPaperUcs = 8,
@@ -119,6 +123,12 @@ OdResult OdDbDatabase::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls) {
       return eOk;
     case kLongTransaction:
       setCurrentLongTransactionId(filer->rdSoftPointerId());
+      return eOk;
+    case kXrefMapDropped:
+      odDbReplayXrefMapRestore(this, filer);
+      return eOk;
+    case kXrefMapSet:
+      odDbReplayXrefMapDrop(this);
       return eOk;
     case kSummaryInfo:
       odDbReplaySummaryInfoUndo(this, filer);

@@ -2,7 +2,8 @@
 // last height used, the UCS groups recorded and put back five values at once, and the replay of
 // the records no variable setter writes (version pair, USERS1..USERS5 and BINDTYPE, editor
 // notices, the current annotation scale, the bracket around a layout switch, dimension variables
-// by group code, the long transaction, the undo machinery's bookkeeping, opcodes of no record).
+// by group code, the long transaction, the id map of an external reference, the undo machinery's
+// bookkeeping, opcodes of no record).
 #include <cmath>
 #include <functional>
 #include <string>
@@ -17,9 +18,11 @@
 #include "db/core/database/OdDbDimVarsUndo.h"
 #include "db/core/database/OdDbSummaryInfoUndo.h"
 #include "db/core/database/OdDbUndoBookkeeping.h"
+#include "db/core/database/OdDbXrefMapUndo.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/header/OdDbHeaderChange.h"
 #include "db/core/header/OdDbHeaderNotify.h"
+#include "db/core/object/OdDbIdMapping.h"
 #include "db/core/object/OdDbObjectReactor.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/layouts/OdDbLayoutManager.h"
@@ -442,6 +445,54 @@ TEST_F(DatabasePartialUndo, BookkeepingRecordsReplayIntoTheirOpposites) {
     for (OdInt32 position : {1, 2, 3}) f->wrInt32(position);
   }));
   EXPECT_EQ(impl->m_header.ltscale, before.ltscale);
+}
+
+// The id map of a drawing loaded as an external reference: dropping it is undone with every pair,
+// and a map set is undone by dropping it.
+TEST_F(DatabasePartialUndo, XrefIdMapComesBackWithItsPairs) {
+  OdDbDatabasePtr host = newDatabase();
+  OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(db.get());
+  auto map = std::make_shared<OdDbIdMapping>(db.get(), host.get());
+  map->setXrefBlockId(host->idOfModelSpaceBlock());
+  map->setDeepCloneContext(OdDbIdMapping::kDcXrefLoad);
+  map->assign({db->idOfLayerZero(), host->idOfLayerZero(), true, false});
+  map->assign({db->idOfContinuousLinetype(), OdDbObjectId(), false, true});
+  impl->setXrefIdMapping(map);
+
+  auto same = [&] {
+    const std::shared_ptr<OdDbIdMapping>& back = impl->m_xrefIdMapping;
+    if (!back) return false;
+    const std::vector<OdDbIdPair> pairs = back->pairs();
+    return back->origDb() == db.get() && back->destDb() == host.get() &&
+           back->xrefBlockId() == host->idOfModelSpaceBlock() &&
+           back->deepCloneContext() == OdDbIdMapping::kDcXrefLoad && pairs.size() == 2 &&
+           pairs[0].key == db->idOfLayerZero() && pairs[0].value == host->idOfLayerZero() &&
+           pairs[0].cloned && !pairs[0].ownerTranslated && pairs[1].value.isNull() &&
+           impl->m_xrefHostBlockId == host->idOfModelSpaceBlock();
+  };
+  odDbBeginUndoStep(db.get());
+  odDbDropXrefIdMap(db.get());
+  EXPECT_FALSE(impl->m_xrefIdMapping);
+  EXPECT_TRUE(impl->m_xrefHostBlockId.isNull());
+  odDbBeginUndoStep(db.get());
+  odDbUndoLastStep(db.get());
+  EXPECT_TRUE(same());
+  odDbRedoLastStep(db.get());
+  EXPECT_FALSE(impl->m_xrefIdMapping);
+  odDbUndoLastStep(db.get());
+  EXPECT_TRUE(same());
+
+  // A map set and recorded as set: its undo drops it, its redo gives it back.
+  impl->setXrefIdMapping(nullptr);
+  odDbBeginUndoStep(db.get());
+  impl->setXrefIdMapping(map);
+  odRecordXrefMapDropUndo(db.get());
+  odDbBeginUndoStep(db.get());
+  odDbUndoLastStep(db.get());
+  EXPECT_FALSE(impl->m_xrefIdMapping);
+  odDbRedoLastStep(db.get());
+  EXPECT_TRUE(same());
+  impl->setXrefIdMapping(nullptr);
 }
 
 }  // namespace
