@@ -50,6 +50,10 @@ class OdDbNamedRecord {
   virtual ~OdDbNamedRecord() = default;
   virtual OdString recordName() const = 0;
   virtual void setRecordName(const OdString& name) = 0;
+  // Whether the record comes from an external reference (read check), and its change (write
+  // check); records that cannot be dependent answer false and ignore the change.
+  virtual bool isXrefDependentRecord() const { return false; }
+  virtual void setXrefDependentRecord(bool /*dependent*/) {}
 };
 
 // A block record: the entities it owns.

@@ -1,13 +1,13 @@
 #include "db/symboltables/OdDbSymbolTableRecord.h"
 #include <algorithm>
 #include <iterator>
-#include "db/core/object/OdDbClassMacros.h"
 #include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/core/object/OdDbResidentObject.h"
 #include "db/core/xdata/OdDbXData.h"
 #include "db/symboltables/OdDbOldVersionNames.h"
-#include "db/symboltables/styles/OdDbStyleFiling.h"
 #include "db/symboltables/OdDbSymbolTable.h"
+#include "db/symboltables/styles/OdDbStyleFiling.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"
@@ -159,6 +159,11 @@ void OdDbSymbolTableRecord::setRecordName(const OdString& name) {
   // layers), which the public setter refuses.
   if (recordImpl()->verifyName(name, true) != -1) throw OdError(eInvalidSymbolTableName);
   recordImpl()->setNameAndIndex(name);
+}
+
+void OdDbSymbolTableRecord::setXrefDependentRecord(bool dependent) {
+  assertWriteEnabled();
+  recordImpl()->setFlag(OdDbSymbolTableRecordImpl::kXrefDependent, dependent);
 }
 
 bool OdDbSymbolTableRecord::isXrefDependent() const {

@@ -91,6 +91,8 @@ class OdDbSymbolTableRecord : public OdDbObject, public OdDbNamedRecord {
 
   OdString recordName() const override { return getName(); }
   void setRecordName(const OdString& name) override;
+  bool isXrefDependentRecord() const override { return isXrefDependent(); }
+  void setXrefDependentRecord(bool dependent) override;
 
   // Un-erasing is refused (104) while the table holds a live record of the same name.
   OdResult eraseHook(bool erasing) override;

@@ -7,7 +7,8 @@
 // dimension variables by group code (OdDbDimVarsUndo.h); 7 and 8 the model- and paper-space UCS
 // groups; 9 and 10 TEXTSTYLE and TEXTSIZE; 11 the current long transaction; 12 and 13 the id map
 // of a drawing loaded as an external reference (OdDbXrefMapUndo.h); 14 the summary
-// information (OdDbSummaryInfoUndo.cpp); 17 to 244 the header
+// information (OdDbSummaryInfoUndo.cpp); 15 the names and marks of an external drawing's symbols
+// (OdDbXrefSymbolNamesUndo.h); 17 to 244 the header
 // variables (the undo codes of their rules, 139 CANNOSCALE by the scale's name); 327 to 332 USERS1
 // to USERS5 and BINDTYPE, stored straight; 333 to 410 the dimension variables; 411 and 412 an
 // editor notice of a variable (will change, changed) repeated. Any other opcode is passed over
@@ -20,6 +21,7 @@
 #include "db/core/database/OdDbSummaryInfoUndo.h"
 #include "db/core/database/OdDbUndoBookkeeping.h"
 #include "db/core/database/OdDbXrefMapUndo.h"
+#include "db/core/database/OdDbXrefSymbolNamesUndo.h"
 #include "db/core/header/OdDbHeaderChange.h"
 #include "db/core/header/OdDbHeaderNotify.h"
 #include "db/core/object/OdDbObjectImpl.h"
@@ -36,6 +38,7 @@ enum Opcode : OdInt16 {
   kLongTransaction = 11,
   kXrefMapDropped = 12,
   kXrefMapSet = 13,
+  kXrefSymbolNames = 15,
   kSummaryInfo = 14,
   kUcs = 7,
   kPaperUcs = 8,
@@ -129,6 +132,9 @@ OdResult OdDbDatabase::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls) {
       return eOk;
     case kXrefMapSet:
       odDbReplayXrefMapDrop(this);
+      return eOk;
+    case kXrefSymbolNames:
+      odDbReplayXrefSymbolNamesUndo(this, filer);
       return eOk;
     case kSummaryInfo:
       odDbReplaySummaryInfoUndo(this, filer);

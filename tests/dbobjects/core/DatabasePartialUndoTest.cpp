@@ -2,7 +2,8 @@
 // last height used, the UCS groups recorded and put back five values at once, and the replay of
 // the records no variable setter writes (version pair, USERS1..USERS5 and BINDTYPE, editor
 // notices, the current annotation scale, the bracket around a layout switch, dimension variables
-// by group code, the long transaction, the id map of an external reference, the undo machinery's
+// by group code, the long transaction, the id map of an external reference and the names of its
+// symbols, the undo machinery's
 // bookkeeping, opcodes of no record).
 #include <cmath>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "db/core/database/OdDbSummaryInfoUndo.h"
 #include "db/core/database/OdDbUndoBookkeeping.h"
 #include "db/core/database/OdDbXrefMapUndo.h"
+#include "db/core/database/OdDbXrefSymbolNamesUndo.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/header/OdDbHeaderChange.h"
 #include "db/core/header/OdDbHeaderNotify.h"
@@ -26,6 +28,7 @@
 #include "db/core/object/OdDbObjectReactor.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/layouts/OdDbLayoutManager.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -493,6 +496,51 @@ TEST_F(DatabasePartialUndo, XrefIdMapComesBackWithItsPairs) {
   odDbRedoLastStep(db.get());
   EXPECT_TRUE(same());
   impl->setXrefIdMapping(nullptr);
+}
+
+// An external drawing's symbols renamed and marked as dependent (as a bind or load does) get their
+// names and marks back on undo, and again on redo; the layout blocks are left alone.
+TEST_F(DatabasePartialUndo, XrefSymbolNamesComeBack) {
+  OdDbDatabasePtr external = newDatabase();
+  OdDbObjectId walls;
+  {
+    OdDbSymbolTablePtr layers(external->idOfLayerTable().openObject(OdDb::kForWrite));
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+    layer->setName(u"Walls");
+    walls = layers->add(layer.get());
+  }
+  auto named = [](const OdDbObjectId& id) {
+    OdDbObjectPtr object = id.openObject();
+    OdDbNamedRecord* record = odDbNamedRecord(object.get());
+    return record->recordName().toUtf8() + (record->isXrefDependentRecord() ? " dependent" : "");
+  };
+  odDbBeginUndoStep(db.get());
+  odRecordXrefSymbolNamesUndo(db.get(), external.get());
+  {
+    OdDbObjectPtr object = walls.openObject(OdDb::kForWrite);
+    odDbNamedRecord(object.get())->setXrefDependentRecord(true);
+    odDbNamedRecord(object.get())->setRecordName(u"PLAN|Walls");
+  }
+  EXPECT_EQ(named(walls), "PLAN|Walls dependent");
+  odDbBeginUndoStep(db.get());
+  odDbUndoLastStep(db.get());
+  EXPECT_EQ(named(walls), "Walls");
+  EXPECT_EQ(walls.openObject()->owningObjectId(), db->idOfLayerTable());
+  EXPECT_EQ(named(external->idOfModelSpaceBlock()), "*Model_Space");
+  EXPECT_EQ(external->idOfModelSpaceBlock().openObject()->owningObjectId(),
+            external->idOfBlockTable());
+  odDbRedoLastStep(db.get());
+  EXPECT_EQ(named(walls), "PLAN|Walls dependent");
+
+  // A record written for tables that have changed since is refused.
+  EXPECT_THROW(
+      odDbApplyHeaderUndoRecord(db.get(), record(15,
+                                                 [&](OdDbDwgFiler* f) {
+                                                   f->wrSoftPointerId(external->idOfBlockTable());
+                                                   f->wrInt32(99);
+                                                 })
+                                              .get()),
+      OdError);
 }
 
 }  // namespace
