@@ -1,39 +1,41 @@
 #include "db/symboltables/OdDbTablesModule.h"
+#include "db/core/entity/OdDbEntityExplode.h"
 #include "db/core/object/OdDbClassBinding.h"
 #include "db/core/object/OdDbDrawingClasses.h"
-#include "db/core/entity/OdDbEntityExplode.h"
 #include "db/symboltables/OdDbAbstractPlotData.h"
-#include "db/symboltables/viewports/OdDbAbstractViewTable.h"
-#include "db/symboltables/viewports/OdDbAbstractViewTableRecord.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/OdDbOldVersionNames.h"
+#include "db/symboltables/OdDbPlaceHolder.h"
+#include "db/symboltables/OdDbStandardContent.h"
+#include "db/symboltables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbSymbolTableRecord.h"
 #include "db/symboltables/blocks/OdDbBlockTable.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecordLoad.h"
-#include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/styles/OdDbDimStyleTable.h"
-#include "db/symboltables/styles/OdDbLayerTable.h"
-#include "db/symboltables/styles/OdDbLayerTableRecord.h"
-#include "db/symboltables/styles/OdDbLayerStates.h"
+#include "db/symboltables/blocks/OdDbSortentsTable.h"
+#include "db/symboltables/blocks/OdDbXrefGraph.h"
+#include "db/symboltables/blocks/OdDbXrefLoad.h"
 #include "db/symboltables/layouts/OdDbLayout.h"
 #include "db/symboltables/layouts/OdDbLayoutManager.h"
 #include "db/symboltables/layouts/OdDbLayoutPaperPE.h"
+#include "db/symboltables/layouts/OdDbPlotSettings.h"
+#include "db/symboltables/layouts/OdDbPlotSettingsValidator.h"
+#include "db/symboltables/layouts/OdDbSetPlotSettingsPE.h"
+#include "db/symboltables/styles/OdDbDimStyleTable.h"
+#include "db/symboltables/styles/OdDbLayerStates.h"
+#include "db/symboltables/styles/OdDbLayerTable.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "db/symboltables/styles/OdDbLinetypeTable.h"
 #include "db/symboltables/styles/OdDbLinetypeTableRecord.h"
 #include "db/symboltables/styles/OdDbMLeaderStyle.h"
 #include "db/symboltables/styles/OdDbMlineStyle.h"
-#include "db/symboltables/OdDbOldVersionNames.h"
-#include "db/symboltables/OdDbPlaceHolder.h"
-#include "db/symboltables/layouts/OdDbPlotSettings.h"
-#include "db/symboltables/layouts/OdDbPlotSettingsValidator.h"
 #include "db/symboltables/styles/OdDbRegAppTable.h"
 #include "db/symboltables/styles/OdDbRegAppTableRecord.h"
-#include "db/symboltables/layouts/OdDbSetPlotSettingsPE.h"
-#include "db/symboltables/blocks/OdDbSortentsTable.h"
-#include "db/symboltables/OdDbStandardContent.h"
-#include "db/symboltables/OdDbSymbolTable.h"
-#include "db/symboltables/OdDbSymbolTableRecord.h"
 #include "db/symboltables/styles/OdDbTableCellStyleMap.h"
 #include "db/symboltables/styles/OdDbTableStyle.h"
 #include "db/symboltables/styles/OdDbTextStyleTable.h"
+#include "db/symboltables/viewports/OdDbAbstractViewTable.h"
+#include "db/symboltables/viewports/OdDbAbstractViewTableRecord.h"
 #include "db/symboltables/viewports/OdDbUCSTable.h"
 #include "db/symboltables/viewports/OdDbViewTable.h"
 #include "db/symboltables/viewports/OdDbViewport.h"
@@ -43,7 +45,6 @@
 #include "db/symboltables/viewports/OdDbViewportTable.h"
 #include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 #include "db/symboltables/viewports/OdDbViewportZoomPE.h"
-#include "db/symboltables/blocks/OdDbXrefGraph.h"
 
 namespace {
 const OdDbExtraClassRow kExtraClasses[] = {
@@ -97,6 +98,7 @@ void odDbTablesInitClasses() {
   odDbPlotSettingsValidatorInitClasses();
   odDbLayoutManagerInitClasses();
   odDbLayerStatesInitClass();
+  odDbAttachXrefBlockStateRestore();
   if (!OdDbLayoutPaperPE::desc()) odDbLayoutPaperPEInitClass();
   odDbViewportExplodeInitClass();
   odDbViewportZoomInitClass();
@@ -108,6 +110,7 @@ void odDbTablesUninitClasses() {
   odDbViewportZoomUninitClass();
   odDbViewportExplodeUninitClass();
   if (OdDbLayoutPaperPE::desc()) odDbLayoutPaperPEUninitClass();
+  odDbDetachXrefBlockStateRestore();
   odDbLayerStatesUninitClass();
   odDbLayoutManagerUninitClasses();
   odDbPlotSettingsValidatorUninitClasses();

@@ -8,6 +8,7 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdDbDatabaseReadPE, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbDefaultContentPE, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbLayoutSwitchPE, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbHeaderRecordsPE, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbXrefBlockStatePE, OdRxObject)
 
 namespace {
 template <class Extension>
@@ -30,15 +31,18 @@ OdDbDefaultContentPE& odDbDefaultContent() { return required<OdDbDefaultContentP
 OdDbDefaultContentPE* odDbDefaultContentIfAttached() { return attached<OdDbDefaultContentPE>(); }
 OdDbLayoutSwitchPE* odDbLayoutSwitchIfAttached() { return attached<OdDbLayoutSwitchPE>(); }
 OdDbHeaderRecordsPE* odDbHeaderRecordsIfAttached() { return attached<OdDbHeaderRecordsPE>(); }
+OdDbXrefBlockStatePE& odDbXrefBlockState() { return required<OdDbXrefBlockStatePE>(); }
 
 void odDbRegisterDatabaseExtensionClasses() {
   if (!OdDbDatabaseReadPE::desc()) OdDbDatabaseReadPE::rxInitClass();
   if (!OdDbDefaultContentPE::desc()) OdDbDefaultContentPE::rxInitClass();
   if (!OdDbLayoutSwitchPE::desc()) OdDbLayoutSwitchPE::rxInitClass();
   if (!OdDbHeaderRecordsPE::desc()) OdDbHeaderRecordsPE::rxInitClass();
+  if (!OdDbXrefBlockStatePE::desc()) OdDbXrefBlockStatePE::rxInitClass();
 }
 
 void odDbUnregisterDatabaseExtensionClasses() {
+  if (OdDbXrefBlockStatePE::desc()) OdDbXrefBlockStatePE::rxUninitClass();
   if (OdDbHeaderRecordsPE::desc()) OdDbHeaderRecordsPE::rxUninitClass();
   if (OdDbLayoutSwitchPE::desc()) OdDbLayoutSwitchPE::rxUninitClass();
   if (OdDbDefaultContentPE::desc()) OdDbDefaultContentPE::rxUninitClass();

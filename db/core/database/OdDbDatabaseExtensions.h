@@ -63,6 +63,21 @@ class OdDbLayoutSwitchPE : public OdRxObject {
   virtual void notifyCurrentLayoutChanged(OdDbDatabase* db, const OdDbObjectId& layout) = 0;
 };
 
+// The external-reference state of a block record that undo puts back (the records are the
+// symbol-table library's, which attaches this at module start): its record flags, its second
+// flag word and the external drawing it holds (reference counted by the record).
+class OdDbXrefBlockStatePE : public OdRxObject {
+  ODRX_DECLARE_MEMBERS(OdDbXrefBlockStatePE);
+
+ public:
+  // False for an object that is no block record.
+  virtual bool readState(const OdDbObject* block, OdUInt8& flags, OdUInt16& state,
+                         OdDbDatabase*& external) = 0;
+  // The block opened for write: what of the state the block's own undo does not put back.
+  virtual void writeState(OdDbObject* block, OdUInt8 flags, OdUInt16 state,
+                          OdDbDatabase* external) = 0;
+};
+
 // What header setters ask of records the core does not know (the symbol-table library attaches
 // it at module start): the multileader style CMLEADERSTYLE names sets MLEADERSCALE and bounds
 // it, and CANNOSCALE set while a floating viewport is current goes to that viewport.
@@ -87,6 +102,7 @@ OdDbDefaultContentPE& odDbDefaultContent();
 OdDbDefaultContentPE* odDbDefaultContentIfAttached();
 OdDbLayoutSwitchPE* odDbLayoutSwitchIfAttached();
 OdDbHeaderRecordsPE* odDbHeaderRecordsIfAttached();
+OdDbXrefBlockStatePE& odDbXrefBlockState();
 
 void odDbRegisterDatabaseExtensionClasses();
 void odDbUnregisterDatabaseExtensionClasses();

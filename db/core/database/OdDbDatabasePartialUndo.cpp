@@ -3,7 +3,8 @@
 // recorded it, which records the state it replaces in turn: that record is the redo.
 //
 // Opcodes: -5 to 0 and 16 the undo machinery's bookkeeping (OdDbUndoBookkeeping.h); 1 the working
-// version pair; 2 a layout switch, 3 and 4 the bracket around one (OdDbLayoutSwitchUndo.cpp); 6
+// version pair; 2 a layout switch, 3 and 4 the bracket around one (OdDbLayoutSwitchUndo.cpp); 5 a
+// block record's external-reference state (OdDbXrefBlockStateUndo.h); 6
 // dimension variables by group code (OdDbDimVarsUndo.h); 7 and 8 the model- and paper-space UCS
 // groups; 9 and 10 TEXTSTYLE and TEXTSIZE; 11 the current long transaction; 12 and 13 the id map
 // of a drawing loaded as an external reference (OdDbXrefMapUndo.h); 14 the summary
@@ -20,6 +21,7 @@
 #include "db/core/database/OdDbDimVarsUndo.h"
 #include "db/core/database/OdDbSummaryInfoUndo.h"
 #include "db/core/database/OdDbUndoBookkeeping.h"
+#include "db/core/database/OdDbXrefBlockStateUndo.h"
 #include "db/core/database/OdDbXrefMapUndo.h"
 #include "db/core/database/OdDbXrefSymbolNamesUndo.h"
 #include "db/core/header/OdDbHeaderChange.h"
@@ -34,6 +36,7 @@ enum Opcode : OdInt16 {
   kLayoutSwitch = 2,
   kLayoutBracketOpen = 3,
   kLayoutBracketClose = 4,
+  kXrefBlockState = 5,
   kDimVarsByCode = 6,
   kLongTransaction = 11,
   kXrefMapDropped = 12,
@@ -120,6 +123,9 @@ OdResult OdDbDatabase::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls) {
     case kLayoutBracketOpen:
     case kLayoutBracketClose:
       odDbReplayLayoutSwitchBracket(this, opcode == kLayoutBracketOpen, filer);
+      return eOk;
+    case kXrefBlockState:
+      odDbReplayBlockXrefStateUndo(this, filer);
       return eOk;
     case kDimVarsByCode:
       odDbReplayDimVarsUndo(this, filer);

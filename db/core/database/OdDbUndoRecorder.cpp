@@ -57,6 +57,14 @@ void OdDbUndoRecorder::recordDatabaseChange(const OdDbMemoryDwgFilerPtr& record)
   m_steps.back().headerChanges.push_back(record);
 }
 
+void OdDbUndoRecorder::holdForUndo(const OdRxObjectPtr& object) {
+  if (m_replaying) {
+    if (m_replayTarget) m_replayTarget->held.push_back(object);
+    return;
+  }
+  if (!m_steps.empty()) m_steps.back().held.push_back(object);
+}
+
 OdDbUndoRecorder::ObjectState OdDbUndoRecorder::capture(OdDbObject* object) const {
   ObjectState state;
   state.id = object->impl()->objectId();

@@ -23,6 +23,9 @@ class OdDbUndoRecorder : public OdDbRecordingDwgFilerT<OdDbUndoFiler> {
   // Keeps a change of the database's own header in the open step (see OdDbHeaderChange.h); while
   // a step is put back, in the step that redo puts back.
   void recordDatabaseChange(const OdDbMemoryDwgFilerPtr& record);
+  // Keeps `object` alive for as long as the step that records a change naming it by address
+  // (an external drawing a block record let go of), or the redo step a replay makes.
+  void holdForUndo(const OdRxObjectPtr& object);
 
   // A new step (an empty open one serves again); inside an open group the group's step goes
   // on. A new step ends what redo had.
@@ -53,6 +56,7 @@ class OdDbUndoRecorder : public OdDbRecordingDwgFilerT<OdDbUndoFiler> {
     std::vector<ObjectState> states;  // in the order of first change
     std::set<OdDbObjectId> recorded;
     std::vector<OdDbMemoryDwgFilerPtr> headerChanges;  // in the order made
+    std::vector<OdRxObjectPtr> held;                   // named by address in headerChanges
   };
   ObjectState capture(OdDbObject* object) const;
   static void restore(const ObjectState& state);

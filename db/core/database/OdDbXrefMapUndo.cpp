@@ -30,31 +30,34 @@ void odDbDropXrefIdMap(OdDbDatabase* db) {
   if (!impl->m_xrefIdMapping) return;
   if (OdDbMemoryDwgFilerPtr record = odDbNewDatabaseUndoRecord(db, kXrefMapDroppedOpcode);
       !record.isNull()) {
-    const OdDbIdMapping& map = *impl->m_xrefIdMapping;
-    record->wrSoftPointerId(map.xrefBlockId());
-    record->wrInt16(OdInt16(map.deepCloneContext()));
-    record->wrInt16(OdInt16(map.duplicateRecordCloning()));
-    const std::vector<OdDbIdPair> pairs = map.pairs();
-    record->wrInt32(OdInt32(pairs.size()));
-    for (const OdDbIdPair& pair : pairs) {
-      record->wrSoftPointerId(pair.key);
-      record->wrSoftPointerId(pair.value);
-      record->wrBool(pair.cloned);
-      record->wrBool(pair.ownerTranslated);
-    }
+    odDbWriteXrefIdMap(record.get(), *impl->m_xrefIdMapping);
     odDbKeepDatabaseUndoRecord(db, record);
   }
   impl->setXrefIdMapping(nullptr);
 }
 
-void odDbReplayXrefMapRestore(OdDbDatabase* db, OdDbDwgFiler* record) {
+void odDbWriteXrefIdMap(OdDbDwgFiler* record, const OdDbIdMapping& map) {
+  record->wrSoftPointerId(map.xrefBlockId());
+  record->wrInt16(OdInt16(map.deepCloneContext()));
+  record->wrInt16(OdInt16(map.duplicateRecordCloning()));
+  const std::vector<OdDbIdPair> pairs = map.pairs();
+  record->wrInt32(OdInt32(pairs.size()));
+  for (const OdDbIdPair& pair : pairs) {
+    record->wrSoftPointerId(pair.key);
+    record->wrSoftPointerId(pair.value);
+    record->wrBool(pair.cloned);
+    record->wrBool(pair.ownerTranslated);
+  }
+}
+
+std::shared_ptr<OdDbIdMapping> odDbReadXrefIdMap(OdDbDwgFiler* record, OdDbDatabase* source) {
   const OdDbObjectId hostBlock = record->rdSoftPointerId();
   const OdInt16 context = record->rdInt16();
   const OdInt16 duplicates = record->rdInt16();
   const OdInt32 count = record->rdInt32();
   if (count < 0 || count > kMostPairs) throw OdError(eInvalidInput);
   auto map = std::make_shared<OdDbIdMapping>(
-      db, hostBlock.isNull() ? nullptr : hostBlock.databaseOfStub());
+      source, hostBlock.isNull() ? nullptr : hostBlock.databaseOfStub());
   map->setXrefBlockId(hostBlock);
   map->setDeepCloneContext(OdDbIdMapping::DeepCloneContext(context));
   map->setDuplicateRecordCloning(OdDbIdMapping::DuplicateRecordCloning(duplicates));
@@ -66,7 +69,11 @@ void odDbReplayXrefMapRestore(OdDbDatabase* db, OdDbDwgFiler* record) {
     pair.ownerTranslated = record->rdBool();
     if (!pair.key.isNull()) map->assign(pair);
   }
-  OdDbDatabaseImpl::getImpl(db)->setXrefIdMapping(std::move(map));
+  return map;
+}
+
+void odDbReplayXrefMapRestore(OdDbDatabase* db, OdDbDwgFiler* record) {
+  OdDbDatabaseImpl::getImpl(db)->setXrefIdMapping(odDbReadXrefIdMap(record, db));
   odRecordXrefMapDropUndo(db);
 }
 

@@ -3,8 +3,11 @@
 // set (its undo drops it).
 #pragma once
 
+#include <memory>
+
 class OdDbDatabase;
 class OdDbDwgFiler;
+class OdDbIdMapping;
 
 // Records that the drawing's map was just set (13, no payload).
 void odRecordXrefMapDropUndo(OdDbDatabase* db);
@@ -14,3 +17,8 @@ void odDbDropXrefIdMap(OdDbDatabase* db);
 // after the opcode is read.
 void odDbReplayXrefMapRestore(OdDbDatabase* db, OdDbDwgFiler* record);
 void odDbReplayXrefMapDrop(OdDbDatabase* db);
+
+// A map in an undo record, and read back as the map of `source` (its destination is the
+// database of the referencing block the record names).
+void odDbWriteXrefIdMap(OdDbDwgFiler* record, const OdDbIdMapping& map);
+std::shared_ptr<OdDbIdMapping> odDbReadXrefIdMap(OdDbDwgFiler* record, OdDbDatabase* source);

@@ -4,10 +4,10 @@
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseExtensions.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
-#include "db/core/header/OdDbHeaderNotify.h"
-#include "db/core/object/OdDbObjectImpl.h"
 #include "db/core/database/OdDbUndoRecorder.h"
+#include "db/core/header/OdDbHeaderNotify.h"
 #include "db/core/header/OdDbVariableRules.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/kernel/OdError.h"
 
@@ -326,6 +326,11 @@ OdDbMemoryDwgFilerPtr odDbNewDatabaseUndoRecord(OdDbDatabase* db, OdInt16 opcode
 void odDbKeepDatabaseUndoRecord(OdDbDatabase* db, const OdDbMemoryDwgFilerPtr& record) {
   if (OdDbUndoRecorder* recorder = activeRecorder(db); recorder && !record.isNull())
     recorder->recordDatabaseChange(record);
+}
+
+void odDbHoldForDatabaseUndo(OdDbDatabase* db, const OdRxObjectPtr& object) {
+  if (OdDbUndoRecorder* recorder = activeRecorder(db); recorder && !object.isNull())
+    recorder->holdForUndo(object);
 }
 
 void odDbApplyHeaderUndoRecord(OdDbDatabase* db, OdDbDwgFiler* record) {

@@ -15,8 +15,8 @@
 #pragma once
 
 #include <type_traits>
-#include "db/core/header/OdDbHeaderVariables.h"
 #include "db/core/OdDimensionInfo.h"
+#include "db/core/header/OdDbHeaderVariables.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 
 class OdDbDatabase;
@@ -53,6 +53,8 @@ OdDbHeaderValue odDbDimensionVariableValue(const OdDbDatabase* db, int index);
 OdDbMemoryDwgFilerPtr odDbNewDatabaseUndoRecord(OdDbDatabase* db, OdInt16 opcode);
 // Keeps a record made by odDbNewDatabaseUndoRecord in the open undo step.
 void odDbKeepDatabaseUndoRecord(OdDbDatabase* db, const OdDbMemoryDwgFilerPtr& record);
+// Keeps `object` alive with the record being kept (one that names it by address).
+void odDbHoldForDatabaseUndo(OdDbDatabase* db, const OdRxObjectPtr& object);
 // Replays one undo record of the database: reads the class tag and hands the rest to
 // OdDbDatabase::applyPartialUndo; its refusal raises.
 void odDbApplyHeaderUndoRecord(OdDbDatabase* db, OdDbDwgFiler* record);

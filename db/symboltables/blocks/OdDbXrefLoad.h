@@ -28,3 +28,8 @@ OdResult odXrefLoad(OdDbBlockTableRecord* record);
 // those of each drawing loaded, as drawing them would: the records they merge into the host
 // are all there before anything is drawn (a layer to switch off by name, say).
 void odXrefLoadInserted(OdDbDatabase* database);
+
+// Attaches (detaches) the block record's external-reference state for undo
+// (OdDbXrefBlockStatePE, OdDbXrefBlockStateRestore.cpp).
+void odDbAttachXrefBlockStateRestore();
+void odDbDetachXrefBlockStateRestore();

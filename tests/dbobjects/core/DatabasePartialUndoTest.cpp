@@ -2,8 +2,8 @@
 // last height used, the UCS groups recorded and put back five values at once, and the replay of
 // the records no variable setter writes (version pair, USERS1..USERS5 and BINDTYPE, editor
 // notices, the current annotation scale, the bracket around a layout switch, dimension variables
-// by group code, the long transaction, the id map of an external reference and the names of its
-// symbols, the undo machinery's
+// by group code, the long transaction, the external-reference state of a block, the id map of an
+// external reference and the names of its symbols, the undo machinery's
 // bookkeeping, opcodes of no record).
 #include <cmath>
 #include <functional>
@@ -19,6 +19,7 @@
 #include "db/core/database/OdDbDimVarsUndo.h"
 #include "db/core/database/OdDbSummaryInfoUndo.h"
 #include "db/core/database/OdDbUndoBookkeeping.h"
+#include "db/core/database/OdDbXrefBlockStateUndo.h"
 #include "db/core/database/OdDbXrefMapUndo.h"
 #include "db/core/database/OdDbXrefSymbolNamesUndo.h"
 #include "db/core/entity/OdDbEntity.h"
@@ -27,6 +28,7 @@
 #include "db/core/object/OdDbIdMapping.h"
 #include "db/core/object/OdDbObjectReactor.h"
 #include "db/symboltables/OdDbSymbolTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/layouts/OdDbLayoutManager.h"
 #include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
@@ -541,6 +543,66 @@ TEST_F(DatabasePartialUndo, XrefSymbolNamesComeBack) {
                                                  })
                                               .get()),
       OdError);
+}
+
+// A block record let go of its external drawing (a reload that failed): the undo gives it back its
+// load state and drawing, held meanwhile by the undo step, and the drawing its id map.
+TEST_F(DatabasePartialUndo, XrefBlockStateComesBackWithItsDrawing) {
+  OdDbObjectId blockId;
+  {
+    OdDbSymbolTablePtr blocks(db->idOfBlockTable().openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(u"PLAN");
+    blockId = blocks->add(block.get());
+  }
+  OdDbDatabase* external = nullptr;
+  {
+    OdDbDatabasePtr loaded = newDatabase();
+    external = loaded.get();
+    auto map = std::make_shared<OdDbIdMapping>(external, db.get());
+    map->setXrefBlockId(blockId);
+    map->assign({external->idOfLayerZero(), db->idOfLayerZero(), true, true});
+    OdDbDatabaseImpl::getImpl(external)->setXrefIdMapping(map);
+    OdDbBlockTableRecordPtr block(blockId.openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordImpl* impl = OdDbBlockTableRecordImpl::getImpl(block.get());
+    impl->setFlags(OdDbBlockTableRecordImpl::kExternalReference);
+    impl->setXrefDatabase(external);  // the record's reference keeps it
+  }
+  auto state = [&] {
+    OdDbBlockTableRecordPtr block(blockId.openObject());
+    const OdDbBlockTableRecordImpl* impl = OdDbBlockTableRecordImpl::getImpl(block.get());
+    return std::to_string(impl->flags()) + " " + std::to_string(impl->m_secondFlags) +
+           (impl->heldXrefDatabase() == external ? " held" : " none");
+  };
+  const std::string loadedState = state();
+
+  odDbBeginUndoStep(db.get());
+  odRecordBlockXrefStateUndo(db.get(), blockId);
+  {
+    OdDbBlockTableRecordPtr block(blockId.openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordImpl* impl = OdDbBlockTableRecordImpl::getImpl(block.get());
+    // The unloaded mark is a filed field: the block's own undo puts it back.
+    block->setUnloaded(true);
+    impl->m_secondFlags |= OdDbBlockTableRecordImpl::kXrefLoadFailed;
+    OdDbDatabaseImpl::getImpl(external)->setXrefIdMapping(nullptr);
+    impl->setXrefDatabase(nullptr);  // only the undo step holds the drawing now
+  }
+  const std::string unloadedState = state();
+  EXPECT_NE(unloadedState, loadedState);
+  odDbBeginUndoStep(db.get());
+  odDbUndoLastStep(db.get());
+  EXPECT_EQ(state(), loadedState);
+  const OdDbDatabaseImpl* externalImpl = OdDbDatabaseImpl::getImpl(external);
+  ASSERT_TRUE(externalImpl->m_xrefIdMapping);
+  EXPECT_EQ(externalImpl->m_xrefIdMapping->destinationOf(external->idOfLayerZero()),
+            db->idOfLayerZero());
+  EXPECT_EQ(externalImpl->m_xrefHostBlockId, blockId);
+  odDbRedoLastStep(db.get());
+  EXPECT_EQ(state(), unloadedState);
+  odDbUndoLastStep(db.get());
+  EXPECT_EQ(state(), loadedState);
+  // A record naming no block record is refused.
+  EXPECT_THROW(odRecordBlockXrefStateUndo(db.get(), db->idOfLayerZero()), OdError);
 }
 
 }  // namespace
