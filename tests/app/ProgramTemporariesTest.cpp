@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -365,6 +366,20 @@ TEST(ProgramTemporaries, ADwfUnderlayLeavesNoFolderBehind) {
     ADD_FAILURE() << "left: " << entry.path();
 }
 
+// A process's status line from /proc, empty once it has gone: reading the file of a process
+// that ended between the open and the read fails with ESRCH, which the stream library would
+// throw from inside the iterator.
+std::string procStat(const fs::path& file) {
+  std::string line;
+  if (std::FILE* status = std::fopen(file.c_str(), "r")) {
+    char buffer[1024];
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer, status);
+    line.assign(buffer, got);
+    std::fclose(status);
+  }
+  return line;
+}
+
 // The processes whose parent is `parent`, from their status in /proc.
 std::vector<pid_t> childrenOf(pid_t parent) {
   std::vector<pid_t> children;
@@ -372,8 +387,7 @@ std::vector<pid_t> childrenOf(pid_t parent) {
   for (const auto& entry : fs::directory_iterator("/proc", error)) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream status(entry.path() / "stat");
-    const std::string line{std::istreambuf_iterator<char>(status), {}};
+    const std::string line = procStat(entry.path() / "stat");
     const std::size_t after = line.rfind(')');  // the name may hold anything
     if (after == std::string::npos) continue;
     char state = 0;
@@ -386,8 +400,7 @@ std::vector<pid_t> childrenOf(pid_t parent) {
 
 // Whether the process runs still (a zombie has ended).
 bool processRuns(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/stat");
-  const std::string line{std::istreambuf_iterator<char>(status), {}};
+  const std::string line = procStat("/proc/" + std::to_string(pid) + "/stat");
   const std::size_t after = line.rfind(')');
   return after != std::string::npos && after + 2 < line.size() && line[after + 2] != 'Z';
 }
