@@ -173,7 +173,9 @@ void RecTrait::playInto(OdGiConveyorGeometry&, OdGiConveyorContext& context) con
       break;
     case TraitKind::kFillPlane:
       t.assignFillPlane(fillPlane ? &*fillPlane : nullptr);
-      return;  // never notifies
+      // Alone it changes nothing drawn; after other traits it ends their group, and notifies.
+      if (notify) context.onTraitsModified();
+      return;
   }
   if (notify) context.onTraitsModified();
 }

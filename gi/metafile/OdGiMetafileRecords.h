@@ -5,13 +5,15 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 #include "gi/metafile/OdGiGeometryMetafile.h"
-#include "gi/raster/OdGiRasterImage.h"
-#include "gi/traits/OdGiSharedTraits.h"
-#include "gi/simplifier/OdGiShellDataCopy.h"
 #include "gi/metafile/OdGiStoredPolyline.h"
+#include "gi/raster/OdGiRasterImage.h"
+#include "gi/simplifier/OdGiShellDataCopy.h"
+#include "gi/traits/OdGiSharedTraits.h"
 #include "gi/traits/OdGiSubEntityTraitsData.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGeCurve2d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 
@@ -115,6 +117,39 @@ struct RecLine : Record {
   OdUInt64 memoryUsage() const override { return 60; }
 };
 
+// Texts kept as they came, for a destination that draws text its own way: one text
+// (drawText), one measured text (drawTextWithExtents) or measured texts of one style and axes
+// (drawTextsWithExtents). The strings, the style and each measured box are copies.
+struct RecTexts : RecExtruded {
+  enum Kind : OdUInt8 { kPlain, kMeasured, kMeasuredRun };
+  struct Text {
+    OdGePoint3d position;
+    std::u16string chars;
+    OdInt32 length = 0;  // as given: negative for a string that ends at its first zero
+    bool hasBox = false;
+    OdGePoint3d box[2];
+  };
+  Kind kind = kPlain;
+  OdGeVector3d u, v;
+  bool raw = false;
+  std::optional<OdGiTextStyle> style;
+  std::vector<Text> texts;
+  void playInto(OdGiConveyorGeometry& d, OdGiConveyorContext&) const override;
+  OdUInt64 memoryUsage() const override;
+};
+
+// A shape of a shape font, kept as it came.
+struct RecShape : RecExtruded {
+  OdGePoint3d position;
+  OdGeVector3d u, v;
+  int shapeNumber = 0;
+  std::optional<OdGiTextStyle> style;
+  void playInto(OdGiConveyorGeometry& d, OdGiConveyorContext&) const override {
+    d.drawShape(position, u, v, shapeNumber, style ? &*style : nullptr, extrusion());
+  }
+  OdUInt64 memoryUsage() const override { return sizeof(*this); }
+};
+
 struct RecPline : Record {
   OdGiRPlPlineProc pline;
   std::optional<OdGeMatrix3d> xform;
@@ -203,10 +238,13 @@ struct RecRasterImage : Record {
   OdGiRasterImagePtr image;
   std::vector<OdGePoint2d> boundary;
   bool transparency = false;
-  // Adjustments were applied to the stored image when it was recorded: playback asks for none.
+  // The adjustments played: none (50, 50, 0) unless the image was recorded as it came, when an
+  // empty boundary stands for none given too.
+  double brightness = 50.0, contrast = 50.0, fade = 0.0;
   void playInto(OdGiConveyorGeometry& d, OdGiConveyorContext&) const override {
-    d.drawRasterImage(origin, u, v, image.get(), boundary.data(),
-                      static_cast<OdUInt32>(boundary.size()), transparency, 50.0, 50.0, 0.0);
+    d.drawRasterImage(origin, u, v, image.get(), boundary.empty() ? nullptr : boundary.data(),
+                      static_cast<OdUInt32>(boundary.size()), transparency, brightness, contrast,
+                      fade);
   }
   OdUInt64 memoryUsage() const override { return 96; }
 };

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include "gi/metafile/OdGiMetafileRecords.h"
+#include "gi/raster/OdGiRasterImages.h"
 #include "gi/traits/OdGiSubEntityTraits.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -91,9 +92,10 @@ bool OdGiTraitsRecorder::recordChanges(Append append, const OdGiSubEntityTraitsD
   } else {
     mask = live && takeFillPlane(*live) ? OdUInt32(kFillPlaneBit) : 0u;
   }
-  auto fillPlaneRecord = [&]() {
+  auto fillPlaneRecord = [&](bool notify) {
     auto* record = new RecTrait;
     record->kind = TraitKind::kFillPlane;
+    record->notify = notify;
     if (m_hasFillPlane) record->fillPlane = m_fillPlane;
     append(record);
   };
@@ -120,12 +122,13 @@ bool OdGiTraitsRecorder::recordChanges(Append append, const OdGiSubEntityTraitsD
                                         TraitKind::kLineStyleModifiers,
                                         TraitKind::kFill};
     const int lastBit = traitBits ? 31 - std::countl_zero(traitBits) : -1;
+    const bool fillPlaneFollows = (mask & kFillPlaneBit) && live;
     for (int bit = 0; bit < 19; ++bit) {
       if (!(traitBits & (1u << bit))) continue;
       auto* record = new RecTrait;
       record->kind = kinds[bit];
-      // Only the last record of the group notifies, and none when the fill plane follows.
-      record->notify = bit == lastBit && !(mask & kFillPlaneBit);
+      // Only the last record of the group notifies: the fill plane's when it follows.
+      record->notify = bit == lastBit && !fillPlaneFollows;
       record->value = traits;
       if (record->kind == TraitKind::kLineType && liveScale)
         record->value.lineTypeScale = live->currentLineTypeScale();
@@ -188,12 +191,12 @@ bool OdGiTraitsRecorder::recordChanges(Append append, const OdGiSubEntityTraitsD
           break;
       }
     }
-    if ((mask & kFillPlaneBit) && live) fillPlaneRecord();
+    if (fillPlaneFollows) fillPlaneRecord(traitBits != 0);
     m_forced = 0;
     return true;
   }
   m_last = traits;
-  if ((mask & kFillPlaneBit) && live) fillPlaneRecord();
+  if ((mask & kFillPlaneBit) && live) fillPlaneRecord(false);
   if (drawContextFlags & 0x800 && live) m_last.lineTypeScale = live->currentLineTypeScale();
   auto* full = new RecTraits;
   full->traits = sharedRecord(m_last);
@@ -502,6 +505,141 @@ void OdGiMetafilerImpl::drawShell(OdInt32 numVertices, const OdGePoint3d* vertex
               nullptr);
 }
 
+namespace {
+OdGiMetafileRecords::RecTexts::Text textRecordOf(const OdGePoint3d& position, const OdChar* msg,
+                                                 OdInt32 length, const void* passedOn) {
+  OdGiMetafileRecords::RecTexts::Text text;
+  text.position = position;
+  text.length = length;
+  if (msg) {
+    std::size_t count = 0;
+    if (length >= 0)
+      count = static_cast<std::size_t>(length);
+    else
+      while (msg[count] != 0) ++count;
+    text.chars.assign(msg, count);
+  }
+  if (passedOn) {
+    const auto* box = static_cast<const OdGePoint3d*>(passedOn);
+    text.hasBox = true;
+    text.box[0] = box[0];
+    text.box[1] = box[1];
+  }
+  return text;
+}
+}  // namespace
+
+void OdGiMetafileRecords::RecTexts::playInto(OdGiConveyorGeometry& d, OdGiConveyorContext&) const {
+  const OdGiTextStyle* textStyle = style ? &*style : nullptr;
+  if (kind == kMeasuredRun) {
+    std::vector<OdGiTextWithExtents> run(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      run[i].position = texts[i].position;
+      run[i].msg = texts[i].chars.c_str();
+      run[i].length = texts[i].length;
+      run[i].passedOn = texts[i].hasBox ? texts[i].box : nullptr;
+    }
+    d.drawTextsWithExtents(u, v, raw, textStyle, extrusion(), run.data(),
+                           static_cast<OdUInt32>(run.size()));
+    return;
+  }
+  for (const Text& t : texts) {
+    if (kind == kMeasured)
+      d.drawTextWithExtents(t.position, u, v, t.chars.c_str(), t.length, raw, textStyle,
+                            extrusion(), t.hasBox ? t.box : nullptr);
+    else
+      d.drawText(t.position, u, v, t.chars.c_str(), t.length, raw, textStyle, extrusion());
+  }
+}
+
+OdUInt64 OdGiMetafileRecords::RecTexts::memoryUsage() const {
+  OdUInt64 bytes = sizeof(*this);
+  for (const Text& t : texts) bytes += sizeof(Text) + t.chars.size() * sizeof(OdChar);
+  return bytes;
+}
+
+void OdGiMetafilerImpl::drawText(const OdGePoint3d& position, const OdGeVector3d& u,
+                                 const OdGeVector3d& v, const OdChar* msg, OdInt32 length, bool raw,
+                                 const OdGiTextStyle* style, const OdGeVector3d* extrusion) {
+  if (!m_recordsAsGiven || !m_metafile) {
+    OdGiGeometrySimplifier::drawText(position, u, v, msg, length, raw, style, extrusion);
+    return;
+  }
+  flushPending(kFlushAll);
+  auto* record = new OdGiMetafileRecords::RecTexts;
+  record->kind = OdGiMetafileRecords::RecTexts::kPlain;
+  record->u = u;
+  record->v = v;
+  record->raw = raw;
+  if (style) record->style = *style;
+  record->setExtrusion(extrusion);
+  record->texts.push_back(textRecordOf(position, msg, length, nullptr));
+  appendRecord(record);
+}
+
+void OdGiMetafilerImpl::drawTextWithExtents(const OdGePoint3d& position, const OdGeVector3d& u,
+                                            const OdGeVector3d& v, const OdChar* msg,
+                                            OdInt32 length, bool raw, const OdGiTextStyle* style,
+                                            const OdGeVector3d* extrusion, const void* passedOn) {
+  if (!m_recordsAsGiven || !m_metafile) {
+    OdGiGeometrySimplifier::drawTextWithExtents(position, u, v, msg, length, raw, style, extrusion,
+                                                passedOn);
+    return;
+  }
+  flushPending(kFlushAll);
+  auto* record = new OdGiMetafileRecords::RecTexts;
+  record->kind = OdGiMetafileRecords::RecTexts::kMeasured;
+  record->u = u;
+  record->v = v;
+  record->raw = raw;
+  if (style) record->style = *style;
+  record->setExtrusion(extrusion);
+  record->texts.push_back(textRecordOf(position, msg, length, passedOn));
+  appendRecord(record);
+}
+
+void OdGiMetafilerImpl::drawTextsWithExtents(const OdGeVector3d& u, const OdGeVector3d& v, bool raw,
+                                             const OdGiTextStyle* style,
+                                             const OdGeVector3d* extrusion,
+                                             const OdGiTextWithExtents* texts, OdUInt32 count) {
+  if (!m_recordsAsGiven || !m_metafile) {
+    OdGiGeometrySimplifier::drawTextsWithExtents(u, v, raw, style, extrusion, texts, count);
+    return;
+  }
+  if (count == 0 || !texts) return;
+  flushPending(kFlushAll);
+  auto* record = new OdGiMetafileRecords::RecTexts;
+  record->kind = OdGiMetafileRecords::RecTexts::kMeasuredRun;
+  record->u = u;
+  record->v = v;
+  record->raw = raw;
+  if (style) record->style = *style;
+  record->setExtrusion(extrusion);
+  record->texts.reserve(count);
+  for (OdUInt32 i = 0; i < count; ++i)
+    record->texts.push_back(
+        textRecordOf(texts[i].position, texts[i].msg, texts[i].length, texts[i].passedOn));
+  appendRecord(record);
+}
+
+void OdGiMetafilerImpl::drawShape(const OdGePoint3d& position, const OdGeVector3d& u,
+                                  const OdGeVector3d& v, int shapeNumber,
+                                  const OdGiTextStyle* style, const OdGeVector3d* extrusion) {
+  if (!m_recordsAsGiven || !m_metafile) {
+    OdGiGeometrySimplifier::drawShape(position, u, v, shapeNumber, style, extrusion);
+    return;
+  }
+  flushPending(kFlushAll);
+  auto* record = new OdGiMetafileRecords::RecShape;
+  record->position = position;
+  record->u = u;
+  record->v = v;
+  record->shapeNumber = shapeNumber;
+  if (style) record->style = *style;
+  record->setExtrusion(extrusion);
+  appendRecord(record);
+}
+
 void OdGiMetafilerImpl::drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d* vertexList,
                                         OdInt32 faceListSize, const OdInt32* faceList,
                                         const void* passedOn, const OdGiFaceData* faceData) {
@@ -585,7 +723,8 @@ void OdGiMetafilerImpl::drawEllipArc(const OdGeEllipArc3d& ellipArc,
 void OdGiMetafilerImpl::drawRasterImage(const OdGePoint3d& origin, const OdGeVector3d& u,
                                         const OdGeVector3d& v, const OdGiRasterImage* image,
                                         const OdGePoint2d* uvBoundary, OdUInt32 numBoundPts,
-                                        bool transparency, double, double, double) {
+                                        bool transparency, double brightness, double contrast,
+                                        double fade) {
   if (!image) return;
   flushPending(kFlushAll);
   auto* record = new RecRasterImage;
@@ -594,7 +733,18 @@ void OdGiMetafilerImpl::drawRasterImage(const OdGePoint3d& origin, const OdGeVec
   record->v = v;
   record->image = image;
   const double w = image->widthInPixels(), h = image->heightInPixels();
-  if (!uvBoundary || numBoundPts == 0) {
+  if (m_recordsAsGiven) {
+    if (image->rowByteSize() == 0) {
+      auto copy = OdRxObjectImpl<OdGiRasterImageDesc>::createObject();
+      copy->copyDescriptionFrom(*image);
+      record->image = copy.get();
+    }
+    if (uvBoundary && numBoundPts > 0)
+      record->boundary.assign(uvBoundary, uvBoundary + numBoundPts);
+    record->brightness = brightness;
+    record->contrast = contrast;
+    record->fade = fade;
+  } else if (!uvBoundary || numBoundPts == 0) {
     record->boundary = {{-0.5, -0.5}, {-0.5, h - 0.5}, {w - 0.5, h - 0.5}, {w - 0.5, -0.5}};
   } else if (numBoundPts == 2) {
     const OdGePoint2d p0 = uvBoundary[0], p1 = uvBoundary[1];

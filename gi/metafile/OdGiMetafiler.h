@@ -37,6 +37,12 @@ class OdGiMetafiler : public OdGiConveyorNode {
   virtual void flushBuffers(bool force) = 0;
   // Adds a record of the caller's at the end of the metafile (flush first).
   virtual void appendRecord(OdGiGeometryMetafile::Record* record) = 0;
+  // While on, texts, shapes and raster images are recorded as they come, for a destination
+  // that draws them its own way: strings, styles and measured boxes copied, an image's
+  // boundary and adjustments as given, an image that is only a description (no pixels) copied,
+  // as its drawable may let it go once drawn. Off (the default), texts are cut into glyphs here
+  // and images recorded with their full boundary and no adjustments.
+  virtual void setRecordsAsGiven(bool on) = 0;
 };
 using OdGiMetafilerPtr = OdSmartPtr<OdGiMetafiler>;
 
@@ -106,6 +112,7 @@ class OdGiMetafilerImpl : public OdGiConveyorNodeImpl<OdGiMetafilerImpl, OdGiMet
   bool noteTraits(const OdGiSubEntityTraitsData& traits) override;
   void flushBuffers(bool force) override;
   void appendRecord(OdGiGeometryMetafile::Record* record) override;
+  void setRecordsAsGiven(bool on) override { m_recordsAsGiven = on; }
 
   // The geometry side.
   void plineProc(const OdGiPolyline& polyline, const OdGeMatrix3d* xform = nullptr,
@@ -144,6 +151,19 @@ class OdGiMetafilerImpl : public OdGiConveyorNodeImpl<OdGiMetafilerImpl, OdGiMet
   void drawMetafile(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
                     const OdGiMetafile* metafile, bool dcAligned = true,
                     bool allowClipping = false) override;
+  void drawText(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v,
+                const OdChar* msg, OdInt32 length, bool raw, const OdGiTextStyle* style,
+                const OdGeVector3d* extrusion = nullptr) override;
+  void drawTextWithExtents(const OdGePoint3d& position, const OdGeVector3d& u,
+                           const OdGeVector3d& v, const OdChar* msg, OdInt32 length, bool raw,
+                           const OdGiTextStyle* style, const OdGeVector3d* extrusion,
+                           const void* passedOn) override;
+  void drawTextsWithExtents(const OdGeVector3d& u, const OdGeVector3d& v, bool raw,
+                            const OdGiTextStyle* style, const OdGeVector3d* extrusion,
+                            const OdGiTextWithExtents* texts, OdUInt32 count) override;
+  void drawShape(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v,
+                 int shapeNumber, const OdGiTextStyle* style,
+                 const OdGeVector3d* extrusion = nullptr) override;
   void drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
                        const OdInt32* faceList, const void* passedOn,
                        const OdGiFaceData* faceData) override;
@@ -177,6 +197,7 @@ class OdGiMetafilerImpl : public OdGiConveyorNodeImpl<OdGiMetafilerImpl, OdGiMet
   OdGiTraitsRecorder m_traitsRecorder;
   OdGiGeometryMetafile::Record* m_tail = nullptr;
   OdInt32 m_extentsMode = 0;
+  bool m_recordsAsGiven = false;
   bool m_hasPendingTraits = false;
   OdGiSubEntityTraitsData m_pendingTraits;
 

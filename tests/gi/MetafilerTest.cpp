@@ -4,9 +4,11 @@
 #include <string>
 #include <typeinfo>
 #include <vector>
+#include "gi/OdGiModule.h"
 #include "gi/metafile/OdGiMetafileRecords.h"
 #include "gi/metafile/OdGiMetafiler.h"
-#include "gi/OdGiModule.h"
+#include "gi/raster/OdGiRasterImages.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGeKnotVector.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 #include "platform/kernel/OdError.h"
@@ -266,6 +268,90 @@ TEST_F(Metafiler, CurvesWithoutRecordsAndImageBoundaries) {
   const std::vector<std::string> played = play();
   EXPECT_EQ(played.back(), "drawRasterImage (0,0,0) u=(1,0,0) v=(0,1,0) boundary=4 image=8x4@1");
   metafile->deleteAllRecords();  // the record holds the image, which lives on this stack
+}
+
+// Recorded as given, texts, shapes and pictures reach the player as they came: the strings,
+// the measured boxes, no boundary where none was given, the adjustments; a picture that is
+// only a description is copied, as its drawable may let it go.
+TEST_F(Metafiler, RecordedAsGivenTextsShapesAndPicturesPlayAsTheyCame) {
+  metafiler.setRecordsAsGiven(true);
+  OdGiTextStyle style;
+  const OdGeVector3d u = OdGeVector3d::kXAxis, v = OdGeVector3d::kYAxis;
+  metafiler.drawText(OdGePoint3d(1, 2, 0), u, v, u"ab", -1, false, &style);
+  std::u16string measured = u"cde";
+  const OdGePoint3d box[2] = {{0, 0, 0}, {3, 1, 0}};
+  const OdGiTextWithExtents texts[2] = {{OdGePoint3d(0, 5, 0), measured.c_str(), 2, box},
+                                        {OdGePoint3d(0, 7, 0), u"f", 1, nullptr}};
+  metafiler.drawTextsWithExtents(u, v, true, &style, nullptr, texts, 2);
+  measured = u"xxx";  // the recording holds its own strings
+  metafiler.drawShape(OdGePoint3d(4, 4, 0), u, v, 65, &style);
+  {
+    OdStaticRxObject<OdGiRasterImageDesc> description;
+    description.setSize(16, 8);
+    description.setColorDepth(32);
+    metafiler.drawRasterImage(OdGePoint3d(), u, v, &description, nullptr, 0, true, 60.0, 40.0,
+                              10.0);
+  }
+  const auto* image =
+      dynamic_cast<const RecRasterImage*>(metafile->firstRecord()->next()->next()->next());
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(image->boundary.empty());
+  EXPECT_EQ(image->brightness, 60.0);
+  EXPECT_EQ(image->fade, 10.0);
+  EXPECT_EQ(play(), (std::vector<std::string>{
+                        "drawText (1,2,0) u=(1,0,0) v=(0,1,0) \"ab\"",
+                        "drawTextWithExtents (0,5,0) u=(1,0,0) v=(0,1,0) \"cd\" raw "
+                        "box=(0,0,0)-(3,1,0)",
+                        "drawTextWithExtents (0,7,0) u=(1,0,0) v=(0,1,0) \"f\" raw",
+                        "drawShape (4,4,0) u=(1,0,0) v=(0,1,0) shape=65",
+                        "drawRasterImage (0,0,0) u=(1,0,0) v=(0,1,0) boundary=0 image=16x8@32 "
+                        "transparent"}));
+
+  // Not as given: the text is cut into glyphs here, the picture gets its whole boundary.
+  OdGiGeometryMetafilePtr cut = OdGiGeometryMetafile::createObject();
+  metafiler.setRecordsAsGiven(false);
+  metafiler.startMetafile(cut.get());
+  KxTestRasterImage pixels(8, 4, 1);
+  metafiler.drawRasterImage(OdGePoint3d(), u, v, &pixels, nullptr, 0, false, 60.0, 40.0, 10.0);
+  metafiler.flushBuffers(true);
+  const auto* whole = dynamic_cast<const RecRasterImage*>(cut->firstRecord());
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(whole->boundary.size(), 4u);
+  EXPECT_EQ(whole->brightness, 50.0);
+  cut->deleteAllRecords();  // the record holds the image, which lives on this stack
+}
+
+// A group of trait changes that ends with the fill plane notifies the player once, at its
+// fill plane: the traits it set reach the device before the geometry after them.
+TEST_F(Metafiler, AGroupOfChangesEndingWithTheFillPlaneNotifiesAtIt) {
+  struct FillPlaneTraits : KxDataTraits {
+    bool has = false;
+    bool currentFillPlane(OdGeVector3d& normal) const override {
+      normal = OdGeVector3d::kZAxis;
+      return has;
+    }
+  };
+  struct FillPlaneContext : KxTraitsConveyorContext {
+    FillPlaneTraits planes;
+    OdGiSubEntityTraits& subEntityTraits() const override {
+      return const_cast<FillPlaneTraits&>(planes);
+    }
+  } live;
+  metafiler.attachConveyorContext(&live);
+  metafiler.startMetafile(metafile.get());
+  OdGiSubEntityTraitsData traits;
+  metafiler.noteTraits(traits);
+  metafiler.drawPolyline(2, line);
+  traits.color.setColorIndex(1);
+  live.planes.has = true;
+  metafiler.noteTraits(traits);
+  metafiler.drawPolyline(2, line);
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"traits", "line", "trait0", "trait18!", "line"}));
+  KxTraitsConveyorContext player;
+  KxDrawLog log;
+  KxLoggingGeometrySink sink(log);
+  metafile->playAll(sink, player);
+  EXPECT_EQ(player.modifications, 2);
 }
 
 TEST_F(Metafiler, PendingTraitsWaitForGeometryUnlessForced) {
