@@ -102,6 +102,10 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
     if (OdGsViewImpl* view = boundView()) view->setViewportVisualStyle(style);
   }
 
+  // The output back from the discarding sink, as at the end of every drawable: a recording is
+  // played as its drawable was drawn, from an output that what was drawn before left parked.
+  void stopDiscarding();
+
   // ---- root metafiles: a recording vectorizer overrides all four ----
   // Null in the base: root drawables are drawn directly.
   virtual OdGiGeometryMetafilePtr newRootMetafile() { return OdGiGeometryMetafilePtr(); }
@@ -230,6 +234,9 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   void setHighlightFlag(bool on) { setModeFlags(kHighlighted, on); }
   void setCurrentModel(OdGsModel* model);
   OdGsModel* currentModel() const { return m_currentModel; }
+  // Whether what is drawn now belongs to a graphics cache model (its nodes record through the
+  // root-metafile hooks), rather than to a root outside any.
+  bool drawingForCacheModel() const { return m_currentBaseModel != nullptr; }
   virtual void setRenderType(int type) { m_renderType = type; }
   int renderType() const { return m_renderType; }
   virtual void setExtraTransform(const OdGeMatrix3d& /*matrix*/) {}
@@ -265,7 +272,6 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   static constexpr OdUInt32 kDrawFlagNoExtents = 0x200000;
   // The output goes to the discarding sink while any reason holds.
   void discardOutput(OdUInt32 reason, bool on);
-  void stopDiscarding();
   // Visits the view's root entries in order until the visit answers false.
   void forEachRootEntry(const std::function<bool(OdGsViewImpl::RootEntry&)>& visit);
   static void noteOnce(std::vector<OdDbStub*>* list, OdDbStub* id);

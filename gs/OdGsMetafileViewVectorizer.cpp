@@ -1,13 +1,23 @@
 #include "gs/OdGsMetafileViewVectorizer.h"
+#include "gs/OdGsScopeExit.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 
-OdGsMetafileViewVectorizer::OdGsMetafileViewVectorizer() {
-  OdRxObjectPtr made = OdRxMembers::create(OdGiMetafiler::desc());
-  m_metafiler = OdGiMetafiler::cast(made.get());
-  // The conveyor context is set on the node itself, which the interface does not offer.
-  m_node = dynamic_cast<OdGiMetafilerImpl*>(m_metafiler.get());
-  if (!m_node) throw OdError(eNotThatKindOfClass);
+OdGiMetafiler& OdGsMetafileViewVectorizer::metafiler() {
+  if (m_metafiler.isNull()) {
+    OdRxObjectPtr made = OdRxMembers::create(OdGiMetafiler::desc());
+    OdGiMetafilerPtr metafiler = OdGiMetafiler::cast(made.get());
+    // The conveyor context is set on the node itself, which the interface does not offer.
+    m_node = dynamic_cast<OdGiMetafilerImpl*>(metafiler.get());
+    if (!m_node) throw OdError(eNotThatKindOfClass);
+    m_metafiler = std::move(metafiler);
+  }
+  return *m_metafiler;
+}
+
+OdGiGeometrySimplifier& OdGsMetafileViewVectorizer::metafilerSimplifier() {
+  metafiler();
+  return *m_node;
 }
 
 OdGiGeometryMetafilePtr OdGsMetafileViewVectorizer::newRootMetafile() {
@@ -19,6 +29,7 @@ OdGiGeometryMetafilePtr OdGsMetafileViewVectorizer::newRootMetafile() {
 
 void OdGsMetafileViewVectorizer::beginRootMetafile(OdGiGeometryMetafile* metafile) {
   if (!metafile || m_recordingInto) throw OdError(eInvalidInput);
+  metafiler();
   m_deviceDestination = &finalOutput().destinationSink();
   m_node->attachConveyorContext(this);
   m_metafiler->setDeviationSource(&worldDeviation());
@@ -43,7 +54,12 @@ void OdGsMetafileViewVectorizer::endRootMetafile(OdGiGeometryMetafile* metafile)
 }
 
 void OdGsMetafileViewVectorizer::playRootMetafile(const OdGiGeometryMetafile* metafile) {
-  if (metafile) metafile->playAll(finalOutput().destinationSink(), *this);
+  if (!metafile) return;
+  // Geometry for selection only that ended the last recording played must not keep this one
+  // from the output; neither may this one's end keep the next drawable from it.
+  stopDiscarding();
+  OnScopeExit played{[this] { stopDiscarding(); }};
+  metafile->playAll(finalOutput().destinationSink(), *this);
 }
 
 void OdGsMetafileViewVectorizer::onTraitsModified() {

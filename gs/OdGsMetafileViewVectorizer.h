@@ -10,8 +10,9 @@
 
 class OdGsMetafileViewVectorizer : public OdGsBaseViewVectorizer {
  public:
-  // 255 "Not initialized yet" when the metafiler or metafile classes are not registered.
-  OdGsMetafileViewVectorizer();
+  // The metafiler is made at the first recording: 255 "Not initialized yet" then when the
+  // metafiler or metafile classes are not registered.
+  OdGsMetafileViewVectorizer() = default;
 
   OdGiGeometryMetafilePtr newRootMetafile() override;
   void beginRootMetafile(OdGiGeometryMetafile* metafile) override;
@@ -21,6 +22,12 @@ class OdGsMetafileViewVectorizer : public OdGsBaseViewVectorizer {
   bool keepsRecordings() const override { return true; }
   void onTraitsModified() override;
   bool isRecording() const { return m_recordingInto != nullptr; }
+
+ protected:
+  // The metafiler of the recording under way (made on first use), and the simplifier in it
+  // that cuts what it does not record as it comes (curves of polylines, text into glyphs).
+  OdGiMetafiler& metafiler();
+  OdGiGeometrySimplifier& metafilerSimplifier();
 
  private:
   OdGiMetafilerPtr m_metafiler;

@@ -814,3 +814,8 @@ void OdGsBaseModel::dropLayoutCaches(OdDbStub* layoutId) {
   }
   m_keptCacheTotal = m_keptCacheCount = 0;
 }
+
+bool OdGsBaseModel::holdRecordingMemory(std::uint64_t bytes) {
+  OdMutexAutoLock lock(mtLock());
+  return m_recordingMemory.grow(bytes);
+}

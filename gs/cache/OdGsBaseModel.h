@@ -15,6 +15,7 @@
 #include "gs/cache/OdGsNode.h"
 #include "gs/cache/ViewportPropsRecord.h"
 #include "platform/ge/OdGeMatrix3d.h"
+#include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdMutex.h"
 
 class OdGiContext;
@@ -99,6 +100,12 @@ class OdGsBaseModel : public OdGsModel {
   // The lock of what threads of a parallel regeneration make or read in the model (layer,
   // block and material nodes, counts); null while one thread uses the kernel.
   OdMutex* mtLock();
+  // The kept recordings live as long as the drawing's graphics, and grow with its contents: they
+  // are held from the memory budget of the conversion that made the model, until the model
+  // goes (a recording dropped gives nothing back: a conversion draws once). False, holding
+  // nothing more, when the budget has no room for `bytes` more; `limit` is the budget's.
+  bool holdRecordingMemory(std::uint64_t bytes);
+  std::uint64_t recordingMemoryLimit() const { return m_recordingMemory.limit(); }
   int recordCountOf(const OdGsNode& node) const;
 
   // The materials drawn with, each read once until it changes.
@@ -291,6 +298,7 @@ class OdGsBaseModel : public OdGsModel {
   std::unique_ptr<OdGsMaterialCache> m_materialCache;
   std::unique_ptr<ModelCompanion> m_companion;
   std::unique_ptr<std::unordered_map<const OdGsNode*, int>> m_recordCounts;
+  OdMemoryClaim m_recordingMemory;
   std::vector<OdGsBaseModelReactor*> m_reactors;
   bool m_option04 = true;
   OdMutex m_mtLock;

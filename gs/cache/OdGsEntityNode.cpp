@@ -250,6 +250,11 @@ void OdGsEntityNode::record(OdGsUpdateContext& ctx, int viewportId) {
   if (vectorizer.regenAborted()) return;
   // Kept until the entity changes, and there may be millions: in one block each.
   OdGiGeometryMetafilePtr kept = OdGiGeometryMetafile::pack(*metafile);
+  // A drawing whose recordings would pass the conversion's memory stops with the budget's line
+  // (its list reports the failure), as one whose drawing steps would pass theirs.
+  if (!baseModel()->holdRecordingMemory(kept->memoryUsage()))
+    throw OdError(eOutOfMemory,
+                  OdString::fromUtf8(odMemoryBudgetMessage(baseModel()->recordingMemoryLimit())));
   // Under an update manager a recording carries the manager's flags for it.
   const OdGsBaseVectorizeDevice* device = ctx.view().baseDevice();
   if (device && device->hasUpdateManager())
