@@ -6,8 +6,9 @@
 #include "devices/ExGsGDIVectorizeDevicePDF.h"
 #include "gi/OdGiEmptyGeometry.h"
 #include "gi/OdGiExtendedClipBoundary.h"
-#include "gi/traits/OdGiTextStyle.h"
 #include "gi/hlr/OdGiHLRemover.h"
+#include "gi/traits/OdGiTextStyle.h"
+#include "gs/OdGsScopeExit.h"
 #include "platform/kernel/OdRxClass.h"
 
 namespace {
@@ -63,7 +64,7 @@ void ExGDIVectorizeViewPDF::setMode(RenderMode mode) {
   if (value == 2 && !(gdiDevice() && gdiDevice()->hiddenLineCapable())) value = 1;
   if (value > 2) value = 1;
   forgetAppliedTraits();
-  OdGsBaseViewVectorizer::setMode(static_cast<RenderMode>(value));
+  OdGsMetafileViewVectorizer::setMode(static_cast<RenderMode>(value));
 }
 
 bool ExGDIVectorizeViewPDF::draggingNow() const {
@@ -224,32 +225,52 @@ void ExGDIVectorizeViewPDF::drawNested(const OdGiDrawable* drawable) {
     }
     if (cls && m_lastNestedClassLeftOut) return;
   }
-  OdGsBaseViewVectorizer::drawNested(drawable);
+  OdGsMetafileViewVectorizer::drawNested(drawable);
 }
 
-namespace {
 // While a TrueType text is drawn the output knows it; it knows no longer once the text is done.
-struct TrueTypeTextScope {
-  TrueTypeTextScope(ExGiGDIGeometryPDF& out, const OdGiTextStyle* style) : output(out) {
-    output.setTrueTypeText(style && !style->isShxFont());
+// While the view records, the recording tells the output so when it is played.
+class ExGDIVectorizeViewPDF::TrueTypeTextScope {
+ public:
+  TrueTypeTextScope(ExGDIVectorizeViewPDF& view, ExGiGDIGeometryPDF& output,
+                    const OdGiTextStyle* style)
+      : m_view(view), m_output(output), m_recording(view.isRecording()) {
+    const bool trueType = style && !style->isShxFont();
+    if (m_recording)
+      m_view.recordTrueType(trueType);
+    else
+      m_output.setTrueTypeText(trueType);
   }
-  ~TrueTypeTextScope() { output.setTrueTypeText(false); }
+  ~TrueTypeTextScope() {
+    if (!m_recording) {
+      m_output.setTrueTypeText(false);
+      return;
+    }
+    // A drawable's exception passing through leaves the recording unfinished: it is dropped.
+    try {
+      if (m_view.isRecording()) m_view.recordTrueType(false);
+    } catch (...) {
+    }
+  }
   TrueTypeTextScope(const TrueTypeTextScope&) = delete;
   TrueTypeTextScope& operator=(const TrueTypeTextScope&) = delete;
-  ExGiGDIGeometryPDF& output;
+
+ private:
+  ExGDIVectorizeViewPDF& m_view;
+  ExGiGDIGeometryPDF& m_output;
+  bool m_recording;
 };
-}  // namespace
 
 void ExGDIVectorizeViewPDF::drawText(const OdGePoint3d& position, const OdGeVector3d& normal,
                                      const OdGeVector3d& direction, const OdChar* msg,
                                      OdInt32 length, bool raw, const OdGiTextStyle* textStyle) {
   ExGsGDIVectorizeDevicePDF* device = gdiDevice();
   if (!device || !m_attached) {
-    OdGsBaseViewVectorizer::drawText(position, normal, direction, msg, length, raw, textStyle);
+    OdGsMetafileViewVectorizer::drawText(position, normal, direction, msg, length, raw, textStyle);
     return;
   }
-  TrueTypeTextScope scope(device->geometryOutput(), textStyle);
-  OdGsBaseViewVectorizer::drawText(position, normal, direction, msg, length, raw, textStyle);
+  TrueTypeTextScope scope(*this, device->geometryOutput(), textStyle);
+  OdGsMetafileViewVectorizer::drawText(position, normal, direction, msg, length, raw, textStyle);
 }
 
 void ExGDIVectorizeViewPDF::drawMeasuredText(const OdGePoint3d& position,
@@ -260,13 +281,13 @@ void ExGDIVectorizeViewPDF::drawMeasuredText(const OdGePoint3d& position,
                                              const OdGePoint3d box[2]) {
   ExGsGDIVectorizeDevicePDF* device = gdiDevice();
   if (!device || !m_attached) {
-    OdGsBaseViewVectorizer::drawMeasuredText(position, normal, direction, msg, length, raw,
-                                             textStyle, box);
+    OdGsMetafileViewVectorizer::drawMeasuredText(position, normal, direction, msg, length, raw,
+                                                 textStyle, box);
     return;
   }
-  TrueTypeTextScope scope(device->geometryOutput(), textStyle);
-  OdGsBaseViewVectorizer::drawMeasuredText(position, normal, direction, msg, length, raw, textStyle,
-                                           box);
+  TrueTypeTextScope scope(*this, device->geometryOutput(), textStyle);
+  OdGsMetafileViewVectorizer::drawMeasuredText(position, normal, direction, msg, length, raw,
+                                               textStyle, box);
 }
 
 // One scope for all the texts: their style is one.
@@ -276,11 +297,11 @@ void ExGDIVectorizeViewPDF::drawMeasuredTexts(const OdGeVector3d& normal,
                                               const OdGiMeasuredText* texts, OdUInt32 count) {
   ExGsGDIVectorizeDevicePDF* device = gdiDevice();
   if (!device || !m_attached) {
-    OdGsBaseViewVectorizer::drawMeasuredTexts(normal, direction, raw, textStyle, texts, count);
+    OdGsMetafileViewVectorizer::drawMeasuredTexts(normal, direction, raw, textStyle, texts, count);
     return;
   }
-  TrueTypeTextScope scope(device->geometryOutput(), textStyle);
-  OdGsBaseViewVectorizer::drawMeasuredTexts(normal, direction, raw, textStyle, texts, count);
+  TrueTypeTextScope scope(*this, device->geometryOutput(), textStyle);
+  OdGsMetafileViewVectorizer::drawMeasuredTexts(normal, direction, raw, textStyle, texts, count);
 }
 
 double ExGDIVectorizeViewPDF::lineweightPixels(OdInt32 lineweight) const {
@@ -412,13 +433,21 @@ void ExGDIVectorizeViewPDF::rememberAppliedTraits(ExGsGDIVectorizeDevicePDF& dev
 }
 
 void ExGDIVectorizeViewPDF::onTraitsModified() {
+  if (isRecording()) {
+    // Nothing reaches the output while the view records: the recording takes the traits, and
+    // the output is set up from them when it is played.
+    OdGsMetafileViewVectorizer::onTraitsModified();
+    recordDrawableKind();
+    return;
+  }
   if (m_applied && m_attached)
     if (ExGsGDIVectorizeDevicePDF* device = gdiDevice();
-        device && (traitsStillApplied(*device) || recolourAppliedTraits(*device)))
+        device && (traitsStillApplied(*device) || recolourAppliedTraits(*device))) {
       return;
+    }
   m_applied.reset();
   const OdUInt32 modeBefore = modeFlags();
-  OdGsBaseViewVectorizer::onTraitsModified();
+  OdGsMetafileViewVectorizer::onTraitsModified();
   ExGsGDIVectorizeDevicePDF* device = gdiDevice();
   if (!device || !m_attached) {
     m_lastSetUp.reset();
@@ -472,4 +501,75 @@ void ExGDIVectorizeViewPDF::onTraitsModified() {
   if (m_lastSetUp && sameSetUpApartFromColor(*m_lastSetUp, setUp.mode, traits))
     rememberAppliedTraits(*device, setUp);
   m_lastSetUp = setUp;
+}
+
+// ---- recordings ----
+
+bool ExGDIVectorizeViewPDF::keepsRecordings() const {
+  const ExGsGDIVectorizeDevicePDF* device = gdiDevice();
+  return device && device->win32().keepRecordings();
+}
+
+OdGiGeometryMetafilePtr ExGDIVectorizeViewPDF::newRootMetafile() {
+  // A root outside the cache (a paper layout's sheet) is drawn at display, as it always was.
+  if (!keepsRecordings() || !drawingForCacheModel()) return OdGiGeometryMetafilePtr();
+  return OdGsMetafileViewVectorizer::newRootMetafile();
+}
+
+void ExGDIVectorizeViewPDF::beginRootMetafile(OdGiGeometryMetafile* metafile) {
+  OdGsMetafileViewVectorizer::beginRootMetafile(metafile);
+  // Texts and pictures are kept as they came: the output draws them its own way (a string's
+  // strokes in one run, glyphs under a pixel as the text's box, a picture adjusted and clipped
+  // in place). What the recording simplifies itself (a wide
+  // polyline's outline) it cuts as the output would have: in pixels, with the output's
+  // deviations, render mode, options and smallest glyph.
+  metafiler().setRecordsAsGiven(true);
+  if (ExGsGDIVectorizeDevicePDF* device = gdiDevice()) {
+    const ExGiGDIGeometryPDF& output = device->geometryOutput();
+    OdGiGeometrySimplifier& simplifier = metafilerSimplifier();
+    simplifier.useFixedDeviations(ExGiGDIGeometryPDF::fixedDeviations());
+    simplifier.setRenderMode(output.renderMode());
+    simplifier.setOptions(output.options());
+    simplifier.setSmallestGlyphSize(output.smallestGlyphSize());
+  }
+  m_recordedKind = ExGiGDIGeometryPDF::DrawableKind::kOther;
+  m_recordedTrueType = false;
+  m_recordedFor = nullptr;
+}
+
+void ExGDIVectorizeViewPDF::endRootMetafile(OdGiGeometryMetafile* metafile) {
+  OdGsMetafileViewVectorizer::endRootMetafile(metafile);
+  m_recordedFor = nullptr;
+}
+
+void ExGDIVectorizeViewPDF::recordTrueType(bool on) {
+  if (on == m_recordedTrueType) return;
+  m_recordedTrueType = on;
+  ExGDIViewRecorder(*this, metafiler()).trueType(on);
+}
+
+void ExGDIVectorizeViewPDF::recordDrawableKind() {
+  const OdGiDrawable* drawable = currentDrawable();
+  if (drawable == m_recordedFor) return;
+  m_recordedFor = drawable;
+  ExGsGDIVectorizeDevicePDF* device = gdiDevice();
+  if (!device) return;
+  const ExGiGDIGeometryPDF::DrawableKind kind =
+      device->geometryOutput().drawableKindOf(drawable, currentDrawableDesc());
+  if (kind == m_recordedKind) return;
+  m_recordedKind = kind;
+  ExGDIViewRecorder(*this, metafiler()).drawableKind(kind);
+}
+
+void ExGDIVectorizeViewPDF::playRootMetafile(const OdGiGeometryMetafile* metafile) {
+  ExGsGDIVectorizeDevicePDF* device = gdiDevice();
+  if (!device || !metafile) return;
+  ExGiGDIGeometryPDF& output = device->geometryOutput();
+  output.setPlayedDrawableKind(ExGiGDIGeometryPDF::DrawableKind::kOther);
+  output.setTrueTypeText(false);
+  OnScopeExit played{[&output] {
+    output.setPlayedDrawableKind(std::nullopt);
+    output.setTrueTypeText(false);
+  }};
+  OdGsMetafileViewVectorizer::playRootMetafile(metafile);
 }

@@ -1,7 +1,9 @@
 // The picture device's view: its own vectorizer. For each pass it wires its output into the
 // device's geometry output in device pixels, clips the converter to its screen rectangle (or to
 // its viewport's clip region), and turns every change of traits into the output's colour, pen
-// width, linetype and fill. Nested layouts and viewports are not drawn through it.
+// width, linetype and fill. Nested layouts and viewports are not drawn through it. While its
+// device keeps recordings ("KeepRecordings"), each cached entity is recorded at the end of the
+// view's conveyor, in device pixels, and its recording is played into the output at display.
 #pragma once
 
 #include <optional>
@@ -10,14 +12,26 @@
 #include "devices/ExGDIViewRecords.h"
 #include "devices/ExGiGDIGeometryPDF.h"
 #include "gi/hlr/OdGiHLRemover.h"
-#include "gs/OdGsBaseVectorizeView.h"
+#include "gs/OdGsMetafileViewVectorizer.h"
 
 class ExGsGDIVectorizeDevicePDF;
 
 // ExGDIVectorizeViewPDF: one view of the picture device and its own vectorizer, which turns
 // traits into pens and sends the geometry in device pixels to the geometry output.
-class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public virtual ExGDIViewRecordTarget {
+class ExGDIVectorizeViewPDF : public OdGsMetafileViewVectorizer,
+                              public virtual ExGDIViewRecordTarget {
  public:
+  // ---- recordings, while the device keeps them ----
+  bool keepsRecordings() const override;
+  // Null while the device keeps no recordings, and for roots outside the graphics cache: they
+  // are drawn at display.
+  OdGiGeometryMetafilePtr newRootMetafile() override;
+  void beginRootMetafile(OdGiGeometryMetafile* metafile) override;
+  void endRootMetafile(OdGiGeometryMetafile* metafile) override;
+  // The output is told what the recording's primitives were drawn for (TrueType text, the kind
+  // of drawable), as it is told while the drawables draw.
+  void playRootMetafile(const OdGiGeometryMetafile* metafile) override;
+
   // The converter draws every primitive of the device from now on; stored in the view and in
   // the device's geometry output.
   void attachConverter(ExConverterRoutines* converter);
@@ -138,6 +152,15 @@ class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public virtual ExGD
   void rememberAppliedTraits(ExGsGDIVectorizeDevicePDF& device, const SetUpTraits& traits);
   std::optional<AppliedTraits> m_applied;  // with the traits of m_lastSetUp
   std::optional<SetUpTraits> m_lastSetUp;  // of the last full set-up
+
+  class TrueTypeTextScope;
+  // What the recording under way last told the output at playback (they start plain).
+  void recordDrawableKind();
+  void recordTrueType(bool on);
+  ExGiGDIGeometryPDF::DrawableKind m_recordedKind = ExGiGDIGeometryPDF::DrawableKind::kOther;
+  bool m_recordedTrueType = false;
+  // The drawable whose kind was recorded last, so that it is not asked again for each primitive.
+  const OdGiDrawable* m_recordedFor = nullptr;
 
   ExConverterRoutines* m_converter = nullptr;
   // The class drawNested last looked at by name, and whether it is one the view leaves out:

@@ -9,6 +9,10 @@ void RecTTF::playInto(OdGiConveyorGeometry&, OdGiConveyorContext&) const {
   target().recordOutput().setTrueTypeText(m_on != 0);
 }
 
+void RecDrawableKind::playInto(OdGiConveyorGeometry&, OdGiConveyorContext&) const {
+  target().recordOutput().setPlayedDrawableKind(m_kind);
+}
+
 void RecHighlight::playInto(OdGiConveyorGeometry&, OdGiConveyorContext&) const {
   target().setRecordHighlight(m_on != 0);
 }
@@ -74,6 +78,10 @@ void ExGDIViewRecorder::highlight(bool on) { append(new exgdi::RecHighlight(m_ta
 void ExGDIViewRecorder::traitsModified() { append(new exgdi::RecHighlight::RecTM(m_target)); }
 
 void ExGDIViewRecorder::trueType(bool on) { append(new exgdi::RecTTF(m_target, on)); }
+
+void ExGDIViewRecorder::drawableKind(ExGiGDIGeometryPDF::DrawableKind kind) {
+  append(new exgdi::RecDrawableKind(m_target, kind));
+}
 
 void ExGDIViewRecorder::textInDeviceSpace(const OdGePoint3d& position, const OdString& text,
                                           bool raw, const OdGiTextStyle& style,

@@ -7,13 +7,12 @@
 
 #include <cstdint>
 #include <span>
+#include "devices/ExGiGDIGeometryPDF.h"
 #include "gi/metafile/OdGiGeometryMetafile.h"
 #include "gi/metafile/OdGiMetafiler.h"
 #include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdString.h"
-
-class ExGiGDIGeometryPDF;
 
 // What a record needs of the view while it is played.
 class ExGDIViewRecordTarget {
@@ -50,6 +49,18 @@ class RecTTF final : public ViewRecord {
 
  private:
   std::uint8_t m_on;
+};
+
+// The kind of drawable the primitives after it were recorded for, as the output reads it to
+// choose how a filled polygon is drawn.
+class RecDrawableKind final : public ViewRecord {
+ public:
+  RecDrawableKind(ExGDIViewRecordTarget& target, ExGiGDIGeometryPDF::DrawableKind kind)
+      : ViewRecord(target), m_kind(kind) {}
+  void playInto(OdGiConveyorGeometry&, OdGiConveyorContext&) const override;
+
+ private:
+  ExGiGDIGeometryPDF::DrawableKind m_kind;
 };
 
 class RecHighlight : public ViewRecord {
@@ -140,6 +151,7 @@ class ExGDIViewRecorder {
   void highlight(bool on);
   void traitsModified();
   void trueType(bool on);
+  void drawableKind(ExGiGDIGeometryPDF::DrawableKind kind);
   void textInDeviceSpace(const OdGePoint3d& position, const OdString& text, bool raw,
                          const OdGiTextStyle& style, const OdGeVector3d& u, const OdGeVector3d& v,
                          const OdGePoint3d& extents);

@@ -111,10 +111,14 @@ class ExGiGDIGeometryPDF::PenWidthGuard {
   int m_width = 1;
 };
 
-ExGiGDIGeometryPDF::ExGiGDIGeometryPDF() {
+OdArray<double> ExGiGDIGeometryPDF::fixedDeviations() {
   OdArray<double> deviations;
-  for (int i = 0; i < 5; ++i) deviations.push_back(0.5);
-  useFixedDeviations(deviations);
+  for (int i = 0; i < 5; ++i) deviations.push_back(kDeviationPixels);
+  return deviations;
+}
+
+ExGiGDIGeometryPDF::ExGiGDIGeometryPDF() {
+  useFixedDeviations(fixedDeviations());
   // Geometry arrives in pixels: glyphs below one are drawn as their text's box.
   setSmallestGlyphSize(1.0);
 }
@@ -747,33 +751,56 @@ void ExGiGDIGeometryPDF::triangleFaceOut(const OdInt32* indices, const OdGeVecto
   routePolygon(3, corners, normal);
 }
 
+ExGiGDIGeometryPDF::DrawableKind ExGiGDIGeometryPDF::drawableKindOf(
+    const OdGiDrawable* drawable, const OdGiDrawableDesc* desc) const {
+  if (!drawable) return DrawableKind::kOther;
+  if (named(*drawable, u"AcDbLayout")) return DrawableKind::kLayout;
+  if (named(*drawable, u"AcDbMText")) return DrawableKind::kMText;
+  if (named(*drawable, u"AcDbViewport")) return DrawableKind::kViewport;
+  if (named(*drawable, u"AcDbProxyEntity")) return DrawableKind::kProxy;
+  if (named(*drawable, u"AcDbHatch"))
+    return !desc || !desc->pParent ? DrawableKind::kListHatch : DrawableKind::kNestedHatch;
+  if (named(*drawable, u"AcDbAttribute")) return DrawableKind::kAttribute;
+  if (named(*drawable, u"AcDbWipeout")) return DrawableKind::kWipeout;
+  return DrawableKind::kOther;
+}
+
 int ExGiGDIGeometryPDF::classifyDrawable(bool fillMode) const {
   if (!m_context) return 0;
   if (m_context->effectiveTraits().fillType != kOdGiFillAlways) return 1;
-  const OdGiDrawable* drawable = m_context->currentDrawable();
-  if (!drawable) return 0;
-  // A paper layout's sheet is filled in the paper colour, which is the picture's background:
-  // drawn as the background, it keeps that colour under the rule that turns every other colour
-  // equal to the background into its contrast, and the sheet's border and margins stay visible.
-  if (named(*drawable, u"AcDbLayout")) return 2;
-  if (named(*drawable, u"AcDbMText")) return gdiFillsInBackgroundColour(*m_context) ? 2 : 1;
-  if (named(*drawable, u"AcDbViewport")) return 2;
-  if (named(*drawable, u"AcDbProxyEntity") && !fillMode) return 2;
-  if (named(*drawable, u"AcDbHatch")) {
-    // A hatch of model space is filled by the converter; one of a paper layout, or nested in a
-    // block, goes through the faces.
-    const OdGiDrawableDesc* desc = m_context->currentDrawableDesc();
-    const bool root = !desc || !desc->pParent;
-    OdGsClientViewInfo info;
-    if (const OdGsView* view = m_context->gsView()) view->clientViewInfo(info);
-    const bool paperView = (info.viewportFlags & OdGsClientViewInfo::kDependentGeometry) != 0;
-    return root && !paperView ? 0 : 1;
+  const DrawableKind kind =
+      m_playedKind ? *m_playedKind
+                   : drawableKindOf(m_context->currentDrawable(), m_context->currentDrawableDesc());
+  switch (kind) {
+    case DrawableKind::kOther:
+      return 0;
+    // A paper layout's sheet is filled in the paper colour, which is the picture's background:
+    // drawn as the background, it keeps that colour under the rule that turns every other
+    // colour equal to the background into its contrast, and the sheet's border and margins
+    // stay visible.
+    case DrawableKind::kLayout:
+    case DrawableKind::kViewport:
+      return 2;
+    case DrawableKind::kMText:
+      return gdiFillsInBackgroundColour(*m_context) ? 2 : 1;
+    case DrawableKind::kProxy:
+      return fillMode ? 0 : 2;
+    case DrawableKind::kListHatch:
+    case DrawableKind::kNestedHatch: {
+      // A hatch of model space is filled by the converter; one of a paper layout, or nested in
+      // a block, goes through the faces.
+      OdGsClientViewInfo info;
+      if (const OdGsView* view = m_context->gsView()) view->clientViewInfo(info);
+      const bool paperView = (info.viewportFlags & OdGsClientViewInfo::kDependentGeometry) != 0;
+      return kind == DrawableKind::kListHatch && !paperView ? 0 : 1;
+    }
+    case DrawableKind::kAttribute:
+      return m_converter && m_converter->colorMode() == 1 ? 1 : 0;
+    // A wipeout's mask hides what lies under it: the background, never a colour set against
+    // it.
+    case DrawableKind::kWipeout:
+      return m_state.fillStyle == kFillSolid || m_state.fillStyle == kFillNone ? 2 : 0;
   }
-  if (named(*drawable, u"AcDbAttribute") && m_converter && m_converter->colorMode() == 1) return 1;
-  // A wipeout's mask hides what lies under it: the background, never a colour set against it.
-  if (named(*drawable, u"AcDbWipeout") &&
-      (m_state.fillStyle == kFillSolid || m_state.fillStyle == kFillNone))
-    return 2;
   return 0;
 }
 

@@ -12,13 +12,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <vector>
 #include "devices/ExConverterRoutines.h"
-#include "gi/traits/OdCmEntityColor.h"
 #include "gi/raster/OdGiArgbPixelCache.h"
 #include "gi/simplifier/OdGiGeometrySimplifier.h"
+#include "gi/traits/OdCmEntityColor.h"
 #include "platform/gdi/Gdi.h"
 
 // ExGiGDIGeometryPDF: the picture device's geometry output, the last station of the conveyor;
@@ -29,6 +30,9 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   enum FillStyle : int { kFillSolid = 64, kFillNone = 73, kFillHighlight = 74 };
   // The highlight pen's linetype code.
   static constexpr int kLinetypeDotted = 32;
+  // Curves arrive in pixels and are cut into chords at most this far from them, of every kind.
+  static constexpr double kDeviationPixels = 0.5;
+  static OdArray<double> fixedDeviations();
 
   ExGiGDIGeometryPDF();
   ~ExGiGDIGeometryPDF() override;
@@ -188,6 +192,23 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   // through the shell path, 2 filled with the background (viewports, wipeout masks, the
   // background-coloured mask of a multiline text, a paper layout's sheet).
   int classifyDrawable(bool fillMode) const;
+  // What of the drawable being drawn that choice reads: its class, and for a hatch whether it
+  // is drawn as an entity of the view's own list.
+  enum class DrawableKind : std::uint8_t {
+    kOther,
+    kLayout,
+    kMText,
+    kViewport,
+    kProxy,
+    kListHatch,
+    kNestedHatch,
+    kAttribute,
+    kWipeout,
+  };
+  DrawableKind drawableKindOf(const OdGiDrawable* drawable, const OdGiDrawableDesc* desc) const;
+  // While a recording plays, the drawable it was made of is not being drawn: the kind its
+  // primitives were recorded under stands in for it (unset: the drawable being drawn).
+  void setPlayedDrawableKind(std::optional<DrawableKind> kind) { m_playedKind = kind; }
 
   // The device rectangle (pixels, y up) given by setDeviceRect.
   const Rect& deviceRect() const { return m_deviceRect; }
@@ -211,6 +232,7 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   void callConverter(Fn&& fn);
 
   ExConverterRoutines* m_converter = nullptr;
+  std::optional<DrawableKind> m_playedKind;
   // The pictures drawn so far, converted once each (a picture many images place).
   OdGiArgbPixelCache m_pictureConversions;
   TraitsState m_state;

@@ -55,6 +55,7 @@ void OdCommonDeviceProps::fillPropertyMap(OdRxDictionary& map) {
       {u"DrawSelection", &Common::drawSelection, &Common::setDrawSelection},
       {u"DrawDragging", &Common::drawDragging, &Common::setDrawDragging},
       {u"BlocksCache", &Common::blocksCache, &Common::setBlocksCache},
+      {u"KeepRecordings", &Common::keepRecordings, &Common::setKeepRecordings},
       {u"DynamicSubEntHlt", &Common::dynamicSubEntHlt, &Common::setDynamicSubEntHlt},
       {u"EnableMultithread", &Common::multithreadedRegen, &Common::setMultithreadedRegen},
       {u"ForcePartialUpdate", &Common::forcePartialUpdate, &Common::setForcePartialUpdate},

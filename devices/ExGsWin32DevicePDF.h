@@ -14,6 +14,10 @@
 class OdCommonDeviceProps : public OdRxDispatchImpl<OdRxDictionary> {
  public:
   enum OptionBits : OdUInt8 { kMultithreadedRegen = 0x1, kForcePartialUpdate = 0x2 };
+  // "KeepRecordings" unless set, and what a conversion draws through: off. A conversion draws
+  // once, and its recordings only cost time and memory (bench/DECISIONS.md, "The graphics
+  // cache").
+  static constexpr bool kKeepRecordingsByDefault = false;
 
   bool doubleBufferEnabled() const { return m_doubleBuffer; }
   void setDoubleBufferEnabled(bool on) { m_doubleBuffer = on; }
@@ -23,6 +27,10 @@ class OdCommonDeviceProps : public OdRxDispatchImpl<OdRxDictionary> {
   void setDrawDragging(bool on) { m_drawDragging = on; }
   bool blocksCache() const { return m_blocksCache; }
   void setBlocksCache(bool on) { m_blocksCache = on; }
+  // Whether the views record each entity into its cache node at regeneration and play the
+  // recording at display, rather than drawing the entities at display.
+  bool keepRecordings() const { return m_keepRecordings; }
+  void setKeepRecordings(bool on) { m_keepRecordings = on; }
   bool dynamicSubEntHlt() const { return m_dynamicSubEntHlt; }
   void setDynamicSubEntHlt(bool on) { m_dynamicSubEntHlt = on; }
   bool multithreadedRegen() const { return (m_options & kMultithreadedRegen) != 0; }
@@ -54,6 +62,7 @@ class OdCommonDeviceProps : public OdRxDispatchImpl<OdRxDictionary> {
   bool m_drawSelection = false;
   bool m_drawDragging = false;
   bool m_blocksCache = false;
+  bool m_keepRecordings = kKeepRecordingsByDefault;
   bool m_dynamicSubEntHlt = false;
   OdUInt8 m_options = 0;
   OdUInt16 m_maxRegenThreads = 4;

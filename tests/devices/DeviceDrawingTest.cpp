@@ -272,6 +272,47 @@ TEST_F(DeviceDrawingTest, DrawablesOfAGraphicsCacheModelAreDrawnAgainWhenChanged
   view.eraseAll();
 }
 
+// While the device keeps recordings, an entity of a cache model is drawn once, into its node,
+// and every display plays the recording; without, each display draws it. The converter gets
+// the same calls either way.
+TEST_F(DeviceDrawingTest, WhileTheDeviceKeepsRecordingsEachDisplayPlaysWhatTheEntityDrewOnce) {
+  std::vector<std::string> calls[2];
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "keeping recordings" : "drawing at display");
+    ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
+    OdRxDictionaryPtr(m_device->properties())->putAt(u"KeepRecordings", OdRxVariantValue(keep));
+    EXPECT_EQ(view.keepsRecordings(), keep);
+    OdStaticRxObject<KxLinkedDrawable<KxTestEntity>> line;
+    line.color.setColorIndex(2);
+    line.lineweight = 50;
+    int drawn = 0;
+    line.draw = [&drawn](OdGiWorldDraw& wd) {
+      ++drawn;
+      const OdGePoint3d points[3] = {{-5, 0, 0}, {5, 0, 0}, {5, 3, 0}};
+      wd.worldGeometry().drawPolyline(3, points);
+    };
+    OdStaticRxObject<KxTestEntityList> space;
+    space.children = {&line};
+    OdGsModelPtr model(m_device->createModel(), kOdRxObjAttach);
+    view.add(&space, model.get());
+    m_device->update();
+    ASSERT_EQ(m_device->lastUpdateError(), "");
+    const int drawnFirst = drawn;
+    const std::vector<std::string> first = m_converter.drawing();
+    m_converter.calls.clear();
+    m_device->invalidate();
+    m_device->update();
+    EXPECT_EQ(drawn - drawnFirst, keep ? 0 : 1) << "the second display";
+    EXPECT_EQ(m_converter.drawing(), first);
+    calls[keep ? 0 : 1] = first;
+    m_converter.calls.clear();
+    view.eraseAll();
+    m_device.release();
+  }
+  EXPECT_FALSE(calls[0].empty());
+  EXPECT_EQ(calls[0], calls[1]);
+}
+
 TEST_F(DeviceDrawingTest, DraggingDrawsColoursAgainstTheBackgroundAndNestedViewportsNotAtAll) {
   ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
   OdRxDictionaryPtr(m_device->properties())->putAt(u"DrawDragging", OdRxVariantValue(true));

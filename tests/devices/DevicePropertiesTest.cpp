@@ -20,7 +20,7 @@ TEST_F(DevicePropertiesTest, ANewDeviceAnswersItsDefaults) {
   EXPECT_TRUE(get(u"DoubleBufferEnabled")->getBool());
   EXPECT_EQ(get(u"MaxRegenThreads")->getInt16(), 4);
   for (const OdChar* name : {u"DrawSelection", u"DrawDragging", u"BlocksCache", u"DynamicSubEntHlt",
-                             u"EnableMultithread", u"ForcePartialUpdate"})
+                             u"EnableMultithread", u"ForcePartialUpdate", u"KeepRecordings"})
     EXPECT_FALSE(get(name)->getBool()) << OdString(name).toUtf8();
   EXPECT_TRUE(get(u"ColorConverter")->getRxObjectPtr().isNull());
   EXPECT_EQ(get(u"WindowHDC1")->getInt64(), 0);
@@ -71,7 +71,7 @@ TEST_F(DevicePropertiesTest, TheBlocksCachePropertyTakesEffectAtTheNextUpdate) {
 TEST_F(DevicePropertiesTest, RefusedChangesLeaveTheValues) {
   OdRxDictionaryPtr dict = props();
   const OdUInt32 count = dict->numEntries();
-  EXPECT_EQ(count, 12u);
+  EXPECT_EQ(count, 13u);
   EXPECT_EQ(codeOf([&] { dict->putAt(count, OdRxVariantValue(true)); }), eInvalidInput);
   EXPECT_EQ(codeOf([&] { dict->remove(u"DPI1"); }), eNotApplicable);
   EXPECT_EQ(codeOf([&] { dict->resetKey(0, u"Other"); }), eNotApplicable);
