@@ -17,6 +17,7 @@
 #include "app/OutputSurface.h"
 #include "app/SurfaceWorker.h"
 #include "devices/ExConverterRoutines.h"
+#include "devices/ExGsWin32DevicePDF.h"
 #include "fonts/OdTrueTypeFaceLookup.h"
 #include "gi/OdGiConversion.h"
 #include "platform/gfx/Metafile.h"
@@ -279,6 +280,10 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   // being taken apart, which for a big drawing is a good part of its time. Sanitizer builds
   // take everything apart all the same, so that their leak checks see it.
   bool leaveLastDrawingAtExit = false;
+  // Whether the picture device records each entity into its cache node and plays the
+  // recording, or draws the entities at display: the same pictures either way (the device's
+  // "KeepRecordings", whose default a conversion keeps; tests and benchmarks run both).
+  bool keepRecordings = OdCommonDeviceProps::kKeepRecordingsByDefault;
   bool keepsLastDrawing() const;
   void releaseLastDrawing();
 

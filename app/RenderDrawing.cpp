@@ -80,6 +80,8 @@ void CIMGOpenDwg::renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase
       properties->putAt(u"WindowHDC1",
                         OdRxVariantValue(static_cast<OdInt64>(canvas.batchMetafileDc)));
     if (properties->has(u"UseTextOut")) properties->putAt(u"UseTextOut", OdRxVariantValue(true));
+    if (properties->has(u"KeepRecordings"))
+      properties->putAt(u"KeepRecordings", OdRxVariantValue(keepRecordings));
   }
   context.setFlag0x10(true);
 
