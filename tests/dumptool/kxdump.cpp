@@ -4,6 +4,8 @@
 //   kxdump --dxf FILE      the database written back as DXF
 //   kxdump --audit FILE    how the read went (recover lines included)
 //   kxdump --again FILE    the dump of the database read back from its DXF (a round trip)
+//   kxdump --xrefs FILE    the dump after the external references it inserts are loaded, as
+//                          drawing it would load them (their merged records in the dump)
 // A ".dwf", ".dwfx" or ".w2d" file is imported into a new database, as the program opens it.
 #include <cctype>
 #include <cstdio>
@@ -11,14 +13,17 @@
 #include <iostream>
 #include <string>
 #include "DbDump.h"
+#include "db/symboltables/blocks/OdDbXrefLoad.h"
 #include "dwfimport/DwfImporter.h"
 #include "modeler/entities/ModelerModule.h"
 #include "modeler/entities/OdModelerDatabaseModule.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdFileModes.h"
+#include "platform/kernel/OdRxSystemServices.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: kxdump [--dxf|--audit|--again] FILE\n");
+    std::fprintf(stderr, "usage: kxdump [--dxf|--audit|--again|--xrefs] FILE\n");
     return 2;
   }
   const std::string mode = argc > 2 ? argv[1] : "";
@@ -73,6 +78,15 @@ int main(int argc, char** argv) {
       if (again.recovered) std::cout << "read back in recover mode: " << again.normalError << "\n";
       std::cout << kxdump::dump(again.db.get());
       return 0;
+    }
+    if (mode == "--xrefs") {
+      // Read again from the file itself: its references are found beside it.
+      OdStreamBufPtr stream = odrxSystemServices()->createFile(
+          OdString::fromUtf8(path.c_str()), Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
+      read.db = kernel.host().readDrawingStream(stream.get());
+      odXrefLoadInserted(read.db.get());
+      for (const std::string& line : kernel.host().m_warnings)
+        std::fprintf(stderr, "kxdump: %s\n", line.c_str());
     }
     std::cout << (mode == "--dxf" ? kxdump::writeDxf(read.db.get()) : kxdump::dump(read.db.get()));
     read.db.release();

@@ -53,21 +53,34 @@ void sendXrefEvent(Send&& send) {
 }
 
 // The referenced drawing's symbols merged into the host, in the order the steps depend on one
-// another: fixed objects first, the layers and text styles entered, then the linetypes the
-// layers take, the overlays it attaches cut, and the fixed objects forgotten again.
+// another: fixed objects first; registered applications, plot-style names, materials, shape
+// files, layers, text styles, layer states and scales entered; then the linetypes the layers
+// take, the clones filled, the overlays it attaches cut, the layer states pointed at the host's
+// layers, the dimension styles moved, and the fixed objects and layer-state dictionaries
+// forgotten again.
 void mergeXrefDatabase(OdDbIdMapping& mapping, OdDbDatabase* host, OdDbDatabase* external,
                        const OdString& blockName, bool retain) {
   const OdDbObjectId blockId = mapping.xrefBlockId();
   if (retain) odXrefClearResolvedMarks(host, blockId, blockName);
   odXrefMapFixedObjects(mapping);
+  odXrefCloneRegApps(mapping);
+  odXrefMapPlotStyleNames(mapping);
+  odXrefMergeMaterials(mapping);
+  odXrefMatchShapeFiles(mapping, blockId);
   odXrefCloneTableRecords(mapping, OdDbXrefTable::kLayers);
   odXrefCloneTableRecords(mapping, OdDbXrefTable::kTextStyles);
+  odXrefMergeLayerStates(mapping, blockName);
+  odXrefCloneScaleList(mapping);
   sendXrefEvent([&](OdRxEventReactor* reactor) { reactor->cloneTranslationStarting(mapping); });
   sendXrefEvent([&](OdRxEventReactor* reactor) { reactor->attachOtherDatabase(host, external); });
+  // The linetypes before the clones are filled: the layers take the host's that stand for them.
   odXrefMoveTableRecords(mapping, OdDbXrefTable::kLinetypes);
   odXrefTranslateClones(mapping);
   odXrefMergeNestedReferences(mapping);
+  odXrefTranslateLayerStates(mapping);
+  odXrefMoveTableRecords(mapping, OdDbXrefTable::kDimStyles);
   odXrefUnmapFixedObjects(mapping);
+  odXrefUnmapLayerStateDictionaries(mapping);
 }
 
 // A load that failed part way: the reactors hear of it, the host's changes are taken back and
@@ -194,8 +207,8 @@ OdResult odXrefLoad(OdDbBlockTableRecord* block) {
     record->setSecondFlag(OdDbBlockTableRecordImpl::kXrefLoadFailed, false);
     record->setSecondFlag(OdDbBlockTableRecordImpl::kEntityListChanged, true);
     if (retain) {
-      for (OdDbXrefTable which :
-           {OdDbXrefTable::kLayers, OdDbXrefTable::kLinetypes, OdDbXrefTable::kTextStyles})
+      for (OdDbXrefTable which : {OdDbXrefTable::kLayers, OdDbXrefTable::kLinetypes,
+                                  OdDbXrefTable::kTextStyles, OdDbXrefTable::kDimStyles})
         odXrefPurgeDependentRecords(target, which, block->selfId(), name);
     }
     inTransaction = false;

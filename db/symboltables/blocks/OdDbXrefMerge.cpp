@@ -3,10 +3,11 @@
 #include "db/symboltables/blocks/OdDbXrefMerge.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbXrefClone.h"
 #include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "db/symboltables/styles/OdDbLinetypeTableRecord.h"
-#include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdError.h"
 
@@ -18,6 +19,8 @@ OdDbObjectId xrefTableIdOf(OdDbDatabase* database, OdDbXrefTable which) {
       return database->idOfLayerTable();
     case OdDbXrefTable::kTextStyles:
       return database->idOfTextStyleTable();
+    case OdDbXrefTable::kDimStyles:
+      return database->idOfDimStyleTable();
     case OdDbXrefTable::kLinetypes:
       break;
   }
@@ -195,11 +198,53 @@ void odXrefCloneTableRecords(OdDbIdMapping& mapping, OdDbXrefTable which) {
   }
 }
 
+namespace {
+// The dimension styles of the source enter the host as copies under their dependent names and
+// leave the mapping: the reference's dimensions keep their own styles.
+void moveXrefDimStyles(OdDbIdMapping& mapping) {
+  OdDbDatabase* source = mapping.origDb();
+  OdDbDatabase* destination = mapping.destDb();
+  const OdString blockName = xrefBlockNameOf(mapping);
+  const OdDbObjectId blockId = mapping.xrefBlockId();
+  OdDbSymbolTablePtr sourceTable = openXrefTable(source, OdDbXrefTable::kDimStyles, OdDb::kForRead);
+  OdDbSymbolTablePtr hostTable =
+      openXrefTable(destination, OdDbXrefTable::kDimStyles, OdDb::kForWrite);
+  const OdDbObjectId hostTableId = destination->idOfDimStyleTable();
+  for (const OdDbObjectId& id : sourceTable->recordIds(true)) {
+    if (!mapping.destinationOf(id).isNull()) continue;
+    OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(id.openObject().get());
+    if (record.isNull() || record->owningObjectId() == hostTableId || record->isXrefDependent() ||
+        record->getName().isEmpty())
+      continue;
+    const OdString name = odXrefDependentName(blockName, record->getName());
+    const OdDbObjectId existing = hostTable->findIdByName(name);
+    if (!existing.isNull()) {
+      markXrefResolved(existing, blockId);
+      continue;
+    }
+    const OdDbObjectId copy = odXrefCloneObject(mapping, id, [&](OdDbObject* made) {
+      OdDbSymbolTableRecordImpl::getImpl(made)->m_name = name;
+      const OdDbObjectId added = hostTable->addRecord(made);
+      OdDbSymbolTableRecordImpl* impl = OdDbSymbolTableRecordImpl::getImpl(made);
+      impl->setXrefBlockId(blockId);
+      impl->setFlag(OdDbSymbolTableRecordImpl::kXrefResolved, true);
+      return added;
+    });
+    odXrefFillClone(mapping, id, copy);
+    mapping.del(id);
+  }
+}
+}  // namespace
+
 void odXrefMoveTableRecords(OdDbIdMapping& mapping, OdDbXrefTable which) {
   OdDbDatabase* source = mapping.origDb();
   OdDbDatabase* destination = mapping.destDb();
-  if (!source || !destination || source == destination || which != OdDbXrefTable::kLinetypes)
+  if (!source || !destination || source == destination) return;
+  if (which == OdDbXrefTable::kDimStyles) {
+    moveXrefDimStyles(mapping);
     return;
+  }
+  if (which != OdDbXrefTable::kLinetypes) return;
   const OdString blockName = xrefBlockNameOf(mapping);
   const OdDbObjectId blockId = mapping.xrefBlockId();
   OdDbSymbolTablePtr sourceTable = openXrefTable(source, which, OdDb::kForRead);
@@ -230,6 +275,7 @@ void odXrefMoveTableRecords(OdDbIdMapping& mapping, OdDbXrefTable which) {
 void odXrefTranslateClones(OdDbIdMapping& mapping) {
   OdDbDatabase* destination = mapping.destDb();
   if (!destination) return;
+  odXrefFillClones(mapping);
   for (const OdDbIdPair& pair : mapping.pairs()) {
     if (!pair.cloned || pair.value.isNull()) continue;
     OdDbObjectPtr sourceObject = pair.key.openObject();
@@ -279,8 +325,8 @@ void odXrefRedirectMappedIds(const OdDbIdMapping& mapping) {
 
 void odXrefClearResolvedMarks(OdDbDatabase* host, const OdDbObjectId& blockId,
                               const OdString& blockName) {
-  for (OdDbXrefTable which :
-       {OdDbXrefTable::kLayers, OdDbXrefTable::kLinetypes, OdDbXrefTable::kTextStyles}) {
+  for (OdDbXrefTable which : {OdDbXrefTable::kLayers, OdDbXrefTable::kLinetypes,
+                              OdDbXrefTable::kTextStyles, OdDbXrefTable::kDimStyles}) {
     OdDbSymbolTablePtr table = openXrefTable(host, which, OdDb::kForRead);
     for (const OdDbObjectId& id : table->recordIds(true)) {
       OdDbObjectPtr object = id.openObject();

@@ -1,7 +1,9 @@
 // The merge of an external reference's drawing into the drawing that attaches it: the
-// referenced drawing's layers, linetypes and text styles become the host's dependent records
-// ("<block>|<name>"), and its own ids are redirected to them, so that what the host keeps of
-// them (colour, on and off, frozen, linetype) decides how the reference draws.
+// referenced drawing's layers, linetypes, text styles, dimension styles and registered
+// applications become the host's dependent records ("<block>|<name>"), its materials, plot-style
+// names, scales and layer states join the host's dictionaries, and its own ids are redirected to
+// what stands for them, so that what the host keeps of them (colour, on and off, frozen,
+// linetype) decides how the reference draws.
 #pragma once
 
 #include "db/core/object/OdDbIdMapping.h"
@@ -11,7 +13,7 @@ class OdDbBlockTableRecord;
 class OdDbDatabase;
 
 // The tables a merge step walks.
-enum class OdDbXrefTable { kLayers, kTextStyles, kLinetypes };
+enum class OdDbXrefTable { kLayers, kTextStyles, kLinetypes, kDimStyles };
 
 // The dependent name of a record of the referenced drawing: "<block>|<name>".
 OdString odXrefDependentName(const OdString& blockName, const OdString& recordName);
@@ -31,11 +33,53 @@ void odXrefCloneTableRecords(OdDbIdMapping& mapping, OdDbXrefTable which);
 
 // The linetypes of the source that the mapping does not hold yet (neither a special linetype
 // nor dependent, with a name): entered in the host under their dependent names as the layers
-// are, copied when the host has none of that name.
+// are, copied when the host has none of that name. The dimension styles alike, except that they
+// leave the mapping again: the reference's dimensions keep drawing with its own styles, and a
+// host record of the dependent name is only marked resolved.
 void odXrefMoveTableRecords(OdDbIdMapping& mapping, OdDbXrefTable which);
 
-// The layers the merge made or replaced take the host's linetype that stands for the source
-// layer's (the host's "Continuous" when the mapping has none).
+// Every registered application of the source is entered in the host's table under its
+// dependent name (a host record of that name stands for it, resolved), filled with the clones.
+void odXrefCloneRegApps(OdDbIdMapping& mapping);
+
+// Each entry of the source's "ACAD_PLOTSTYLENAME" stands for the host's entry of its name; a
+// placeholder is stored under the name where the host has none. Both dictionaries are made
+// when missing.
+void odXrefMapPlotStyleNames(OdDbIdMapping& mapping);
+
+// When the source has an "ACAD_MATERIAL", the host's (made when missing) stands for it, each
+// source material for the host's of its name, and the materials the host lacks are cloned into
+// it under their names.
+void odXrefMergeMaterials(OdDbIdMapping& mapping);
+
+// A source text style of a shape file stands for the host's of the same font file (names
+// compared exactly); a host one that is this reference's dependent record is marked resolved.
+void odXrefMatchShapeFiles(OdDbIdMapping& mapping, const OdDbObjectId& blockId);
+
+// When the source has an "ACAD_SCALELIST", the host's (made when missing) stands for it and
+// every source scale is cloned into it, under its key or the next free "A<n>".
+void odXrefCloneScaleList(OdDbIdMapping& mapping);
+
+// Maps the source layer table's extension dictionary and its "ACAD_LAYERSTATES" dictionary to
+// the host's, made when missing. False (nothing mapped) when the source has no layer states.
+bool odXrefMapLayerStateDictionaries(OdDbIdMapping& mapping, OdDbObjectId& sourceStates,
+                                     OdDbObjectId& hostStates);
+
+// Each layer state of the source is cloned into the host's layer states under
+// "<block>__<name>", unless the host has that key already. A layer state that is no xrecord
+// ends the load (NotThatKindOfClass).
+void odXrefMergeLayerStates(OdDbIdMapping& mapping, const OdString& blockName);
+
+// The layer states this load cloned name the host's layers: each group-330 reference to an
+// object of the source that the mapping holds becomes the host's that stands for it.
+void odXrefTranslateLayerStates(OdDbIdMapping& mapping);
+
+// Forgets the two layer-state dictionaries again: the source keeps its own.
+void odXrefUnmapLayerStateDictionaries(OdDbIdMapping& mapping);
+
+// The clones are filled (OdDbXrefClone.h), and the layers the merge made or replaced take the
+// host's linetype that stands for the source layer's (the host's "Continuous" when the mapping
+// has none).
 void odXrefTranslateClones(OdDbIdMapping& mapping);
 
 // Overlays that the source attaches are not brought in: each maps onto the host's block for

@@ -1,0 +1,162 @@
+// What a load brings into the host besides layers and linetypes: the referenced drawing's
+// registered applications and dimension styles as "CHILD|<name>" records, its materials and
+// plot-style names by name, its scales, its layer states as "CHILD__<name>" naming the host's
+// layers, and its shape files matched to the host's of the same font file. ezdxf (the system's
+// python) writes the two drawings (data/make_xref_records_dxf.py).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <cstdlib>
+#include <string>
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/xdata/OdDbXrecord.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/OdDbPlaceHolder.h"
+#include "db/symboltables/OdDbSymbolTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbXrefLoad.h"
+#include "db/symboltables/styles/OdDbLinetypeTableRecord.h"
+#include "platform/kernel/OdFileModes.h"
+#include "platform/kernel/OdRxSystemServices.h"
+#include "tests/app/ConverterFixture.h"
+
+namespace {
+
+class XrefMergeRecordsTest : public kxtest::ConverterFixture {
+ protected:
+  void SetUp() override {
+    ConverterFixture::SetUp();
+    const std::string command = "/usr/bin/python3 '" KX_TEST_DATA_DIR
+                                "/make_xref_records_dxf.py' '" +
+                                dir.path().string() + "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 77 || code == 127) GTEST_SKIP() << "no /usr/bin/python3 with ezdxf";
+    ASSERT_EQ(code, 0) << "the drawings could not be written";
+    const std::string host = (dir.path() / "host.dxf").string();
+    OdStreamBufPtr stream = odrxSystemServices()->createFile(
+        OdString::fromUtf8(host.c_str()), Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
+    db = converter().services.readDrawingStream(stream.get());
+    ASSERT_FALSE(db.isNull());
+    scalesBefore = entriesOf(db->idOfScaleListDictionary(false));
+    odXrefLoadInserted(db.get());
+    OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(db->idOfBlockTable().openObject().get());
+    OdDbBlockTableRecordPtr child =
+        OdDbBlockTableRecord::cast(blocks->getAt(OdString(u"CHILD")).openObject().get());
+    ASSERT_FALSE(child.isNull());
+    external = child->xrefDatabase();
+    ASSERT_NE(external, nullptr) << "the reference did not load";
+  }
+
+  OdDbObjectPtr recordOf(const OdDbObjectId& tableId, const char16_t* name) const {
+    OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject().get());
+    return table.isNull() ? OdDbObjectPtr() : table->getAt(OdString(name)).openObject();
+  }
+  static OdDbObjectId entryOf(const OdDbObjectId& dictionaryId, const char16_t* key) {
+    OdDbDictionaryPtr dictionary = OdDbDictionary::cast(dictionaryId.openObject().get());
+    return dictionary.isNull() ? OdDbObjectId() : dictionary->getAt(OdString(key));
+  }
+  static std::size_t entriesOf(const OdDbObjectId& dictionaryId) {
+    OdDbDictionaryPtr dictionary = OdDbDictionary::cast(dictionaryId.openObject().get());
+    return dictionary.isNull() ? 0 : dictionary->entries().size();
+  }
+
+  OdDbDatabasePtr db;
+  OdDbDatabase* external = nullptr;
+  std::size_t scalesBefore = 0;
+};
+
+// The dependent records: each the host's own object, dependent, resolved, of this reference.
+TEST_F(XrefMergeRecordsTest, ApplicationsAndDimensionStylesBecomeTheHostsDependentRecords) {
+  const OdDbObjectId blockId =
+      OdDbSymbolTable::cast(db->idOfBlockTable().openObject().get())->getAt(OdString(u"CHILD"));
+  struct Case {
+    OdDbObjectId table;
+    const char16_t* name;
+  };
+  for (const Case& c : {Case{db->idOfRegAppTable(), u"CHILD|KXAPP"},
+                        Case{db->idOfDimStyleTable(), u"CHILD|ARCH"}}) {
+    SCOPED_TRACE(OdString(c.name).toUtf8());
+    OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(recordOf(c.table, c.name).get());
+    ASSERT_FALSE(record.isNull());
+    EXPECT_EQ(record->hostDatabase(), db.get());
+    EXPECT_TRUE(record->isXrefDependent());
+    EXPECT_TRUE(record->isResolved());
+    EXPECT_EQ(record->xrefBlockId(), blockId);
+  }
+  // A dimension style is moved, not mapped: the reference's dimensions keep its own.
+  OdDbObjectPtr arch = recordOf(external->idOfDimStyleTable(), u"ARCH");
+  ASSERT_FALSE(arch.isNull());
+  EXPECT_EQ(arch->hostDatabase(), external);
+  // An application is mapped: the reference's record opens the host's.
+  OdDbSymbolTablePtr apps = OdDbSymbolTable::cast(external->idOfRegAppTable().openObject().get());
+  ASSERT_FALSE(apps.isNull());
+  bool opensTheHosts = false;
+  for (const OdDbObjectId& id : apps->recordIds(true)) {
+    OdDbSymbolTableRecordPtr app = OdDbSymbolTableRecord::cast(id.openObject().get());
+    if (!app.isNull() && app->getName() == OdString(u"CHILD|KXAPP"))
+      opensTheHosts = app->hostDatabase() == db.get();
+  }
+  EXPECT_TRUE(opensTheHosts);
+}
+
+// Materials and plot-style names join the host's dictionaries under their own names, and the
+// reference's entries stand for them; every scale of the reference is added to the host's list.
+TEST_F(XrefMergeRecordsTest, MaterialsPlotStyleNamesAndScalesJoinTheHostsDictionaries) {
+  const OdDbObjectId steel = entryOf(db->idOfMaterialDictionary(false), u"Steel");
+  ASSERT_FALSE(steel.isNull());
+  EXPECT_EQ(steel.openObject()->isA()->name(), OdString(u"AcDbMaterial"));
+  EXPECT_EQ(entryOf(external->idOfMaterialDictionary(false), u"Steel").openObject()->selfId(),
+            steel);
+
+  const OdDbObjectId thin = entryOf(db->idOfPlotStyleNameDictionary(false), u"Thin");
+  ASSERT_FALSE(thin.isNull());
+  EXPECT_FALSE(OdDbPlaceHolder::cast(thin.openObject().get()).isNull());
+  EXPECT_EQ(entryOf(external->idOfPlotStyleNameDictionary(false), u"Thin").openObject()->selfId(),
+            thin);
+
+  // Both drawings hold ezdxf's default list; the reference's list now opens the host's.
+  ASSERT_GT(scalesBefore, 0u);
+  EXPECT_EQ(entriesOf(db->idOfScaleListDictionary(false)), 2 * scalesBefore);
+  EXPECT_EQ(external->idOfScaleListDictionary(false).openObject()->selfId(),
+            db->idOfScaleListDictionary(false));
+}
+
+// The reference's shape file stands for the host's of the same font file: the linetype that
+// draws its shapes enters the host naming the host's style.
+TEST_F(XrefMergeRecordsTest, AShapeFileStandsForTheHostsOfTheSameFontFile) {
+  OdDbLinetypeTableRecordPtr fence =
+      OdDbLinetypeTableRecord::cast(recordOf(db->idOfLinetypeTable(), u"CHILD|FENCE").get());
+  ASSERT_FALSE(fence.isNull());
+  ASSERT_GE(fence->numDashes(), 2);
+  const OdDbObjectId shapes = fence->shapeStyleAt(1);
+  ASSERT_FALSE(shapes.isNull());
+  OdDbObjectPtr style = shapes.openObject();
+  ASSERT_FALSE(style.isNull());
+  EXPECT_EQ(style->hostDatabase(), db.get());
+  EXPECT_FALSE(OdDbSymbolTableRecord::cast(style.get())->isXrefDependent());
+}
+
+// The layer state S1 is the host's "CHILD__S1", its layer reference turned to the host's
+// "CHILD|WALLS"; the reference keeps its own dictionaries.
+TEST_F(XrefMergeRecordsTest, ALayerStateBecomesTheHostsAndNamesTheHostsLayers) {
+  const OdDbObjectId hostStates =
+      entryOf(db->idOfLayerTable().openObject()->xdictionaryId(), u"ACAD_LAYERSTATES");
+  OdDbXrecordPtr state = OdDbXrecord::cast(entryOf(hostStates, u"CHILD__S1").openObject().get());
+  ASSERT_FALSE(state.isNull());
+  EXPECT_EQ(state->hostDatabase(), db.get());
+  OdDbObjectPtr walls = recordOf(db->idOfLayerTable(), u"CHILD|WALLS");
+  ASSERT_FALSE(walls.isNull());
+  int references = 0;
+  for (OdResBufPtr item = state->rbChain(); !item.isNull(); item = item->next()) {
+    if (item->restype() != 330) continue;
+    ++references;
+    EXPECT_EQ(item->getObjectId(), walls->selfId());
+  }
+  EXPECT_EQ(references, 1);
+  const OdDbObjectId childStates =
+      entryOf(external->idOfLayerTable().openObject()->xdictionaryId(), u"ACAD_LAYERSTATES");
+  ASSERT_FALSE(childStates.isNull());
+  EXPECT_EQ(childStates.openObject()->hostDatabase(), external);
+}
+
+}  // namespace

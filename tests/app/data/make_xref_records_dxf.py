@@ -1,0 +1,73 @@
+"""Writes an external reference whose drawing holds one record of each kind the merge takes
+over, and a host that attaches it as block CHILD.
+
+    make_xref_records_dxf.py FOLDER    writes FOLDER/host.dxf and FOLDER/child.dxf
+
+child.dxf: layer WALLS (red, a square on it), a layer state S1 that names WALLS, a material
+Steel, a plot-style name Thin, a text style of the shape file ltypeshp.shx, a linetype whose
+shape comes from that style, a dimension style ARCH, a registered application KXAPP and a block
+DOOR. host.dxf: its own text style of ltypeshp.shx and an insert of CHILD. Exits 77 without
+ezdxf.
+"""
+import os
+import sys
+
+try:
+    import ezdxf
+except ImportError:
+    sys.exit(77)
+
+
+def child(path):
+    doc = ezdxf.new("R2010")
+    walls = doc.layers.add("WALLS", color=1)
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (40, 0), (40, 40), (0, 40)], close=True,
+                       dxfattribs={"layer": "WALLS"})
+    # A layer state: the states dictionary in the layer table's extension dictionary, one
+    # xrecord whose group-330 item names the layer.
+    head = doc.layers.head
+    xdict = head.new_extension_dict() if not head.has_extension_dict else head.get_extension_dict()
+    states = doc.objects.add_dictionary(owner=xdict.dictionary.dxf.handle, hard_owned=True)
+    xdict.dictionary["ACAD_LAYERSTATES"] = states
+    state = doc.objects.add_xrecord(states.dxf.handle)
+    state.extend([(1, ""), (91, 2047), (301, ""), (290, 0), (302, "*|*"),
+                  (8, "WALLS"), (90, 0), (62, 1), (370, -3), (6, "Continuous"),
+                  (1, "Color_1"), (330, walls.dxf.handle)])
+    states["S1"] = state
+    doc.materials.new("Steel")
+    names = doc.rootdict["ACAD_PLOTSTYLENAME"]
+    placeholder = doc.objects.add_placeholder(names.dxf.handle)
+    names["Thin"] = placeholder
+    doc.linetypes.add("FENCE", pattern='A,.25,-.1,["BOX",ltypeshp.shx,x=-.1,s=.1],-.1,1',
+                      description="Fence ----[]----")
+    # The style ezdxf makes for the linetype's shapes becomes the shape file's (flag 1).
+    shapes = doc.styles.get("ltypeshp.shx")
+    shapes.dxf.flags = 1
+    shapes.dxf.font = "ltypeshp.shx"
+    doc.dimstyles.new("ARCH")
+    doc.appids.add("KXAPP")
+    door = doc.blocks.new("DOOR")
+    door.add_line((0, 0), (10, 10))
+    msp.add_blockref("DOOR", (5, 5))
+    doc.saveas(path)
+    return shapes
+
+
+def host(path):
+    doc = ezdxf.new("R2010")
+    doc.styles.add_shx("ltypeshp.shx")
+    doc.add_xref_def("child.dxf", "CHILD")
+    doc.modelspace().add_blockref("CHILD", (0, 0))
+    doc.saveas(path)
+
+
+def main():
+    folder = sys.argv[1]
+    os.makedirs(folder, exist_ok=True)
+    child(os.path.join(folder, "child.dxf"))
+    host(os.path.join(folder, "host.dxf"))
+
+
+if __name__ == "__main__":
+    main()
