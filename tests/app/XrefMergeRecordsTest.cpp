@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbPlaceHolder.h"
@@ -65,7 +67,8 @@ class XrefMergeRecordsTest : public kxtest::ConverterFixture {
   std::size_t scalesBefore = 0;
 };
 
-// The dependent records: each the host's own object, dependent, resolved, of this reference.
+// The dependent records (applications, dimension styles, blocks): each the host's own object,
+// dependent, resolved, of this reference.
 TEST_F(XrefMergeRecordsTest, ApplicationsAndDimensionStylesBecomeTheHostsDependentRecords) {
   const OdDbObjectId blockId =
       OdDbSymbolTable::cast(db->idOfBlockTable().openObject().get())->getAt(OdString(u"CHILD"));
@@ -73,8 +76,9 @@ TEST_F(XrefMergeRecordsTest, ApplicationsAndDimensionStylesBecomeTheHostsDepende
     OdDbObjectId table;
     const char16_t* name;
   };
-  for (const Case& c : {Case{db->idOfRegAppTable(), u"CHILD|KXAPP"},
-                        Case{db->idOfDimStyleTable(), u"CHILD|ARCH"}}) {
+  for (const Case& c :
+       {Case{db->idOfRegAppTable(), u"CHILD|KXAPP"}, Case{db->idOfDimStyleTable(), u"CHILD|ARCH"},
+        Case{db->idOfBlockTable(), u"CHILD|DOOR"}}) {
     SCOPED_TRACE(OdString(c.name).toUtf8());
     OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(recordOf(c.table, c.name).get());
     ASSERT_FALSE(record.isNull());
@@ -83,10 +87,23 @@ TEST_F(XrefMergeRecordsTest, ApplicationsAndDimensionStylesBecomeTheHostsDepende
     EXPECT_TRUE(record->isResolved());
     EXPECT_EQ(record->xrefBlockId(), blockId);
   }
-  // A dimension style is moved, not mapped: the reference's dimensions keep its own.
-  OdDbObjectPtr arch = recordOf(external->idOfDimStyleTable(), u"ARCH");
-  ASSERT_FALSE(arch.isNull());
-  EXPECT_EQ(arch->hostDatabase(), external);
+  // Dimension styles and blocks are moved, not mapped: the reference's entities keep its own.
+  for (const auto& [table, name] : {std::pair{external->idOfDimStyleTable(), u"ARCH"},
+                                    std::pair{external->idOfBlockTable(), u"DOOR"}}) {
+    OdDbObjectPtr own = recordOf(table, name);
+    ASSERT_FALSE(own.isNull());
+    EXPECT_EQ(own->hostDatabase(), external);
+  }
+  // The moved block holds a copy of the door's line, on the host's layer "0".
+  OdDbBlockTableRecordPtr door =
+      OdDbBlockTableRecord::cast(recordOf(db->idOfBlockTable(), u"CHILD|DOOR").get());
+  ASSERT_FALSE(door.isNull());
+  const OdDbCompactIdList entities = OdDbBlockTableRecordImpl::getImpl(door.get())->m_entities;
+  ASSERT_EQ(entities.size(), 1u);
+  OdDbEntityPtr line = OdDbEntity::cast(entities[0].openObject().get());
+  ASSERT_FALSE(line.isNull());
+  EXPECT_EQ(line->hostDatabase(), db.get());
+  EXPECT_EQ(line->layerId(), db->idOfLayerZero());
   // An application is mapped: the reference's record opens the host's.
   OdDbSymbolTablePtr apps = OdDbSymbolTable::cast(external->idOfRegAppTable().openObject().get());
   ASSERT_FALSE(apps.isNull());

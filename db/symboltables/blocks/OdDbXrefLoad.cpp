@@ -56,7 +56,7 @@ void sendXrefEvent(Send&& send) {
 // another: fixed objects first; registered applications, plot-style names, materials, shape
 // files, layers, text styles, layer states and scales entered; then the linetypes the layers
 // take, the clones filled, the overlays it attaches cut, the layer states pointed at the host's
-// layers, the dimension styles moved, and the fixed objects and layer-state dictionaries
+// layers, the blocks and dimension styles moved, and the fixed objects and layer-state dictionaries
 // forgotten again.
 void mergeXrefDatabase(OdDbIdMapping& mapping, OdDbDatabase* host, OdDbDatabase* external,
                        const OdString& blockName, bool retain) {
@@ -78,6 +78,7 @@ void mergeXrefDatabase(OdDbIdMapping& mapping, OdDbDatabase* host, OdDbDatabase*
   odXrefTranslateClones(mapping);
   odXrefMergeNestedReferences(mapping);
   odXrefTranslateLayerStates(mapping);
+  odXrefMoveBlocks(mapping);
   odXrefMoveTableRecords(mapping, OdDbXrefTable::kDimStyles);
   odXrefUnmapFixedObjects(mapping);
   odXrefUnmapLayerStateDictionaries(mapping);

@@ -74,6 +74,13 @@ void odXrefMergeLayerStates(OdDbIdMapping& mapping, const OdString& blockName);
 // object of the source that the mapping holds becomes the host's that stands for it.
 void odXrefTranslateLayerStates(OdDbIdMapping& mapping);
 
+// The named blocks of the source (not a layout's, not an attachment, not anonymous, not
+// dependent) are copied into the host as "<block>|<name>" records, resolved, with their
+// entities and what those own, filled through the mapping; an insert of one moved block inside
+// another names the host's copy. A block the host has under that name already stays as it is.
+// The reference's own entities keep its blocks: no block is mapped.
+void odXrefMoveBlocks(OdDbIdMapping& mapping);
+
 // Forgets the two layer-state dictionaries again: the source keeps its own.
 void odXrefUnmapLayerStateDictionaries(OdDbIdMapping& mapping);
 
