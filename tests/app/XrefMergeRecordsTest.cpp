@@ -34,7 +34,12 @@ class XrefMergeRecordsTest : public kxtest::ConverterFixture {
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (code == 77 || code == 127) GTEST_SKIP() << "no /usr/bin/python3 with ezdxf";
     ASSERT_EQ(code, 0) << "the drawings could not be written";
-    const std::string host = (dir.path() / "host.dxf").string();
+    ASSERT_NO_FATAL_FAILURE(load("host.dxf"));
+  }
+
+  // Reads the host and loads its reference.
+  void load(const char* name) {
+    const std::string host = (dir.path() / name).string();
     OdStreamBufPtr stream = odrxSystemServices()->createFile(
         OdString::fromUtf8(host.c_str()), Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
     db = converter().services.readDrawingStream(stream.get());
@@ -174,6 +179,19 @@ TEST_F(XrefMergeRecordsTest, ALayerStateBecomesTheHostsAndNamesTheHostsLayers) {
       entryOf(external->idOfLayerTable().openObject()->xdictionaryId(), u"ACAD_LAYERSTATES");
   ASSERT_FALSE(childStates.isNull());
   EXPECT_EQ(childStates.openObject()->hostDatabase(), external);
+}
+
+// A host that has the key already keeps its own layer state: the reference's is not brought in.
+TEST_F(XrefMergeRecordsTest, AHostsLayerStateOfTheSameKeyStays) {
+  ASSERT_NO_FATAL_FAILURE(load("host_keeps_state.dxf"));
+  const OdDbObjectId hostStates =
+      entryOf(db->idOfLayerTable().openObject()->xdictionaryId(), u"ACAD_LAYERSTATES");
+  EXPECT_EQ(entriesOf(hostStates), 1u);
+  OdDbXrecordPtr state = OdDbXrecord::cast(entryOf(hostStates, u"CHILD__S1").openObject().get());
+  ASSERT_FALSE(state.isNull());
+  OdResBufPtr description = state->rbChain();
+  ASSERT_FALSE(description.isNull());
+  EXPECT_EQ(description->getString(), OdString(u"the host's"));
 }
 
 }  // namespace

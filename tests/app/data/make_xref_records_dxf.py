@@ -1,13 +1,15 @@
 """Writes an external reference whose drawing holds one record of each kind the merge takes
 over, and a host that attaches it as block CHILD.
 
-    make_xref_records_dxf.py FOLDER    writes FOLDER/host.dxf and FOLDER/child.dxf
+    make_xref_records_dxf.py FOLDER    writes FOLDER/host.dxf, FOLDER/host_keeps_state.dxf
+                                       and FOLDER/child.dxf
 
 child.dxf: layer WALLS (red, a square on it), a layer state S1 that names WALLS, a material
 Steel, a plot-style name Thin, a text style of the shape file ltypeshp.shx, a linetype whose
 shape comes from that style, a dimension style ARCH, a registered application KXAPP and a block
-DOOR. host.dxf: its own text style of ltypeshp.shx and an insert of CHILD. Exits 77 without
-ezdxf.
+DOOR. host.dxf: its own text style of ltypeshp.shx and an insert of CHILD;
+host_keeps_state.dxf: the same with a layer state of its own under the key CHILD__S1 (its
+description "the host's"). Exits 77 without ezdxf.
 """
 import os
 import sys
@@ -18,23 +20,27 @@ except ImportError:
     sys.exit(77)
 
 
+def add_layer_state(doc, key, description, layer):
+    """A layer state: the states dictionary in the layer table's extension dictionary, one
+    xrecord whose group-330 item names the layer."""
+    head = doc.layers.head
+    xdict = head.new_extension_dict() if not head.has_extension_dict else head.get_extension_dict()
+    states = doc.objects.add_dictionary(owner=xdict.dictionary.dxf.handle, hard_owned=True)
+    xdict.dictionary["ACAD_LAYERSTATES"] = states
+    state = doc.objects.add_xrecord(states.dxf.handle)
+    state.extend([(1, description), (91, 2047), (301, ""), (290, 0), (302, "*|*"),
+                  (8, layer.dxf.name), (90, 0), (62, 1), (370, -3), (6, "Continuous"),
+                  (1, "Color_1"), (330, layer.dxf.handle)])
+    states[key] = state
+
+
 def child(path):
     doc = ezdxf.new("R2010")
     walls = doc.layers.add("WALLS", color=1)
     msp = doc.modelspace()
     msp.add_lwpolyline([(0, 0), (40, 0), (40, 40), (0, 40)], close=True,
                        dxfattribs={"layer": "WALLS"})
-    # A layer state: the states dictionary in the layer table's extension dictionary, one
-    # xrecord whose group-330 item names the layer.
-    head = doc.layers.head
-    xdict = head.new_extension_dict() if not head.has_extension_dict else head.get_extension_dict()
-    states = doc.objects.add_dictionary(owner=xdict.dictionary.dxf.handle, hard_owned=True)
-    xdict.dictionary["ACAD_LAYERSTATES"] = states
-    state = doc.objects.add_xrecord(states.dxf.handle)
-    state.extend([(1, ""), (91, 2047), (301, ""), (290, 0), (302, "*|*"),
-                  (8, "WALLS"), (90, 0), (62, 1), (370, -3), (6, "Continuous"),
-                  (1, "Color_1"), (330, walls.dxf.handle)])
-    states["S1"] = state
+    add_layer_state(doc, "S1", "", walls)
     doc.materials.new("Steel")
     names = doc.rootdict["ACAD_PLOTSTYLENAME"]
     placeholder = doc.objects.add_placeholder(names.dxf.handle)
@@ -51,12 +57,13 @@ def child(path):
     door.add_line((0, 0), (10, 10))
     msp.add_blockref("DOOR", (5, 5))
     doc.saveas(path)
-    return shapes
 
 
-def host(path):
+def host(path, keeps_state=False):
     doc = ezdxf.new("R2010")
     doc.styles.add_shx("ltypeshp.shx")
+    if keeps_state:
+        add_layer_state(doc, "CHILD__S1", "the host's", doc.layers.get("0"))
     doc.add_xref_def("child.dxf", "CHILD")
     doc.modelspace().add_blockref("CHILD", (0, 0))
     doc.saveas(path)
@@ -67,6 +74,7 @@ def main():
     os.makedirs(folder, exist_ok=True)
     child(os.path.join(folder, "child.dxf"))
     host(os.path.join(folder, "host.dxf"))
+    host(os.path.join(folder, "host_keeps_state.dxf"), keeps_state=True)
 
 
 if __name__ == "__main__":
