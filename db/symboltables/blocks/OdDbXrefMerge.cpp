@@ -222,14 +222,19 @@ void moveXrefDimStyles(OdDbIdMapping& mapping) {
       markXrefResolved(existing, blockId);
       continue;
     }
-    const OdDbObjectId copy = odXrefCloneObject(mapping, id, [&](OdDbObject* made) {
-      OdDbSymbolTableRecordImpl::getImpl(made)->m_name = name;
-      const OdDbObjectId added = hostTable->addRecord(made);
-      OdDbSymbolTableRecordImpl* impl = OdDbSymbolTableRecordImpl::getImpl(made);
-      impl->setXrefBlockId(blockId);
-      impl->setFlag(OdDbSymbolTableRecordImpl::kXrefResolved, true);
-      return added;
-    });
+    OdDbObjectId copy;
+    try {
+      copy = odXrefCloneObject(mapping, id, [&](OdDbObject* made) {
+        OdDbSymbolTableRecordImpl::getImpl(made)->m_name = name;
+        const OdDbObjectId added = hostTable->addRecord(made);
+        OdDbSymbolTableRecordImpl* impl = OdDbSymbolTableRecordImpl::getImpl(made);
+        impl->setXrefBlockId(blockId);
+        impl->setFlag(OdDbSymbolTableRecordImpl::kXrefResolved, true);
+        return added;
+      });
+    } catch (const OdError&) {
+      continue;  // a name the host's table refuses: the style stays the reference's alone
+    }
     odXrefFillClone(mapping, id, copy);
     mapping.del(id);
   }

@@ -66,14 +66,18 @@ void odXrefCloneRegApps(OdDbIdMapping& mapping) {
       mapping.assign(OdDbIdPair{id, existing, false, true});
       continue;
     }
-    odXrefCloneObject(mapping, id, [&](OdDbObject* made) {
-      OdDbSymbolTableRecordImpl::getImpl(made)->m_name = name;
-      const OdDbObjectId added = hostTable->addRecord(made);
-      OdDbSymbolTableRecordImpl* impl = OdDbSymbolTableRecordImpl::getImpl(made);
-      impl->setXrefBlockId(blockId);
-      impl->setFlag(OdDbSymbolTableRecordImpl::kXrefResolved, true);
-      return added;
-    });
+    try {
+      odXrefCloneObject(mapping, id, [&](OdDbObject* made) {
+        OdDbSymbolTableRecordImpl::getImpl(made)->m_name = name;
+        const OdDbObjectId added = hostTable->addRecord(made);
+        OdDbSymbolTableRecordImpl* impl = OdDbSymbolTableRecordImpl::getImpl(made);
+        impl->setXrefBlockId(blockId);
+        impl->setFlag(OdDbSymbolTableRecordImpl::kXrefResolved, true);
+        return added;
+      });
+    } catch (const OdError&) {
+      // A name the host's table refuses: the application stays the reference's own.
+    }
   }
 }
 
