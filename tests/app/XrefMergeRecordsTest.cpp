@@ -16,7 +16,9 @@
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/blocks/OdDbXrefLoad.h"
+#include "db/symboltables/blocks/OdDbXrefMerge.h"
 #include "db/symboltables/styles/OdDbLinetypeTableRecord.h"
+#include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdFileModes.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/app/ConverterFixture.h"
@@ -195,3 +197,34 @@ TEST_F(XrefMergeRecordsTest, AHostsLayerStateOfTheSameKeyStays) {
 }
 
 }  // namespace
+
+// Dropping the imported layer states (as saving the host does) erases the host's copy and
+// nothing of the host's own; with "unmap" the reference's state stands for itself again (and
+// reaches nothing of the host).
+TEST_F(XrefMergeRecordsTest, DroppingImportedLayerStatesErasesOnlyTheHostsCopies) {
+  auto hostState = [&] {
+    const OdDbObjectId states =
+        entryOf(db->idOfLayerTable().openObject()->xdictionaryId(), u"ACAD_LAYERSTATES");
+    return entryOf(states, u"CHILD__S1");
+  };
+  const OdDbObjectId copy = hostState();
+  ASSERT_FALSE(copy.isNullOrErased());
+  const OdDbObjectId childStates =
+      entryOf(external->idOfLayerTable().openObject()->xdictionaryId(), u"ACAD_LAYERSTATES");
+  const OdDbObjectId own = entryOf(childStates, u"S1");
+  // The reference block's save preparation drops them.
+  OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(db->idOfBlockTable().openObject().get());
+  OdDbObjectPtr child = blocks->getAt(OdString(u"CHILD")).openObject(OdDb::kForWrite);
+  ASSERT_FALSE(child.isNull());
+  OdDbBlockTableRecordImpl::getImpl(child.get())
+      ->convertForSaveVersion(child.get(), 0, OdDb::vAC32);
+  child.release();
+  EXPECT_TRUE(copy.isErased());
+  odXrefDropLayerStates(db.get(), external, true, false);
+  ASSERT_FALSE(own.openObject().isNull());
+  EXPECT_EQ(own.openObject()->hostDatabase(), external);
+
+  ASSERT_NO_FATAL_FAILURE(load("host_keeps_state.dxf"));
+  odXrefDropLayerStates(db.get(), external, false, false);
+  EXPECT_FALSE(hostState().isNullOrErased());
+}

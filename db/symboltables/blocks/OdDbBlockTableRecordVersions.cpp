@@ -5,21 +5,22 @@
 #include <vector>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityImpl.h"
-#include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/entity/OdEntityContainer.h"
+#include "db/core/index/OdDbSpatialFilter.h"
 #include "db/core/object/OdDbObjectsAhead.h"
 #include "db/core/object/OdDbResidentObject.h"
-#include "db/core/index/OdDbSpatialFilter.h"
 #include "db/core/object/OdDbStubAccess.h"
 #include "db/core/object/OdDbStubSet.h"
 #include "db/core/xdata/OdDbXrecord.h"
-#include "db/core/entity/OdEntityContainer.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/OdDbOldVersionNames.h"
 #include "db/symboltables/blocks/OdDbBlockTable.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/blocks/OdDbXrefMerge.h"
 #include "db/symboltables/layouts/OdDbLayout.h"
-#include "db/symboltables/OdDbOldVersionNames.h"
 #include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
@@ -312,6 +313,9 @@ void OdDbBlockTableRecordImpl::convertForSaveVersion(OdDbObject* record, int for
   }
 
   if (flags() & kExternalReference) {
+    // The layer states a load brought in stay the reference's: the saved host holds none.
+    if (OdDbDatabase* external = heldXrefDatabase())
+      odXrefDropLayerStates(record->hostDatabase(), external, false, false);
     if ((m_secondFlags & kXrefUnloaded) && version <= kR14) {
       // The marker's class belongs to the database services; without it nothing is stored.
       OdDbObjectPtr marker = OdDbObject::cast(odrxCreateObject(OdString(u"AcDbIdBuffer")).get());

@@ -84,6 +84,14 @@ void odXrefMoveBlocks(OdDbIdMapping& mapping);
 // Forgets the two layer-state dictionaries again: the source keeps its own.
 void odXrefUnmapLayerStateDictionaries(OdDbIdMapping& mapping);
 
+// Erases the host's copies of the layer states a load of `external` brought in: each of the
+// external drawing's layer states that opens an object of the host. With `unmap` each state
+// first leaves the mapping the external drawing keeps and stands for itself again (then
+// nothing of the host is reached). `unregister` would take the copy out of the host's layer
+// state manager, which keeps no set of its own here. A block's save preparation calls it with
+// both off, so that a saved host holds no layer state it only borrowed.
+void odXrefDropLayerStates(OdDbDatabase* host, OdDbDatabase* external, bool unmap, bool unregister);
+
 // The clones are filled (OdDbXrefClone.h), and the layers the merge made or replaced take the
 // host's linetype that stands for the source layer's (the host's "Continuous" when the mapping
 // has none).

@@ -3,6 +3,7 @@
 // extension dictionary.
 #include <unordered_set>
 #include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbPlaceHolder.h"
@@ -188,4 +189,25 @@ void odXrefUnmapLayerStateDictionaries(OdDbIdMapping& mapping) {
   const XrefLayerStateSource from = xrefLayerStatesOf(source);
   if (!from.extension.isNull()) mapping.del(from.extension);
   if (!from.states.isNull()) mapping.del(from.states);
+}
+
+void odXrefDropLayerStates(OdDbDatabase* host, OdDbDatabase* external, bool unmap,
+                           bool /*unregister*/) {
+  if (!host || !external || host == external) return;
+  const XrefLayerStateSource from = xrefLayerStatesOf(external);
+  if (from.states.isNull()) return;
+  OdDbDictionaryPtr states = openXrefDictionary(from.states, OdDb::kForRead);
+  const std::shared_ptr<OdDbIdMapping> mapping =
+      OdDbDatabaseImpl::getImpl(external)->m_xrefIdMapping;
+  for (const auto& [name, id] : states->entries()) {
+    if (id.isNull()) continue;
+    if (unmap) {
+      if (mapping) mapping->del(id);
+      if (OdDbStub* stub = id.stub()) stub->setRedirectTarget(nullptr);
+    }
+    OdDbObjectPtr state = id.openObject();
+    if (state.isNull() || state->hostDatabase() != host) continue;
+    state->upgradeToWrite();
+    state->setErasedState(true);
+  }
 }
