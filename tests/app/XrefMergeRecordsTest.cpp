@@ -228,3 +228,21 @@ TEST_F(XrefMergeRecordsTest, DroppingImportedLayerStatesErasesOnlyTheHostsCopies
   odXrefDropLayerStates(db.get(), external, false, false);
   EXPECT_FALSE(hostState().isNullOrErased());
 }
+
+// A layer state that is no xrecord ends the load: the reference is marked failed, stays
+// unbound, and is not tried again.
+TEST_F(XrefMergeRecordsTest, ALayerStateThatIsNoXrecordFailsTheLoad) {
+  const std::string host = (dir.path() / "host_bad_state.dxf").string();
+  OdStreamBufPtr stream = odrxSystemServices()->createFile(
+      OdString::fromUtf8(host.c_str()), Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
+  OdDbDatabasePtr bad = converter().services.readDrawingStream(stream.get());
+  ASSERT_FALSE(bad.isNull());
+  OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(bad->idOfBlockTable().openObject().get());
+  OdDbBlockTableRecordPtr child =
+      OdDbBlockTableRecord::cast(blocks->getAt(OdString(u"CHILD")).openObject().get());
+  ASSERT_FALSE(child.isNull());
+  EXPECT_EQ(child->loadExternalDrawingIfNeeded(), eNotThatKindOfClass);
+  EXPECT_EQ(child->xrefDatabase(), nullptr);
+  EXPECT_TRUE(child->secondFlags() & OdDbBlockTableRecordImpl::kXrefLoadFailed);
+  EXPECT_EQ(child->loadExternalDrawingIfNeeded(), eOk);
+}

@@ -1,15 +1,17 @@
 """Writes an external reference whose drawing holds one record of each kind the merge takes
 over, and a host that attaches it as block CHILD.
 
-    make_xref_records_dxf.py FOLDER    writes FOLDER/host.dxf, FOLDER/host_keeps_state.dxf
-                                       and FOLDER/child.dxf
+    make_xref_records_dxf.py FOLDER    writes FOLDER/host.dxf, FOLDER/host_keeps_state.dxf,
+                                       FOLDER/host_bad_state.dxf, FOLDER/child.dxf and
+                                       FOLDER/bad_state.dxf
 
 child.dxf: layer WALLS (red, a square on it), a layer state S1 that names WALLS, a material
 Steel, a plot-style name Thin, a text style of the shape file ltypeshp.shx, a linetype whose
 shape comes from that style, a dimension style ARCH, a registered application KXAPP and a block
 DOOR. host.dxf: its own text style of ltypeshp.shx and an insert of CHILD;
 host_keeps_state.dxf: the same with a layer state of its own under the key CHILD__S1 (its
-description "the host's"). Exits 77 without ezdxf.
+description "the host's"); bad_state.dxf: a drawing whose layer state S1 is no xrecord (a
+placeholder), attached by host_bad_state.dxf as block CHILD. Exits 77 without ezdxf.
 """
 import os
 import sys
@@ -59,12 +61,23 @@ def child(path):
     doc.saveas(path)
 
 
-def host(path, keeps_state=False):
+def bad_state(path):
+    doc = ezdxf.new("R2010")
+    doc.layers.add("WALLS", color=1)
+    head = doc.layers.head
+    xdict = head.new_extension_dict()
+    states = doc.objects.add_dictionary(owner=xdict.dictionary.dxf.handle, hard_owned=True)
+    xdict.dictionary["ACAD_LAYERSTATES"] = states
+    states["S1"] = doc.objects.add_placeholder(states.dxf.handle)
+    doc.saveas(path)
+
+
+def host(path, keeps_state=False, child="child.dxf"):
     doc = ezdxf.new("R2010")
     doc.styles.add_shx("ltypeshp.shx")
     if keeps_state:
         add_layer_state(doc, "CHILD__S1", "the host's", doc.layers.get("0"))
-    doc.add_xref_def("child.dxf", "CHILD")
+    doc.add_xref_def(child, "CHILD")
     doc.modelspace().add_blockref("CHILD", (0, 0))
     doc.saveas(path)
 
@@ -75,6 +88,8 @@ def main():
     child(os.path.join(folder, "child.dxf"))
     host(os.path.join(folder, "host.dxf"))
     host(os.path.join(folder, "host_keeps_state.dxf"), keeps_state=True)
+    bad_state(os.path.join(folder, "bad_state.dxf"))
+    host(os.path.join(folder, "host_bad_state.dxf"), child="bad_state.dxf")
 
 
 if __name__ == "__main__":
