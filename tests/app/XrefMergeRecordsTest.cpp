@@ -230,7 +230,7 @@ TEST_F(XrefMergeRecordsTest, DroppingImportedLayerStatesErasesOnlyTheHostsCopies
 }
 
 // A layer state that is no xrecord ends the load: the reference is marked failed, stays
-// unbound, and is not tried again.
+// unbound, is not tried again, and the host's tables keep nothing of it.
 TEST_F(XrefMergeRecordsTest, ALayerStateThatIsNoXrecordFailsTheLoad) {
   const std::string host = (dir.path() / "host_bad_state.dxf").string();
   OdStreamBufPtr stream = odrxSystemServices()->createFile(
@@ -244,5 +244,8 @@ TEST_F(XrefMergeRecordsTest, ALayerStateThatIsNoXrecordFailsTheLoad) {
   EXPECT_EQ(child->loadExternalDrawingIfNeeded(), eNotThatKindOfClass);
   EXPECT_EQ(child->xrefDatabase(), nullptr);
   EXPECT_TRUE(child->secondFlags() & OdDbBlockTableRecordImpl::kXrefLoadFailed);
+  // The host's transaction is cancelled: the applications copied before the failure are gone.
+  OdDbSymbolTablePtr apps = OdDbSymbolTable::cast(bad->idOfRegAppTable().openObject().get());
+  EXPECT_TRUE(apps->getAt(OdString(u"CHILD|ACAD")).isNull());
   EXPECT_EQ(child->loadExternalDrawingIfNeeded(), eOk);
 }
