@@ -139,9 +139,7 @@ TEST_F(DrawingPropertiesRead, ARecordWithoutItsMarkerOrCutShortReadsNoFurther) {
 TEST(DrawingPropertiesCorpus, TheSummaryInformationEqualsTheRecordInEveryDrawingThatHasOne) {
   KX_SKIP_WITHOUT_CORPUS();
   odDbRegisterDwgLoaders();
-  std::vector<std::string> files = dwgCorpusR13AndLater();
-  const std::vector<std::string> dxf = dxfread::corpusDxfFiles();
-  files.insert(files.end(), dxf.begin(), dxf.end());
+  const std::vector<std::string> files = dwgR13AndLaterThenDxfCorpus();
   kxdump::Kernel kernel;
   int withRecord = 0;
   for (const std::string& name : files) {

@@ -24,7 +24,8 @@ class DwgReadHost : public OdDbHostAppServices {
 class DwgReadAudit : public OdDbAuditInfo {
  public:
   using OdDbAuditInfo::printError;
-  void printError(const OdString& name, const OdString& value, const OdString&, const OdString&) override {
+  void printError(const OdString& name, const OdString& value, const OdString&,
+                  const OdString&) override {
     lines.push_back(name.toUtf8() + ": " + value.toUtf8());
   }
   std::vector<std::string> lines;
@@ -43,6 +44,8 @@ class DwgReadTest : public ::testing::Test {
 
 // The R13–2018 DWG files of the corpus (paths relative to the drawings folder, sorted).
 std::vector<std::string> dwgCorpusR13AndLater();
+// Those and the corpus DXF files after them: every drawing a database is read from.
+std::vector<std::string> dwgR13AndLaterThenDxfCorpus();
 // The older DWG files of the corpus.
 std::vector<std::string> dwgCorpusPreR13();
 std::vector<OdUInt8> fileBytes(const std::filesystem::path& path);

@@ -25,9 +25,7 @@ OdDbObjectId statesEntryOf(OdDbDatabase* db) {
 TEST(LayerStatesCorpus, EveryDrawingsStatesReadAndASavedOneComesBackThroughDxf) {
   KX_SKIP_WITHOUT_CORPUS();
   odDbRegisterDwgLoaders();
-  std::vector<std::string> files = dwgCorpusR13AndLater();
-  const std::vector<std::string> dxf = dxfread::corpusDxfFiles();
-  files.insert(files.end(), dxf.begin(), dxf.end());
+  const std::vector<std::string> files = dwgR13AndLaterThenDxfCorpus();
   kxdump::Kernel kernel;
   int withStates = 0;
   for (const std::string& name : files) {

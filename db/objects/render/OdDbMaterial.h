@@ -85,6 +85,9 @@ class OdDbMaterialImpl : public OdDbObjectImpl {
   void writeContainerRecord(OdDbObject* material, int channel, int version);
   void writeTileRecord(OdDbObject* material, int channel);
   void writeAdvancedRecord(OdDbObject* material);
+  // The advanced lighting groups (460–464, 290, 270, 293, 272, 273), shared by the in-memory
+  // filing and the advanced save record.
+  void writeAdvancedGroups(OdDbDxfFiler* filer) const;
   void writeRoundTripRecord(OdDbObject* material);
   void readAdvancedRecord(OdDbObject* material);
   void readTileRecord(OdDbObject* material, int channel);

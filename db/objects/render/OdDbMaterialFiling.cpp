@@ -751,6 +751,10 @@ void OdDbMaterialImpl::writeDxfMaterialFields(OdDbDxfFiler* filer, const OdStrin
   }
   if (!inMemory) return;
   filer->wrBool(291, m_hasAdvanced);
+  writeAdvancedGroups(filer);
+}
+
+void OdDbMaterialImpl::writeAdvancedGroups(OdDbDxfFiler* filer) const {
   filer->wrDouble(460, m_colorBleedScale);
   filer->wrDouble(461, m_indirectBumpScale);
   filer->wrDouble(462, m_reflectanceScale);

@@ -166,18 +166,8 @@ void OdDbMaterialImpl::writeTileRecord(OdDbObject* material, int channel) {
 void OdDbMaterialImpl::writeAdvancedRecord(OdDbObject* material) {
   removeSaveRecord(material, kAdvancedRecordKey);
   if (!m_hasAdvanced) return;
-  storeSaveRecord(material, kAdvancedRecordKey, [&](OdDbDxfFiler* filer) {
-    filer->wrDouble(460, m_colorBleedScale);
-    filer->wrDouble(461, m_indirectBumpScale);
-    filer->wrDouble(462, m_reflectanceScale);
-    filer->wrDouble(463, m_transmittanceScale);
-    filer->wrBool(290, m_twoSided);
-    filer->wrInt16(270, OdInt16(m_luminanceMode));
-    filer->wrDouble(464, m_luminance);
-    filer->wrBool(293, m_anonymous);
-    filer->wrInt16(272, OdInt16(m_globalIllumination));
-    filer->wrInt16(273, OdInt16(m_finalGather));
-  });
+  storeSaveRecord(material, kAdvancedRecordKey,
+                  [&](OdDbDxfFiler* filer) { writeAdvancedGroups(filer); });
 }
 
 void OdDbMaterialImpl::writeRoundTripRecord(OdDbObject* material) {
