@@ -155,6 +155,10 @@ class OdDbAbstractViewTableRecord : public OdDbSymbolTableRecord {
   double elevation() const;
   void setElevation(double elevation);
 
+  // Viewport traits take the visual style, background, lighting, the drawing's render
+  // environment and settings and the tone operator; other traits nothing. No drawable flags.
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
+
   // The symbol record, then the height, width and view data (the derived records add theirs).
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
