@@ -7,12 +7,12 @@
 #include "db/core/header/OdDbHeaderChange.h"
 #include "db/core/header/OdDbHeaderVariables.h"
 #include "db/core/header/OdDbVariableRules.h"
-#include "db/objects/views/OdDbActiveViewport.h"
 #include "db/objects/OdDbSysVarShape.h"
 #include "db/objects/styles/OdDbVisualStyle.h"
+#include "db/objects/views/OdDbActiveViewport.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/layouts/OdDbLayout.h"
 #include "db/symboltables/OdDbSymbolTable.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
 #include "db/symboltables/viewports/OdDbViewport.h"
 #include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -43,7 +43,7 @@ OdGePoint3d odViewCenterInUcs(const OdGePoint3d& target, const OdGeVector3d& dir
 
 namespace {
 
-int indexOf(const OdChar* name) { return odDbHeaderVarIndex(OdString(name)); }
+int viewByNameVarIndex(const OdChar* name) { return odDbHeaderVarIndex(OdString(name)); }
 
 OdDbAbstractViewportDataPtr dataOf(const OdDbObject* viewport) {
   return odDbAbstractViewportDataOf(viewport);
@@ -197,7 +197,7 @@ bool odRegisterViewByNameSysVar(const OdString& name) {
     odSysVarPut(name, getter,
                 shaped<OdDbObjectId>(u"TEXTSTYLE", getter, idOf, sameObject, checkTextStyle,
                                      [](OdDbDatabase* db, const OdResBuf* v) {
-                                       odDbSetHeaderVariable(db, indexOf(u"TEXTSTYLE"),
+                                       odDbSetHeaderVariable(db, viewByNameVarIndex(u"TEXTSTYLE"),
                                                              odSysVarObjectId(v, db));
                                      }),
                 converter);
@@ -209,7 +209,8 @@ bool odRegisterViewByNameSysVar(const OdString& name) {
     odSysVarPut(name, getter,
                 shaped<double>(u"TEXTSIZE", getter, realOf, same<double>, {},
                                [](OdDbDatabase* db, const OdResBuf* v) {
-                                 odDbSetHeaderVariable(db, indexOf(u"TEXTSIZE"), odSysVarReal(v));
+                                 odDbSetHeaderVariable(db, viewByNameVarIndex(u"TEXTSIZE"),
+                                                       odSysVarReal(v));
                                }));
   } else if (name == u"VIEWCTR") {
     odSysVarPut(name,

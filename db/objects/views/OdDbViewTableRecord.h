@@ -19,6 +19,15 @@ class OdDbViewTableRecordImpl : public OdDbAbstractViewTableRecordImpl {
         on ? OdUInt16(m_recordFlags | kPaperspaceFlag) : OdUInt16(m_recordFlags & ~kPaperspaceFlag);
   }
 
+  // Before a save to `version` (format 0 DWG, else DXF), R2004 or older with SAVEROUNDTRIP on:
+  // the fields the version has none for are appended to the "ACAD_XREC_ROUNDTRIP" xrecord, and
+  // a sun written there becomes the xrecord's. Nothing calls it yet: this program saves no
+  // drawings.
+  void convertForSave(OdDbObject* record, int format, int version);
+  // After a read: the entries of that xrecord come back into the fields (the sun back to the
+  // view) and leave it; entries it does not know stay, else the xrecord goes.
+  void restoreFromExtDictAfterLoad(OdDbObject* record, int format, int version) override;
+
   bool m_cameraPlottable = false;
   OdDbObjectId m_liveSectionId;
   // The camera entity that shows the view: kept in memory only, set by the camera's link.
