@@ -1,14 +1,16 @@
 // Groups: the name their dictionary keeps, the operations that refuse (a member twice, a rename
 // without an owner dictionary), the members' persistent reactors through append, erase, un-erase
-// and copying, and the audit of members that lost the group.
+// and copying, the audit of members that lost the group, and the copies a deep or wblock clone
+// makes.
 #include <functional>
 #include <string>
 #include <vector>
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/objects/OdDbGroup.h"
-#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/objects/OdDbGroupClone.h"
 #include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
@@ -165,6 +167,82 @@ TEST_F(GroupTest, TheAuditGivesBackALostReactor) {
         << audit.lines[0];
     EXPECT_EQ(memberKnowsGroup(m_lines[0], id), fix);
   }
+}
+
+OdUInt16 groupFlags(const OdDbGroup* group) {
+  return static_cast<const OdDbGroupImpl*>(OdDbObjectImpl::getImpl(group))->m_flags;
+}
+
+TEST_F(GroupTest, ADeepCloneMapsTheMembersIntoAnUnnamedCopy) {
+  const OdDbObjectId source = storedGroup(u"Pair");
+  {
+    OdDbGroupPtr group = open(source, OdDb::kForWrite);
+    group->append(m_lines[0]);
+    group->append(m_lines[1]);
+    static_cast<OdDbGroupImpl*>(OdDbObjectImpl::getImpl(group.get()))->m_flags = 2;
+  }
+  // The first line was copied with the group; the second was not and stays a member.
+  OdDbLinePtr lineCopy = OdDbLine::createObject();
+  OdDbObjectPtr space = m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite);
+  const OdDbObjectId copiedLine =
+      OdDbBlockTableRecord::cast(space.get())->appendOdDbEntity(lineCopy.get());
+  space.release();
+  lineCopy.release();
+  OdDbIdMapping mapping(m_db.get(), m_db.get());
+  OdDbIdPair pair;
+  pair.key = m_lines[0];
+  pair.value = copiedLine;
+  mapping.assign(pair);
+
+  OdDbObjectPtr groups = m_db->idOfGroupDictionary().openObject(OdDb::kForWrite);
+  const OdDbObjectId copyId =
+      odDbCloneGroup(open(source).get(), groups.get(), mapping, OdDbGroupCloneKind::kDeepClone);
+  groups.release();
+  EXPECT_EQ(mapping.destinationOf(source), copyId);
+  OdDbGroupPtr copy = open(copyId);
+  EXPECT_TRUE(copy->isAnonymous());
+  EXPECT_EQ(copy->name().left(2), OdString(u"*A")) << copy->name().toUtf8();
+  EXPECT_NE(copy->name(), OdString(u"*A")) << "the dictionary numbered the key";
+  EXPECT_EQ(groupFlags(copy.get()), 1) << "a deep clone clears the clone mark";
+  const OdDbObjectIdArray members = copy->memberIds();
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(members[0], copiedLine);
+  EXPECT_EQ(members[1], m_lines[1]);
+  EXPECT_TRUE(memberKnowsGroup(copiedLine, copyId));
+  EXPECT_TRUE(memberKnowsGroup(m_lines[1], copyId));
+  EXPECT_FALSE(memberKnowsGroup(m_lines[0], copyId));
+  EXPECT_EQ(open(source)->name(), OdString(u"Pair")) << "the source keeps its name";
+}
+
+TEST_F(GroupTest, AWblockCloneMarksItsCopyInItsContextsAndLeavesUnmappedMembersBehind) {
+  const OdDbObjectId source = storedGroup(u"Pair");
+  open(source, OdDb::kForWrite)->append(m_lines[0]);
+  OdDbDatabasePtr target = newDatabase();
+  const struct {
+    int context;
+    OdUInt16 flags;
+  } cases[] = {{3, 3}, {9, 3}, {0, 1}, {4, 1}};
+  for (const auto& c : cases) {
+    OdDbIdMapping mapping(m_db.get(), target.get());
+    mapping.setDeepCloneContext(OdDbIdMapping::DeepCloneContext(c.context));
+    OdDbObjectPtr groups = target->idOfGroupDictionary().openObject(OdDb::kForWrite);
+    const OdDbObjectId copyId =
+        odDbCloneGroup(open(source).get(), groups.get(), mapping, OdDbGroupCloneKind::kWblockClone);
+    groups.release();
+    OdDbGroupPtr copy = open(copyId);
+    EXPECT_EQ(groupFlags(copy.get()), c.flags) << "context " << c.context;
+    EXPECT_TRUE(copy->memberIds().empty()) << "a member of the other drawing is not taken over";
+  }
+
+  // An owner that is no dictionary is refused before anything is made.
+  OdDbIdMapping mapping(m_db.get(), m_db.get());
+  OdDbObjectPtr space = m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite);
+  EXPECT_EQ(groupErrorOf([&] {
+              odDbCloneGroup(open(source).get(), space.get(), mapping,
+                             OdDbGroupCloneKind::kDeepClone);
+            }),
+            eInvalidOwnerObject);
+  EXPECT_EQ(mapping.size(), 0u);
 }
 
 }  // namespace
