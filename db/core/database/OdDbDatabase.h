@@ -80,6 +80,13 @@ class OdDbDatabase : public OdDbObject {
   void finishTransaction();
   void abortTransaction();
   int transactionDepth() const;
+  // A bracket groups changes that belong together (a table rebuilt in one go): the database
+  // reactors hear it open, close, or abort. Brackets nest; closing or aborting with none open
+  // changes nothing and tells no one.
+  void beginChangeBracket();
+  void endChangeBracket();
+  void abortChangeBracket();
+  int changeBracketDepth() const;
   // The array does not hold the reactor; removing one that is absent does nothing.
   void addTransactionReactor(OdDbTransactionReactor* reactor);
   void removeTransactionReactor(OdDbTransactionReactor* reactor);

@@ -201,6 +201,8 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   OdDbObjectId m_standardDimStyleId;
   // Number of active transactions.
   int m_transactionDepth = 0;
+  // Number of open change brackets.
+  int m_changeBracketDepth = 0;
   // The objects changed inside the active transactions, oldest first; an object appears again
   // for each deeper level it is changed at. Each entry holds a reference to the object and its
   // fields as they were before its first change at that level (for an abort to put back).

@@ -32,6 +32,9 @@ void OdDbDatabaseReactor::headerSysVarChanged(const OdDbDatabase*, const OdStrin
 void OdDbDatabaseReactor::headerSysVar_TILEMODE_WillChange(const OdDbDatabase*) {}
 void OdDbDatabaseReactor::headerSysVar_TILEMODE_Changed(const OdDbDatabase*) {}
 void OdDbDatabaseReactor::goodbye(const OdDbDatabase*) {}
+void OdDbDatabaseReactor::changeBracketOpened(const OdDbDatabase*) {}
+void OdDbDatabaseReactor::changeBracketClosed(const OdDbDatabase*) {}
+void OdDbDatabaseReactor::changeBracketAborted(const OdDbDatabase*) {}
 
 OdResult OdDbObjectOverrule::open(OdDbObject* subject, OdDb::OpenMode mode) { return subject->openHook(mode); }
 OdResult OdDbObjectOverrule::close(OdDbObject* subject) {

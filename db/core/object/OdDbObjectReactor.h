@@ -57,6 +57,11 @@ class OdDbDatabaseReactor : public OdRxObject {
   virtual void headerSysVar_TILEMODE_Changed(const OdDbDatabase* database);
   // The database is about to be destroyed; the last event a database reactor hears.
   virtual void goodbye(const OdDbDatabase* database);
+  // A bracket of changes that belong together opened, closed, or left by an abort (the changes
+  // made inside stay; the bracket only tells that they were not completed as one).
+  virtual void changeBracketOpened(const OdDbDatabase* database);
+  virtual void changeBracketClosed(const OdDbDatabase* database);
+  virtual void changeBracketAborted(const OdDbDatabase* database);
 };
 using OdDbDatabaseReactorPtr = OdSmartPtr<OdDbDatabaseReactor>;
 

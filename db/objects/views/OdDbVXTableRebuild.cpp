@@ -24,6 +24,27 @@ OdDbVXTableRecordImpl* headerImpl(OdDbObject* record) {
   return static_cast<OdDbVXTableRecordImpl*>(OdDbObjectImpl::getImpl(record));
 }
 
+// The rebuild is one bracket of changes: closed when it completes, aborted when it leaves by an
+// exception (which goes on to the caller).
+class VXRebuildBracket {
+ public:
+  explicit VXRebuildBracket(OdDbDatabase* db) : m_db(db) { m_db->beginChangeBracket(); }
+  VXRebuildBracket(const VXRebuildBracket&) = delete;
+  VXRebuildBracket& operator=(const VXRebuildBracket&) = delete;
+  ~VXRebuildBracket() {
+    if (m_db) m_db->abortChangeBracket();
+  }
+  void close() {
+    m_db->endChangeBracket();
+    m_db = nullptr;
+  }
+
+ private:
+  OdDbDatabase* m_db;
+};
+
+void rebuildHeaders(OdDbDatabase* db, const OdDbObjectIdArray& viewports);
+
 }  // namespace
 
 void odRebuildVXTable(OdDbDatabase* db) {
@@ -35,7 +56,14 @@ void odRebuildVXTable(OdDbDatabase* db) {
   OdDbLayout* layout = openedAs<OdDbLayout>(layoutObject);
   if (!layout) return;
   const OdDbObjectIdArray viewports = layout->collectViewportIds();
+  VXRebuildBracket bracket(db);
+  rebuildHeaders(db, viewports);
+  bracket.close();
+}
 
+namespace {
+
+void rebuildHeaders(OdDbDatabase* db, const OdDbObjectIdArray& viewports) {
   OdDbDatabaseImpl* dbImpl = OdDbDatabaseImpl::getImpl(db);
   OdDbObjectId& tableId = dbImpl->m_tableIds[OdDbDatabaseImpl::kVXTable];
   OdDbObjectPtr tableObject = tableId.openObject(OdDb::kForWrite, true);
@@ -106,6 +134,8 @@ void odRebuildVXTable(OdDbDatabase* db) {
         ->setNextRecordId(i + 1 < headers.size() ? headers[i + 1] : OdDbObjectId());
   }
 }
+
+}  // namespace
 
 void odDbVXTableConvertForSave(OdDbDatabase* db, int format, int version) {
   if (!db || format != 0 || version <= OdDb::vAC15) return;

@@ -8,7 +8,9 @@ class OdDbDatabase;
 // erased ones too, and adding what is missing), names the first "1" and the others nothing,
 // carries each viewport's display state, links the headers first to last and erases the
 // records left over. A layout without viewports leaves the table as it is. A paper space or
-// layout of another class raises OdError_NotThatKindOfClass.
+// layout of another class raises OdError_NotThatKindOfClass. The table's changes are one change
+// bracket of the database: closed when done, aborted when a table or record of another class
+// (OdError_NotThatKindOfClass) or any other error ends the rebuild, the error going on.
 void odRebuildVXTable(OdDbDatabase* db);
 
 // A DWG save in a format after AC1015 keeps no headers: the table and its records are erased.

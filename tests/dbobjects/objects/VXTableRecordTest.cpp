@@ -5,12 +5,15 @@
 #include <vector>
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/object/OdDbObjectReactor.h"
 #include "db/objects/views/OdDbVXTableRebuild.h"
 #include "db/objects/views/OdDbVXTableRecord.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/layouts/OdDbLayout.h"
-#include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/viewports/OdDbViewport.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
 
@@ -167,6 +170,39 @@ TEST_F(VXTableRebuildTest, LeftOverHeadersAreErasedAndANewerSaveErasesTheTable) 
   EXPECT_FALSE(m_db->idOfVXTable().isErased());
   odDbVXTableConvertForSave(m_db.get(), 0, OdDb::vAC18);
   EXPECT_TRUE(m_db->idOfVXTable().isErased());
+}
+
+// What the database's reactors hear of its change brackets, in order.
+class BracketEvents : public OdDbDatabaseReactor {
+ public:
+  void changeBracketOpened(const OdDbDatabase*) override { events.push_back("open"); }
+  void changeBracketClosed(const OdDbDatabase*) override { events.push_back("close"); }
+  void changeBracketAborted(const OdDbDatabase*) override { events.push_back("abort"); }
+  std::vector<std::string> events;
+};
+
+TEST_F(VXTableRebuildTest, TheRebuildIsOneChangeBracketAbortedWhenItFails) {
+  paperViewport();
+  OdStaticRxObject<BracketEvents> reactor;
+  m_db->addReactor(&reactor);
+  m_db->endChangeBracket();  // none open: nothing to tell
+  odRebuildVXTable(m_db.get());
+  EXPECT_EQ(reactor.events, (std::vector<std::string>{"open", "close"}));
+
+  // A table id that names an object of another class ends the rebuild inside the bracket.
+  reactor.events.clear();
+  OdDbDatabaseImpl::getImpl(m_db.get())->m_tableIds[OdDbDatabaseImpl::kVXTable] =
+      m_db->idOfNamedObjectsDictionary();
+  bool refused = false;
+  try {
+    odRebuildVXTable(m_db.get());
+  } catch (const OdError_NotThatKindOfClass&) {
+    refused = true;
+  }
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(reactor.events, (std::vector<std::string>{"open", "abort"}));
+  EXPECT_EQ(m_db->changeBracketDepth(), 0);
+  m_db->removeReactor(&reactor);
 }
 
 }  // namespace
