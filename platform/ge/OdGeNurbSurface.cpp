@@ -136,27 +136,58 @@ void OdGeNurbSurface::homogeneousSums(const OdGePoint2d& param, bool withDerivat
     OdGeNurbs::basisFunctions(su, param.x, p, U, nu);
     OdGeNurbs::basisFunctions(sv, param.y, q, V, nv);
   }
-  const int sums = withDerivatives ? 3 : 1;
+  // Summed in scalars, each in the same order as ever (u index outer, v inner), and stored at
+  // the end: the callers' rows need no clearing, which the address sanitizer makes a call.
+  double x0 = 0.0, y0 = 0.0, z0 = 0.0, w0 = 0.0;
+  if (!withDerivatives) {
+    for (int i = 0; i <= p; ++i) {
+      const int ci = su - p + i;
+      for (int j = 0; j <= q; ++j) {
+        const int cj = sv - q + j;
+        const double w = weightAt(ci, cj);
+        const OdGePoint3d& c = m_points[ci * m_vCount + cj];
+        const double f = nu[i] * nv[j];
+        x0 += f * w * c.x;
+        y0 += f * w * c.y;
+        z0 += f * w * c.z;
+        w0 += f * w;
+      }
+    }
+    a[0][0] = x0, a[0][1] = y0, a[0][2] = z0, a[0][3] = w0;
+    return;
+  }
+  double x1 = 0.0, y1 = 0.0, z1 = 0.0, w1 = 0.0;
+  double x2 = 0.0, y2 = 0.0, z2 = 0.0, w2 = 0.0;
   for (int i = 0; i <= p; ++i) {
     const int ci = su - p + i;
     for (int j = 0; j <= q; ++j) {
       const int cj = sv - q + j;
       const double w = weightAt(ci, cj);
       const OdGePoint3d& c = m_points[ci * m_vCount + cj];
-      const double f[3] = {nu[i] * nv[j], withDerivatives ? nu[(p + 1) + i] * nv[j] : 0.0,
-                           withDerivatives ? nu[i] * nv[(q + 1) + j] : 0.0};
-      for (int k = 0; k < sums; ++k) {
-        a[k][0] += f[k] * w * c.x;
-        a[k][1] += f[k] * w * c.y;
-        a[k][2] += f[k] * w * c.z;
-        a[k][3] += f[k] * w;
-      }
+      const double f0 = nu[i] * nv[j];
+      const double f1 = nu[(p + 1) + i] * nv[j];
+      const double f2 = nu[i] * nv[(q + 1) + j];
+      x0 += f0 * w * c.x;
+      y0 += f0 * w * c.y;
+      z0 += f0 * w * c.z;
+      w0 += f0 * w;
+      x1 += f1 * w * c.x;
+      y1 += f1 * w * c.y;
+      z1 += f1 * w * c.z;
+      w1 += f1 * w;
+      x2 += f2 * w * c.x;
+      y2 += f2 * w * c.y;
+      z2 += f2 * w * c.z;
+      w2 += f2 * w;
     }
   }
+  a[0][0] = x0, a[0][1] = y0, a[0][2] = z0, a[0][3] = w0;
+  a[1][0] = x1, a[1][1] = y1, a[1][2] = z1, a[1][3] = w1;
+  a[2][0] = x2, a[2][1] = y2, a[2][2] = z2, a[2][3] = w2;
 }
 
 OdGePoint3d OdGeNurbSurface::evalPoint(const OdGePoint2d& param) const {
-  double a[3][4] = {};
+  double a[3][4];
   homogeneousSums(param, false, a);
   const double w = a[0][3] != 0.0 ? a[0][3] : 1.0;
   return OdGePoint3d(a[0][0] / w, a[0][1] / w, a[0][2] / w);
@@ -164,7 +195,7 @@ OdGePoint3d OdGeNurbSurface::evalPoint(const OdGePoint2d& param) const {
 
 void OdGeNurbSurface::evaluateFirst(const OdGePoint2d& param, OdGePoint3d& point, OdGeVector3d& du,
                                     OdGeVector3d& dv) const {
-  double a[3][4] = {};
+  double a[3][4];
   homogeneousSums(param, true, a);
   const double w = a[0][3] != 0.0 ? a[0][3] : 1.0;
   point.set(a[0][0] / w, a[0][1] / w, a[0][2] / w);

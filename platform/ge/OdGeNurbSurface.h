@@ -89,7 +89,7 @@ class OdGeNurbSurface : public OdGeSurface {
 
  private:
   // Homogeneous sums at `param`: a[0] = (Σ N·M·w·P, Σ N·M·w), and with the derivatives a[1]
-  // and a[2] their u and v derivatives (left as they are without).
+  // and a[2] their u and v derivatives (left as they are without). Set, not added to.
   void homogeneousSums(const OdGePoint2d& param, bool withDerivatives, double (&a)[3][4]) const;
   int m_degreeU = 0, m_degreeV = 0;
   int m_propsU = 0, m_propsV = 0;

@@ -68,8 +68,10 @@ void basisDerivatives(int span, double u, int p, int nd, std::span<const double>
 
 void basisDerivatives(int span, double u, int p, int nd, std::span<const double> U, double* ders) {
   const int w = p + 1;
-  std::fill(ders, ders + static_cast<size_t>(nd + 1) * w, 0.0);
-  // The working rows: on the stack up to degree 31, else on the heap.
+  // The working rows: on the stack up to degree 31, else on the heap. None is cleared: the
+  // recurrences read only values they wrote before (the triangles of ndu, left and right from
+  // index 1, the entries of a's rows their bounds j1..j2 name), and a surface evaluation asks
+  // for this at every point, where clearing them cost more than the sums.
   OdStackRoom<double, 32 * 32> nduRoom(static_cast<size_t>(w) * w);
   OdStackRoom<double, 32> leftRoom(w), rightRoom(w);
   OdStackRoom<double, 2 * 32> aRoom(2 * static_cast<size_t>(w));
@@ -77,10 +79,6 @@ void basisDerivatives(int span, double u, int p, int nd, std::span<const double>
   double* left = leftRoom.data();
   double* right = rightRoom.data();
   double* a = aRoom.data();
-  std::fill(ndu, ndu + static_cast<size_t>(w) * w, 0.0);
-  std::fill(left, left + w, 0.0);
-  std::fill(right, right + w, 0.0);
-  std::fill(a, a + 2 * w, 0.0);
   auto NDU = [&](int i, int j) -> double& { return ndu[static_cast<size_t>(i) * w + j]; };
   NDU(0, 0) = 1.0;
   for (int j = 1; j <= p; ++j) {
@@ -125,6 +123,9 @@ void basisDerivatives(int span, double u, int p, int nd, std::span<const double>
       std::swap(s1, s2);
     }
   }
+  // Orders above the degree vanish: the rows below the last one the loop above wrote.
+  if (nd > top)
+    std::fill(ders + static_cast<size_t>(top + 1) * w, ders + static_cast<size_t>(nd + 1) * w, 0.0);
   double f = p;
   for (int k = 1; k <= top; ++k) {
     for (int j = 0; j <= p; ++j) ders[static_cast<size_t>(k) * w + j] *= f;

@@ -117,8 +117,10 @@ OdGePoint2d OdGeSurface::refineParam(const OdGePoint3d& point, OdGePoint2d uv) c
   for (OdGeInterval* r : {&uR, &vR})
     r->set(r->isBoundedBelow() ? r->lowerBound() : -HUGE_VAL,
            r->isBoundedAbove() ? r->upperBound() : HUGE_VAL);
+  // One array for every step's derivatives: the evaluation clears it and keeps its room.
+  OdGeVector3dArray d;
+  d.reserve(5);
   for (int iteration = 0; iteration < 50; ++iteration) {
-    OdGeVector3dArray d;
     const OdGePoint3d s = evalPoint(uv, 2, d);
     const OdGeVector3d r = s - point;
     // Gradient and Hessian of |S - P|² / 2.

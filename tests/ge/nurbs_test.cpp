@@ -1,14 +1,18 @@
 // NURBS curves: definition checks, exact conics, fit interpolation, splitting, closing,
 // reversing, transforming and the measuring operations.
 #include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cmath>
-
+#include <cstring>
+#include <limits>
+#include <tuple>
+#include <vector>
 #include "curve_test_util.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeLineSeg3d.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
+#include "platform/ge/OdGeNurbsMath.h"
 #include "platform/ge/OdGePlane.h"
 
 namespace {
@@ -53,7 +57,8 @@ TEST(NurbCurve3d, ConversionsFromLinesAndArcs) {
       OdGeEllipArc3d(OdGePoint3d(1, 2, 3), OdGeVector3d(1, 1, 0), OdGeVector3d(-1, 1, 2), 5.0, 2.0,
                      0.3, 5.9),
       OdGeEllipArc3d(OdGePoint3d(), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), 2.0, 2.0),
-      OdGeEllipArc3d(OdGePoint3d(), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), 2.0, 1.0, 0.0, 0.2),
+      OdGeEllipArc3d(OdGePoint3d(), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), 2.0, 1.0, 0.0,
+                     0.2),
   };
   for (const OdGeEllipArc3d& e : arcs) {
     const OdGeNurbCurve3d n(e);
@@ -92,17 +97,18 @@ TEST(NurbCurve3d, InvalidDefinitionsAreRefused) {
     OdGePoint3dArray pts;
     OdGeDoubleArray w;
   } cases[] = {
-      {2, OdGeKnotVector(4, k4), three, {}},                 // knot count
-      {0, OdGeKnotVector(6, k6), three, {}},                 // degree
-      {3, OdGeKnotVector(6, k6), three, {}},                 // too few points for the degree
-      {2, OdGeKnotVector(6, k6), three, {1.0, 2.0}},         // weight count
-      {2, OdGeKnotVector(6, k6), three, {1.0, 0.0, 1.0}},    // zero weight
-      {2, OdGeKnotVector(6, kDown), three, {}},              // decreasing knots
-      {2, OdGeKnotVector(6, kFlat), three, {}},              // empty domain
-      {2, OdGeKnotVector(6, k6), nanPts, {}},                // not finite
+      {2, OdGeKnotVector(4, k4), three, {}},               // knot count
+      {0, OdGeKnotVector(6, k6), three, {}},               // degree
+      {3, OdGeKnotVector(6, k6), three, {}},               // too few points for the degree
+      {2, OdGeKnotVector(6, k6), three, {1.0, 2.0}},       // weight count
+      {2, OdGeKnotVector(6, k6), three, {1.0, 0.0, 1.0}},  // zero weight
+      {2, OdGeKnotVector(6, kDown), three, {}},            // decreasing knots
+      {2, OdGeKnotVector(6, kFlat), three, {}},            // empty domain
+      {2, OdGeKnotVector(6, k6), nanPts, {}},              // not finite
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(OdGeNurbCurve3d::checkDefinition(c.degree, c.knots, c.pts, c.w, false), eInvalidInput);
+    EXPECT_EQ(OdGeNurbCurve3d::checkDefinition(c.degree, c.knots, c.pts, c.w, false),
+              eInvalidInput);
     OdGeNurbCurve3d curve = quarterCircle();
     EXPECT_EQ(thrownCode([&] { curve.set(c.degree, c.knots, c.pts, c.w); }), eInvalidInput);
     EXPECT_EQ(curve.numControlPoints(), 3);  // unchanged
@@ -123,7 +129,8 @@ TEST(NurbCurve3d, FitInterpolationPassesThroughFitPoints) {
     for (auto kind : kinds) {
       for (int tangents = 0; tangents < 4; ++tangents) {
         const bool s = tangents & 1, e = tangents & 2;
-        const OdGeNurbCurve3d c(fit, s ? tanS : OdGeVector3d(), e ? tanE : OdGeVector3d(), s, e, kind);
+        const OdGeNurbCurve3d c(fit, s ? tanS : OdGeVector3d(), e ? tanE : OdGeVector3d(), s, e,
+                                kind);
         for (const OdGePoint3d& p : fit)
           EXPECT_LE(c.distanceTo(p), 1e-9) << count << " " << kind << " " << tangents;
         expectNear(c.startPoint(), fit.first(), 1e-12);
@@ -162,8 +169,7 @@ TEST(NurbCurve3d, FitInterpolationPassesThroughFitPoints) {
   OdGeNurbCurve3d c;
   c.setFitData(OdGeKnotVector(5, params), fit, OdGeVector3d(), OdGeVector3d());
   EXPECT_EQ(c.getFitKnotParameterization(), OdGe::kCustomParameterization);
-  for (int i = 0; i < 5; ++i)
-    expectNear(c.evalPoint(params[i]), fit[i], 1e-10);
+  for (int i = 0; i < 5; ++i) expectNear(c.evalPoint(params[i]), fit[i], 1e-10);
 }
 
 TEST(NurbCurve3d, DefaultSplineAndFitEdgeCases) {
@@ -172,17 +178,17 @@ TEST(NurbCurve3d, DefaultSplineAndFitEdgeCases) {
                           OdGeVector3d(1, 0, 0), OdGeVector3d(1, 0, 0));
   EXPECT_EQ(s.degree(), 3);
   EXPECT_EQ(s.numControlPoints(), 4);
-  for (int i = 0; i < 4; ++i)
-    expectNear(s.controlPointAt(i), OdGePoint3d(i / 3.0, 0, 0), 1e-15);
+  for (int i = 0; i < 4; ++i) expectNear(s.controlPointAt(i), OdGePoint3d(i / 3.0, 0, 0), 1e-15);
   // Repeated fit points count once; a single distinct point is refused.
   OdGeNurbCurve3d c;
-  c.setFitData(OdGePoint3dArray{OdGePoint3d(), OdGePoint3d(), OdGePoint3d(1, 1, 0), OdGePoint3d(2, 0, 0)},
-               OdGeVector3d(), OdGeVector3d());
+  c.setFitData(
+      OdGePoint3dArray{OdGePoint3d(), OdGePoint3d(), OdGePoint3d(1, 1, 0), OdGePoint3d(2, 0, 0)},
+      OdGeVector3d(), OdGeVector3d());
   EXPECT_EQ(c.numFitPoints(), 4);
   EXPECT_LE(c.distanceTo(OdGePoint3d(1, 1, 0)), 1e-10);
   EXPECT_EQ(thrownCode([&] {
-              c.setFitData(OdGePoint3dArray{OdGePoint3d(1, 1, 1), OdGePoint3d(1, 1, 1)}, OdGeVector3d(),
-                           OdGeVector3d());
+              c.setFitData(OdGePoint3dArray{OdGePoint3d(1, 1, 1), OdGePoint3d(1, 1, 1)},
+                           OdGeVector3d(), OdGeVector3d());
             }),
             eInvalidInput);
   EXPECT_EQ(c.numFitPoints(), 4);  // unchanged
@@ -255,7 +261,8 @@ TEST(NurbCurve3d, ReverseTransformAndLengthRoundTrip) {
 TEST(NurbCurve3d, MakeClosedAndPeriodic) {
   // Control data: a straight closing piece keeps the old shape.
   const double k[] = {0, 0, 0, 0, 1, 1, 1, 1};
-  const OdGePoint3dArray pts{OdGePoint3d(0, 0, 0), OdGePoint3d(1, 2, 0), OdGePoint3d(3, 2, 0), OdGePoint3d(4, 0, 0)};
+  const OdGePoint3dArray pts{OdGePoint3d(0, 0, 0), OdGePoint3d(1, 2, 0), OdGePoint3d(3, 2, 0),
+                             OdGePoint3d(4, 0, 0)};
   OdGeNurbCurve3d c(3, OdGeKnotVector(8, k), pts);
   const OdGePoint3d mid = c.evalPoint(0.5);
   c.makeClosed();
@@ -268,13 +275,13 @@ TEST(NurbCurve3d, MakeClosedAndPeriodic) {
   EXPECT_TRUE(c.isPeriodic(period));
   EXPECT_NEAR(period, c.endParam() - c.startParam(), 1e-15);
   // Fit data: a closed loop through the points.
-  const OdGePoint3dArray ring{OdGePoint3d(1, 0, 0), OdGePoint3d(0, 1, 0), OdGePoint3d(-1, 0, 0), OdGePoint3d(0, -1, 0)};
+  const OdGePoint3dArray ring{OdGePoint3d(1, 0, 0), OdGePoint3d(0, 1, 0), OdGePoint3d(-1, 0, 0),
+                              OdGePoint3d(0, -1, 0)};
   OdGeNurbCurve3d f(ring, OdGeVector3d(), OdGeVector3d(), false, false);
   f.makePeriodic();
   EXPECT_TRUE(f.isClosed());
   EXPECT_TRUE(f.isPeriodic(period));
-  for (const OdGePoint3d& p : ring)
-    EXPECT_LE(f.distanceTo(p), 1e-9);
+  for (const OdGePoint3d& p : ring) EXPECT_LE(f.distanceTo(p), 1e-9);
   // Smooth across the seam: equal end derivatives.
   OdGeVector3dArray d0, d1;
   f.evalPoint(f.startParam(), 1, d0);
@@ -282,7 +289,8 @@ TEST(NurbCurve3d, MakeClosedAndPeriodic) {
   EXPECT_LE((d0[0] - d1[0]).length(), 1e-9 * d0[0].length());
   // A periodic curve given in closed form (knots = points + 1) evaluates as a loop.
   const double pk[] = {0, 1, 2, 3, 4};
-  const OdGePoint3dArray sq{OdGePoint3d(1, 1, 0), OdGePoint3d(-1, 1, 0), OdGePoint3d(-1, -1, 0), OdGePoint3d(1, -1, 0)};
+  const OdGePoint3dArray sq{OdGePoint3d(1, 1, 0), OdGePoint3d(-1, 1, 0), OdGePoint3d(-1, -1, 0),
+                            OdGePoint3d(1, -1, 0)};
   const OdGeNurbCurve3d loop(3, OdGeKnotVector(5, pk), sq, OdGeDoubleArray(), true);
   EXPECT_TRUE(loop.isClosed());
   EXPECT_EQ(loop.startParam(), 0.0);
@@ -291,8 +299,9 @@ TEST(NurbCurve3d, MakeClosedAndPeriodic) {
 
 TEST(NurbCurve3d, PlanarityAndArea) {
   OdGePlane plane;
-  const OdGeNurbCurve3d flat(OdGePoint3dArray{OdGePoint3d(0, 0, 5), OdGePoint3d(1, 1, 5), OdGePoint3d(2, 0, 5)},
-                             OdGeVector3d(), OdGeVector3d(), false, false);
+  const OdGeNurbCurve3d flat(
+      OdGePoint3dArray{OdGePoint3d(0, 0, 5), OdGePoint3d(1, 1, 5), OdGePoint3d(2, 0, 5)},
+      OdGeVector3d(), OdGeVector3d(), false, false);
   ASSERT_TRUE(flat.isPlanar(plane));
   EXPECT_NEAR(std::fabs(plane.normal().z), 1.0, 1e-12);
   const OdGeNurbCurve3d twisted(wavePoints(5), OdGeVector3d(), OdGeVector3d(), false, false);
@@ -303,6 +312,32 @@ TEST(NurbCurve3d, PlanarityAndArea) {
   const OdGeNurbCurve3d q = quarterCircle();
   ASSERT_TRUE(q.area(0, 1, a));
   EXPECT_NEAR(a, OdaPI / 4 - 0.5, 1e-10);
+}
+
+// The basis derivatives write every value of the rows asked for, whatever the caller's rows
+// held: orders above the degree are zero, the values sum to 1 and their derivatives to 0.
+TEST(NurbsBasis, DerivativeRowsAreWrittenWhole) {
+  const std::vector<double> knots{0, 0, 0, 0, 0.5, 1.5, 1.5, 3, 3, 3, 3};
+  for (const auto& [degree, orders, u] : {std::tuple{3, 5, 1.0}, std::tuple{3, 1, 0.0},
+                                          std::tuple{3, 3, 3.0}, std::tuple{2, 4, 1.5}}) {
+    SCOPED_TRACE(testing::Message() << "degree " << degree << " orders " << orders << " u " << u);
+    const int count = int(knots.size()) - degree - 1;
+    const int span = OdGeNurbs::findSpan(degree, count - 1, knots, u);
+    const std::size_t size = std::size_t(orders + 1) * (degree + 1);
+    std::vector<double> clean(size, 0.0), dirty(size, std::numeric_limits<double>::quiet_NaN());
+    OdGeNurbs::basisDerivatives(span, u, degree, orders, knots, clean.data());
+    OdGeNurbs::basisDerivatives(span, u, degree, orders, knots, dirty.data());
+    EXPECT_EQ(std::memcmp(clean.data(), dirty.data(), size * sizeof(double)), 0);
+    double sum = 0.0, slope = 0.0;
+    for (int j = 0; j <= degree; ++j) {
+      sum += dirty[j];
+      slope += dirty[std::size_t(degree + 1) + j];
+    }
+    EXPECT_NEAR(sum, 1.0, 1e-12);
+    EXPECT_NEAR(slope, 0.0, 1e-12);
+    for (std::size_t i = std::size_t(degree + 1) * (std::min(orders, degree) + 1); i < size; ++i)
+      EXPECT_EQ(dirty[i], 0.0) << i;
+  }
 }
 
 }  // namespace
