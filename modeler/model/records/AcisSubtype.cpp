@@ -1,7 +1,42 @@
 #include "modeler/model/records/AcisSubtype.h"
+#include <string_view>
+#include <unordered_map>
 #include "modeler/model/stream/AcisKeywords.h"
 
 namespace ACIS {
+namespace {
+
+constexpr std::size_t kLongestSubtypeName = 64;
+
+// The subtype kinds by their lower-case name, the first of a name kept as the table's order
+// would find it.
+const std::unordered_map<std::string_view, SubtypeCreator>& subtypeCreatorTable() {
+  static const std::unordered_map<std::string_view, SubtypeCreator> table = [] {
+    std::unordered_map<std::string_view, SubtypeCreator> built;
+    built.reserve(kSubtypeKindCount * 2);
+    for (std::size_t i = 0; i < kSubtypeKindCount; ++i)
+      built.emplace(kSubtypeKinds[i].name, kSubtypeKinds[i].create);
+    return built;
+  }();
+  return table;
+}
+
+// The kind a name read makes, in any letter case; null when none (no table name is longer than
+// kLongestSubtypeName).
+SubtypeCreator findSubtypeCreator(const std::string& name) {
+  if (name.size() > kLongestSubtypeName) return nullptr;
+  char lower[kLongestSubtypeName];
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    lower[i] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  }
+  const auto& table = subtypeCreatorTable();
+  const auto found = table.find(std::string_view(lower, name.size()));
+  return found == table.end() ? nullptr : found->second;
+}
+
+}  // namespace
+
 SUBTYPE_OBJECT* readSubtype(File* file, AUXStreamIn& in) {
   in.openSubtype();
   std::string name;
@@ -13,9 +48,7 @@ SUBTYPE_OBJECT* readSubtype(File* file, AUXStreamIn& in) {
     return file->subtypeByIndex(number);
   }
   SUBTYPE_OBJECT* made = nullptr;
-  for (std::size_t i = 0; i < kSubtypeKindCount && !made; ++i)
-    if (keywordEqualsNoCase(name, kSubtypeKinds[i].name))
-      made = kSubtypeKinds[i].create(file, name);
+  if (SubtypeCreator create = findSubtypeCreator(name)) made = create(file, name);
   if (!made) made = file->createSubtype<SubUnknown>(name);
   made->setIndex(file->nextSubtypeIndex());
   if (in.version() >= 21200)

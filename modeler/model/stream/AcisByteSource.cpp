@@ -53,6 +53,12 @@ void AUXStreamBufODInImpl::readChars(std::string& out, std::size_t count) {
   m_pos += count;
 }
 
+void AUXStreamBufODInImpl::appendChars(std::string& out, std::size_t count) {
+  if (count > remaining()) endOfData();
+  out.append(reinterpret_cast<const char*>(m_data.data() + m_pos), count);
+  m_pos += count;
+}
+
 std::int16_t AUXStreamBufODInImpl::readInt16() {
   std::uint8_t b[2];
   readBytes(b, 2);

@@ -79,6 +79,8 @@ class AUXStreamBufODInImpl {
   void stepBack(std::size_t count);
   void readBytes(void* buffer, std::size_t count);
   void readChars(std::string& out, std::size_t count);
+  // The same, added to the end of `out`.
+  void appendChars(std::string& out, std::size_t count);
   std::int16_t readInt16();
   std::int32_t rawInt32();
   std::int64_t rawInt64();

@@ -245,11 +245,10 @@ AUXStreamIn& AUXStreamInBinaryOD::readIdentifier(std::string& name) {
   while (tag != kTagIdentifier && tag != kTagIdentifierPiece) tag = m_source.readByte();
   name.clear();
   for (;;) {
+    // Each piece straight onto the name: no text of its own.
     const std::uint8_t length = m_source.readByte();
-    std::string piece;
-    m_source.readChars(piece, length);
-    if (name.size() + piece.size() + 1 > kSabNameLimit) throw ABException(2);
-    name += piece;
+    m_source.appendChars(name, length);
+    if (name.size() + 1 > kSabNameLimit) throw ABException(2);
     if (tag == kTagIdentifier) return *this;
     name += '-';
     tag = m_source.readByte();
