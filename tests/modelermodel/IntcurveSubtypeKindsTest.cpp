@@ -3,6 +3,7 @@
 // the approximation the file stores.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 #include "modeler/model/geometry/CurveIntcurve.h"
 #include "modeler/model/geometry/IntcurveSubtypeKinds.h"
@@ -87,6 +88,27 @@ TEST(IntcurveSubtypeKinds, EachKindWritesBackWhatItReadUnderTheNameOfTheVersion)
     SUBTYPE_OBJECT* subtype = firstIntcurve(*again)->subtype();
     EXPECT_EQ(typeid(*subtype), typeid(*def->subtype()));
     EXPECT_EQ(recordWords(writeModel(*again, kTypeWordSat | 700)), recordWords(text));
+  }
+}
+
+// A kind's name is matched without regard to letter case, under either of its names; a name
+// that differs in one letter is an unknown block.
+TEST(IntcurveSubtypeKinds, NamesReadInAnyLetterCase) {
+  for (const SubtypeCase& c : kSubtypes) {
+    SCOPED_TRACE(c.longName);
+    auto plain = readModel(intcurveModel(c.shortName, c.fields));
+    ASSERT_TRUE(plain);
+    const std::type_info& kind = typeid(*firstIntcurve(*plain)->subtype());
+    for (std::string name : {std::string(c.shortName), std::string(c.longName)}) {
+      std::transform(name.begin(), name.end(), name.begin(),
+                     [](char ch) { return char(std::toupper(static_cast<unsigned char>(ch))); });
+      auto upper = readModel(intcurveModel(name, c.fields));
+      ASSERT_TRUE(upper) << name;
+      EXPECT_EQ(typeid(*firstIntcurve(*upper)->subtype()), kind) << name;
+    }
+    auto misspelt = readModel(intcurveModel(std::string(c.shortName) + "x", c.fields));
+    ASSERT_TRUE(misspelt);
+    EXPECT_NE(typeid(*firstIntcurve(*misspelt)->subtype()), kind);
   }
 }
 
