@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <type_traits>
-#include <vector>
 
 template <class T, std::size_t OnStack>
 class OdStackRoom {
@@ -16,8 +16,8 @@ class OdStackRoom {
  public:
   explicit OdStackRoom(std::size_t size) {
     if (size > OnStack) {
-      m_far.resize(size);
-      m_values = m_far.data();
+      m_far = std::make_unique<T[]>(size);
+      m_values = m_far.get();
     }
   }
   OdStackRoom(const OdStackRoom&) = delete;
@@ -26,6 +26,8 @@ class OdStackRoom {
 
  private:
   alignas(T) unsigned char m_room[OnStack * sizeof(T)];
-  std::vector<T> m_far;
+  // One pointer, not a vector: made at every call, a vector's three cleared words were a call
+  // of their own under the address sanitizer.
+  std::unique_ptr<T[]> m_far;
   T* m_values = reinterpret_cast<T*>(m_room);
 };
