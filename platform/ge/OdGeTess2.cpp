@@ -412,9 +412,18 @@ void OdGeTess2::cleanUp(std::vector<Triangle>& triangles, const std::vector<std:
   std::unordered_map<std::int32_t, std::int32_t> tagOf;  // a caller's vertex: its tag
   if (!m_added.empty() && mergeRadius > 0.0) {
     std::unordered_map<std::uint64_t, std::vector<std::int32_t>> grid;
-    auto keyOf = [mergeRadius](const OdGePoint2d& p, int dx, int dy) {
-      const auto gx = static_cast<std::int64_t>(std::floor(p.x / mergeRadius)) + dx;
-      const auto gy = static_cast<std::int64_t>(std::floor(p.y / mergeRadius)) + dy;
+    // A point farther out than 4e18 merge radii from the origin (a small shape far from it) is
+    // in the last cell of its side: a cell number past the 64-bit range has no integer, and the
+    // distance test below still decides which points merge.
+    auto cellOf = [mergeRadius](double x) {
+      constexpr double kLastCell = 4e18;
+      const double cell = std::floor(x / mergeRadius);
+      if (!(cell > -kLastCell)) return static_cast<std::int64_t>(-kLastCell);
+      return static_cast<std::int64_t>(cell < kLastCell ? cell : kLastCell);
+    };
+    auto keyOf = [&cellOf](const OdGePoint2d& p, int dx, int dy) {
+      const auto gx = cellOf(p.x) + dx;
+      const auto gy = cellOf(p.y) + dy;
       return (static_cast<std::uint64_t>(gx) << 32) ^ static_cast<std::uint64_t>(gy);
     };
     auto find = [&](const OdGePoint2d& p) -> std::int32_t {

@@ -101,6 +101,20 @@ TEST(GeTess2, BowTieGetsItsCrossingPoint) {
   EXPECT_TRUE(tess.point(4).isEqualTo(OdGePoint2d(1, 1)));
 }
 
+// Far from the origin the crossings are still merged by their cells, whose numbers would
+// pass the 64-bit range (the solid renderer met such a face).
+TEST(GeTess2, BowTieFarFromTheOriginGetsItsCrossingPoint) {
+  const double far = 1e15;
+  const OdGePoint2d pts[] = {{far, far}, {far + 2, far + 2}, {far + 2, far}, {far, far + 2}};
+  OdGeTess2 tess;
+  tess.setPoints(pts, 4);
+  tess.addContour({0, 1, 2, 3});
+  const Result r = run(tess);
+  EXPECT_NEAR(r.area, 2.0, 1e-9);
+  ASSERT_EQ(tess.addedPoints().size(), 1u);
+  EXPECT_TRUE(tess.addedPoints()[0].isEqualTo(OdGePoint2d(far + 1, far + 1)));
+}
+
 TEST(GeTess2, TagsTravelWithTheVertices) {
   const OdGePoint2d pts[] = {{0, 0}, {1, 0}, {0, 1}};
   OdGeTess2 tess;
