@@ -73,7 +73,9 @@ void addEllipseCorners(const OdGeEllipArc3d& arc, const OdGeSurface& plane, OdGe
     addPoint(arc.startPoint(), plane, box);
     return;
   }
-  const int pieces = std::min(64, std::max(1, int(std::ceil(sweep / (M_PI / 2.0) - 1e-9))));
+  // Counted as a real first: a sweep of very many turns has more quarters than an int holds.
+  const double quarters = std::ceil(sweep / (M_PI / 2.0) - 1e-9);
+  const int pieces = quarters >= 64.0 ? 64 : std::max(1, int(quarters));
   const double half = sweep / (2.0 * pieces);
   const OdGeVector3d x = arc.majorAxis().normal() * arc.majorRadius();
   const OdGeVector3d y = arc.minorAxis().normal() * arc.minorRadius();

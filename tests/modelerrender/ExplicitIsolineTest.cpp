@@ -66,6 +66,15 @@ TEST(ExplicitIsolines, APlaneFaceIsBoundedByItsEdgesControlPolygons) {
   wrAddControlPolygonToBox(OdGeLineSeg3d(OdGePoint3d(1, 1, 0), OdGePoint3d(3, 2, 0)), plane,
                            {OdGePoint2d(50, 50)}, lineBox);
   EXPECT_TRUE(lineBox.maxPoint().isEqualTo(OdGePoint2d(3, 2)));
+  // An arc of more turns than an int counts (a hostile model's edge) takes the most pieces: a
+  // box of finite points about the ellipse's start.
+  OdGeEllipArc3d endless(OdGePoint3d(10, 0, 0), OdGeVector3d(c, s, 0), OdGeVector3d(-s, c, 0), 4.0,
+                         2.0, 0.0, 1e243);
+  OdGeExtents2d endlessBox;
+  wrAddControlPolygonToBox(endless, plane, {}, endlessBox);
+  ASSERT_TRUE(endlessBox.isValidExtents());
+  EXPECT_TRUE(std::isfinite(endlessBox.maxPoint().x) && std::isfinite(endlessBox.minPoint().y));
+  EXPECT_TRUE(endlessBox.contains(OdGePoint2d(endless.startPoint().x, endless.startPoint().y)));
 }
 
 }  // namespace
