@@ -1,8 +1,8 @@
 #include "db/symboltables/layouts/OdDbLayout.h"
 #include <algorithm>
-#include "db/core/object/OdDbClassMacros.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/viewports/OdDbViewport.h"
 #include "db/symboltables/viewports/OdDbViewportTable.h"
@@ -235,6 +235,14 @@ void OdDbLayout::makeViewportCurrent(const OdDbObjectId& viewportId) {
   if (std::find(ids.begin(), ids.end(), viewportId) == ids.end()) throw OdError(eInvalidInput);
   assertWriteEnabled();
   moveToFront(OdDbLayoutImpl::getImpl(this)->m_activeViewportIds, viewportId);
+  // The current sheet's new current viewport brings the drawing's view state in line with it.
+  OdDbDatabase* db = hostDatabase();
+  if (!db || db->getTILEMODE() || odDbPaperSpaceLayoutId(db) != selfId()) return;
+  const auto* viewport = static_cast<const OdDbViewport*>(object.get());
+  if (viewportId == overallViewportId())
+    viewport->activateAsOverall();
+  else
+    viewport->activateAsModelView();
 }
 
 OdInt16 OdDbLayout::viewportStatusValue(const OdDbViewport* viewport) {

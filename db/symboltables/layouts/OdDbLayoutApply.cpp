@@ -60,6 +60,19 @@ void addOverallViewport(OdDbDatabase* db, OdDbLayout* layout) {
   odFitOverallViewportToPaper(layout, db, viewport.get());
   // Closing the viewport enters it in the layout's lists.
 }
+// The sheet's overall viewport gives the drawing the sheet's view state, and the current model
+// view of a sheet that has one the model's. The overall viewport standing first in the
+// activation list is no model view.
+void activateSheetViewports(const OdDbLayout* layout) {
+  const OdDbObjectId overallId = layout->overallViewportId();
+  if (overallId.isNull()) return;
+  openApplyObjectAs<OdDbViewport>(overallId)->activateAsOverall();
+  const OdDbObjectIdArray viewports = layout->collectViewportIds();
+  if (viewports.size() < 2) return;
+  const OdDbObjectIdArray order = layout->activationOrderIds();
+  if (order.empty() || order.front() == overallId) return;
+  openApplyObjectAs<OdDbViewport>(order.front())->activateAsModelView();
+}
 }  // namespace
 
 void odDbApplyLayoutToDatabase(OdDbDatabase* db, const OdDbObjectId& layoutId) {
@@ -93,14 +106,18 @@ void odDbApplyLayoutToDatabase(OdDbDatabase* db, const OdDbObjectId& layoutId) {
   }
   db->setPEXTMIN(impl->m_extMin);
   db->setPEXTMAX(impl->m_extMax);
+  activateSheetViewports(layout.get());
 }
 
 void OdDbLayout::refreshCurrentViewport() const {
   assertReadEnabled();
   const OdDbObjectId current = currentViewportId();
-  if (current.isNull()) return;
-  OdDbObjectPtr viewport = current.openReferencedOrThrow(OdDb::kForRead);
-  odEnsureViewportSun(viewport.get());
+  if (!current.isNull()) {
+    OdDbObjectPtr viewport = current.openReferencedOrThrow(OdDb::kForRead);
+    odEnsureViewportSun(viewport.get());
+  }
+  // Each named view gets a sun of its own, so that a view restored is lit.
+  odEnsureViewRecordSuns(hostDatabase());
 }
 
 void OdDbLayout::closeHook() {

@@ -4,10 +4,10 @@
 // shows the sheet itself.
 #pragma once
 
-#include "db/core/values/OdCmColor.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityImpl.h"
+#include "db/core/values/OdCmColor.h"
 #include "db/core/xdata/OdResBuf.h"
 #include "gi/materials/OdGiToneOperatorParameters.h"
 #include "gs/OdGsView.h"
@@ -303,6 +303,11 @@ class OdDbViewport : public OdDbEntity {
   // others (the database given, else the viewport's own). eInvalidInput for another type,
   // eNoDatabase without a database.
   void setUcsOrthographic(OdInt16 type, OdDbDatabase* database = nullptr);
+  // Making the viewport the current one of the current sheet: a viewport that keeps its own
+  // UCS gives it to its space, the overall viewport to the sheet (the paper UCS), any other to
+  // the model (the UCS and ELEVATION); nothing while the drawing is read or undone.
+  void activateAsOverall() const;
+  void activateAsModelView() const;
   // The stored orthographic type; true when it is 1 to 6 and was taken from the base UCS the
   // drawing holds now for the space (paper space for the overall viewport and one that is off).
   bool isUcsOrthographic(OdInt16& type, OdDbDatabase* database = nullptr) const;

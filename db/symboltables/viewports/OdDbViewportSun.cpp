@@ -1,5 +1,6 @@
 #include "db/symboltables/viewports/OdDbViewportSun.h"
 #include "db/core/database/OdDbDatabase.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/layouts/OdDbLayout.h"
 #include "db/symboltables/viewports/OdDbViewport.h"
@@ -120,4 +121,26 @@ int odEnsureViewportSun(OdDbObject* object) {
     return 1;
   }
   return 0;
+}
+
+int odEnsureViewRecordSuns(OdDbDatabase* db) {
+  if (!db || db->isUndoing() || db->isBeingLoaded()) return 0;
+  OdDbObjectPtr tableObject;
+  if (db->idOfViewTable().tryOpenReferenced(tableObject, OdDb::kForRead, false) != eOk) return 0;
+  const auto* table = dynamic_cast<const OdDbSymbolTable*>(tableObject.get());
+  if (!table) odThrowNotThatKindOfClass(tableObject->isA(), OdDbSymbolTable::desc());
+  const std::vector<OdDbObjectId> ids = table->recordIds(true);
+  tableObject.release();
+  int made = 0;
+  for (const OdDbObjectId& id : ids) {
+    OdDbObjectPtr object = id.openReferencedOrThrow(OdDb::kForRead);
+    auto* record = dynamic_cast<OdDbAbstractViewTableRecord*>(object.get());
+    if (!record || dynamic_cast<OdDbViewportTableRecord*>(record)) continue;
+    if (!record->sunObjectId().isNull()) continue;
+    OdDbObjectPtr sun = odNewSunObject();
+    ViewportSunWriteGuard write(record);
+    record->attachSunObject(sun.get());
+    ++made;
+  }
+  return made;
 }

@@ -15,3 +15,7 @@ OdDbObjectPtr odNewSunObject();
 // undo, an object that has a sun or that is neither. An object open for read is opened for
 // write for the change and returned to read.
 int odEnsureViewportSun(OdDbObject* object);
+
+// Gives every VIEW record of the database that has no sun a new one, on the same terms as
+// odEnsureViewportSun; answers how many it made.
+int odEnsureViewRecordSuns(OdDbDatabase* db);

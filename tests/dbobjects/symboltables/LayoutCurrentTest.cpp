@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 #include "TablesTestSupport.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/object/OdDbObjectReactor.h"
 #include "db/objects/render/OdDbSun.h"
+#include "db/objects/views/OdDbViewTableRecord.h"
 #include "db/symboltables/layouts/OdDbLayout.h"
 #include "db/symboltables/layouts/OdDbLayoutManager.h"
 #include "db/symboltables/layouts/OdDbPlotSettings.h"
+#include "db/symboltables/viewports/OdDbViewTable.h"
 #include "db/symboltables/viewports/OdDbViewportSun.h"
 #include "db/symboltables/viewports/OdDbViewportTable.h"
 #include "db/symboltables/viewports/OdDbViewportTableRecord.h"
@@ -66,6 +69,10 @@ class LayoutCurrentTest : public PaperViewportsTest {
          !it->done(); it->step())
       if (!OdDbViewport::cast(it->entity().get()).isNull()) ids.push_back(it->objectId());
     return ids;
+  }
+
+  OdGePoint3d paperUcsOrigin() const {
+    return OdDbDatabaseImpl::getImpl(db.get())->m_header.pucsorg;
   }
 
   OdDbLayoutManager* manager = nullptr;
@@ -175,6 +182,73 @@ TEST_F(LayoutCurrentTest, TheCurrentViewportGetsItsSun) {
   EXPECT_EQ(odEnsureViewportSun(sheetViewport.get()), 1);
   EXPECT_DOUBLE_EQ(OdDbSunPtr(sheetViewport->sunId().openObject())->intensity(), 1.0);
   EXPECT_EQ(odEnsureViewportSun(nullptr), 0);
+}
+
+// Making a sheet current hands the UCS of its overall viewport to the paper and that of its
+// current model view, with its elevation, to the model; making another viewport of the current
+// sheet current does the same. A viewport that keeps no UCS of its own changes nothing, nor
+// does a sheet whose only viewport is the overall one reach the model.
+TEST_F(LayoutCurrentTest, TheSheetsViewportsGiveTheirSpacesTheirUcs) {
+  const auto setUcsOf = [](const OdDbObjectId& id, const OdGePoint3d& origin, const OdGeVector3d& x,
+                           const OdGeVector3d& y, double elevation) {
+    OdDbViewportPtr viewport = OdDbViewportPtr(id.openObject(OdDb::kForWrite));
+    viewport->setUcs(origin, x, y);
+    viewport->setElevation(elevation);
+  };
+  const OdDbObjectId overall = addViewport(OdGePoint3d(5, 4, 0), 10, 8);
+  setUcsOf(overall, OdGePoint3d(1, 2, 0), OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, 0);
+  manager->setCurrentLayout(db.get(), u"Layout1");
+  EXPECT_EQ(paperUcsOrigin(), OdGePoint3d(1, 2, 0));
+  EXPECT_EQ(db->getUCSORG(), OdGePoint3d::kOrigin);  // no model view yet
+
+  manager->setCurrentLayout(db.get(), u"Model");
+  const OdDbObjectId first = addViewport(OdGePoint3d(3, 3, 0), 2, 2);
+  const OdDbObjectId second = addViewport(OdGePoint3d(7, 3, 0), 2, 2);
+  setUcsOf(first, OdGePoint3d(5, 0, 0), OdGeVector3d::kYAxis, -OdGeVector3d::kXAxis, 2.5);
+  setUcsOf(second, OdGePoint3d(0, 7, 0), OdGeVector3d::kXAxis, OdGeVector3d::kZAxis, 4);
+  layoutNamed(u"Layout1", OdDb::kForWrite)->makeViewportCurrent(first);
+  EXPECT_EQ(db->getUCSORG(), OdGePoint3d::kOrigin);  // the sheet is not current
+  manager->setCurrentLayout(db.get(), u"Layout1");
+  EXPECT_EQ(db->getUCSORG(), OdGePoint3d(5, 0, 0));
+  EXPECT_EQ(db->getUCSXDIR(), OdGeVector3d::kYAxis);
+  EXPECT_DOUBLE_EQ(db->getELEVATION(), 2.5);
+
+  layoutNamed(u"Layout1", OdDb::kForWrite)->makeViewportCurrent(second);
+  EXPECT_EQ(db->getUCSORG(), OdGePoint3d(0, 7, 0));
+  EXPECT_EQ(db->getUCSYDIR(), OdGeVector3d::kZAxis);
+  EXPECT_DOUBLE_EQ(db->getELEVATION(), 4.0);
+
+  OdDbViewportPtr(first.openObject(OdDb::kForWrite))->setUcsPerViewport(false);
+  layoutNamed(u"Layout1", OdDb::kForWrite)->makeViewportCurrent(first);
+  EXPECT_EQ(db->getUCSORG(), OdGePoint3d(0, 7, 0));
+  setUcsOf(overall, OdGePoint3d(9, 9, 0), OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, 0);
+  layoutNamed(u"Layout1", OdDb::kForWrite)->makeViewportCurrent(overall);
+  EXPECT_EQ(paperUcsOrigin(), OdGePoint3d(9, 9, 0));
+  EXPECT_EQ(db->getUCSORG(), OdGePoint3d(0, 7, 0));
+}
+
+// Refreshing the current viewport gives each named view that has none a sun of its own, once.
+TEST_F(LayoutCurrentTest, EveryViewRecordGetsASun) {
+  std::vector<OdDbObjectId> views;
+  for (const char16_t* name : {u"North", u"South"}) {
+    OdDbViewTableRecordPtr view = OdDbViewTableRecord::createObject();
+    view->setName(name);
+    OdDbObjectPtr table = db->idOfViewTable().openObject(OdDb::kForWrite);
+    views.push_back(OdDbViewTable::cast(table.get())->add(view.get()));
+  }
+  layoutNamed(u"Model")->refreshCurrentViewport();
+  std::vector<OdDbObjectId> suns;
+  for (const OdDbObjectId& id : views) {
+    OdDbViewTableRecordPtr view = OdDbViewTableRecordPtr(id.openObject());
+    const OdDbObjectId sun = view->sunObjectId();
+    ASSERT_FALSE(sun.isNull());
+    EXPECT_FALSE(OdDbSun::cast(sun.openObject().get()).isNull());
+    EXPECT_EQ(sun.openObject()->owningObjectId(), id);
+    suns.push_back(sun);
+  }
+  EXPECT_NE(suns[0], suns[1]);
+  EXPECT_EQ(odEnsureViewRecordSuns(db.get()), 0);
+  EXPECT_EQ(odEnsureViewRecordSuns(nullptr), 0);
 }
 
 }  // namespace
