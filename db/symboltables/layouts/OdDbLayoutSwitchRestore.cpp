@@ -19,13 +19,20 @@ class LayoutSwitchRestore : public OdDbLayoutSwitchPE {
                      const OdDbObjectId& switchedTo) override {
     OdDbLayoutManager* manager = odDbLayoutManager();
     if (!manager) throw OdError(eNotInitializedYet);
-    if (manager->currentLayoutId(db) == layoutId) {
+    const OdDbObjectId current = manager->currentLayoutId(db);
+    if (current == layoutId) {
       // A switch between sheets swapped the sheet block, and the block table put back before
       // this made the layout current again: the switch itself is left to record for redo.
       if (switchedTo.isValid() && switchedTo != layoutId)
         odRecordLayoutSwitchUndo(db, switchedTo, OdDbObjectId(), layoutId);
       return;
     }
+    // The block table put back before this can name another sheet than the switch left (a
+    // layout copied in the same step took the sheet): the switch below records that sheet's
+    // layout, so redo, which replays newest first, goes there and on to the layout undone
+    // (erased now, when the copy was undone with the switch, and back before redo replays).
+    if (!switchedTo.isNull() && switchedTo != current && switchedTo != layoutId)
+      odRecordLayoutSwitchUndo(db, switchedTo, OdDbObjectId(), layoutId);
     manager->setCurrentLayoutId(db, layoutId);
     if (sheetBlock.isNull() || sheetBlock == db->idOfPaperSpaceBlock()) return;
     OdDbObjectPtr object = layoutId.openReferencedOrThrow(OdDb::kForRead);

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 #include "TablesTestSupport.h"
+#include "db/core/database/OdDbDatabaseUndo.h"
 #include "db/core/xdata/OdDbXrecord.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/entities/polylines/OdDb2dPolyline.h"
 #include "db/entities/polylines/OdDb2dVertex.h"
-#include "db/entities/curves/OdDbLine.h"
-#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/layouts/OdDbLayout.h"
 #include "db/symboltables/layouts/OdDbLayoutManager.h"
 #include "db/symboltables/layouts/OdDbLayoutRepair.h"
@@ -377,6 +378,52 @@ TEST_F(LayoutManagerTest, ACopiedLayoutHasCopiesOfItsEntitiesWithTheirIdsMapped)
   manager->setCurrentLayout(db.get(), u"Copy");
   EXPECT_EQ(db->idOfPaperSpaceBlock(), copyBlock);
   EXPECT_EQ(blockOf(u"Layout1"), sourceBlock);
+}
+
+// One undo takes a copy back whole (its layout, its entry, its block and what the block holds),
+// and the switch to it that followed in the same step; redo brings both again.
+TEST_F(LayoutManagerTest, UndoTakesACopyAndTheSwitchToItBack) {
+  const OdDbObjectId sourceBlock = blockOf(u"Layout1");
+  {
+    OdDbBlockTableRecordPtr block =
+        OdDbBlockTableRecordPtr(sourceBlock.openObject(OdDb::kForWrite));
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPointValue(OdGePoint3d(4, 5, 0));
+    block->appendOdDbEntity(line.get());
+  }
+  odDbBeginUndoStep(db.get());
+  OdDbLayoutPtr source = OdDbLayoutPtr(manager->findLayoutNamed(db.get(), u"Layout1").openObject());
+  const OdDbObjectId copyId = manager->cloneLayout(source.get(), db.get(), u"Copy");
+  source.release();
+  ASSERT_FALSE(copyId.isNull());
+  const OdDbObjectId copyBlock = blockOf(u"Copy");
+  manager->setCurrentLayout(db.get(), u"Copy");
+  ASSERT_EQ(db->idOfPaperSpaceBlock(), copyBlock);
+
+  odDbUndoLastStep(db.get());
+  EXPECT_TRUE(manager->findLayoutNamed(db.get(), u"Copy").isNull());
+  EXPECT_EQ(manager->countLayouts(db.get()), 3u);
+  EXPECT_TRUE(db->getTILEMODE());
+  EXPECT_EQ(db->idOfPaperSpaceBlock(), sourceBlock);
+  EXPECT_TRUE(copyId.isErased());
+  EXPECT_TRUE(copyBlock.isErased());
+  EXPECT_EQ(manager->currentLayoutName(db.get(), false), OdString(u"Layout1"));
+
+  odDbRedoLastStep(db.get());
+  EXPECT_EQ(manager->findLayoutNamed(db.get(), u"Copy"), copyId);
+  EXPECT_FALSE(db->getTILEMODE());
+  EXPECT_EQ(db->idOfPaperSpaceBlock(), copyBlock);
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecordPtr(copyBlock.openObject());
+  OdDbBlockEntityIteratorPtr it = block->newIterator();
+  ASSERT_FALSE(it->done());
+  EXPECT_EQ(OdDbLinePtr(it->objectId().openObject())->endPointValue(), OdGePoint3d(4, 5, 0));
+  it.release();
+  block.release();
+
+  odDbUndoLastStep(db.get());
+  EXPECT_TRUE(manager->findLayoutNamed(db.get(), u"Copy").isNull());
+  EXPECT_TRUE(db->getTILEMODE());
+  EXPECT_EQ(db->idOfPaperSpaceBlock(), sourceBlock);
 }
 
 TEST_F(LayoutManagerTest, ACopyThatCannotBeMadeIsAbortedWithANullResult) {
