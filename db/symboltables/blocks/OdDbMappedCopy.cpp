@@ -56,7 +56,7 @@ OdDbObjectId OdDbMappedCopy::copyObject(const OdDbObjectId& source,
     const OdDbObjectId ownerCopy = owners.front().second;
     owners.pop_front();
     OdDbObjectPtr object = owner.openReferencedOrThrow(OdDb::kForRead);
-    const OdSmartPtr<OdDbMemoryDwgFiler> filer = recordOf(object.get(), m_db);
+    const OdSmartPtr<OdDbMemoryDwgFiler> filer = recordOf(object.get(), m_source);
     object.release();
     for (const OdDbDwgValueLog::Item& item : filer->log().items()) {
       if (!isOwnershipKind(item.kind)) continue;
@@ -83,7 +83,7 @@ void OdDbMappedCopy::fill() {
   for (const auto& made : m_copies) copies.insert(made.second.stub());
   for (const auto& [source, copyId] : m_copies) {
     OdDbObjectPtr object = source.openReferencedOrThrow(OdDb::kForRead);
-    OdSmartPtr<OdDbMemoryDwgFiler> filer = recordOf(object.get(), m_db);
+    OdSmartPtr<OdDbMemoryDwgFiler> filer = recordOf(object.get(), m_source);
     object.release();
     for (OdDbDwgValueLog::Item& item : filer->log().editableItems()) {
       if (!isIdKind(item.kind)) continue;
@@ -91,12 +91,32 @@ void OdDbMappedCopy::fill() {
       if (id.isNull()) continue;
       if (const OdDbObjectId mapped = m_mapping.destinationOf(id); !mapped.isNull())
         item.value = mapped;
+      else if (isAcrossDatabases() && id.databaseOfStub() == m_source)
+        item.value = OdDbObjectId();  // no object of the source drawing is named by a copy
     }
     filer->rewind();
+    filer->setDatabase(m_db);
     OdDbObjectPtr copy = copyId.openReferencedOrThrow(OdDb::kForWrite);
     const OdResult read = copy->readDwgRecord(filer.get());
     if (read != eOk) throw OdError(read);
     for (const OdDbObjectId& reactor : copy->persistentReactorIds())
       if (!copies.count(reactor.stub())) copy->detachPersistentReactorId(reactor);
   }
+}
+
+std::vector<OdDbObjectId> OdDbMappedCopy::unmappedReferences(std::size_t& from) const {
+  std::vector<OdDbObjectId> found;
+  std::unordered_set<const OdDbStub*> seen;
+  for (; from < m_copies.size(); ++from) {
+    OdDbObjectPtr object = m_copies[from].first.openReferencedOrThrow(OdDb::kForRead);
+    const OdSmartPtr<OdDbMemoryDwgFiler> filer = recordOf(object.get(), m_source);
+    object.release();
+    for (const OdDbDwgValueLog::Item& item : filer->log().items()) {
+      if (!isIdKind(item.kind)) continue;
+      const OdDbObjectId id = std::get<OdDbObjectId>(item.value);
+      if (id.isNull() || !m_mapping.destinationOf(id).isNull()) continue;
+      if (seen.insert(id.stub()).second) found.push_back(id);
+    }
+  }
+  return found;
 }

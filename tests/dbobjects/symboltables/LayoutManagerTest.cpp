@@ -6,6 +6,7 @@
 #include "TablesTestSupport.h"
 #include "db/core/database/OdDbDatabaseUndo.h"
 #include "db/core/xdata/OdDbXrecord.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/entities/polylines/OdDb2dPolyline.h"
 #include "db/entities/polylines/OdDb2dVertex.h"
@@ -15,6 +16,8 @@
 #include "db/symboltables/layouts/OdDbLayoutManager.h"
 #include "db/symboltables/layouts/OdDbLayoutRepair.h"
 #include "db/symboltables/layouts/OdDbPlotSettings.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
+#include "platform/kernel/OdRxEvent.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
@@ -426,6 +429,107 @@ TEST_F(LayoutManagerTest, UndoTakesACopyAndTheSwitchToItBack) {
   EXPECT_EQ(db->idOfPaperSpaceBlock(), sourceBlock);
 }
 
+// What the event object's reactors hear of a copy, and whether the copy is named by then.
+class CloneEventLog : public OdRxEventReactor {
+ public:
+  void cloneStarting(OdDbDatabase*, OdDbIdMapping&) override { events.push_back("clone"); }
+  void cloneTranslationStarting(OdDbIdMapping&) override { events.push_back("translate"); }
+  void cloneAborted(OdDbIdMapping&) override { events.push_back("clone aborted"); }
+  void cloneEnded(OdDbIdMapping&) override { events.push_back("clone ended"); }
+  std::vector<std::string> events;
+};
+
+// A copy into another drawing: the entities' layer and inserted block become the destination's
+// records of their names (a layer it has keeps its own colour, a block it lacks is copied with
+// what it holds), and nothing of the copy names an object of the source drawing. The event
+// object's reactors hear the clone's steps; a refused copy tells them nothing.
+TEST_F(LayoutManagerTest, ACopyIntoAnotherDrawingTakesWhatItsEntitiesReferTo) {
+  const auto addLayer = [](OdDbDatabase* to, const OdString& name, OdInt16 color) {
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+    layer->setName(name);
+    layer->setColorIndex(color);
+    OdDbObjectPtr table = to->idOfLayerTable().openObject(OdDb::kForWrite);
+    return OdDbSymbolTable::cast(table.get())->add(layer.get());
+  };
+  const OdDbObjectId walls = addLayer(db.get(), u"Walls", 1);
+  OdDbObjectId door;
+  {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(u"Door");
+    OdDbObjectPtr table = db->idOfBlockTable().openObject(OdDb::kForWrite);
+    door = OdDbSymbolTable::cast(table.get())->add(block.get());
+    OdDbLinePtr leaf = OdDbLine::createObject();
+    leaf->setEndPointValue(OdGePoint3d(0, 1, 0));
+    block->appendOdDbEntity(leaf.get());
+  }
+  {
+    OdDbBlockTableRecordPtr sheet =
+        OdDbBlockTableRecordPtr(blockOf(u"Layout1").openObject(OdDb::kForWrite));
+    OdDbViewportPtr viewport = OdDbViewport::createObject();
+    sheet->appendOdDbEntity(viewport.get());
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPointValue(OdGePoint3d(4, 5, 0));
+    sheet->appendOdDbEntity(line.get());
+    line->setLayer(walls);
+    OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
+    insert->setBlockTableRecord(door);
+    sheet->appendOdDbEntity(insert.get());
+  }
+  OdDbDatabasePtr other = newDatabase();
+  const OdDbObjectId otherWalls = addLayer(other.get(), u"Walls", 3);
+  OdRxObjectPtr logObject = OdRxObjectImpl<CloneEventLog>::createObject();
+  auto* log = static_cast<CloneEventLog*>(logObject.get());
+  OdRxEventPtr events = odrxEvent();
+  ASSERT_FALSE(events.isNull());
+  events->addReactor(log);
+  recorder->events.clear();
+  OdDbLayoutPtr source = OdDbLayoutPtr(manager->findLayoutNamed(db.get(), u"Layout1").openObject());
+  EXPECT_TRUE(manager->cloneLayout(source.get(), other.get(), u"Layout2").isNull());
+  const OdDbObjectId copyId = manager->cloneLayout(source.get(), other.get(), u"Imported", 5);
+  source.release();
+  events->removeReactor(log);
+  ASSERT_FALSE(copyId.isNull());
+  EXPECT_EQ(log->events, (std::vector<std::string>{"clone", "translate", "clone ended"}));
+  EXPECT_EQ(recorder->events, (Events{"toBeCopied Layout1", "abortCopy Layout1",
+                                      "toBeCopied Layout1", "copied Layout1>Imported"}));
+  EXPECT_EQ(manager->findLayoutNamed(other.get(), u"Imported"), copyId);
+  EXPECT_EQ(manager->countLayouts(other.get()), 4u);
+  EXPECT_EQ(manager->countLayouts(db.get()), 3u);
+
+  OdDbLayoutPtr copy = OdDbLayoutPtr(copyId.openObject());
+  EXPECT_EQ(copy->getTabOrder(), 5);
+  EXPECT_EQ(copy->owningObjectId(), other->idOfLayoutDictionary(false));
+  OdDbBlockTableRecordPtr block =
+      OdDbBlockTableRecordPtr(copy->getBlockTableRecordId().openObject());
+  EXPECT_EQ(block->owningObjectId(), other->idOfBlockTable());
+  std::vector<OdDbEntityPtr> entities;
+  for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
+    entities.push_back(it->entity());
+  ASSERT_EQ(entities.size(), 3u);
+  for (const OdDbEntityPtr& entity : entities) {
+    EXPECT_EQ(entity->hostDatabase(), other.get());
+    EXPECT_EQ(entity->layerId().databaseOfStub(), other.get());
+  }
+  EXPECT_EQ(copy->overallViewportId(), entities[0]->selfId());
+  EXPECT_EQ(entities[1]->layerId(), otherWalls);
+  EXPECT_EQ(OdDbLayerTableRecordPtr(otherWalls.openObject())->color().colorIndex(), 3);
+  EXPECT_EQ(entities[2]->layerId(), other->idOfLayerZero());
+  const OdDbObjectId otherDoor = OdDbBlockReferencePtr(entities[2])->blockTableRecord();
+  ASSERT_FALSE(otherDoor.isNull());
+  EXPECT_EQ(otherDoor.databaseOfStub(), other.get());
+  OdDbBlockTableRecordPtr doorCopy = OdDbBlockTableRecordPtr(otherDoor.openObject());
+  EXPECT_EQ(doorCopy->getName(), OdString(u"Door"));
+  OdDbBlockEntityIteratorPtr leaf = doorCopy->newIterator();
+  ASSERT_FALSE(leaf->done());
+  EXPECT_EQ(leaf->entity()->hostDatabase(), other.get());
+  EXPECT_EQ(OdDbLinePtr(leaf->entity())->endPointValue(), OdGePoint3d(0, 1, 0));
+  // The source keeps its own.
+  EXPECT_EQ(OdDbLayerTableRecordPtr(walls.openObject())->color().colorIndex(), 1);
+  copy.release();
+  manager->setCurrentLayout(other.get(), u"Imported");
+  EXPECT_EQ(other->idOfPaperSpaceBlock(), block->selfId());
+}
+
 TEST_F(LayoutManagerTest, ACopyThatCannotBeMadeIsAbortedWithANullResult) {
   EXPECT_TRUE(manager->cloneLayout(nullptr, db.get(), u"Copy").isNull());
   EXPECT_TRUE(recorder->events.empty());
@@ -442,13 +546,6 @@ TEST_F(LayoutManagerTest, ACopyThatCannotBeMadeIsAbortedWithANullResult) {
     EXPECT_EQ(recorder->events, (Events{"toBeCopied " + name, "abortCopy " + name}));
   }
   EXPECT_EQ(manager->countLayouts(db.get()), 3u);
-  // Another drawing's layout is not copied into this one.
-  OdDbDatabasePtr other = newDatabase();
-  recorder->events.clear();
-  OdDbLayoutPtr foreign =
-      OdDbLayoutPtr(manager->findLayoutNamed(other.get(), u"Layout1").openObject());
-  EXPECT_TRUE(manager->cloneLayout(foreign.get(), db.get(), u"Copy").isNull());
-  EXPECT_EQ(recorder->events, (Events{"toBeCopied Layout1", "abortCopy Layout1"}));
   // A tab order given is taken.
   OdDbLayoutPtr layout2 =
       OdDbLayoutPtr(manager->findLayoutNamed(db.get(), u"Layout2").openObject());
