@@ -110,11 +110,16 @@ std::vector<OdDbObjectId> OdDbMappedCopy::unmappedReferences(std::size_t& from) 
   for (; from < m_copies.size(); ++from) {
     OdDbObjectPtr object = m_copies[from].first.openReferencedOrThrow(OdDb::kForRead);
     const OdSmartPtr<OdDbMemoryDwgFiler> filer = recordOf(object.get(), m_source);
+    // Listeners are not what the object refers to: fill() keeps only those copied with it.
+    std::unordered_set<const OdDbStub*> reactors;
+    for (const OdDbObjectId& reactor : object->persistentReactorIds())
+      reactors.insert(reactor.stub());
     object.release();
     for (const OdDbDwgValueLog::Item& item : filer->log().items()) {
       if (!isIdKind(item.kind)) continue;
       const OdDbObjectId id = std::get<OdDbObjectId>(item.value);
       if (id.isNull() || !m_mapping.destinationOf(id).isNull()) continue;
+      if (reactors.count(id.stub())) continue;
       if (seen.insert(id.stub()).second) found.push_back(id);
     }
   }

@@ -3,9 +3,11 @@
 #include <unordered_set>
 #include <utility>
 #include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/OdDbSymbolTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
 #include "db/symboltables/blocks/OdDbMappedCopy.h"
 
 namespace {
@@ -70,6 +72,9 @@ class LayoutCopyReferences {
     if (id.databaseOfStub() != m_source) return false;
     OdDbObjectPtr object;
     if (id.tryOpenReferenced(object, OdDb::kForRead, false) != eOk || object.isNull()) return false;
+    // An entity comes only with its block: what names one of a block not copied (a block's
+    // list of its inserts) names it no more, which loses nothing the copy draws.
+    if (dynamic_cast<OdDbEntity*>(object.get())) return true;
     const OdDbObjectId owner = object->owningObjectId();
     if (auto* record = dynamic_cast<OdDbSymbolTableRecord*>(object.get()))
       return mapRecord(id, record->getName(), destinationOfFixed(owner));
@@ -94,13 +99,18 @@ class LayoutCopyReferences {
     OdDbObjectPtr tableObject = tableId.openObject(OdDb::kForRead);
     auto* table = dynamic_cast<OdDbSymbolTable*>(tableObject.get());
     if (!table) return false;
-    if (const OdDbObjectId there = table->getAt(name); !there.isNull()) {
-      m_copy.map(id, there);
-      return true;
+    // An anonymous block ("*U12") is the source's own whatever the destination has of that
+    // name: it is copied under its kind ("*U"), and numbered among the destination's.
+    const bool anonymous = name[0] == u'*' && dynamic_cast<OdDbBlockTable*>(table);
+    if (!anonymous) {
+      if (const OdDbObjectId there = table->getAt(name); !there.isNull()) {
+        m_copy.map(id, there);
+        return true;
+      }
     }
     table->upgradeToWrite();
     m_copy.copyObject(id, [&](OdDbObject* made) {
-      static_cast<OdDbSymbolTableRecord*>(made)->setName(name);
+      static_cast<OdDbSymbolTableRecord*>(made)->setName(anonymous ? name.left(2) : name);
       return table->addRecord(made);
     });
     return true;
@@ -112,6 +122,14 @@ class LayoutCopyReferences {
     const auto* destinationRoot = dynamic_cast<OdDbDictionary*>(root.get());
     if (!destinationRoot) return false;
     OdDbObjectPtr dictionaryObject = destinationRoot->openEntryByName(dictionaryKey);
+    if (dictionaryObject.isNull() && !destinationRoot->has(dictionaryKey)) {
+      // A dictionary the destination does not have yet (the image definitions of a drawing
+      // without images) is made there.
+      OdDbDictionaryPtr made = OdDbDictionary::createObject();
+      root->upgradeToWrite();
+      static_cast<OdDbDictionary*>(root.get())->storeEntry(dictionaryKey, made.get());
+      dictionaryObject = made;
+    }
     root.release();
     auto* dictionary = dynamic_cast<OdDbDictionary*>(dictionaryObject.get());
     if (!dictionary) return false;
