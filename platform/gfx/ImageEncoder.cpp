@@ -65,14 +65,26 @@ KX_CLONED_FOR_AVX2 bool isOpaque(const PixelView& picture) {
   // A whole row's alphas are combined before they are looked at: a loop without an early exit
   // runs several pixels a step, and nearly every picture is opaque to its last row.
   // The blank rows (PixelView::rowDrawn) are one row, looked at once.
+  // A spanned row is its span and the blank row.
+  const auto opaque = [](const std::uint32_t* pixels, int count) {
+    std::uint32_t alphas = 0xFF000000;
+    for (int x = 0; x < count; ++x) alphas &= pixels[x];
+    return (alphas >> 24) == 0xFF;
+  };
   const std::uint32_t* blankRowSeen = nullptr;
   for (int y = 0; y < picture.height; ++y) {
+    if (picture.isSpanned(y)) {
+      const PixelView::RowSpan& span = picture.span(y);
+      if (!opaque(span.pixels, span.x1 - span.x0)) return false;
+    }
     const std::uint32_t* row = picture.row(y);
     if (row == blankRowSeen) continue;
-    if (picture.isBlank(y)) blankRowSeen = row;
-    std::uint32_t alphas = 0xFF000000;
-    for (int x = 0; x < picture.width; ++x) alphas &= row[x];
-    if ((alphas >> 24) != 0xFF) return false;
+    if (!picture.isBlank(y) && !picture.isSpanned(y)) {
+      if (!opaque(row, picture.width)) return false;
+      continue;
+    }
+    blankRowSeen = row;
+    if (!opaque(row, picture.width)) return false;
   }
   return true;
 }
@@ -83,25 +95,34 @@ Dib trueColourDib(const PixelView& picture, bool withAlpha) {
   const int bytesPerPixel = withAlpha ? 4 : 3;
   Dib dib = allocate(picture.width, picture.height, bytesPerPixel * 8, picture.dpi);
   // The blank rows (PixelView::rowDrawn) are one line, converted once and copied.
+  // A spanned row is that line with its span converted over it.
   const BYTE* blankLine = nullptr;
   const std::size_t lineBytes = static_cast<std::size_t>(picture.width) * bytesPerPixel;
-  for (int y = 0; y < picture.height; ++y) {
-    BYTE* line = detail::freeImage().GetScanLine(dib.get(), picture.height - 1 - y);
-    const bool blank = picture.isBlank(y);
-    if (blank && blankLine != nullptr) {
-      std::copy_n(blankLine, lineBytes, line);
-      continue;
-    }
-    if (blank) blankLine = line;
-    const std::uint32_t* pixels = picture.row(y);
-    for (int x = 0; x < picture.width; ++x) {
-      const Argb c = unpremultiply(pixels[x]);
+  const auto convert = [&](const std::uint32_t* pixels, int from, int to, BYTE* line) {
+    for (int x = from; x < to; ++x) {
+      const Argb c = unpremultiply(pixels[x - from]);
       BYTE* p = line + x * bytesPerPixel;
       p[FI_RGBA_RED] = redOf(c);
       p[FI_RGBA_GREEN] = greenOf(c);
       p[FI_RGBA_BLUE] = blueOf(c);
       if (withAlpha) p[FI_RGBA_ALPHA] = alphaOf(c);
     }
+  };
+  for (int y = 0; y < picture.height; ++y) {
+    BYTE* line = detail::freeImage().GetScanLine(dib.get(), picture.height - 1 - y);
+    const bool blank = picture.isBlank(y);
+    if ((blank || picture.isSpanned(y)) && blankLine != nullptr) {
+      std::copy_n(blankLine, lineBytes, line);
+      if (!blank) {
+        const PixelView::RowSpan& span = picture.span(y);
+        convert(span.pixels, span.x0, span.x1, line);
+      }
+      continue;
+    }
+    if (blank) blankLine = line;
+    picture.forEachRun(y, 0, picture.width, [&](const std::uint32_t* pixels, int from, int to) {
+      convert(pixels, from, to, line);
+    });
   }
   return dib;
 }
@@ -114,22 +135,26 @@ Dib paletteDib(const PixelView& picture) {
   bool exact = true;
   std::uint32_t lastPixel = ~picture.at(0, 0);
   // A blank row (PixelView::rowDrawn) brings no colour after the first.
+  // In a spanned row, the blank row's pixels either side of its span are one colour: the
+  // first of them stands for the rest.
   bool blankSeen = false;
+  const auto note = [&](std::uint32_t pixel) {
+    if (pixel == lastPixel) return true;
+    lastPixel = pixel;
+    const std::uint32_t rgb = unpremultiply(lastPixel) & 0xFFFFFF;
+    if (indexOf.contains(rgb)) return true;
+    if (palette.size() == 256) return false;
+    indexOf.emplace(rgb, static_cast<BYTE>(palette.size()));
+    palette.push_back(rgb);
+    return true;
+  };
   for (int y = 0; y < picture.height && exact; ++y) {
     if (picture.isBlank(y) && std::exchange(blankSeen, true)) continue;
-    const std::uint32_t* pixels = picture.row(y);
-    for (int x = 0; x < picture.width; ++x) {
-      if (pixels[x] == lastPixel) continue;
-      lastPixel = pixels[x];
-      const std::uint32_t rgb = unpremultiply(lastPixel) & 0xFFFFFF;
-      if (indexOf.contains(rgb)) continue;
-      if (palette.size() == 256) {
-        exact = false;
-        break;
-      }
-      indexOf.emplace(rgb, static_cast<BYTE>(palette.size()));
-      palette.push_back(rgb);
-    }
+    picture.forEachRun(y, 0, picture.width, [&](const std::uint32_t* pixels, int from, int to) {
+      const bool ofBlankRow = picture.isSpanned(y) && pixels == picture.blankRow + from;
+      const int count = ofBlankRow ? 1 : to - from;
+      for (int x = 0; x < count && exact; ++x) exact = note(pixels[x]);
+    });
   }
   if (!exact) {
     Dib full = trueColourDib(picture, false);
@@ -149,23 +174,31 @@ Dib paletteDib(const PixelView& picture) {
   lastPixel = picture.at(0, 0);
   BYTE lastIndex = indexOf.at(unpremultiply(lastPixel) & 0xFFFFFF);
   const BYTE* blankLine = nullptr;  // the blank rows' line, made once and copied
-  for (int y = 0; y < picture.height; ++y) {
-    BYTE* line = detail::freeImage().GetScanLine(dib.get(), picture.height - 1 - y);
-    const bool blank = picture.isBlank(y);
-    if (blank && blankLine != nullptr) {
-      std::copy_n(blankLine, picture.width, line);
-      continue;
-    }
-    if (blank) blankLine = line;
-    const std::uint32_t* pixels = picture.row(y);
-    for (int x = 0; x < picture.width; ++x) {
-      const std::uint32_t pixel = pixels[x];
+  const auto index = [&](const std::uint32_t* pixels, int from, int to, BYTE* line) {
+    for (int x = from; x < to; ++x) {
+      const std::uint32_t pixel = pixels[x - from];
       if (pixel != lastPixel) {
         lastPixel = pixel;
         lastIndex = indexOf.at(unpremultiply(pixel) & 0xFFFFFF);
       }
       line[x] = lastIndex;
     }
+  };
+  for (int y = 0; y < picture.height; ++y) {
+    BYTE* line = detail::freeImage().GetScanLine(dib.get(), picture.height - 1 - y);
+    const bool blank = picture.isBlank(y);
+    if ((blank || picture.isSpanned(y)) && blankLine != nullptr) {
+      std::copy_n(blankLine, picture.width, line);
+      if (!blank) {
+        const PixelView::RowSpan& span = picture.span(y);
+        index(span.pixels, span.x0, span.x1, line);
+      }
+      continue;
+    }
+    if (blank) blankLine = line;
+    picture.forEachRun(y, 0, picture.width, [&](const std::uint32_t* pixels, int from, int to) {
+      index(pixels, from, to, line);
+    });
   }
   return dib;
 }

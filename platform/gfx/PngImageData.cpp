@@ -72,14 +72,10 @@ __attribute__((target("avx2"))) int fillOpaquePixelsByEight(const std::uint32_t*
 // four at a time, the rest each as one word whose bytes in memory are red, green, blue and a spare
 // byte, which the next pixel's word overwrites (the row has one byte more for the last). The
 // save asks this of every pixel of the picture.
-// Pixels [x0, x1) of row y, written from byte x0 * bytes per pixel of `row` on.
-void fillPixels(const PixelView& picture, int y, int x0, int x1, bool withAlpha,
-                std::uint8_t* row) {
+// `width` pixels from `pixels` on, written from `row` on.
+void fillPixelRun(const std::uint32_t* pixels, int width, bool withAlpha, std::uint8_t* row) {
   static_assert(std::endian::native == std::endian::little, "a word's low byte first in memory");
   static const bool byteShuffle = __builtin_cpu_supports("ssse3");
-  const std::uint32_t* pixels = picture.row(y) + x0;
-  const int width = x1 - x0;
-  row += static_cast<std::size_t>(x0) * (withAlpha ? 4 : 3);
   if (!withAlpha) {
     int done = cpuHasAvx2() ? fillOpaquePixelsByEight(pixels, width, row) : 0;
     if (byteShuffle) done += fillOpaquePixelsByFour(pixels + done, width - done, row + 3 * done);
@@ -97,6 +93,18 @@ void fillPixels(const PixelView& picture, int y, int x0, int x1, bool withAlpha,
     *row++ = blueOf(c);
     *row++ = alphaOf(c);
   }
+}
+
+// Pixels [x0, x1) of row y, written from byte x0 * bytes per pixel of `row` on: a spanned
+// row's (PixelView::RowSpan) in its runs, left to right, so that the spare byte one run's last
+// word writes is the next run's first.
+void fillPixels(const PixelView& picture, int y, int x0, int x1, bool withAlpha,
+                std::uint8_t* row) {
+  const std::size_t bytesPerPixel = withAlpha ? 4 : 3;
+  picture.forEachRun(y, x0, x1, [&](const std::uint32_t* pixels, int from, int to) {
+    fillPixelRun(pixels, to - from, withAlpha,
+                 row + static_cast<std::size_t>(from) * bytesPerPixel);
+  });
 }
 
 void fillRow(const PixelView& picture, int y, bool withAlpha, std::uint8_t* row) {
@@ -150,7 +158,69 @@ __attribute__((target("avx2"))) int endOfDifferenceByLanes(const std::uint32_t* 
   return to;
 }
 
+// The first of `count` words where `a` and `b` differ (or `count`), and one past the last
+// (or 0).
+int firstDifference(const std::uint32_t* a, const std::uint32_t* b, int count) {
+  if (cpuHasAvx2()) return firstDifferenceByLanes(a, b, 0, count);
+  int first = 0;
+  while (first < count && a[first] == b[first]) ++first;
+  return first;
+}
+int endOfDifference(const std::uint32_t* a, const std::uint32_t* b, int count) {
+  if (cpuHasAvx2()) return endOfDifferenceByLanes(a, b, 0, count);
+  int end = count;
+  while (end > 0 && a[end - 1] == b[end - 1]) --end;
+  return end;
+}
+
+// The same where either row is spanned (PixelView::RowSpan): the rows compared piece by piece
+// between their spans' ends, in each of which both rows lie in one place; a piece where both are
+// the blank row is the same, unread.
+ChangedPixels changedSpannedPixels(const PixelView& picture, int y) {
+  const int width = picture.width;
+  int cuts[6] = {0, width, 0, 0, 0, 0};
+  int cutCount = 2;
+  for (const int row : {y - 1, y}) {
+    if (!picture.isSpanned(row)) continue;
+    cuts[cutCount++] = std::clamp(picture.span(row).x0, 0, width);
+    cuts[cutCount++] = std::clamp(picture.span(row).x1, 0, width);
+  }
+  std::sort(cuts, cuts + cutCount);
+  cutCount = static_cast<int>(std::unique(cuts, cuts + cutCount) - cuts);
+  const auto source = [&](int row, int x) {
+    if (picture.isSpanned(row)) {
+      const PixelView::RowSpan& span = picture.span(row);
+      if (x >= span.x0 && x < span.x1) return span.pixels + (x - span.x0);
+    }
+    return picture.row(row) + x;
+  };
+  int first = width;
+  int piece = 0;
+  for (; piece + 1 < cutCount; ++piece) {
+    const int from = cuts[piece], count = cuts[piece + 1] - from;
+    const std::uint32_t* upper = source(y - 1, from);
+    const std::uint32_t* lower = source(y, from);
+    if (upper == lower) continue;
+    const int at = firstDifference(upper, lower, count);
+    if (at < count) {
+      first = from + at;
+      break;
+    }
+  }
+  if (first == width) return {width, width};
+  for (int last = cutCount - 2; last >= piece; --last) {
+    const int from = cuts[last], count = cuts[last + 1] - from;
+    const std::uint32_t* upper = source(y - 1, from);
+    const std::uint32_t* lower = source(y, from);
+    if (upper == lower) continue;
+    const int end = endOfDifference(upper, lower, count);
+    if (end > 0) return {first, from + end};
+  }
+  return {first, first + 1};  // not reached: the first difference is found again
+}
+
 ChangedPixels changedPixels(const PixelView& picture, int y) {
+  if (picture.isSpanned(y - 1) || picture.isSpanned(y)) return changedSpannedPixels(picture, y);
   const std::uint32_t* upper = picture.row(y - 1);
   const std::uint32_t* lower = picture.row(y);
   const int width = picture.width;

@@ -108,13 +108,54 @@ struct RasterSurface::State {
   std::size_t blankRows = 0;            // rows whose rowDrawn is 0
   std::vector<std::uint32_t> blankRow;  // one row of the clear's pixel
 
+  // Thin lines on a row whose memory was never written go to the row's span, kept apart from
+  // the picture (PixelView::RowSpan), while the spans fit their budget: a line across a sparse
+  // picture touches most of its rows, and writing them meant faulting in and filling all its
+  // memory. The pixel (x, y) of a thin line is spans[y].pixels[x - spans[y].x0] when x lies in
+  // [x0, x1); a row in memory has the whole row as its span, so that a line begun on spans
+  // goes on through memory once they are given up (moveSpansToMemory). A span starts a little
+  // around its first pixel and grows, by at least its width, to each pixel beyond it, its
+  // pixels moved to new room of the pool: the room it leaves is not used again.
+  struct Span {
+    std::uint32_t* pixels = nullptr;
+    int x0 = 0, x1 = 0;
+  };
+  std::vector<Span> spans;  // per row, while rowDrawn is not empty
+  bool keepSpans = false;   // thin lines on rows not in memory go to spans
+  std::unique_ptr<std::uint32_t[]> spanPool;
+  std::size_t spanPoolUsed = 0, spanPoolWords = 0;
+  // For the view: the spans of the rows not in memory.
+  mutable std::vector<PixelView::RowSpan> viewSpans;
+
+  // A span's first room on each side of its first pixel: a line's pixels on one row are
+  // mostly a few neighbours.
+  static constexpr int kSpanMargin = 8;
+
   void clearLazily(std::uint32_t pixel) {
     rowDrawn.assign(static_cast<std::size_t>(height), 0);
     blankRow.assign(static_cast<std::size_t>(width), pixel);
     blankRows = static_cast<std::size_t>(height);
+    spans.assign(static_cast<std::size_t>(height), Span{});
+    spanPoolUsed = 0;
+    // Spans of a sixteenth of the picture's pixels, beyond which its memory costs less than
+    // going on with them.
+    spanPoolWords = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 16;
+    keepSpans = spanPoolWords >= static_cast<std::size_t>(width);
   }
-  // Rows [y0, y1] (cut to the surface) given the clear's pixel where they have not yet, before
-  // pixels there are written or read.
+  // Drops what the spans hold (a clear that writes every row).
+  void dropSpans() {
+    spans.clear();
+    spanPool.reset();
+    spanPoolUsed = spanPoolWords = 0;
+    keepSpans = false;
+  }
+  std::uint32_t* rowMemory(std::size_t row) {
+    return reinterpret_cast<std::uint32_t*>(data + row * stride);
+  }
+  bool rowInMemory(std::size_t row) const { return blankRows == 0 || rowDrawn[row] != 0; }
+
+  // Rows [y0, y1] (cut to the surface) given the clear's pixel, and what their spans hold,
+  // where they have not yet, before pixels there are written or read.
   void drawRows(std::int64_t y0, std::int64_t y1) {
     if (blankRows == 0) return;
     y0 = std::max<std::int64_t>(y0, 0);
@@ -123,8 +164,12 @@ struct RasterSurface::State {
       const auto row = static_cast<std::size_t>(y);
       if (rowDrawn[row] != 0) continue;
       beginPixelWrites();
-      std::copy(blankRow.begin(), blankRow.end(),
-                reinterpret_cast<std::uint32_t*>(data + row * stride));
+      std::uint32_t* memory = rowMemory(row);
+      std::copy(blankRow.begin(), blankRow.end(), memory);
+      Span& span = spans[row];
+      if (span.x0 < span.x1)
+        std::copy(span.pixels, span.pixels + (span.x1 - span.x0), memory + span.x0);
+      span = {memory, 0, width};
       rowDrawn[row] = 1;
       --blankRows;
     }
@@ -136,6 +181,55 @@ struct RasterSurface::State {
     const auto [lowest, highest] = std::minmax_element(
         points.begin(), points.end(), [](PointI a, PointI b) { return a.y < b.y; });
     drawRows(lowest->y, highest->y);
+  }
+
+  // The spans given up: every row that has one is written to memory.
+  void moveSpansToMemory() {
+    keepSpans = false;
+    for (std::size_t row = 0; row < spans.size(); ++row)
+      if (spans[row].x0 < spans[row].x1 && !rowInMemory(row))
+        drawRows(static_cast<std::int64_t>(row), static_cast<std::int64_t>(row));
+    spanPool.reset();
+    spanPoolUsed = spanPoolWords = 0;
+  }
+
+  // Where a thin line writes pixel (x, y) of the surface.
+  std::uint32_t* linePixel(int x, int y) {
+    const Span& span = spans[static_cast<std::size_t>(y)];
+    if (x < span.x0 || x >= span.x1) [[unlikely]]
+      return widenSpan(x, y);
+    return span.pixels + (x - span.x0);
+  }
+  [[gnu::noinline]] std::uint32_t* widenSpan(int x, int y) {
+    const auto row = static_cast<std::size_t>(y);
+    Span& span = spans[row];
+    if (!keepSpans || rowInMemory(row)) {
+      drawRows(y, y);
+      if (blankRows == 0) span = {rowMemory(row), 0, width};  // drawRows leaves it then
+      return span.pixels + x;
+    }
+    const bool fresh = span.x0 >= span.x1;
+    const int grow = fresh ? kSpanMargin : std::max(kSpanMargin, span.x1 - span.x0);
+    const int x0 = std::max(0, fresh ? x - grow : std::min(span.x0, x - grow));
+    const int x1 = std::min(width, fresh ? x + grow : std::max(span.x1, x + grow));
+    const auto words = static_cast<std::size_t>(x1 - x0);
+    if (words > spanPoolWords - spanPoolUsed) {
+      moveSpansToMemory();
+      return widenSpan(x, y);
+    }
+    if (!spanPool) spanPool = std::make_unique_for_overwrite<std::uint32_t[]>(spanPoolWords);
+    std::uint32_t* room = spanPool.get() + spanPoolUsed;
+    spanPoolUsed += words;
+    const std::uint32_t* blank = blankRow.data();
+    if (fresh) {
+      std::copy(blank + x0, blank + x1, room);
+    } else {
+      std::copy(blank + x0, blank + span.x0, room);
+      std::copy(span.pixels, span.pixels + (span.x1 - span.x0), room + (span.x0 - x0));
+      std::copy(blank + span.x1, blank + x1, room + (span.x1 - x0));
+    }
+    span = {room, x0, x1};
+    return room + (x - x0);
   }
 
   void beginPixelWrites() {
@@ -312,14 +406,15 @@ struct RasterSurface::State {
     if (alphaOf(colour) == 0) return;
     const ThinLineClip limits = thinLineClip();
 
-    drawRows(std::min(y0, y1), std::max(y0, y1));
+    const bool onSpans = keepSpans;
+    if (!onSpans) drawRows(std::min(y0, y1), std::max(y0, y1));
     beginPixelWrites();
     const std::uint32_t a = alphaOf(colour);
     const std::uint32_t source = premultipliedPixel(colour);
     detail::forEachThinLinePixel(x0, y0, x1, y1, width, height, [&](int x, int y) {
       const auto row = static_cast<std::size_t>(y), column = static_cast<std::size_t>(x);
       if (limits.blocks(x, y, row, column)) return;
-      auto* pixel = reinterpret_cast<std::uint32_t*>(data + row * stride) + column;
+      auto* pixel = onSpans ? linePixel(x, y) : rowMemory(row) + column;
       *pixel = a == 0xFF ? source : blendOver(source, *pixel);
     });
   }
@@ -331,10 +426,9 @@ struct RasterSurface::State {
     const ThinLineClip limits = thinLineClip();
     const auto row = static_cast<std::size_t>(y), column = static_cast<std::size_t>(x);
     if (limits.blocks(x, y, row, column)) return;
-    drawRows(y, y);
     beginPixelWrites();
     const std::uint32_t source = premultipliedPixel(colour);
-    auto* pixel = reinterpret_cast<std::uint32_t*>(data + row * stride) + column;
+    std::uint32_t* pixel = keepSpans ? linePixel(x, y) : (drawRows(y, y), rowMemory(row) + column);
     if (alphaOf(colour) == 0xFF) {
       *pixel = source;
       return;
@@ -349,6 +443,7 @@ struct RasterSurface::State {
     ClipBox open{};
     std::uint32_t alpha = 0, source = 0;
     Argb colour = 0;
+    bool onSpans = false;  // the pixels go through linePixel
   };
   void beginThinLines(Argb colour, ThinLineRun& run) {
     run.limits = thinLineClip();
@@ -356,6 +451,7 @@ struct RasterSurface::State {
     run.alpha = alphaOf(colour);
     run.source = premultipliedPixel(colour);
     run.colour = colour;
+    run.onSpans = keepSpans;
     run.open = run.limits.mask == nullptr ? unmaskedBox(run.limits) : ClipBox{0, 0, 0, 0};
   }
 
@@ -364,7 +460,7 @@ struct RasterSurface::State {
     if (alphaOf(colour) == 0 || points.size() < 2) return;
     ThinLineRun run;
     beginThinLines(colour, run);
-    drawRowsOf(points);
+    if (!run.onSpans) drawRowsOf(points);
     thinPolylinePixels(run, points);
   }
 
@@ -386,9 +482,12 @@ struct RasterSurface::State {
         beginThinLines(colour, run);
         begun = true;
         const auto rest = points.subspan(first - count);
-        drawRowsOf(rest);
+        if (!run.onSpans) drawRowsOf(rest);
         if (run.alpha == 0xFF && allInOpenBox(run, rest)) {
-          opaquePolylinesInOpenBox(run, rest, counts.subspan(k));
+          if (run.onSpans)
+            opaquePolylinesInOpenBox<true>(run, rest, counts.subspan(k));
+          else
+            opaquePolylinesInOpenBox<false>(run, rest, counts.subspan(k));
           return;
         }
       }
@@ -437,6 +536,7 @@ struct RasterSurface::State {
   // however often and in whatever order it is written, and a line's start is the previous
   // line's end, written already: a polyline writes its first point, then each line its end
   // (or its walk, ends included).
+  template <bool OnSpans>
   void opaquePolylinesInOpenBox(const ThinLineRun& run, std::span<const PointI> points,
                                 std::span<const std::size_t> counts) {
     // Every step of every stroke passes here: what the steps read is kept in locals (a walk
@@ -445,8 +545,11 @@ struct RasterSurface::State {
     unsigned char* const pixels = data;
     const std::size_t rowBytes = stride;
     const auto write = [&](int x, int y) __attribute__((always_inline)) {
-      *(reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(y) * rowBytes) +
-        static_cast<std::size_t>(x)) = source;
+      if constexpr (OnSpans)
+        *linePixel(x, y) = source;
+      else
+        *(reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(y) * rowBytes) +
+          static_cast<std::size_t>(x)) = source;
     };
     std::size_t first = 0;
     for (const std::size_t count : counts) {
@@ -463,16 +566,20 @@ struct RasterSurface::State {
         if (static_cast<unsigned>(dx + 1) <= 2u && static_cast<unsigned>(dy + 1) <= 2u)
           write(to.x, to.y);
         else
-          opaqueWalkInOpenBox(from, to, source);
+          opaqueWalkInOpenBox<OnSpans>(from, to, source);
         from = to;
       }
     }
   }
   // The walk of one such line whose ends are no neighbours.
+  template <bool OnSpans>
   [[gnu::noinline]] void opaqueWalkInOpenBox(PointI from, PointI to, std::uint32_t source) {
     const auto write = [&](int x, int y) __attribute__((always_inline)) {
-      *(reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride) +
-        static_cast<std::size_t>(x)) = source;
+      if constexpr (OnSpans)
+        *linePixel(x, y) = source;
+      else
+        *(reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride) +
+          static_cast<std::size_t>(x)) = source;
     };
     detail::forEachThinLinePixel(from.x, from.y, to.x, to.y, width, height, write);
   }
@@ -481,17 +588,28 @@ struct RasterSurface::State {
   // neighbouring pixel: such a step writes its two pixels, start first, as the walk does,
   // without the walk.
   void thinPolylinePixels(const ThinLineRun& run, std::span<const PointI> points) {
-    if (run.alpha == 0xFF)
-      thinPolylinePixelsIn<true>(run, points);
-    else
-      thinPolylinePixelsIn<false>(run, points);
+    if (run.onSpans) {
+      if (run.alpha == 0xFF)
+        thinPolylinePixelsIn<true, true>(run, points);
+      else
+        thinPolylinePixelsIn<false, true>(run, points);
+    } else {
+      if (run.alpha == 0xFF)
+        thinPolylinePixelsIn<true, false>(run, points);
+      else
+        thinPolylinePixelsIn<false, false>(run, points);
+    }
   }
-  template <bool Opaque>
+  template <bool Opaque, bool OnSpans>
   void thinPolylinePixelsIn(const ThinLineRun& run, std::span<const PointI> points) {
     const std::uint32_t source = run.source;
     const auto write = [&](int x, int y) __attribute__((always_inline)) {
-      auto* pixel = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride) +
-                    static_cast<std::size_t>(x);
+      std::uint32_t* pixel;
+      if constexpr (OnSpans)
+        pixel = linePixel(x, y);
+      else
+        pixel = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride) +
+                static_cast<std::size_t>(x);
       *pixel = Opaque ? source : blendOver(source, *pixel);
     };
     const ThinLineClip& limits = run.limits;
@@ -671,6 +789,7 @@ void RasterSurface::clear(Argb colour) {
   // Cairo's paint below writes every row.
   state_->rowDrawn.clear();
   state_->blankRows = 0;
+  state_->dropSpans();
   cairo_t* cr = state_->cairoContext();
   const CairoApi* c = state_->c;
   c->save(cr);
@@ -939,7 +1058,12 @@ Argb RasterSurface::pixel(int x, int y) const {
     throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                             ") is outside the picture");
   }
-  return unpremultiply(pixelsWithBlankRows().at(x, y));
+  const auto row = static_cast<std::size_t>(y);
+  if (state_->rowInMemory(row)) return unpremultiply(pixelsWithBlankRows().at(x, y));
+  const State::Span& span = state_->spans[row];
+  const bool inSpan = x >= span.x0 && x < span.x1;
+  return unpremultiply(inSpan ? span.pixels[x - span.x0]
+                              : state_->blankRow[static_cast<std::size_t>(x)]);
 }
 
 PixelView RasterSurface::pixels() const {
@@ -956,6 +1080,14 @@ PixelView RasterSurface::pixelsWithBlankRows() const {
   if (state_->blankRows > 0) {
     view.rowDrawn = state_->rowDrawn.data();
     view.blankRow = state_->blankRow.data();
+    if (state_->spanPoolUsed > 0) {
+      std::vector<PixelView::RowSpan>& spans = state_->viewSpans;
+      spans.assign(state_->spans.size(), PixelView::RowSpan{});
+      for (std::size_t row = 0; row < spans.size(); ++row)
+        if (state_->rowDrawn[row] == 0)
+          spans[row] = {state_->spans[row].pixels, state_->spans[row].x0, state_->spans[row].x1};
+      view.rowSpans = spans.data();
+    }
   }
   return view;
 }
