@@ -477,6 +477,11 @@ class PiecePipeline {
     // counted: a row changed in a few places then counts only the breaks near its changes.
     RowRunBreaks aboveBreaks;
     bool aboveCounted = false;
+    // Once a row of this piece has been built, `row` holds the row before `above`: the same
+    // but for bytes [rowDiffers, rowDiffersEnd). A row changed in a few places is then made from
+    // it by mending those bytes and its own changes, not by copying the whole row above.
+    bool rowTracksAbove = false;
+    std::size_t rowDiffers = 0, rowDiffersEnd = 0;
     // Each line's own checksum is joined to the piece's: a copied line's is the line above's,
     // and a line that changed in a few places is summed there alone.
     std::uint32_t adler = 1, lineAdler = 1;
@@ -516,10 +521,14 @@ class PiecePipeline {
       const std::size_t firstChanged = static_cast<std::size_t>(changed.first) * bpp;
       const std::size_t endChanged = static_cast<std::size_t>(changed.end) * bpp;
       RowRunBreaks counted;
-      if (aboveCounted && 2 * (endChanged - firstChanged) < layout_.rowBytes) {
+      const bool madeFromAbove = aboveCounted && 2 * (endChanged - firstChanged) < layout_.rowBytes;
+      if (madeFromAbove) {
         // The row is the one above but for its changed pixels; the byte after them, which the
         // fill's last word may write over, is the one above's too.
-        std::memcpy(row, above, layout_.rowBytes);
+        if (!rowTracksAbove)
+          std::memcpy(row, above, layout_.rowBytes);
+        else if (rowDiffers < rowDiffersEnd)
+          std::memcpy(row + rowDiffers, above + rowDiffers, rowDiffersEnd - rowDiffers);
         const std::uint8_t after = row[endChanged];
         if (!changed.none())
           fillPixels(picture_, static_cast<int>(y), changed.first, changed.end, withAlpha_, row);
@@ -532,7 +541,16 @@ class PiecePipeline {
       }
       aboveBreaks = counted;
       aboveCounted = true;
-      writeFilteredRow(counted.fewest(), row, up, layout_.rowBytes, layout_.bytesPerPixel, out);
+      const PngRowFilter filter = counted.fewest();
+      if (madeFromAbove && filter == PngRowFilter::Up) {
+        // Zeros but where the row changed.
+        out[0] = static_cast<std::uint8_t>(filter);
+        std::memset(out + 1, 0, layout_.rowBytes);
+        for (std::size_t i = firstChanged; i < endChanged; ++i)
+          out[1 + i] = static_cast<std::uint8_t>(row[i] - above[i]);
+      } else {
+        writeFilteredRow(filter, row, up, layout_.rowBytes, layout_.bytesPerPixel, out);
+      }
       lineAdler = y > 0 ? checksum.of(out, y > first ? out - layout_.lineBytes : nullptr, lineAdler,
                                       firstChanged, endChanged)
                         : adler32Of(1, out, layout_.lineBytes);
@@ -540,6 +558,9 @@ class PiecePipeline {
       lastBreaks = counted.least();
       breaks += lastBreaks;
       std::swap(row, above);
+      rowTracksAbove = true;
+      rowDiffers = firstChanged;
+      rowDiffersEnd = endChanged;
     }
     piece.filteredBytes = (end - first) * layout_.lineBytes;
     piece.adler = adler;
