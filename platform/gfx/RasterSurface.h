@@ -95,9 +95,10 @@ class RasterSurface {
   Argb pixel(int x, int y) const;
   // The pixels as they are now; valid until the next drawing call or the surface's end.
   PixelView pixels() const;
-  // The same, the rows nothing was drawn on since the clear left blank (PixelView::rowDrawn):
-  // for the picture writers, which take those rows from the view's one blank row; a caller that
-  // reads the memory itself asks pixels().
+  // The same, the rows nothing was drawn on since the clear left blank (PixelView::rowDrawn),
+  // and those only thin lines were drawn on as spans over the blank row (PixelView::RowSpan):
+  // for the picture writers, which take those rows from the view's one blank row and the
+  // spans; a caller that reads the memory itself asks pixels().
   PixelView pixelsWithBlankRows() const;
 
  private:
