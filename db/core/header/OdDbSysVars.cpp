@@ -1,10 +1,13 @@
 #include "db/core/header/OdDbSysVars.h"
 #include <cctype>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <variant>
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/OdDbContainers.h"
+#include "db/core/OdDimensionInfo.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/database/OdDbDatabasePartialUndo.h"
@@ -13,7 +16,6 @@
 #include "db/core/header/OdDbHeaderNotify.h"
 #include "db/core/header/OdDbHeaderVariables.h"
 #include "db/core/header/OdDbVariableRules.h"
-#include "db/core/OdDimensionInfo.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxDictionary.h"
@@ -800,7 +802,7 @@ struct AppRule {
 };
 
 // clang-format off
-const AppRule kAppRules[] = {
+constexpr AppRule kAppRules[] = {
     {u"PLOTTRANSPARENCYOVERRIDE", AppRule::kInt16, 5003, AppRule::kIntRange, 0, 2},
     {u"ATTREQ", AppRule::kBool, 5003, AppRule::kIntRange, 0, 1},
     {u"ATTDIA", AppRule::kBool, 5003, AppRule::kIntRange, 0, 1},
@@ -887,10 +889,21 @@ const AppRule kAppRules[] = {
 };
 // clang-format on
 
-const AppRule* appRule(const OdString& name) {
-  for (const AppRule& rule : kAppRules)
-    if (name.iCompare(rule.name) == 0) return &rule;
-  return nullptr;
+constexpr char16_t appNameUpper(char16_t c) {
+  return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+}
+constexpr bool sameNameCaseless(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (appNameUpper(a[i]) != appNameUpper(b[i])) return false;
+  return true;
+}
+// The row of an application variable, found as the program is compiled (-1 for none): the start
+// registers each of the host's variables by its row.
+constexpr int appRuleIndex(std::u16string_view name) {
+  for (int i = 0; i < int(std::size(kAppRules)); ++i)
+    if (sameNameCaseless(name, kAppRules[i].name)) return i;
+  return -1;
 }
 
 using AppValue = std::variant<OdInt64, double, OdString>;
@@ -996,25 +1009,25 @@ void registerAppVariable(const AppRule& rule, std::function<AppValue(OdDbHostApp
 }
 
 void registerAppVariables() {
-#define ODDB_HOST_VAR(type, NAME, def)                                                  \
-  if (const AppRule* rule = appRule(OdString(u"" #NAME)))                               \
-    registerAppVariable(                                                                \
-        *rule, [](OdDbHostAppServices* s) { return appValueOf<type>(s->get##NAME()); }, \
+#define ODDB_HOST_VAR(type, NAME, def)                                                           \
+  if constexpr (constexpr int row = appRuleIndex(u"" #NAME); row >= 0)                           \
+    registerAppVariable(                                                                         \
+        kAppRules[row], [](OdDbHostAppServices* s) { return appValueOf<type>(s->get##NAME()); }, \
         [](OdDbHostAppServices* s, const AppValue& v) { s->set##NAME(appStored<type>(v)); });
 #include "db/core/database/OdDbHostAppServicesVariables.h"
 #undef ODDB_HOST_VAR
-  if (const AppRule* rule = appRule(OdString(u"RecomputeDimBlocksRequired")))
+  if constexpr (constexpr int row = appRuleIndex(u"RecomputeDimBlocksRequired"); row >= 0)
     registerAppVariable(
-        *rule,
+        kAppRules[row],
         [](OdDbHostAppServices* s) {
           return AppValue(OdInt64(s->getRecomputeDimBlocksRequired()));
         },
         [](OdDbHostAppServices* s, const AppValue& v) {
           s->setRecomputeDimBlocksRequired(std::get<OdInt64>(v) != 0);
         });
-  if (const AppRule* rule = appRule(OdString(u"MtMode")))
+  if constexpr (constexpr int row = appRuleIndex(u"MtMode"); row >= 0)
     registerAppVariable(
-        *rule, [](OdDbHostAppServices* s) { return AppValue(OdInt64(s->getMtMode())); },
+        kAppRules[row], [](OdDbHostAppServices* s) { return AppValue(OdInt64(s->getMtMode())); },
         [](OdDbHostAppServices* s, const AppValue& v) {
           s->setMtMode(OdInt16(std::get<OdInt64>(v)));
         });

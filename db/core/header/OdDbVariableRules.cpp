@@ -1,12 +1,14 @@
 #include "db/core/header/OdDbVariableRules.h"
 #include <cmath>
+#include <iterator>
 #include <limits>
-#include <vector>
+#include <string_view>
+#include "db/core/OdDimensionInfo.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseExtensions.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/header/OdDbHeaderValues.h"
 #include "db/core/header/OdDbIdVariableCheck.h"
-#include "db/core/OdDimensionInfo.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
@@ -345,28 +347,51 @@ constexpr OdDbVariableRule kDimensionRules[] = {
 constexpr int kHeaderRuleCount = int(sizeof(kHeaderRules) / sizeof(kHeaderRules[0]));
 static_assert(sizeof(kDimensionRules) / sizeof(kDimensionRules[0]) == 78);
 
-// The rule of each header variable by its index, found once.
-struct HeaderRuleIndex {
-  std::vector<const R*> byIndex;
-  HeaderRuleIndex() {
-    byIndex.assign(std::size_t(odDbHeaderVarCount()), nullptr);
-    for (const R& rule : kHeaderRules) {
-      const int index = odDbHeaderVarIndex(OdString(rule.name));
-      if (index >= 0) byIndex[std::size_t(index)] = &rule;
-    }
-  }
-};
-const HeaderRuleIndex& headerRuleIndex() {
-  static const HeaderRuleIndex index;
-  return index;
+// The header list's names in its order, for the index of rules below.
+#define ODDB_HEADER_NAME(name, member, kind, code, imperial, metric) std::u16string_view(name),
+constexpr std::u16string_view kHeaderListNames[] = {ODDB_HEADER_VARIABLES(ODDB_HEADER_NAME)};
+#undef ODDB_HEADER_NAME
+constexpr int kHeaderListCount = int(std::size(kHeaderListNames));
+
+constexpr char16_t ruleNameUpper(char16_t c) {
+  return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
 }
+constexpr bool sameUpper(std::u16string_view name, std::u16string_view upper) {
+  if (name.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (ruleNameUpper(name[i]) != upper[i]) return false;
+  return true;
+}
+// Whether a rule's name is the header variable's as odDbHeaderVarIndex takes names: one "$"
+// optional, case ignored, the DXF spellings of the two obscured-line variables accepted.
+constexpr bool ruleNames(std::u16string_view rule, std::u16string_view variable) {
+  if (!rule.empty() && rule.front() == u'$') rule.remove_prefix(1);
+  if (sameUpper(rule, u"OBSCOLOR")) rule = u"OBSCUREDCOLOR";
+  if (sameUpper(rule, u"OBSLTYPE")) rule = u"OBSCUREDLTYPE";
+  return sameUpper(rule, variable);
+}
+
+// The rule of each header variable by its index, found as the program is compiled: the start
+// registers every variable and asks each for its rule. A later row for the same variable wins.
+struct HeaderRuleIndex {
+  OdInt16 rule[kHeaderListCount];
+};
+constexpr HeaderRuleIndex kHeaderRuleIndex = [] {
+  HeaderRuleIndex index{};
+  for (OdInt16& rule : index.rule) rule = -1;
+  for (int r = 0; r < kHeaderRuleCount; ++r)
+    for (int v = 0; v < kHeaderListCount; ++v)
+      if (ruleNames(kHeaderRules[r].name, kHeaderListNames[v])) index.rule[v] = OdInt16(r);
+  return index;
+}();
 
 [[noreturn]] void refuse(const R& rule) { throw makeInvalidSysvarValueError(OdString(rule.name)); }
 }  // namespace
 
 const OdDbVariableRule* odDbHeaderVarRule(int index) {
-  const auto& rules = headerRuleIndex().byIndex;
-  return index >= 0 && std::size_t(index) < rules.size() ? rules[std::size_t(index)] : nullptr;
+  if (index < 0 || index >= kHeaderListCount || index >= odDbHeaderVarCount()) return nullptr;
+  const int rule = kHeaderRuleIndex.rule[index];
+  return rule < 0 ? nullptr : &kHeaderRules[rule];
 }
 
 const OdDbVariableRule& odDbDimVarRule(int index) {
