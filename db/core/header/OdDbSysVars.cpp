@@ -450,6 +450,17 @@ OdSysVarInfo::Converter nameConverter(NameSource source) {
   };
 }
 
+// The variables' names are ASCII: compared without case unit by unit, without folding.
+constexpr char16_t asciiNameUpper(char16_t c) {
+  return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+}
+constexpr bool sameNameCaseless(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (asciiNameUpper(a[i]) != asciiNameUpper(b[i])) return false;
+  return true;
+}
+
 const NameSource* nameSourceOf(const OdString& variable) {
   static const auto layers = [](OdDbDatabase* db) { return db->idOfLayerTable(); };
   static const auto linetypes = [](OdDbDatabase* db) { return db->idOfLinetypeTable(); };
@@ -500,7 +511,7 @@ const NameSource* nameSourceOf(const OdString& variable) {
       {u"CVIEWSECTIONSTYLE", {sectionViews, true, nullptr, nullptr, false, true}},
   };
   for (const auto& entry : kSources)
-    if (variable.iCompare(entry.name) == 0) return &entry.source;
+    if (sameNameCaseless(variable.view(), entry.name)) return &entry.source;
   return nullptr;
 }
 
@@ -889,15 +900,6 @@ constexpr AppRule kAppRules[] = {
 };
 // clang-format on
 
-constexpr char16_t appNameUpper(char16_t c) {
-  return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
-}
-constexpr bool sameNameCaseless(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (appNameUpper(a[i]) != appNameUpper(b[i])) return false;
-  return true;
-}
 // The row of an application variable, found as the program is compiled (-1 for none): the start
 // registers each of the host's variables by its row.
 constexpr int appRuleIndex(std::u16string_view name) {
