@@ -126,7 +126,15 @@ class OdString {
   friend OdString operator+(OdChar a, const OdString& b);
 
   friend bool operator==(const OdString& a, const OdString& b) noexcept { return a.compare(b) == 0; }
-  friend bool operator==(const OdString& a, const OdChar* b) noexcept { return a.compare(b) == 0; }
+  // Unit by unit, ending at the first that differs: the start tells names apart by comparing
+  // each with long rows of literals, and most differ in their first unit.
+  friend bool operator==(const OdString& a, const OdChar* b) noexcept {
+    const std::u16string_view text = a.view();
+    if (!b) return text.empty();
+    for (const char16_t unit : text)
+      if (*b == 0 || *b++ != unit) return false;
+    return *b == 0;
+  }
   friend std::strong_ordering operator<=>(const OdString& a, const OdString& b) noexcept {
     return a.compare(b) <=> 0;
   }
