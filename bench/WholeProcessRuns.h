@@ -26,16 +26,13 @@ struct ConversionRun {
   double peakKilobytes = 0.0;
 };
 
-// `program` converting `drawing` into `out` with the settings file, its output thrown away.
-inline ConversionRun convertWith(const std::string& program, const std::filesystem::path& drawing,
-                                 const std::filesystem::path& out,
-                                 const std::filesystem::path& settings) {
+// `program` run with `arguments`, its output thrown away.
+inline ConversionRun runWith(const std::string& program,
+                             const std::vector<std::string>& arguments) {
   ConversionRun run;
-  const std::string input = drawing.string(), output = out.string(), kxc = settings.string();
-  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>("/F"),
-                             const_cast<char*>(input.c_str()),   const_cast<char*>("/O"),
-                             const_cast<char*>(output.c_str()),  const_cast<char*>("/C"),
-                             const_cast<char*>(kxc.c_str()),     nullptr};
+  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   const auto started = std::chrono::steady_clock::now();
   const pid_t child = ::fork();
   if (child == 0) {
@@ -57,6 +54,13 @@ inline ConversionRun convertWith(const std::string& program, const std::filesyst
   run.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
   run.peakKilobytes = static_cast<double>(usage.ru_maxrss);
   return run;
+}
+
+// `program` converting `drawing` into `out` with the settings file, its output thrown away.
+inline ConversionRun convertWith(const std::string& program, const std::filesystem::path& drawing,
+                                 const std::filesystem::path& out,
+                                 const std::filesystem::path& settings) {
+  return runWith(program, {"/F", drawing.string(), "/O", out.string(), "/C", settings.string()});
 }
 
 inline double medianOf(std::vector<double> values) {
