@@ -5,15 +5,16 @@
 #include <set>
 #include <sstream>
 #include "db/core/OdDbContainers.h"
+#include "db/core/OdDimensionInfo.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/database/OdDbDatabaseModule.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/header/OdDbHeaderVariables.h"
-#include "db/core/OdDimensionInfo.h"
 #include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "db/objects/proxies/OdDbProxyObject.h"
 #include "platform/dxf/OdDbDxfOutFiler.h"
+#include "platform/dxf/OdDxfVersion.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"
@@ -260,10 +261,11 @@ namespace {
 
 class Writer {
  public:
-  explicit Writer(OdDbDatabase* db) : m_db(db), m_inv(db) {
+  Writer(OdDbDatabase* db, int version) : m_db(db), m_inv(db), m_version(version) {
     m_stream = OdMemoryStream::createNew();
-    m_out =
-        OdDbDxfOutFiler::createObject(m_stream.get(), false, OdDb::kDHL_CURRENT, CP_ANSI_1252, db);
+    // Files before AC1021 hold their text in the code page their header names.
+    const int codePage = odDxfVersionUsesUtf8(version) ? CP_ANSI_1252 : int(db->getDWGCODEPAGE());
+    m_out = OdDbDxfOutFiler::createObject(m_stream.get(), false, version, codePage, db);
   }
 
   std::string run() {
@@ -393,12 +395,12 @@ class Writer {
   }
 
  private:
-  // The HEADER section: every variable the written version (AC1032) keeps in it, under the
-  // names and with the groups that version gives them.
+  // The HEADER section: every variable the database keeps, under the names and with the groups
+  // the file gives them, after the version word of the version written.
   void writeHeader() {
     section("HEADER");
     m_out->wrString(9, OdString(u"$ACADVER"));
-    m_out->wrString(1, OdString(u"AC1032"));
+    m_out->wrString(1, odDxfAcadVerOfVersion(m_version));
     m_out->wrString(9, OdString(u"$ACADMAINTVER"));
     m_out->wrInt32(90, m_db->maintenanceReleaseVersion());
     m_out->wrString(9, OdString(u"$HANDSEED"));
@@ -530,7 +532,7 @@ class Writer {
     OdRxClass* cls = object->saveAsClass(object->isA());
     m_out->wrString(0, cls ? cls->dxfName() : OdString());
     if (!name.isEmpty()) {
-      auto probe = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, m_db);
+      auto probe = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, m_version, m_db);
       bool hasName = false;
       try {
         object->writeDxfFields(probe.get());
@@ -542,7 +544,7 @@ class Writer {
     try {
       object->writeDxfFields(m_out.get());
       OdDbObjectImpl* impl = object->impl();
-      if (impl->hasXdataForVersion(OdDb::kDHL_CURRENT)) {
+      if (impl->hasXdataForVersion(m_version)) {
         m_out->wrXDataStart();
         impl->dxfOutXdata(m_out.get());
       }
@@ -553,6 +555,7 @@ class Writer {
 
   OdDbDatabase* m_db;
   Inventory m_inv;
+  int m_version;
   OdSmartPtr<OdMemoryStream> m_stream;
   OdDbDxfOutFilerPtr m_out;
   std::set<OdUInt64> m_written;
@@ -560,6 +563,6 @@ class Writer {
 
 }  // namespace
 
-std::string writeDxf(OdDbDatabase* db) { return Writer(db).run(); }
+std::string writeDxf(OdDbDatabase* db, int version) { return Writer(db, version).run(); }
 
 }  // namespace kxdump

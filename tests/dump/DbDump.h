@@ -11,6 +11,7 @@
 #include "db/core/database/OdDbHostAppServices.h"
 #include "db/core/database/OdDbReadOmissionReport.h"
 #include "platform/filers/OdDbAuditInfo.h"
+#include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
 
@@ -62,8 +63,8 @@ class Kernel {
 struct ReadResult {
   OdDbDatabasePtr db;
   bool recovered = false;
-  std::string normalError;  // why the normal read failed
-  std::string recoverError; // why recover failed too (db null)
+  std::string normalError;   // why the normal read failed
+  std::string recoverError;  // why recover failed too (db null)
   std::vector<std::string> auditLines;
 };
 ReadResult readFile(Kernel& kernel, const std::string& path);
@@ -79,10 +80,11 @@ ReadResult readBytes(Kernel& kernel, const std::string& bytes);
 // classes, owners, tables, blocks).
 std::string dump(OdDbDatabase* db, bool fields = true);
 
-// Writes the database as an ASCII DXF file of the current version: HEADER (every variable that
-// version keeps there), CLASSES, TABLES (not the VX table, which the version does not keep),
-// BLOCKS (block entities with their BLOCK and ENDBLK), ENTITIES (model and paper space), OBJECTS.
-std::string writeDxf(OdDbDatabase* db);
+// Writes the database as an ASCII DXF file of `version` (the current one by default, or an older
+// one from R13 on): HEADER (every variable that version keeps there), CLASSES, TABLES (not the
+// VX table, which the current version does not keep), BLOCKS (block entities with their BLOCK
+// and ENDBLK), ENTITIES (model and paper space), OBJECTS.
+std::string writeDxf(OdDbDatabase* db, int version = OdDb::kDHL_CURRENT);
 
 // Names of the records of a table ("LAYER", "LTYPE", "STYLE", "BLOCK_RECORD") in table order.
 std::vector<std::string> tableRecordNames(OdDbDatabase* db, const std::string& table);

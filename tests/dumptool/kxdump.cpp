@@ -2,6 +2,8 @@
 // in handle order with the fields its class writes, then the table records and the blocks.
 //   kxdump FILE            the dump
 //   kxdump --dxf FILE      the database written back as DXF
+//   kxdump --dxf --version AC1015 FILE
+//                          the same, written as a DXF file of that version (AC1012 to AC1032)
 //   kxdump --audit FILE    how the read went (recover lines included)
 //   kxdump --again FILE    the dump of the database read back from its DXF (a round trip)
 //   kxdump --xrefs FILE    the dump after the external references it inserts are loaded, as
@@ -17,17 +19,32 @@
 #include "dwfimport/DwfImporter.h"
 #include "modeler/entities/ModelerModule.h"
 #include "modeler/entities/OdModelerDatabaseModule.h"
+#include "platform/dxf/OdDxfVersion.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileModes.h"
 #include "platform/kernel/OdRxSystemServices.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: kxdump [--dxf|--audit|--again|--xrefs] FILE\n");
+    std::fprintf(stderr, "usage: kxdump [--dxf [--version ACnnnn]|--audit|--again|--xrefs] FILE\n");
     return 2;
   }
   const std::string mode = argc > 2 ? argv[1] : "";
   const std::string path = argv[argc - 1];
+  // The version of the DXF written: the current one unless a version word names another. The
+  // versions before R13 have another layout of file, which the writer does not make.
+  int dxfVersion = OdDb::kDHL_CURRENT;
+  if (argc > 3) {
+    const std::string option = argv[2];
+    const std::string word = argc > 4 ? argv[3] : "";
+    dxfVersion = odDxfVersionFromAcadVer(OdString::fromUtf8(word.c_str()));
+    if (mode != "--dxf" || option != "--version" || argc != 5 || dxfVersion < OdDb::vAC12 ||
+        odDxfAcadVerOfVersion(dxfVersion) != OdString::fromUtf8(word.c_str())) {
+      std::fprintf(stderr,
+                   "kxdump: --version takes a version word from AC1012 to AC1032 after --dxf\n");
+      return 2;
+    }
+  }
   try {
     kxdump::Kernel kernel;
     // The modeler entities beside the database module, and the modeler their models load.
@@ -88,7 +105,8 @@ int main(int argc, char** argv) {
       for (const std::string& line : kernel.host().m_warnings)
         std::fprintf(stderr, "kxdump: %s\n", line.c_str());
     }
-    std::cout << (mode == "--dxf" ? kxdump::writeDxf(read.db.get()) : kxdump::dump(read.db.get()));
+    std::cout << (mode == "--dxf" ? kxdump::writeDxf(read.db.get(), dxfVersion)
+                                  : kxdump::dump(read.db.get()));
     read.db.release();
   } catch (const OdError& e) {
     std::fprintf(stderr, "kxdump: %s\n", e.description().toUtf8().c_str());
