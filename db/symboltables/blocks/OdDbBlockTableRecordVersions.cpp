@@ -293,7 +293,9 @@ void OdDbBlockTableRecordImpl::convertForSaveVersion(OdDbObject* record, int for
     if (m_insertUnits != 0) writeDesignCenterUnits(record);
   }
 
-  if (version <= kR2007 && !isAnonymous()) {
+  // A space record keeps its name whatever true name it carries (some writers give the model
+  // space one): as "*U" the older file would have no model space.
+  if (version <= kR2007 && !isAnonymous() && !isSpaceRecord(this)) {
     OdString application;
     OdResBufPtr chain;
     trueNameXdata(record, application, chain);

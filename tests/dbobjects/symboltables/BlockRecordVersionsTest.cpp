@@ -3,8 +3,8 @@
 // lists, and dynamic block names saved as anonymous blocks and restored after a read.
 #include "TablesTestSupport.h"
 #include "db/core/xdata/OdDbXrecord.h"
-#include "db/symboltables/blocks/OdDbBlockTable.h"
 #include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
 
 namespace {
 class BlockVersionsTest : public TablesDbTest {
@@ -145,6 +145,16 @@ TEST_F(BlockVersionsTest, BlkDynamicBlockNameSurvivesAnOlderVersion) {
   EXPECT_EQ(u8(impl->name()).substr(0, 2), "*U");
   EXPECT_EQ(xdataOf(door.get(), u"AcDbDynamicBlockTrueName").at(1), "1000 Door");
 
+  // The model space keeps its name though a writer gave it a true name (a corpus R14 drawing).
+  OdDbBlockTableRecordPtr model = open(m_db->idOfModelSpaceBlock());
+  OdResBufPtr modelName = OdResBuf::newRb(1001, OdString(u"AcDbDynamicBlockTrueName"));
+  modelName->setNext(OdResBuf::newRb(1000, OdString(u"*MODEL_SPACE")).get());
+  model->setXData(modelName.get());
+  OdDbBlockTableRecordImpl::getImpl(model.get())->convertForSaveVersion(model.get(), 0, 27);
+  EXPECT_EQ(u8(model->getName()), "*Model_Space");
+  EXPECT_FALSE(model->isAnonymous());
+  model.release();
+
   OdDbObjectPtr table = m_db->idOfBlockTable().openObject();
   impl->restoreDynamicBlockName(door.get(), table.get());
   EXPECT_EQ(u8(door->getName()), "Door");
@@ -165,7 +175,8 @@ TEST_F(BlockVersionsTest, BlkDynamicBlockNameSurvivesAnOlderVersion) {
         OdDbBlockTableRecord::cast(it->getRecordId().openObject(OdDb::kForWrite).get());
     if (record->isAnonymous() &&
         !record->xdataForApplication(u"AcDbDynamicBlockTrueName").isNull()) {
-      OdDbBlockTableRecordImpl::getImpl(record.get())->restoreDynamicBlockName(record.get(), reopenedTable.get());
+      OdDbBlockTableRecordImpl::getImpl(record.get())
+          ->restoreDynamicBlockName(record.get(), reopenedTable.get());
       EXPECT_TRUE(record->isAnonymous());
     }
   }
