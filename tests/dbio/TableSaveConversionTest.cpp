@@ -6,8 +6,9 @@
 #include <vector>
 #include "TableTestFixture.h"
 #include "db/core/xdata/OdDbXrecord.h"
-#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/io/OdDbConvertForSave.h"
 #include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "db/tableentity/OdDbDataLink.h"
 #include "db/tableentity/OdDbDataTable.h"
@@ -106,6 +107,28 @@ TEST_F(TableSaveConversion, EachVersionGetsAReferenceOrTheTableWithWhatItCannotH
     }
     ASSERT_FALSE(OdDbTable::cast(saved.get()).isNull());
     EXPECT_EQ(tableSaveSections(saved.get()), c.sections);
+  }
+}
+
+// The conversion of the whole drawing reaches the table in model space as its own does; at the
+// current version it leaves the drawing alone.
+TEST_F(TableSaveConversion, TheWholeDrawingsConversionConvertsTheTableInItsSpace) {
+  const struct {
+    int version;
+    bool plainReference;
+    std::vector<std::string> sections;
+  } cases[] = {{21, true, {}}, {25, false, {k2008, kPre2007, kPre2007Cells}}, {33, false, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    kxdump::ReadResult r = readFixture();
+    if (r.db.isNull()) continue;
+    odConvertDatabaseForSave(r.db.get(), kDxf, c.version);
+    OdDbObjectPtr saved = r.db->getOdDbObjectId(0x50).openObject(OdDb::kForRead);
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(OdDbTable::cast(saved.get()).isNull(), c.plainReference);
+    if (!c.plainReference) {
+      EXPECT_EQ(tableSaveSections(saved.get()), c.sections);
+    }
   }
 }
 

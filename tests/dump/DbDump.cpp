@@ -10,6 +10,7 @@
 #include "db/core/database/OdDbDatabaseModule.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/header/OdDbHeaderVariables.h"
+#include "db/io/OdDbConvertForSave.h"
 #include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "db/objects/proxies/OdDbProxyObject.h"
@@ -563,6 +564,10 @@ class Writer {
 
 }  // namespace
 
-std::string writeDxf(OdDbDatabase* db, int version) { return Writer(db, version).run(); }
+std::string writeDxf(OdDbDatabase* db, int version) {
+  // A save to an older version converts the drawing for it first, as any save does.
+  odConvertDatabaseForSave(db, 1, version);
+  return Writer(db, version).run();
+}
 
 }  // namespace kxdump

@@ -83,7 +83,8 @@ std::string dump(OdDbDatabase* db, bool fields = true);
 // Writes the database as an ASCII DXF file of `version` (the current one by default, or an older
 // one from R13 on): HEADER (every variable that version keeps there), CLASSES, TABLES (not the
 // VX table, which the current version does not keep), BLOCKS (block entities with their BLOCK
-// and ENDBLK), ENTITIES (model and paper space), OBJECTS.
+// and ENDBLK), ENTITIES (model and paper space), OBJECTS. At an older version the database is
+// first converted for it (odConvertDatabaseForSave): it is changed, as a save changes it.
 std::string writeDxf(OdDbDatabase* db, int version = OdDb::kDHL_CURRENT);
 
 // Names of the records of a table ("LAYER", "LTYPE", "STYLE", "BLOCK_RECORD") in table order.
