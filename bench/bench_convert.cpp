@@ -37,6 +37,7 @@
 #include "app/KestrixApp.h"
 #include "app/OutputSurface.h"
 #include "bench/GeneratedDrawings.h"
+#include "bench/HostSpeed.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
@@ -198,6 +199,7 @@ ChildFigures medianRun(const std::string& drawing, int runs, unsigned isolines =
 }
 
 void BM_Convert(benchmark::State& state, const std::string& drawing, long textEntities) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   ChildFigures figures;
   for (auto _ : state) figures = medianRun(drawing, textEntities > 0 ? kTextDrawingRuns : 1);
   if (!figures.ok) {
@@ -236,6 +238,7 @@ void reportConversion(benchmark::State& state, const ChildFigures& figures) {
 }
 
 void BM_ConvertIsolines(benchmark::State& state, const std::string& drawing) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   ChildFigures figures;
   for (auto _ : state) figures = medianRun(drawing, 5, kBenchIsolines);
   reportConversion(state, figures);
@@ -245,6 +248,7 @@ void BM_ConvertIsolines(benchmark::State& state, const std::string& drawing) {
 // erased down to its solids, every face shaded for the hidden-line pass, PNG save), the median
 // of five runs: "total_s", "load_s", "convert_s".
 void BM_ConvertHiddenLine(benchmark::State& state, const std::string& drawing) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   ChildFigures figures;
   for (auto _ : state) figures = medianRun(drawing, 5, 0, true);
   reportConversion(state, figures);

@@ -31,6 +31,7 @@
 #include <vector>
 #include "app/SystemServices.h"
 #include "bench/GeneratedDrawings.h"
+#include "bench/HostSpeed.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/dxf/OdDxfGroupReader.h"
@@ -417,6 +418,7 @@ double maxRssMegabytes() {
 }
 
 void loadDrawing(benchmark::State& state, const Drawing& drawing) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   kxsupport::QuietHost& host = kxsupport::host();
   const double fileBytes = double(fs::file_size(drawing.path));
   // The stream the program opens a drawing with: its own system services, read access, an
@@ -472,6 +474,7 @@ void loadDrawing(benchmark::State& state, const Drawing& drawing) {
 // of file over the whole, "load_s" and "open_s" its two halves, and "tokenized_x_file", the bytes
 // the DXF group readers read over the file's size (a record read twice counts twice).
 void readDrawing(benchmark::State& state, const Drawing& drawing, unsigned threads) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   kxsupport::QuietHost& host = kxsupport::host();
   const double fileBytes = double(fs::file_size(drawing.path));
   OdStaticRxObject<ExSystemServices> services;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include "bench/HostSpeed.h"
 #include "db/annotation/dimensions/OdDbDimension.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
@@ -55,6 +56,7 @@ std::vector<OdDbObjectId> modelSpaceDimensions(OdDbDatabase* db) {
 }
 
 void RebuildAlignedDimensions(benchmark::State& state) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   // The module is not loaded while reading, so the dimensions stay without blocks.
   const std::string bytes = drawingOfAlignedDimensions();
   std::int64_t rebuilt = 0;

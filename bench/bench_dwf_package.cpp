@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <vector>
+#include "bench/HostSpeed.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "dwfimport/DwfImporter.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -42,6 +43,7 @@ double medianMicrosecondsPerSheet(const std::vector<std::uint8_t>& package, int 
 }
 
 void ImportDwfPackageSheets(benchmark::State& state) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   const std::vector<std::uint8_t> thousand = manySheetsPackage(1000);
   const std::vector<std::uint8_t> tenThousand = manySheetsPackage(10000);
   double small = 0, large = 0;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 #include "app/SystemServices.h"
+#include "bench/HostSpeed.h"
 #include "db/core/database/OdDbDatabaseModule.h"
 #include "db/core/database/OdDbHostAppServices.h"
 #include "db/io/OdDbDwgLoader.h"
@@ -109,6 +110,7 @@ void loadDatabase(benchmark::State& state, const char* name) {
 // The read the program does of one drawing, closing steps included: 21 reads, the median
 // one's figures (a read of some tens of milliseconds swings by a third on a shared machine).
 void readDrawing(benchmark::State& state, const char* name) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   const std::string path = kxtest::corpusDrawing(name).string();
   OdStaticRxObject<ExSystemServices> services;
   if (!services.accessFile(OdString(path), Oda::kFileRead)) {

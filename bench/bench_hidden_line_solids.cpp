@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 #include "bench/GeneratedDrawings.h"
+#include "bench/HostSpeed.h"
 
 #ifndef KX_KESTRIX_PROGRAM
 #error "KX_KESTRIX_PROGRAM is set by the build (bench/CMakeLists.txt)"
@@ -156,6 +157,7 @@ std::vector<std::string> programsToRun() {
 }
 
 void BM_PolyhedralSpheres(benchmark::State& state) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   const int small = 128, large = 2380;
   const std::vector<fs::path> drawings = {sphereDrawing(small), sphereDrawing(large)};
   if (drawings[0].empty() || drawings[1].empty())
@@ -177,6 +179,7 @@ void BM_PolyhedralSpheres(benchmark::State& state) {
 }
 
 void BM_CostlySabSeeds(benchmark::State& state) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   const std::vector<fs::path> drawings = costlySeedDrawings();
   if (drawings.empty())
     return state.SkipWithError("no costly seed drawings (fuzz/seeds/fuzz_sab_model, ezdxf)");

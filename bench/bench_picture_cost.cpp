@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 #include "bench/GeneratedDrawings.h"
+#include "bench/HostSpeed.h"
 #include "bench/WholeProcessRuns.h"
 
 #ifndef KX_KESTRIX_PROGRAM
@@ -43,6 +44,7 @@ struct PictureFigures {
 };
 
 void BM_PictureOwnCost(benchmark::State& state) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   const fs::path folder = kxbench::generatedFolder() / "picture_cost";
   fs::create_directories(folder / "out");
   const fs::path drawing = oneLineDxf(folder);

@@ -80,6 +80,7 @@
 #include <vector>
 #include "app/KestrixApp.h"
 #include "bench/GeneratedDrawings.h"
+#include "bench/HostSpeed.h"
 #include "db/symboltables/viewports/OdDbViewportTable.h"
 #include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 #include "platform/gfx/Image.h"
@@ -224,6 +225,7 @@ fs::path oneTextDxf() {
 // `drawing` converted `runs` times, each run after `pause` of rest.
 void measureFixedCostOf(benchmark::State& state, const fs::path& drawing, int runs,
                         std::chrono::seconds pause) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   std::vector<double> times, cpuTimes;
   for (auto _ : state) {
     for (int run = 0; run < runs; ++run) {
@@ -300,6 +302,7 @@ void BM_OrdinaryConversionEachStartupPieceOff(benchmark::State& state) {
 }
 
 void BM_LargestDxf(benchmark::State& state) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   auto drawings = corpusBySize(".dxf");
   if (drawings.empty()) return state.SkipWithError(kxtest::noCorpusMessage().c_str());
   if (drawings.size() > 10) drawings.resize(10);
@@ -336,6 +339,7 @@ std::string peerProgram() {
 }
 
 void BM_LargestDxfAgainstPeer(benchmark::State& state) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   const std::string peer = peerProgram();
   if (peer.empty()) return state.SkipWithError("librecad is not installed (scripts/setup)");
   auto drawings = corpusBySize(".dxf");
@@ -366,6 +370,7 @@ void BM_LargestDxfAgainstPeer(benchmark::State& state) {
 }
 
 void BM_OrdinaryMillionLines(benchmark::State& state) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   const fs::path drawing = kxbench::ordinaryMillionLinesDxf();
   std::vector<double> times, cpuTimes, peaks;
   for (auto _ : state) {
@@ -386,6 +391,7 @@ void BM_OrdinaryMillionLines(benchmark::State& state) {
 }
 
 void BM_MillionLines(benchmark::State& state) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   const fs::path drawing = kxbench::millionLinesDxf();
   ProcessFigures figures;
   for (auto _ : state) figures = runProgram(convertOne(drawing));
@@ -399,6 +405,7 @@ void BM_MillionLines(benchmark::State& state) {
 }
 
 void BM_ImagesOfOnePicture(benchmark::State& state) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   constexpr int kPixels = 4000;
   const fs::path folder = workFolder() / "images";
   fs::create_directories(folder);
@@ -434,6 +441,7 @@ void BM_ImagesOfOnePicture(benchmark::State& state) {
 constexpr int kFolderBatchPairs = 5;
 
 void BM_FolderBatch40(benchmark::State& state) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   auto drawings = corpusBySize();
   if (drawings.empty()) return state.SkipWithError(kxtest::noCorpusMessage().c_str());
   if (drawings.size() > 40) drawings.resize(40);
@@ -527,6 +535,7 @@ bool atmosCopies(fs::path& asIsolines, fs::path& hiddenLine) {
 constexpr int kAtmosRuns = 5;
 
 void measureAtmosCopy(benchmark::State& state, bool hiddenLineView) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   if (!kxtest::haveCorpus()) return state.SkipWithError(kxtest::noCorpusMessage().c_str());
   fs::path asIsolines, hiddenLine;
   if (!atmosCopies(asIsolines, hiddenLine))
@@ -575,6 +584,7 @@ fs::path dwfBombsFolder() {
 
 // In one run: the tori alone, and the eight DWF packages as a batch of eight workers.
 void BM_MemoryBombs(benchmark::State& state) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   const fs::path tori = toriDxf();
   const fs::path bombs = dwfBombsFolder();
   const fs::path folder = workFolder();

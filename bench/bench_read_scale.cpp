@@ -42,6 +42,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "bench/HostSpeed.h"
 
 namespace {
 
@@ -435,6 +436,7 @@ void report(benchmark::State& state, const Run& run, long vertices = 0) {
 }
 
 void BM_NestedHatch(benchmark::State& state, bool solid) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   const int loops = 10000;
   const fs::path drawing = generated(solid ? "scale_nested_hatch_10k" : "scale_nested_ansi_10k",
                                      [&](const fs::path& p) { writeNestedHatch(p, loops, solid); });
@@ -444,6 +446,7 @@ void BM_NestedHatch(benchmark::State& state, bool solid) {
 }
 
 void BM_Polyline(benchmark::State& state, bool oldStyle) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   const long vertices = 1000000;
   const fs::path drawing =
       generated(oldStyle ? "scale_polyline_old_1M" : "scale_polyline_lw_1M",
@@ -474,6 +477,7 @@ double medianSeconds(const fs::path& drawing) {
 }
 
 void BM_InsertsOverDistinctBlocks(benchmark::State& state) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   const long blocks = 100000, inserts = 100000;
   std::vector<std::pair<long, double>> seconds;
   for (auto _ : state) {
@@ -510,6 +514,7 @@ fs::path rotatedDimensions(long count) {
 }
 
 void BM_RotatedDimensions(benchmark::State& state) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   const long count = 200000;
   const fs::path drawing = rotatedDimensions(count);
   if (drawing.empty()) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 #include "bench/GeneratedDrawings.h"
+#include "bench/HostSpeed.h"
 #include "bench/WholeProcessRuns.h"
 #include "tests/app/SolidSatFixture.h"
 
@@ -56,6 +57,7 @@ struct Series {
 };
 
 void BM_SatBoxOverLine(benchmark::State& state) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   const fs::path folder = kxbench::generatedFolder() / "solid_cost";
   fs::create_directories(folder / "out");
   const fs::path base = entitiesDxf(folder, "lines", 1);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "bench/HostSpeed.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "dwfimport/DwfImporter.h"
 #include "dwfimport/W2dOpcodes.h"
@@ -54,6 +55,7 @@ double maxRssBytes() {
 }
 
 void ImportGeneratedPolylines(benchmark::State& state) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   kxsupport::QuietHost& host = kxsupport::host();
   const std::vector<std::uint8_t> stream = generatedStream();
   const double fileBytes = double(stream.size());
