@@ -89,8 +89,9 @@ bool OdGsViewImpl::saveViewState(OdGsFiler& filer) const {
   filer.writeUInt32(static_cast<OdUInt32>(written.size()));
   for (const RootEntry* entry : written) {
     filer.writeHandle(entry->persistentId);
-    const OdGiDrawable* drawable = entry->drawable ? entry->drawable : entry->transient.get();
-    filer.writePointer(drawable ? drawable->attachedGsNode() : nullptr);
+    // Opened as a regeneration opens it: a database object answers only while it is open.
+    const OdGiDrawablePtr drawable = openRoot(*entry);
+    filer.writePointer(drawable.get() ? drawable->attachedGsNode() : nullptr);
     filer.writeExtents3d(entry->extents);
     filer.writeUInt32(static_cast<OdUInt32>(entry->lineweight));
     if (entry->rootMetafile.isNull() ||
