@@ -29,6 +29,7 @@ void OdGsMaterialNode::updateMaterial(OdGsBaseVectorizer& vectorizer) {
   OdStaticRxObject<OdGiMaterialTraitsTaker> taker;
   material->applyTraits(&taker);
   m_data = taker.data();
+  m_maps = taker.maps();
   m_traitsCurrent = true;
   deviceDataFor(vectorizer);
 }

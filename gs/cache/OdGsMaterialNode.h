@@ -34,6 +34,8 @@ class OdGsMaterialNode : public OdGsNode {
   DeviceEntry& deviceDataFor(OdGsBaseVectorizer& vectorizer);
 
   const OdGiMaterialTraitsData& materialData() const { return m_data; }
+  // The texture maps the material handed over with its traits (kept for the cache file).
+  const OdGiMaterialTraitsMaps& materialMaps() const { return m_maps; }
   bool traitsCurrent() const { return m_traitsCurrent; }
   bool usedSinceRefresh() const { return m_usedSinceRefresh; }
   std::size_t deviceEntryCount() const { return m_deviceData.size(); }
@@ -51,6 +53,7 @@ class OdGsMaterialNode : public OdGsNode {
 
  private:
   OdGiMaterialTraitsData m_data;
+  OdGiMaterialTraitsMaps m_maps;
   bool m_traitsCurrent = false;
   bool m_usedSinceRefresh = false;
   std::map<OdUInt32, DeviceEntry> m_deviceData;

@@ -9,7 +9,7 @@
 
 bool OdGsMaterialNode::saveState(OdGsFiler& filer, OdGsBaseVectorizer* context) const {
   if (!saveNodeBase(filer, context)) return false;
-  odgsWriteMaterialTraits(filer, m_data);
+  odgsWriteMaterialTraits(filer, m_data, m_maps);
   filer.writeBool(m_traitsCurrent);
   filer.writeBool(m_usedSinceRefresh);
   filer.writePointer(m_previous);
@@ -26,7 +26,7 @@ bool OdGsMaterialNode::saveState(OdGsFiler& filer, OdGsBaseVectorizer* context) 
 
 bool OdGsMaterialNode::loadState(OdGsFiler& filer, OdGsBaseVectorizer* context) {
   if (!loadNodeBase(filer, context)) return false;
-  odgsReadMaterialTraits(filer, m_data);
+  odgsReadMaterialTraits(filer, m_data, m_maps);
   m_traitsCurrent = filer.readBool();
   m_usedSinceRefresh = filer.readBool();
   // The neighbours: the cache lists the loaded nodes in the order they come.

@@ -1,4 +1,8 @@
 #include "gs/cache/filer/OdGsTraitsRecords.h"
+#include <cstring>
+#include <string>
+#include <vector>
+#include "gi/raster/OdGiBmpFormat.h"
 #include "platform/kernel/OdError.h"
 
 // ---- layer traits ------------------------------------------------------------------------------
@@ -41,15 +45,6 @@ OdGiMaterialColor odgsReadMaterialColor(OdGsFiler& filer) {
   return color;
 }
 
-void odgsWriteEmptyMaterialMap(OdGsFiler& filer) {
-  filer.writeUInt32(1);  // source: the scene
-  filer.writeString(OdString());
-  filer.writeDouble(1.0);
-  for (int i = 0; i < 4; ++i) filer.writeUInt32(1);
-  filer.writeMatrix3d(OdGeMatrix3d());
-  filer.writeUInt32(0);  // no texture
-}
-
 namespace {
 enum TraitsRecordTexture : OdUInt32 {
   kTextureNone,
@@ -57,11 +52,31 @@ enum TraitsRecordTexture : OdUInt32 {
   kTextureProcedural,
   kTextureRaster
 };
-enum TraitsRecordProcedural : OdUInt32 { kProceduralWood, kProceduralMarble, kProceduralGeneric };
 
-// A picture the raster services wrote as BMP, with no length before it: its own file header
-// says how long it is.
-void traitsRecordSkipRasterImage(OdGsFiler& filer) {
+void traitsRecordWriteColor(OdGsFiler& filer, const OdGiMaterialColorRecord& color) {
+  filer.writeUInt32(static_cast<OdUInt32>(color.source));
+  filer.writeDouble(color.factor);
+  filer.writeUInt32(color.color.color());
+}
+
+OdGiMaterialColorRecord traitsRecordReadColor(OdGsFiler& filer) {
+  OdGiMaterialColorRecord color;
+  color.source = static_cast<OdInt32>(filer.readUInt32());
+  color.factor = filer.readFiniteDouble();
+  color.color.setColor(filer.readUInt32());
+  return color;
+}
+
+// A picture as a BMP file with no length before it: its own file header says how long it is.
+void traitsRecordWriteRasterImage(OdGsFiler& filer, const OdGiRasterImageTexture& texture) {
+  const OdGiRasterImage* image = texture.rasterImage();
+  filer.writeBool(image != nullptr);
+  if (!image) return;
+  const std::vector<OdUInt8> bytes = odWriteBmp(*image);
+  filer.writeRawData(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+}
+
+void traitsRecordReadRasterImage(OdGsFiler& filer, OdGiRasterImageTexture& texture) {
   if (!filer.readBool()) return;
   OdUInt8 header[6];
   filer.readRawData(header, sizeof(header));
@@ -72,85 +87,153 @@ void traitsRecordSkipRasterImage(OdGsFiler& filer) {
                         (static_cast<OdUInt32>(header[5]) << 24);
   if (size < sizeof(header) || size - sizeof(header) > filer.bytesLeft())
     odgsRefuseCacheFile("an embedded picture longer than the rest of the file");
-  // Read in pieces: the picture is dropped, and nothing larger than the file is ever allocated.
-  OdUInt32 rest = size - static_cast<OdUInt32>(sizeof(header));
-  OdUInt8 piece[4096];
-  while (rest) {
-    const OdUInt32 step = rest < sizeof(piece) ? rest : static_cast<OdUInt32>(sizeof(piece));
-    filer.readRawData(piece, step);
-    rest -= step;
+  std::vector<OdUInt8> bytes(size);
+  std::memcpy(bytes.data(), header, sizeof(header));
+  filer.readRawData(bytes.data() + sizeof(header), size - static_cast<OdUInt32>(sizeof(header)));
+  // No more pixels than one bit each of the bytes read could hold: a run-length picture that
+  // claims more is refused before its rows are allocated.
+  std::string failure;
+  OdExGiRasterImagePtr image =
+      odReadBmp(bytes.data(), bytes.size(), static_cast<unsigned long long>(size) * 8, &failure);
+  if (image.isNull()) odgsRefuseCacheFile(("an embedded picture: " + failure).c_str());
+  texture.setRasterImage(image.get());
+}
+
+void traitsRecordWriteProcedural(OdGsFiler& filer, const OdGiProceduralTexture& texture) {
+  filer.writeUInt32(static_cast<OdUInt32>(texture.proceduralKind()));
+  if (const auto* twoColor = dynamic_cast<const OdGiTwoColorTexture*>(&texture)) {
+    traitsRecordWriteColor(filer, twoColor->firstColor());
+    traitsRecordWriteColor(filer, twoColor->secondColor());
+    filer.writeDouble(twoColor->parameter1());
+    filer.writeDouble(twoColor->parameter2());
+    if (const auto* wood = dynamic_cast<const OdGiWoodTexture*>(&texture))
+      filer.writeDouble(wood->parameter3());
+  } else if (const auto* generic = dynamic_cast<const OdGiGenericTexture*>(&texture)) {
+    odgsWriteGiVariant(filer, generic->variantDataReference().get());
   }
 }
 
-void traitsRecordSkipTexture(OdGsFiler& filer) {
+void traitsRecordReadTwoColors(OdGsFiler& filer, OdGiTwoColorTexture& texture) {
+  texture.setFirstColor(traitsRecordReadColor(filer));
+  texture.setSecondColor(traitsRecordReadColor(filer));
+  texture.setParameter1(filer.readFiniteDouble());
+  texture.setParameter2(filer.readFiniteDouble());
+}
+
+OdGiMaterialTexturePtr traitsRecordReadProcedural(OdGsFiler& filer) {
   switch (filer.readUInt32()) {
-    case kTextureImageFile:
-      filer.readString();
-      break;
-    case kTextureProcedural:
-      switch (filer.readUInt32()) {
-        case kProceduralWood:
-          odgsReadMaterialColor(filer);
-          odgsReadMaterialColor(filer);
-          for (int i = 0; i < 3; ++i) filer.readDouble();
-          break;
-        case kProceduralMarble:
-          odgsReadMaterialColor(filer);
-          odgsReadMaterialColor(filer);
-          for (int i = 0; i < 2; ++i) filer.readDouble();
-          break;
-        case kProceduralGeneric:
-          odgsSkipGiVariant(filer);
-          break;
-        default:
-          break;
-      }
-      break;
-    case kTextureRaster:
-      traitsRecordSkipRasterImage(filer);
-      break;
+    case OdGiProceduralTexture::kWood: {
+      OdSmartPtr<OdGiWoodTexture> wood = OdGiWoodTexture::createObject();
+      traitsRecordReadTwoColors(filer, *wood);
+      wood->setParameter3(filer.readFiniteDouble());
+      return wood;
+    }
+    case OdGiProceduralTexture::kMarble: {
+      OdSmartPtr<OdGiMarbleTexture> marble = OdGiMarbleTexture::createObject();
+      traitsRecordReadTwoColors(filer, *marble);
+      return marble;
+    }
+    case OdGiProceduralTexture::kGeneric: {
+      OdSmartPtr<OdGiGenericTexture> generic = OdGiGenericTexture::createObject();
+      OdGiVariantPtr definition = odgsReadGiVariant(filer);
+      generic->setVariantData(definition.get());
+      return generic;
+    }
     default:
-      break;
+      return OdGiMaterialTexturePtr();
+  }
+}
+
+void traitsRecordWriteTexture(OdGsFiler& filer, const OdGiMaterialTexture* texture) {
+  if (const auto* file = dynamic_cast<const OdGiImageFileTexture*>(texture)) {
+    filer.writeUInt32(kTextureImageFile);
+    filer.writeString(file->sourceFileName());
+  } else if (const auto* procedural = dynamic_cast<const OdGiProceduralTexture*>(texture)) {
+    filer.writeUInt32(kTextureProcedural);
+    traitsRecordWriteProcedural(filer, *procedural);
+  } else if (const auto* raster = dynamic_cast<const OdGiRasterImageTexture*>(texture)) {
+    filer.writeUInt32(kTextureRaster);
+    traitsRecordWriteRasterImage(filer, *raster);
+  } else {
+    filer.writeUInt32(kTextureNone);
+  }
+}
+
+OdGiMaterialTexturePtr traitsRecordReadTexture(OdGsFiler& filer) {
+  switch (filer.readUInt32()) {
+    case kTextureImageFile: {
+      OdSmartPtr<OdGiImageFileTexture> file = OdGiImageFileTexture::createObject();
+      file->setSourceFileName(filer.readString());
+      return file;
+    }
+    case kTextureProcedural:
+      return traitsRecordReadProcedural(filer);
+    case kTextureRaster: {
+      OdSmartPtr<OdGiRasterImageTexture> raster = OdGiRasterImageTexture::createObject();
+      traitsRecordReadRasterImage(filer, *raster);
+      return raster;
+    }
+    default:
+      return OdGiMaterialTexturePtr();
   }
 }
 }  // namespace
 
-void odgsSkipMaterialMap(OdGsFiler& filer) {
-  filer.readUInt32();
-  filer.readString();
-  filer.readDouble();
-  for (int i = 0; i < 4; ++i) filer.readUInt32();
-  filer.readMatrix3d();
-  traitsRecordSkipTexture(filer);
+void odgsWriteMaterialMap(OdGsFiler& filer, const OdGiMaterialMapRecord& map) {
+  filer.writeUInt32(static_cast<OdUInt32>(map.source));
+  filer.writeString(map.fileName);
+  filer.writeDouble(map.blendFactor);
+  filer.writeUInt32(static_cast<OdUInt32>(map.projection));
+  filer.writeUInt32(static_cast<OdUInt32>(map.uTiling));
+  filer.writeUInt32(static_cast<OdUInt32>(map.vTiling));
+  filer.writeUInt32(static_cast<OdUInt32>(map.autoTransform));
+  filer.writeMatrix3d(map.transform);
+  traitsRecordWriteTexture(filer, map.texture.get());
 }
 
-void odgsSkipGiVariant(OdGsFiler& filer) {
-  OdGsFilerNesting nesting(filer);
-  if (!filer.readBool()) return;
-  switch (filer.readUInt32()) {
-    case 1:
-      filer.readBool();
+OdGiMaterialMapRecord odgsReadMaterialMap(OdGsFiler& filer) {
+  // A fresh map: the scene's defaults where the record leaves a value out.
+  OdGiMaterialMapRecord map;
+  map.source = static_cast<OdInt32>(filer.readUInt32());
+  map.fileName = filer.readString();
+  map.blendFactor = filer.readFiniteDouble();
+  map.projection = static_cast<OdInt32>(filer.readUInt32());
+  map.uTiling = static_cast<OdInt32>(filer.readUInt32());
+  map.vTiling = static_cast<OdInt32>(filer.readUInt32());
+  map.autoTransform = static_cast<OdInt32>(filer.readUInt32());
+  map.transform = filer.readMatrix3d();
+  map.texture = traitsRecordReadTexture(filer);
+  return map;
+}
+
+void odgsWriteGiVariant(OdGsFiler& filer, const OdGiVariant* variant) {
+  filer.writeBool(variant != nullptr);
+  if (!variant) return;
+  filer.writeUInt32(static_cast<OdUInt32>(variant->type()));
+  switch (variant->type()) {
+    case OdGiVariant::kBoolean:
+      filer.writeBool(variant->asBoolean());
       break;
-    case 2:
-      filer.readInt32();
+    case OdGiVariant::kInt:
+      filer.writeInt32(variant->asInt());
       break;
-    case 3:
-      filer.readDouble();
+    case OdGiVariant::kDouble:
+      filer.writeDouble(variant->asDouble());
       break;
-    case 4:
-      filer.readUInt32();
+    case OdGiVariant::kColor:
+      filer.writeUInt32(variant->asColor().color());
       break;
-    case 5:
-      filer.readString();
+    case OdGiVariant::kString:
+      filer.writeString(variant->asString());
       break;
-    case 6: {
-      const OdInt32 count = filer.readInt32();
-      // A key's length and the element's present flag at least per element.
-      if (count < 0 || static_cast<OdUInt64>(count) * 5u > filer.bytesLeft())
-        odgsRefuseCacheFile("a table of more elements than the rest of the file holds");
-      for (OdInt32 i = 0; i < count; ++i) {
-        filer.readString();
-        odgsSkipGiVariant(filer);
+    case OdGiVariant::kTable: {
+      const int count = variant->getElemCount();
+      filer.writeInt32(count);
+      for (int i = 0; i < count; ++i) {
+        OdString key;
+        OdGiVariantPtr element = variant->getElemAt(i, key);
+        filer.writeString(key);
+        odgsWriteGiVariant(filer, element.get());
       }
       break;
     }
@@ -159,19 +242,62 @@ void odgsSkipGiVariant(OdGsFiler& filer) {
   }
 }
 
-void odgsWriteMaterialTraits(OdGsFiler& filer, const OdGiMaterialTraitsData& traits) {
+OdGiVariantPtr odgsReadGiVariant(OdGsFiler& filer) {
+  OdGsFilerNesting nesting(filer);
+  if (!filer.readBool()) return OdGiVariantPtr();
+  OdGiVariantPtr variant = OdGiVariant::createObject();
+  switch (filer.readUInt32()) {
+    case OdGiVariant::kBoolean:
+      variant->assignBool(filer.readBool());
+      break;
+    case OdGiVariant::kInt:
+      variant->assignInt(filer.readInt32());
+      break;
+    case OdGiVariant::kDouble:
+      variant->assignDouble(filer.readFiniteDouble());
+      break;
+    case OdGiVariant::kColor: {
+      OdCmEntityColor color;
+      color.setColor(filer.readUInt32());
+      variant->assignColor(color);
+      break;
+    }
+    case OdGiVariant::kString:
+      variant->assignString(filer.readString());
+      break;
+    case OdGiVariant::kTable: {
+      const OdInt32 count = filer.readInt32();
+      // A key's length and the element's present flag at least per element.
+      if (count < 0 || static_cast<OdUInt64>(count) * 5u > filer.bytesLeft())
+        odgsRefuseCacheFile("a table of more elements than the rest of the file holds");
+      for (OdInt32 i = 0; i < count; ++i) {
+        const OdString key = filer.readString();
+        OdGiVariantPtr element = odgsReadGiVariant(filer);
+        // An element with no value stays in the table as an undefined one.
+        variant->setElem(key, element.isNull() ? *OdGiVariant::createObject() : *element);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return variant;
+}
+
+void odgsWriteMaterialTraits(OdGsFiler& filer, const OdGiMaterialTraitsData& traits,
+                             const OdGiMaterialTraitsMaps& maps) {
   odgsWriteMaterialColor(filer, traits.ambient);
   odgsWriteMaterialColor(filer, traits.diffuse);
-  odgsWriteEmptyMaterialMap(filer);
+  odgsWriteMaterialMap(filer, maps.diffuse);
   odgsWriteMaterialColor(filer, traits.specular);
-  odgsWriteEmptyMaterialMap(filer);
+  odgsWriteMaterialMap(filer, maps.specular);
   filer.writeDouble(traits.specularGloss);
-  odgsWriteEmptyMaterialMap(filer);  // reflection
+  odgsWriteMaterialMap(filer, maps.reflection);
   filer.writeDouble(traits.opacity);
-  odgsWriteEmptyMaterialMap(filer);
-  odgsWriteEmptyMaterialMap(filer);  // bump
+  odgsWriteMaterialMap(filer, maps.opacity);
+  odgsWriteMaterialMap(filer, maps.bump);
   filer.writeDouble(traits.refractionIndex);
-  odgsWriteEmptyMaterialMap(filer);
+  odgsWriteMaterialMap(filer, maps.refraction);
   filer.writeDouble(traits.translucence);
   filer.writeDouble(traits.selfIllumination);
   filer.writeDouble(traits.reflectivity);
@@ -185,33 +311,34 @@ void odgsWriteMaterialTraits(OdGsFiler& filer, const OdGiMaterialTraitsData& tra
   filer.writeBool(traits.twoSided != 0);
   filer.writeUInt32(static_cast<OdUInt32>(traits.luminanceMode));
   filer.writeDouble(traits.luminance);
-  odgsWriteEmptyMaterialMap(filer);  // normal map, its method and strength
-  filer.writeUInt32(0);
-  filer.writeDouble(1.0);
+  odgsWriteMaterialMap(filer, maps.normal);
+  filer.writeUInt32(static_cast<OdUInt32>(maps.normalMethod));
+  filer.writeDouble(maps.normalStrength);
   filer.writeUInt32(static_cast<OdUInt32>(traits.globalIllumination));
   filer.writeUInt32(static_cast<OdUInt32>(traits.finalGather));
   // The auxiliary channel and colours, which this system's materials do not have.
   const OdGiMaterialColor none;
   odgsWriteMaterialColor(filer, none);
-  odgsWriteEmptyMaterialMap(filer);
+  odgsWriteMaterialMap(filer, OdGiMaterialMapRecord());
   for (int i = 0; i < 4; ++i) odgsWriteMaterialColor(filer, none);
   filer.writeDouble(0.0);
   filer.writeUInt32(0);
 }
 
-void odgsReadMaterialTraits(OdGsFiler& filer, OdGiMaterialTraitsData& traits) {
+void odgsReadMaterialTraits(OdGsFiler& filer, OdGiMaterialTraitsData& traits,
+                            OdGiMaterialTraitsMaps& maps) {
   traits.ambient = odgsReadMaterialColor(filer);
   traits.diffuse = odgsReadMaterialColor(filer);
-  odgsSkipMaterialMap(filer);
+  maps.diffuse = odgsReadMaterialMap(filer);
   traits.specular = odgsReadMaterialColor(filer);
-  odgsSkipMaterialMap(filer);
+  maps.specular = odgsReadMaterialMap(filer);
   traits.specularGloss = filer.readFiniteDouble();
-  odgsSkipMaterialMap(filer);
+  maps.reflection = odgsReadMaterialMap(filer);
   traits.opacity = filer.readFiniteDouble();
-  odgsSkipMaterialMap(filer);
-  odgsSkipMaterialMap(filer);
+  maps.opacity = odgsReadMaterialMap(filer);
+  maps.bump = odgsReadMaterialMap(filer);
   traits.refractionIndex = filer.readFiniteDouble();
-  odgsSkipMaterialMap(filer);
+  maps.refraction = odgsReadMaterialMap(filer);
   traits.translucence = filer.readFiniteDouble();
   traits.selfIllumination = filer.readFiniteDouble();
   traits.reflectivity = filer.readFiniteDouble();
@@ -225,13 +352,13 @@ void odgsReadMaterialTraits(OdGsFiler& filer, OdGiMaterialTraitsData& traits) {
   traits.twoSided = filer.readBool() ? 1 : 0;
   traits.luminanceMode = static_cast<OdInt32>(filer.readUInt32());
   traits.luminance = filer.readFiniteDouble();
-  odgsSkipMaterialMap(filer);
-  filer.readUInt32();
-  filer.readDouble();
+  maps.normal = odgsReadMaterialMap(filer);
+  maps.normalMethod = static_cast<OdInt32>(filer.readUInt32());
+  maps.normalStrength = filer.readFiniteDouble();
   traits.globalIllumination = static_cast<OdInt32>(filer.readUInt32());
   traits.finalGather = static_cast<OdInt32>(filer.readUInt32());
   odgsReadMaterialColor(filer);
-  odgsSkipMaterialMap(filer);
+  odgsReadMaterialMap(filer);  // the auxiliary channel's
   for (int i = 0; i < 4; ++i) odgsReadMaterialColor(filer);
   filer.readDouble();
   filer.readUInt32();

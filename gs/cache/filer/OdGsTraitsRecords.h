@@ -3,8 +3,8 @@
 // light types with their shadow settings.
 #pragma once
 
-#include "gi/traits/OdGiLayerTraitsTaker.h"
 #include "gi/materials/OdGiMaterialTraits.h"
+#include "gi/traits/OdGiLayerTraitsTaker.h"
 #include "gs/OdGiRenderTraitsImpl.h"
 #include "gs/cache/filer/OdGsFiler.h"
 
@@ -15,15 +15,19 @@ constexpr OdUInt32 kOdGsLayerTraitsRecordBytes = 5 * 4 + 3 * 8;
 
 void odgsWriteMaterialColor(OdGsFiler& filer, const OdGiMaterialColor& color);
 OdGiMaterialColor odgsReadMaterialColor(OdGsFiler& filer);
-// The material traits of this system keep no texture maps: every map is written as the empty
-// map, and the maps and textures a file holds are read and dropped (an embedded picture is
-// stepped over by the length its own header gives).
-void odgsWriteMaterialTraits(OdGsFiler& filer, const OdGiMaterialTraitsData& traits);
-void odgsReadMaterialTraits(OdGsFiler& filer, OdGiMaterialTraitsData& traits);
-void odgsWriteEmptyMaterialMap(OdGsFiler& filer);
-void odgsSkipMaterialMap(OdGsFiler& filer);
-// A Gi variant record read and dropped, nested tables included.
-void odgsSkipGiVariant(OdGsFiler& filer);
+// The material traits with their texture maps: a map's texture is written by its class (image
+// file, wood, marble, generic, raster image, or none for any other) and read into a new texture
+// of that class; a raster image is embedded as a BMP file, which its own header measures.
+void odgsWriteMaterialTraits(OdGsFiler& filer, const OdGiMaterialTraitsData& traits,
+                             const OdGiMaterialTraitsMaps& maps);
+void odgsReadMaterialTraits(OdGsFiler& filer, OdGiMaterialTraitsData& traits,
+                            OdGiMaterialTraitsMaps& maps);
+void odgsWriteMaterialMap(OdGsFiler& filer, const OdGiMaterialMapRecord& map);
+OdGiMaterialMapRecord odgsReadMaterialMap(OdGsFiler& filer);
+// A Gi variant record, nested tables included (bounded as every nesting of the file is);
+// none writes and reads as the record without a value.
+void odgsWriteGiVariant(OdGsFiler& filer, const OdGiVariant* variant);
+OdGiVariantPtr odgsReadGiVariant(OdGsFiler& filer);
 
 void odgsWriteShadowParams(OdGsFiler& filer, const OdGiShadowParameters& shadow);
 // A map size is taken only as a power of two from 64 to 4096.
