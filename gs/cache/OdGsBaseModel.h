@@ -21,6 +21,8 @@
 class OdGiContext;
 class OdGiPathNode;
 class OdGsBaseModelReactor;
+class OdGiVisualStyle;
+class OdGsTransientVisualStyleDrawable;
 class OdGsBaseVectorizer;
 class OdGsFiler;
 class OdGsEntityNode;
@@ -211,6 +213,28 @@ class OdGsBaseModel : public OdGsModel {
   void setRenderTypeCode(int type);
   RenderType renderType() const override { return static_cast<RenderType>(m_renderType); }
 
+  // ---- what applies to every drawable of the model (OdGsModelProperties.cpp) ----
+  // What changed, as the model's reactors are told of it.
+  enum PropertyChange {
+    kTransformChange,
+    kRenderTypeChange,
+    kBackgroundChange,
+    kVisualStyleChange
+  };
+  // A changed id is stored and the reactors told; the same id again changes nothing.
+  void setBackground(OdDbStub* backgroundId);
+  OdDbStub* background() const { return m_backgroundId; }
+  void setVisualStyleId(OdDbStub* visualStyleId);
+  OdDbStub* visualStyleId() const { return m_visualStyleId; }
+  // A visual style of the model's own, held by its transient drawable (made on first use):
+  // true with nothing changed when it already holds an equal style, else the result of
+  // telling the reactors.
+  bool setVisualStyle(const OdGiVisualStyle& style);
+  // Copies the held style into `style`; false, `style` untouched, when there is none.
+  bool visualStyle(OdGiVisualStyle& style) const;
+  // Asks each reactor in turn; false as soon as one answers false.
+  bool notifyPropertyChange(PropertyChange change);
+
   // ---- the graphics cache file (records in gs/cache/filer/) ----
   // The model record with its node lists; false stops the save or load. `context` is the
   // vectorizer of a view showing the model, or null.
@@ -300,6 +324,9 @@ class OdGsBaseModel : public OdGsModel {
   std::unique_ptr<std::unordered_map<const OdGsNode*, int>> m_recordCounts;
   OdMemoryClaim m_recordingMemory;
   std::vector<OdGsBaseModelReactor*> m_reactors;
+  OdDbStub* m_backgroundId = nullptr;
+  OdDbStub* m_visualStyleId = nullptr;
+  OdSmartPtr<OdGsTransientVisualStyleDrawable> m_visualStyleDrawable;
   bool m_option04 = true;
   OdMutex m_mtLock;
 };

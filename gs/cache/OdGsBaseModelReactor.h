@@ -11,4 +11,7 @@ class OdGsBaseModelReactor {
   virtual bool onHighlight(OdGsModel* /*model*/, const OdGiPathNode& /*path*/, bool /*on*/) {
     return true;
   }
+  // Told after a property that applies to every drawable of the model changed (the model's
+  // `PropertyChange` code); false reports to the model's client that the change was not taken up.
+  virtual bool onPropertyModified(OdGsModel* /*model*/, int /*change*/) { return true; }
 };

@@ -1,0 +1,75 @@
+// The background and visual style a graphics model holds for all its drawables: a change is
+// stored and told to the model's reactors, the same value again is no change, and a reactor
+// can answer that a change was not taken up.
+#include <gtest/gtest.h>
+#include <vector>
+#include "GsVectorizerEnvironment.h"
+#include "gs/OdGiVisualStyleDataContainer.h"
+#include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsBaseModelReactor.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+
+class PropertyReactor : public OdGsBaseModelReactor {
+ public:
+  std::vector<int> told;
+  bool allow = true;
+  bool onPropertyModified(OdGsModel*, int change) override {
+    told.push_back(change);
+    return allow;
+  }
+};
+
+using ModelStyle = OdStaticRxObject<OdGiVisualStyleDataContainer>;
+
+class ModelPropertiesTest : public GsVectorizerEnvironment {
+ protected:
+  void SetUp() override {
+    GsVectorizerEnvironment::SetUp();
+    m_model->addReactor(&m_reactor);
+  }
+  void TearDown() override {
+    m_model->removeReactor(&m_reactor);
+    GsVectorizerEnvironment::TearDown();
+  }
+  OdGsBaseModelPtr m_model = OdRxObjectImpl<OdGsBaseModel>::createObject();
+  PropertyReactor m_reactor;
+};
+
+TEST_F(ModelPropertiesTest, IdsAreStoredAndAChangeIsToldOnce) {
+  OdDbStub* const background = m_drawing.newId();
+  OdDbStub* const style = m_drawing.newId();
+  m_model->setBackground(background);
+  m_model->setBackground(background);
+  m_model->setVisualStyleId(style);
+  m_model->setVisualStyleId(style);
+  EXPECT_EQ(m_model->background(), background);
+  EXPECT_EQ(m_model->visualStyleId(), style);
+  EXPECT_EQ(m_reactor.told, (std::vector<int>{OdGsBaseModel::kBackgroundChange,
+                                              OdGsBaseModel::kVisualStyleChange}));
+  m_model->setBackground(nullptr);
+  EXPECT_EQ(m_model->background(), nullptr);
+  EXPECT_EQ(m_reactor.told.size(), 3u);
+}
+
+TEST_F(ModelPropertiesTest, AVisualStyleOfItsOwnIsHeldAsACopy) {
+  ModelStyle read;
+  EXPECT_FALSE(m_model->visualStyle(read)) << "none before one is set";
+  ModelStyle style;
+  style.faceStyle().setFaceColorMode(2);
+  EXPECT_TRUE(m_model->setVisualStyle(style));
+  style.faceStyle().setFaceColorMode(3);  // the model holds its own copy
+  ASSERT_TRUE(m_model->visualStyle(read));
+  EXPECT_EQ(read.faceStyle().faceColorMode(), 2);
+  m_reactor.allow = false;
+  read.faceStyle().setFaceColorMode(2);
+  EXPECT_TRUE(m_model->setVisualStyle(read)) << "an equal style is no change";
+  EXPECT_FALSE(m_model->setVisualStyle(style)) << "the reactor did not take the change up";
+  ASSERT_TRUE(m_model->visualStyle(read));
+  EXPECT_EQ(read.faceStyle().faceColorMode(), 3) << "stored all the same";
+  EXPECT_EQ(m_reactor.told, (std::vector<int>{OdGsBaseModel::kVisualStyleChange,
+                                              OdGsBaseModel::kVisualStyleChange}));
+}
+
+}  // namespace
