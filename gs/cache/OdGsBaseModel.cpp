@@ -709,7 +709,7 @@ bool OdGsBaseModel::setTransform(const OdGeMatrix3d& matrix) {
   if (matrix.isEqualTo(m_transform)) return false;
   m_transform = matrix;
   invalidate();
-  return true;
+  return notifyPropertyChange(kTransformChange);
 }
 
 void OdGsBaseModel::setRenderTypeCode(int type) {
@@ -717,6 +717,7 @@ void OdGsBaseModel::setRenderTypeCode(int type) {
   if (type < -3 || type > 9) throw OdError(eInvalidInput);
   m_renderType = type;
   invalidateViews();
+  notifyPropertyChange(kRenderTypeChange);
 }
 
 bool OdGsBaseModel::projectionOf(int viewportId, OdGeMatrix3d& worldToDevice,

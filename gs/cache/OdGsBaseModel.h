@@ -207,9 +207,10 @@ class OdGsBaseModel : public OdGsModel {
   bool option04() const { return m_option04; }
 
   // ---- properties ----
+  // False when unchanged, else what the reactors answered to the change.
   bool setTransform(const OdGeMatrix3d& matrix);
   const OdGeMatrix3d& transform() const { return m_transform; }
-  // -3 to 9, else "Invalid input".
+  // -3 to 9, else "Invalid input"; a change is told to the reactors.
   void setRenderTypeCode(int type);
   RenderType renderType() const override { return static_cast<RenderType>(m_renderType); }
 

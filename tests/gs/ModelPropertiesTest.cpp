@@ -51,6 +51,17 @@ TEST_F(ModelPropertiesTest, IdsAreStoredAndAChangeIsToldOnce) {
   m_model->setBackground(nullptr);
   EXPECT_EQ(m_model->background(), nullptr);
   EXPECT_EQ(m_reactor.told.size(), 3u);
+  // The transform and the render type are told too.
+  m_reactor.told.clear();
+  OdGeMatrix3d moved;
+  moved.setToTranslation(OdGeVector3d(1, 0, 0));
+  EXPECT_TRUE(m_model->setTransform(moved));
+  m_reactor.allow = false;
+  EXPECT_FALSE(m_model->setTransform(OdGeMatrix3d())) << "the reactor did not take it up";
+  m_model->setRenderTypeCode(2);
+  EXPECT_EQ(m_reactor.told,
+            (std::vector<int>{OdGsBaseModel::kTransformChange, OdGsBaseModel::kTransformChange,
+                              OdGsBaseModel::kRenderTypeChange}));
 }
 
 TEST_F(ModelPropertiesTest, AVisualStyleOfItsOwnIsHeldAsACopy) {
