@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Writes polyhedral spheres with ezdxf, each one 3DSOLID made from a faceted sphere mesh (as a
 part converted from a mesh comes), seen in a hidden-line view: the "*Active" viewport looks at
-the sphere's centre from the front right above in render mode 2 (hidden line).
+the sphere's centre from the front right above in render mode 2 with the visual style "Hidden",
+as an R2010 drawing holds a hidden-line view (a view of such a drawing that names no visual style
+is drawn in 2D wireframe, whatever its render mode).
 
     write_polyhedral_spheres.py FOLDER [FACES ...]
 
@@ -26,6 +28,17 @@ except ImportError:
 SPHERES = {128: (16, 8), 288: (24, 12), 512: (32, 16), 1152: (48, 24), 2380: (70, 34)}
 
 
+def hidden_style(doc):
+    """The standard visual style "Hidden" (type 6) in the drawing's visual style dictionary, its
+    other properties left to the reader's defaults."""
+    styles = doc.rootdict["ACAD_VISUALSTYLE"]
+    style = doc.objects.new_entity(
+        "VISUALSTYLE",
+        dxfattribs={"owner": styles.dxf.handle, "description": "Hidden", "style_type": 6})
+    styles["Hidden"] = style
+    return style
+
+
 def write_sphere(path, faces):
     slices, stacks = SPHERES[faces]
     mesh = forms.sphere(slices, stacks, radius=10.0)
@@ -39,6 +52,7 @@ def write_sphere(path, faces):
     active.dxf.center = (0, 0)
     active.dxf.height = 24.0
     active.dxf.render_mode = 2
+    active.dxf.visual_style_handle = hidden_style(doc).dxf.handle
     doc.saveas(path)
 
 
