@@ -46,6 +46,7 @@
 #include "db/symboltables/layouts/OdDbLayoutRepair.h"
 #include "db/symboltables/OdDbOldVersionNames.h"
 #include "db/symboltables/OdDbStandardContent.h"
+#include "db/symboltables/viewports/OdDbViewInfoVisualStyle.h"
 #include "db/symboltables/viewports/OdDbViewport.h"
 #include "db/tableentity/OdDbTable.h"
 #include "db/tableentity/OdDbTableRoundTrip.h"
@@ -470,6 +471,14 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   // 17. Defaults every drawing has.
   runClosingStep(auditInfo, db, u"Materials", [&] { odEnsureMaterialDictionary(db); });
   runClosingStep(auditInfo, db, u"Visual styles", [&] { odEnsureVisualStyleDictionary(db); });
+  // Views the file left without a visual style take the one its version gives their render
+  // mode, now that the standard styles are there (a partial read's viewports take theirs when
+  // the rest of the file is loaded).
+  runClosingStep(auditInfo, db, u"View visual styles", [&] {
+    odDbViewportRecordsTakeDefaultVisualStyles(db, version);
+    if (!partial && held.mayHold(OdDbViewport::desc()))
+      odDbViewportsTakeDefaultVisualStyles(db, version, held.objectsOf(OdDbViewport::desc()));
+  });
   runClosingStep(auditInfo, db, u"Table style", [&] { odEnsureStandardTableStyle(db); });
   runClosingStep(auditInfo, db, u"Multileader style", [&] { odEnsureCurrentMLeaderStyle(db); });
   // 18. Wipeout frames of older files.
@@ -535,10 +544,15 @@ OdResult completeFileContents(OdDbDatabase* db, OdDbLoadedClasses& held) {
   // read of any other kind does it in its closing steps, and once is enough (twice would
   // decode multiline text's escapes twice).
   const bool dwgRead = isDwgKind(loader->kind());
-  if (dwgRead && held.mayHold(OdDbViewport::desc()))
+  if (dwgRead && held.mayHold(OdDbViewport::desc())) {
     odDbViewportsRestoreAfterLoad(db, db->loadedFromDxf() ? 1 : 0,
                                   OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion,
                                   held.objectsOf(OdDbViewport::desc()));
+    // A partial read closed before its viewports were here, its standard styles made.
+    if (loader->isPartial())
+      odDbViewportsTakeDefaultVisualStyles(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion,
+                                           held.objectsOf(OdDbViewport::desc()));
+  }
   if (dwgRead && held.mayHold(OdDbMText::desc()))
     odDbMTextsRestoreAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion,
                                held.objectsOf(OdDbMText::desc()));

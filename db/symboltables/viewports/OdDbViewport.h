@@ -4,6 +4,7 @@
 // shows the sheet itself.
 #pragma once
 
+#include <functional>
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityImpl.h"
@@ -404,10 +405,14 @@ using OdDbViewportPtr = OdSmartPtr<OdDbViewport>;
 // "NONRECTVIEWCLIP" marker without its entity, or a "SHADEPLOT" marker without a number.
 void odDbViewportRestoreRoundTrip(OdDbViewport* viewport);
 // A viewport's closing step after a read of `version` (format 0 DWG, else DXF; the viewport
-// open for write): its round-trip groups, then the after-load step of its sun, then, when it has
-// no visual style, the standard style of its render mode ("2dWireframe" and render mode 0 from
-// AC1021 on; none when the drawing has no such style). Errors of the round-trip groups end it.
+// open for write): its round-trip groups, then the after-load step of its sun. Errors of the
+// round-trip groups end it. The visual style of a viewport without one comes later, once the
+// drawing's standard styles are in place (odDbViewsTakeDefaultVisualStyles).
 void odDbViewportCompleteLoad(OdDbViewport* viewport, int format, int version);
+// `step` for every viewport of every layout block, open for read. With `among`, the stubs of
+// every viewport of the database, the entities of the blocks are looked at only there.
+void odDbForEachLayoutViewport(OdDbDatabase* database, const OdDbStubSet* among,
+                               const std::function<void(OdDbViewport*)>& step);
 // The closing step for every viewport of every layout block; a viewport whose data is damaged
 // is reported through the host's warnings and left as read. With `among`, the stubs of every
 // viewport of the database, the entities of the blocks are looked at only there.

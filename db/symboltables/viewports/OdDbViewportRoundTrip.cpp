@@ -189,8 +189,8 @@ void odDbViewportRestoreRoundTrip(OdDbViewport* viewport) {
   }
 }
 
-void odDbViewportsRestoreAfterLoad(OdDbDatabase* database, int format, int version,
-                                   const OdDbStubSet* among) {
+void odDbForEachLayoutViewport(OdDbDatabase* database, const OdDbStubSet* among,
+                               const std::function<void(OdDbViewport*)>& step) {
   OdDbObjectPtr tableObject;
   if (!database || database->idOfBlockTable().tryOpenReferenced(tableObject) != eOk) return;
   auto* table = dynamic_cast<OdDbSymbolTable*>(tableObject.get());
@@ -204,17 +204,22 @@ void odDbViewportsRestoreAfterLoad(OdDbDatabase* database, int format, int versi
          entities->step()) {
       if (!among && !entities->mayBeKindOf(OdDbViewport::desc())) continue;
       OdDbObjectPtr entity = entities->entity(OdDb::kForRead, false);
-      auto* viewport = dynamic_cast<OdDbViewport*>(entity.get());
-      if (!viewport) continue;
-      // Damaged round-trip data of one viewport is reported; the others are still read.
-      try {
-        viewport->upgradeToWrite();
-        odDbViewportCompleteLoad(viewport, format, version);
-      } catch (const OdError& error) {
-        if (OdDbHostAppServices* host = database->appServices())
-          host->warning(OdString(u"Viewport data of an older version skipped: ") +
-                        error.description());
-      }
+      if (auto* viewport = dynamic_cast<OdDbViewport*>(entity.get())) step(viewport);
     }
   }
+}
+
+void odDbViewportsRestoreAfterLoad(OdDbDatabase* database, int format, int version,
+                                   const OdDbStubSet* among) {
+  odDbForEachLayoutViewport(database, among, [&](OdDbViewport* viewport) {
+    // Damaged round-trip data of one viewport is reported; the others are still read.
+    try {
+      viewport->upgradeToWrite();
+      odDbViewportCompleteLoad(viewport, format, version);
+    } catch (const OdError& error) {
+      if (OdDbHostAppServices* host = database->appServices())
+        host->warning(OdString(u"Viewport data of an older version skipped: ") +
+                      error.description());
+    }
+  });
 }

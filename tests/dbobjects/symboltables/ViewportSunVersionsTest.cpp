@@ -1,7 +1,7 @@
 // A viewport's sun through a save in an older version and the read back: versions and formats
 // without suns lose it, AC1010 to AC1018 mark it in its "ACAD" extended data, and the read takes
-// the mark away again. The viewport's closing step after a read also gives a viewport without a
-// visual style the standard one of its render mode.
+// the mark away again. The rule that gives a viewport the file left without a visual style the
+// standard one of its render mode, by the file's version, is tested here too.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "db/objects/styles/OdDbVisualStyle.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/styles/OdDbStyleRoundTrip.h"
+#include "db/symboltables/viewports/OdDbViewInfoVisualStyle.h"
 #include "db/symboltables/viewports/OdDbViewport.h"
 #include "tests/support/ErrorCode.h"
 
@@ -46,6 +47,13 @@ class ViewportSunVersionsTest : public PaperViewportsTest {
   static void load(const OdDbObjectId& id, int format, int version) {
     OdDbViewportPtr viewport = id.openObject(OdDb::kForWrite);
     implOf(viewport.get())->restoreAfterRead(viewport.get(), format, version);
+  }
+  // The visual style a read gives a viewport the file left without one.
+  static void takeDefaultVisualStyle(const OdDbObjectId& id, int version) {
+    OdDbViewportPtr viewport = id.openObject(OdDb::kForWrite);
+    OdDbViewportImpl& s = *implOf(viewport.get());
+    odViInfoDefaultVisualStyleFromRenderMode(viewport.get(), version, s.m_renderMode,
+                                             s.m_visualStyleId);
   }
   // The sun's "ACAD" items after the application item, as "code text".
   static std::vector<std::string> acadItems(const OdDbObjectId& sunId) {
@@ -200,14 +208,14 @@ TEST_F(ViewportSunVersionsTest, ViewportWithoutVisualStyleTakesTheOneOfItsRender
     for (const auto& entry : styles->entries()) styles->remove(entry.first);
   }
   const OdDbObjectId bare = addViewportWithoutVisualStyle(4);
-  load(bare, OdDbRoundTrip::kDwg, 25);
+  takeDefaultVisualStyle(bare, 25);
   EXPECT_TRUE(OdDbViewportPtr(bare.openObject())->visualStyleId().isNull());
 
   addStandardVisualStyles();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     const OdDbObjectId id = addViewportWithoutVisualStyle(OdUInt8(c.renderMode));
-    load(id, OdDbRoundTrip::kDwg, c.version);
+    takeDefaultVisualStyle(id, c.version);
     OdDbViewportPtr viewport = id.openObject();
     EXPECT_EQ(viewport->visualStyleId(), visualStyle(c.style));
     EXPECT_FALSE(viewport->visualStyleId().isNull());
@@ -220,7 +228,7 @@ TEST_F(ViewportSunVersionsTest, ViewportWithoutVisualStyleTakesTheOneOfItsRender
     viewport->setVisualStyleId(visualStyle(u"Hidden"));
     viewport->setRenderMode(4);
   }
-  load(id, OdDbRoundTrip::kDwg, 27);
+  takeDefaultVisualStyle(id, 27);
   OdDbViewportPtr viewport = id.openObject();
   EXPECT_EQ(viewport->visualStyleId(), visualStyle(u"Hidden"));
   EXPECT_EQ(viewport->renderMode(), 4);
