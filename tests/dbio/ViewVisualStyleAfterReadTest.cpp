@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 #include "DbDump.h"
 #include "DxfReadTestSupport.h"
@@ -44,6 +45,9 @@ std::string objectDump(const std::string& dump, OdUInt64 handle) {
   return object;
 }
 
+// Render mode and style name of each "*Active" record, in table order.
+std::vector<std::pair<int, std::string>> activeViews(OdDbDatabase* db);
+
 // The "*Active" records of the drawing's viewport table, any letter case.
 std::vector<OdDbObjectId> activeRecords(OdDbDatabase* db) {
   std::vector<OdDbObjectId> active;
@@ -58,9 +62,18 @@ std::vector<OdDbObjectId> activeRecords(OdDbDatabase* db) {
   return active;
 }
 
+std::vector<std::pair<int, std::string>> activeViews(OdDbDatabase* db) {
+  std::vector<std::pair<int, std::string>> views;
+  for (const OdDbObjectId& id : activeRecords(db)) {
+    OdDbViewportTableRecordPtr record(id.openObject());
+    views.emplace_back(record->renderMode(), styleName(db, record->visualStyle()));
+  }
+  return views;
+}
+
 class ViewVisualStyleAfterRead : public dxfread::DxfReadTest {};
 
-TEST_F(ViewVisualStyleAfterRead, ActiveRecordsOf2000To2004DrawingsDumpTheStyleOfTheirRenderMode) {
+TEST_F(ViewVisualStyleAfterRead, ActiveRecordsOf2000To2004DrawingsKeepTheStyleOfTheirRenderMode) {
   KX_SKIP_WITHOUT_CORPUS();
   int drawings = 0;
   for (const char* folder : {"2000", "2004"}) {
@@ -85,6 +98,10 @@ TEST_F(ViewVisualStyleAfterRead, ActiveRecordsOf2000To2004DrawingsDumpTheStyleOf
         EXPECT_NE(lines.find("\n  348 #"), std::string::npos) << lines;
         EXPECT_EQ(lines.find("\n  348 #0\n"), std::string::npos) << lines;
       }
+      // What the read gave them is what a DXF of them holds: the next read keeps it.
+      kxdump::ReadResult again = kxdump::readBytes(kernel(), kxdump::writeDxf(db));
+      ASSERT_TRUE(again.db) << again.recoverError;
+      EXPECT_EQ(activeViews(again.db.get()), activeViews(db));
       ++drawings;
     }
   }
