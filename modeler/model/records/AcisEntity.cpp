@@ -10,18 +10,16 @@ std::string composeTypeName(const std::string& own, const std::string& parent) {
 
 void AUXPointer::resolve(File* file, bool collect) {
   if (!file) throw ABException(6);
-  if (!m_resolved) {
-    m_target = file->recordAt(m_index);
-    m_resolved = true;
-  }
-  if (collect) file->collectReference(m_target);
+  if (!resolved()) set(file->recordAt(storedIndex()));
+  if (collect) file->collectReference(target());
 }
 
 std::int32_t AUXPointer::writtenIndex() const {
-  if (!m_resolved) return m_index;
-  if (!m_target) return -1;
-  if (!m_target->file()) throw ABException(6);
-  return m_target->index();
+  if (!resolved()) return storedIndex();
+  const ENTITY* record = target();
+  if (!record) return -1;
+  if (!record->file()) throw ABException(6);
+  return record->index();
 }
 
 void UnknownPart::readTokens(AUXStreamIn& in) {

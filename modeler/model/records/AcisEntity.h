@@ -86,29 +86,29 @@ class BASE_OBJECT {
   File* m_file;
 };
 
-// One link between records: a record index until the model resolves it, the record after.
+// One link between records: a record index until the model resolves it, the record after. Both
+// share one word, as a model holds several of these in every record: records are aligned, so
+// a set low bit marks an index not yet resolved.
 class AUXPointer {
  public:
   AUXPointer() = default;
-  explicit AUXPointer(ENTITY* target) : m_target(target) {}
+  explicit AUXPointer(ENTITY* target) : m_word(reinterpret_cast<std::uintptr_t>(target)) {}
 
   // What reading a pointer token leaves: an index, not yet resolved.
   void setIndex(std::int32_t index) {
-    m_index = index;
-    m_target = nullptr;
-    m_resolved = false;
+    m_word = (std::uintptr_t(std::intptr_t(index)) << 1) | std::uintptr_t(1);
   }
-  void set(ENTITY* target) {
-    m_target = target;
-    m_resolved = true;
+  void set(ENTITY* target) { m_word = reinterpret_cast<std::uintptr_t>(target); }
+  bool resolved() const { return (m_word & 1) == 0; }
+  // The index read, while the cell is unresolved; -1 once it is resolved.
+  std::int32_t storedIndex() const {
+    return resolved() ? -1 : std::int32_t(std::intptr_t(m_word) >> 1);
   }
-  bool resolved() const { return m_resolved; }
-  std::int32_t storedIndex() const { return m_index; }
 
   // The target (null allowed); ABException 6 while unresolved.
   ENTITY* target() const {
-    if (!m_resolved) throw ABException(6);
-    return m_target;
+    if (!resolved()) throw ABException(6);
+    return reinterpret_cast<ENTITY*>(m_word);
   }
   // The target as a record of kind T; null for none, ABException 6 for a record of another kind.
   template <class T>
@@ -126,10 +126,10 @@ class AUXPointer {
   std::int32_t writtenIndex() const;
 
  private:
-  ENTITY* m_target = nullptr;
-  std::int32_t m_index = -1;
-  bool m_resolved = true;
+  // A record's address, or (index << 1) | 1 while unresolved; 0 is a resolved null.
+  std::uintptr_t m_word = 0;
 };
+static_assert(sizeof(AUXPointer) == sizeof(void*));
 
 // What a record of unknown or partly unknown type carries beyond its known base: the unknown
 // leading part of its type name and its remaining tokens, written back in order with their
@@ -201,9 +201,10 @@ class ENTITY : public BASE_OBJECT {
  private:
   void detachAttributeAtDepth(Attrib* attribute, int depth);
 
+  // The two integers side by side: nothing pads between the fields of every record.
   int m_index = -1;
-  AUXPointer m_attributes;
   std::int32_t m_historyIndex = -1;
+  AUXPointer m_attributes;
   std::unique_ptr<UnknownPart> m_unknown;
   // The name and text as read, which few records have: kept apart, so that the others, nearly
   // all of a model, hold one pointer for them rather than two strings.

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include "modeler/model/stream/AcisAsmHeader.h"
 #include "modeler/model/records/AcisEntity.h"
 #include "modeler/model/records/AcisRecordFactory.h"
 #include "modeler/model/records/AcisSubtype.h"
+#include "modeler/model/stream/AcisAsmHeader.h"
 #include "modeler/model/topology/AcisTopology.h"
 #include "modeler/model/topology/MeshConverter.h"
 #include "platform/kernel/OdError.h"
@@ -127,7 +127,6 @@ void File::renumber(bool rebuild, int firstNumber) {
 void File::clear() {
   m_records.clear();
   m_subtypes.clear();
-  m_records.reserve(512);
   m_header = AcisHeader();
   m_realSpellings.clear();
   m_copyOption = true;
@@ -274,6 +273,8 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
     std::rotate(m_records.begin(), m_records.end() - 1, m_records.end());
   }
   renumber(false);
+  // The table grew by doubling while it was read; the model keeps it as long as it lives.
+  m_records.shrink_to_fit();
   for (const auto& record : m_records) record->checkLinks();
   checkAttributeChains(*this);
   rebuildLists();
