@@ -23,6 +23,7 @@ class Curve : public ENTITYPatTemplate {
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int) const override { return "curve"; }
+  RecordFamily recordFamily() const override { return RecordFamily::kCurve; }
 
   // The embedded definition; none for a curve record of a kind this model does not know.
   virtual CurveDef* definition() { return nullptr; }

@@ -26,6 +26,7 @@ class Coedge;
 class Edge;
 class Vertex;
 class Wire;
+class Curve;
 class Adesk_attached_color;
 class Adesk_attached_truecolor;
 class AttribST_attached_rgb_color;
@@ -45,6 +46,7 @@ enum class RecordFamily : std::uint8_t {
   kEdge,
   kVertex,
   kWire,
+  kCurve,
   // Every attribute from here on: the colour attributes have families of their own.
   kAttrib,
   kColorIndexAttrib,
@@ -63,10 +65,11 @@ constexpr RecordFamily recordFamilyAmong() {
 }
 template <class T>
 inline constexpr RecordFamily kRecordFamilyOf = recordFamilyAmong<
-    T, Body, Lump, Shell, Face, Loop, Coedge, Edge, Vertex, Wire, Attrib, Adesk_attached_color,
-    Adesk_attached_truecolor, AttribST_attached_rgb_color>();
+    T, Body, Lump, Shell, Face, Loop, Coedge, Edge, Vertex, Wire, Curve, Attrib,
+    Adesk_attached_color, Adesk_attached_truecolor, AttribST_attached_rgb_color>();
 static_assert(kRecordFamilyOf<Body> == RecordFamily::kBody &&
               kRecordFamilyOf<Wire> == RecordFamily::kWire &&
+              kRecordFamilyOf<Curve> == RecordFamily::kCurve &&
               kRecordFamilyOf<AttribST_attached_rgb_color> == RecordFamily::kRgbColorAttrib);
 
 // The root of records and subtype objects: the model file it belongs to (not owned).

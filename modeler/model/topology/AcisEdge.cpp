@@ -1,9 +1,10 @@
 // The edge record.
 #include <exception>
+#include <iterator>
 #include <utility>
+#include "modeler/model/geometry/CurveRecord.h"
 #include "modeler/model/topology/AcisFile.h"
 #include "modeler/model/topology/AcisTopology.h"
-#include "modeler/model/geometry/CurveRecord.h"
 #include "modeler/model/topology/EdgeGeCurve.h"
 
 namespace ACIS {
@@ -28,7 +29,9 @@ void Edge::readFields(AUXStreamIn& in) {
   in.readPointer(m_coedge).readPointer(m_curve);
   in.readLogical(m_sense);
   if (in.version() >= 500) {
-    in.readCountedString(m_convexity);
+    std::string convexity;
+    in.readCountedString(convexity);
+    setConvexity(convexity);
     m_paramsKnown = true;
   }
 }
@@ -42,7 +45,31 @@ void Edge::writeFields(AUXStreamOut& out) {
   if (out.version() >= 500) out.writeDouble(m_endParam);
   out.writePointer(m_coedge).writePointer(m_curve);
   out.writeLogical(m_sense);
-  if (out.version() >= 500) out.writeCountedString(m_convexity);
+  if (out.version() >= 500) out.writeCountedString(std::string(convexity()));
+}
+
+namespace {
+
+// The convexity words edges carry, the first the default.
+constexpr std::string_view kConvexityWords[] = {
+    "unknown", "convex", "concave", "tangent", "tangent_convex", "tangent_concave", "knife"};
+
+}  // namespace
+
+std::string_view Edge::convexity() const {
+  if (m_convexityText) return *m_convexityText;
+  return kConvexityWords[m_convexityWord];
+}
+
+void Edge::setConvexity(std::string_view text) {
+  for (std::size_t word = 0; word < std::size(kConvexityWords); ++word) {
+    if (kConvexityWords[word] == text) {
+      m_convexityWord = std::uint8_t(word);
+      m_convexityText.reset();
+      return;
+    }
+  }
+  m_convexityText = std::make_unique<std::string>(text);
 }
 
 void Edge::resolvePointers(bool collect) {
@@ -103,12 +130,12 @@ bool Edge::hasVertex(const Vertex* vertex) const {
 }
 
 CurveDef* Edge::curveDefinition() const {
-  auto* record = dynamic_cast<Curve*>(m_curve.target());
+  auto* record = recordAs<Curve>(m_curve.target());
   return record ? record->definition() : nullptr;
 }
 
 int Edge::curveRecordKind() const {
-  auto* record = dynamic_cast<Curve*>(m_curve.target());
+  auto* record = recordAs<Curve>(m_curve.target());
   return record && record->definition() ? record->curveKind() : -1;
 }
 

@@ -2,10 +2,10 @@
 #include <exception>
 #include <new>
 #include <unordered_set>
+#include "modeler/model/geometry/PCurveRecord.h"
 #include "modeler/model/topology/AcisFile.h"
 #include "modeler/model/topology/AcisTopology.h"
 #include "modeler/model/topology/EdgeGeCurve.h"
-#include "modeler/model/geometry/PCurveRecord.h"
 
 namespace ACIS {
 
@@ -296,7 +296,7 @@ void Coedge::linkAfter(Coedge* other) {
 }
 
 void Coedge::attachParamCurve(ENTITY* curve) {
-  auto* record = dynamic_cast<Curve*>(curve);
+  auto* record = recordAs<Curve>(curve);
   if (!record || !m_file) throw ABException(1);
   try {
     auto* pcurve = m_file->create<PCurve>();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "modeler/model/records/AcisEntity.h"
 #include "modeler/model/topology/OdIBr.h"
@@ -375,8 +376,9 @@ class Edge : public ColoredEntity, public OdIBrEdge {
   double startParam() const { return m_startParam; }
   double endParam() const { return m_endParam; }
   bool paramsKnown() const { return m_paramsKnown; }
-  const std::string& convexity() const { return m_convexity; }
-  void setConvexity(const std::string& text) { m_convexity = text; }
+  // The convexity word as read ("unknown" by default).
+  std::string_view convexity() const;
+  void setConvexity(std::string_view text);
   void setCoedge(Coedge* coedge);
   void addCoedge(Coedge* coedge);
   int coedgeCount() const;
@@ -418,6 +420,9 @@ class Edge : public ColoredEntity, public OdIBrEdge {
   double m_startParam = 0.0;
   double m_endParam = 1.0;
   bool m_paramsKnown = false;
+  // The convexity as one of the words writers use (kConvexityWords), or a text of its own:
+  // every edge has one, nearly always a common word.
+  std::uint8_t m_convexityWord = 0;
   AUXPointer m_start;
   AUXPointer m_end;
   AUXPointer m_coedge;
@@ -426,7 +431,7 @@ class Edge : public ColoredEntity, public OdIBrEdge {
 
   AUXPointer m_curve;
   AUXLogicalReverse m_sense;
-  std::string m_convexity = "unknown";
+  std::unique_ptr<std::string> m_convexityText;
 };
 
 class Point : public ENTITYPatTemplate {
