@@ -73,7 +73,7 @@ void ENTITY::writeFields(AUXStreamOut& out) {
 
 void ENTITY::resolvePointers(bool collect) {
   m_attributes.resolve(m_file, collect);
-  if (m_unknown) m_unknown->resolvePointers(collect);
+  if (UnknownPart* unknown = unknownPart()) unknown->resolvePointers(collect);
 }
 
 Attrib* ENTITY::firstAttribute() const { return m_attributes.asIf<Attrib>(); }

@@ -190,7 +190,7 @@ class ENTITY : public BASE_OBJECT {
   // Takes an attribute out of the chain, deleting the attributes chained to it first.
   void detachAttribute(Attrib* attribute);
   std::int32_t historyIndex() const { return m_historyIndex; }
-  UnknownPart* unknownPart() const { return m_unknown.get(); }
+  UnknownPart* unknownPart() const { return m_asRead ? m_asRead->unknown.get() : nullptr; }
   // The record's name as the data spelt it, when that differs from typeName in case alone:
   // written back so.
   const std::string& readName() const { return m_asRead ? m_asRead->name : noText(); }
@@ -199,7 +199,9 @@ class ENTITY : public BASE_OBJECT {
   // so while the record writes the same tokens, as writers lay out those lines differently.
   const std::string& readText() const { return m_asRead ? m_asRead->text : noText(); }
   void setReadText(std::string text) { asRead().text = std::move(text); }
-  void setUnknownPart(std::unique_ptr<UnknownPart> part) { m_unknown = std::move(part); }
+  void setUnknownPart(std::unique_ptr<UnknownPart> part) {
+    if (part || m_asRead) asRead().unknown = std::move(part);
+  }
 
  private:
   void detachAttributeAtDepth(Attrib* attribute, int depth);
@@ -208,11 +210,11 @@ class ENTITY : public BASE_OBJECT {
   int m_index = -1;
   std::int32_t m_historyIndex = -1;
   AUXPointer m_attributes;
-  std::unique_ptr<UnknownPart> m_unknown;
-  // The name and text as read, which few records have: kept apart, so that the others, nearly
-  // all of a model, hold one pointer for them rather than two strings.
+  // The name and text as read and the unknown part, which few records have: kept apart, so
+  // that the others, nearly all of a model, hold one pointer for them.
   struct AsRead {
     std::string name, text;
+    std::unique_ptr<UnknownPart> unknown;
   };
   std::unique_ptr<AsRead> m_asRead;
   AsRead& asRead() {
