@@ -4,11 +4,12 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
-#include "modeler/model/topology/AcisTopology.h"
 #include "modeler/model/geometry/CurveEllipse.h"
 #include "modeler/model/geometry/CurveStraight.h"
 #include "modeler/model/records/TransformRecord.h"
+#include "modeler/model/topology/AcisTopology.h"
 #include "tests/modelermodel/AcisModelTexts.h"
 #include "tests/modelermodel/AcisTestSupport.h"
 
@@ -351,6 +352,36 @@ TEST(AcisTopology, ALoopThroughATailStartsWhereTheRingBegins) {
   Loop* loop = file.create<Loop>();
   loop->coedgeCell().set(h);
   EXPECT_EQ(loop->startCoedge(), a);
+}
+
+// An edge keeps its convexity word, one of the common ones or a text of its own, and writes it
+// back as read.
+TEST(AcisTopology, EdgesWriteTheirConvexityWordBackAsRead) {
+  File built;
+  built.buildBox(2, 3, 4);
+  const std::string sat = acistest::writeModel(built, kTypeWordSat | 700);
+  const std::string unknown = "@7 unknown ";
+  ASSERT_NE(sat.find(unknown), std::string::npos);
+  for (const std::string word : {"tangent", "smooth_blend_edge_of_its_own"}) {
+    std::string text = sat;
+    text.replace(text.find(unknown), unknown.size(),
+                 "@" + std::to_string(word.size()) + " " + word + " ");
+    auto file = readModel(text);
+    ASSERT_NE(file, nullptr) << word;
+    int withWord = 0, edges = 0;
+    for (int i = 0; ENTITY* record = file->recordAt(i); ++i) {
+      if (auto* edge = recordAs<Edge>(record)) {
+        ++edges;
+        if (edge->convexity() == word)
+          ++withWord;
+        else
+          EXPECT_EQ(edge->convexity(), "unknown");
+      }
+    }
+    EXPECT_EQ(edges, 12);
+    EXPECT_EQ(withWord, 1) << word;
+    EXPECT_EQ(acistest::writeModel(*file, kTypeWordSat | 700), text) << word;
+  }
 }
 
 }  // namespace

@@ -3,11 +3,12 @@
 // them), each family's cast finds exactly the records that are of that class.
 #include <gtest/gtest.h>
 #include <string>
+#include "modeler/model/geometry/CurveRecord.h"
 #include "modeler/model/records/AcisEntity.h"
-#include "modeler/model/topology/AcisFile.h"
 #include "modeler/model/records/AcisRecordFactory.h"
-#include "modeler/model/topology/AcisTopology.h"
 #include "modeler/model/records/AttribColour.h"
+#include "modeler/model/topology/AcisFile.h"
+#include "modeler/model/topology/AcisTopology.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(RecordFamily, EveryRecordClassAnswersAsItsDynamicType) {
     const std::string name = kRecordKinds[i].name;
     ENTITY* record = kRecordKinds[i].create(&file, name);
     ASSERT_NE(record, nullptr) << name;
-    expectCastsAgree<Body, Lump, Shell, Face, Loop, Coedge, Edge, Vertex, Wire, Attrib,
+    expectCastsAgree<Body, Lump, Shell, Face, Loop, Coedge, Edge, Vertex, Wire, Curve, Attrib,
                      Adesk_attached_color, Adesk_attached_truecolor, AttribST_attached_rgb_color>(
         record, name);
   }
