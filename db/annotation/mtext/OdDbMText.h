@@ -5,9 +5,9 @@
 #include <vector>
 #include "db/annotation/mtext/OdMTextColumnSettings.h"
 #include "db/annotation/mtext/OdMTextLayout.h"
-#include "db/core/values/OdCmColor.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityImpl.h"
+#include "db/core/values/OdCmColor.h"
 #include "db/entities/OdDbContextDataRecord.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
@@ -162,6 +162,9 @@ class OdDbMText : public OdDbEntity {
   void setFlowDirection(int direction);
   OdString contents() const;
   void setContents(const OdString& contents);
+  // The contents with their format codes resolved: the characters alone, a line or paragraph
+  // break as "\r\n", a tab as a tab, a stack as its two halves around its separator ("1/2", "1^2").
+  OdString plainText() const;
   OdDbObjectId textStyle() const;
   void setTextStyle(const OdDbObjectId& styleId);
   int lineSpacingStyle() const;
