@@ -4,7 +4,6 @@
 #pragma once
 
 #include <vector>
-
 #include "db/annotation/fields/OdValue.h"
 #include "db/tableentity/OdTableVariant.h"
 
@@ -52,6 +51,8 @@ struct OdDbLegacyTableCell {
   OdInt32 extraFlags = 0;
   OdValue value;
   OdTableOverrideList overrides;
+  // 3 while a value query finds this cell's field evaluating itself; never filed.
+  OdInt16 evaluationMark = 0;
 
   // The text the cell shows: its value as text (the formatted text when the value has one,
   // else the value formatted by its format string in the units of the drawing, when given).

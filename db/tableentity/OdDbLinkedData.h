@@ -63,6 +63,11 @@ class OdDbLinkedTableData : public OdDbLinkedData {
   // has none; a row takes "_DATA" then): eNotApplicable without a table style, OdError 5 for
   // the table or an address outside the grid.
   void setCellStyleAt(OdInt32 row, OdInt32 column, const OdString& name);
+  // The value of content `index` of a cell, as odTableCellValueAt (OdTableCellValue.h) gives
+  // it, a field evaluated (option 0x2) by the drawing's field evaluation in every context: an
+  // empty value outside the grid or past the cell's contents, OdError 5 for a circular field
+  // reference, eNotThatKindOfClass for a field content naming no field.
+  OdValue cellValueAt(OdInt32 row, OdInt32 column, OdInt32 index, OdInt32 options);
 
   // DWG: the columns, the rows with their cells and the owned fields after the linked data's
   // fields; DXF: "AcDbLinkedTableData" with its nested blocks. Counts read from a file are

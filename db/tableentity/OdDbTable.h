@@ -335,6 +335,15 @@ class OdDbTable : public OdDbBlockReference {
   // zero, arithmetic on a text) shows the field engine's error text and keeps its fields'
   // values. Answers how many formulas failed. Regenerating the block runs it first.
   int evaluateCellFormulas();
+  // The formula of one cell (the grid's cell, content 0) computed as evaluateCellFormulas
+  // computes it, with the formulas it refers to, and stored in its fields and the cell alone:
+  // eNotApplicable for a cell without a formula, eInvalidInput for a formula that failed.
+  OdResult evaluateCellFormula(OdUInt32 row, OdUInt32 column);
+  // The value of content `index` of a cell (OdDbTableCellValues.cpp), as odTableCellValueAt
+  // (OdTableCellValue.h) gives it: with option 0x2 a formula of the grid's cell is computed by
+  // the table itself (evaluateCellFormula; the table must be open for write), any other field
+  // by the drawing's field evaluation; an empty value outside the grid or past the contents.
+  OdValue cellValueAt(OdUInt32 row, OdUInt32 column, OdUInt32 index, OdInt32 options);
   // Dissolves every merged range that holds a cell of the rectangle (the pairs in either order);
   // OdError 5 for a rectangle reaching outside the table.
   void unmergeCells(OdUInt32 minRow, OdUInt32 maxRow, OdUInt32 minColumn, OdUInt32 maxColumn);

@@ -215,6 +215,22 @@ void formulaStoreFailure(OdDbTable* table, int row, int column, const OdDbFieldP
   table->setValue(OdUInt32(row), OdUInt32(column), value);
 }
 
+// Stores the result of one formula cell in its fields and the cell; false when the cell names
+// no field to store it in.
+bool formulaStore(OdDbTable* table, int row, int column, const OdTableFormulaResult& result) {
+  OdDbObjectPtr object;
+  if (table->cell(OdUInt32(row), OdUInt32(column))
+          .contentId.tryOpenReferenced(object, OdDb::kForWrite) != eOk)
+    return false;
+  OdDbFieldPtr field = OdDbField::cast(object.get());
+  if (field.isNull()) return false;
+  if (result.error == OdTableFormulaError::kNone)
+    formulaStoreResult(table, row, column, field, result.value);
+  else
+    formulaStoreFailure(table, row, column, field);
+  return true;
+}
+
 }  // namespace
 
 int OdDbTable::evaluateCellFormulas() {
@@ -226,18 +242,19 @@ int OdDbTable::evaluateCellFormulas() {
     for (int c = 0; c < pass.columns(); ++c) {
       if (pass.at(r, c).stage == FormulaCellState::kPlain) continue;
       const OdTableFormulaResult result = pass.evaluated(r, c).result;
-      OdDbObjectPtr object;
-      if (cell(OdUInt32(r), OdUInt32(c)).contentId.tryOpenReferenced(object, OdDb::kForWrite) !=
-          eOk)
-        continue;
-      OdDbFieldPtr field = OdDbField::cast(object.get());
-      if (field.isNull()) continue;
-      if (result.error == OdTableFormulaError::kNone) {
-        formulaStoreResult(this, r, c, field, result.value);
-      } else {
-        formulaStoreFailure(this, r, c, field);
+      if (formulaStore(this, r, c, result) && result.error != OdTableFormulaError::kNone)
         ++failures;
-      }
     }
   return failures;
+}
+
+OdResult OdDbTable::evaluateCellFormula(OdUInt32 row, OdUInt32 column) {
+  assertWriteEnabled();
+  if (row >= numRows() || column >= numColumns()) return eNotApplicable;
+  FormulaPass pass(this);
+  if (!pass.findFormulas() || pass.at(int(row), int(column)).stage == FormulaCellState::kPlain)
+    return eNotApplicable;
+  const OdTableFormulaResult result = pass.evaluated(int(row), int(column)).result;
+  if (!formulaStore(this, int(row), int(column), result)) return eNotApplicable;
+  return result.error == OdTableFormulaError::kNone ? eOk : eInvalidInput;
 }

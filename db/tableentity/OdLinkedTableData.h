@@ -75,6 +75,8 @@ struct OdTableLinkedCell {
   OdDbObjectId geometryId;
   OdInt32 cellStyleId = 0;  // 0: the row's cell style applies
   std::vector<OdTableGeometryItem> geometryItems;
+  // 3 while a value query finds this cell's field evaluating itself; never filed.
+  OdInt16 evaluationMark = 0;
 };
 
 struct OdTableLinkedRow {
@@ -118,6 +120,9 @@ struct OdLinkedTableData {
   std::vector<OdDbObjectId> ownedFieldIds;
   OdTableFormat tableFormat;  // its formatKind is 4
   std::vector<OdTableCellRange> mergeRanges;
+  // The fields a value query is evaluating, so that a field reaching itself again through a
+  // nested query fails instead of recursing; never filed.
+  std::vector<OdDbObjectId> fieldsInEvaluation;
 
   OdUInt32 numRows() const { return OdUInt32(rows.size()); }
   // The cell count of the first row.
