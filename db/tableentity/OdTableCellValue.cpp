@@ -60,7 +60,9 @@ OdString cellValuePlainText(const OdString& text, OdDbDatabase* db) {
   OdDbMTextPtr mtext = OdDbMText::createObject();
   if (db) mtext->applyDatabaseCurrentProperties(db);
   mtext->setContents(text);
-  return mtext->plainText();
+  OdString plain;
+  mtext->fetchPlainText(plain);
+  return plain;
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ class OdDbMText : public OdDbEntity {
   void setContents(const OdString& contents);
   // The contents with their format codes resolved: the characters alone, a line or paragraph
   // break as "\r\n", a tab as a tab, a stack as its two halves around its separator ("1/2", "1^2").
-  OdString plainText() const;
+  void fetchPlainText(OdString& text) const;
   OdDbObjectId textStyle() const;
   void setTextStyle(const OdDbObjectId& styleId);
   int lineSpacingStyle() const;

@@ -3,13 +3,13 @@
 #include "db/annotation/mtext/OdDbMText.h"
 #include "db/annotation/mtext/OdMTextFragments.h"
 
-OdString OdDbMText::plainText() const {
+void OdDbMText::fetchPlainText(OdString& text) const {
   assertReadEnabled();
-  const OdString text = contents();
+  const OdString codes = contents();
   TextPropsStack stack(1);
   TextPropsList fragments;
   std::vector<ParagraphProps> paragraphs;
-  OdMTextIterator iterator(text.c_str(), text.getLength());
+  OdMTextIterator iterator(codes.c_str(), codes.getLength());
   iterator.applyWordBreaks = false;
   iterator.parseFragments(fragments, stack, paragraphs, false);
   OdString out;
@@ -30,5 +30,5 @@ OdString OdDbMText::plainText() const {
     else if (fragment.endsLine || fragment.endsParagraph || fragment.endsColumn)
       out += u"\r\n";
   }
-  return out;
+  text = out;
 }
