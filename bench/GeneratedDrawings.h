@@ -216,4 +216,17 @@ inline std::filesystem::path ordinaryMillionLinesDxf() {
   return path;
 }
 
+// One LINE in model space, nothing else: the smallest drawing a conversion is timed on.
+inline std::filesystem::path oneLineDxf(const std::filesystem::path& folder) {
+  const std::filesystem::path path = folder / "one_line.dxf";
+  if (std::filesystem::exists(path)) return path;
+  std::ofstream out(path, std::ios::binary);
+  for (const char* text :
+       {"0",  "SECTION", "2",  "HEADER",   "9",  "$ACADVER", "1", "AC1009", "0",  "ENDSEC",
+        "0",  "SECTION", "2",  "ENTITIES", "0",  "LINE",     "8", "0",      "10", "0",
+        "20", "0",       "11", "100",      "21", "50",       "0", "ENDSEC", "0",  "EOF"})
+    out << text << '\n';
+  return path;
+}
+
 }  // namespace kxbench

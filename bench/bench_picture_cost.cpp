@@ -26,19 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One LINE in model space, nothing else.
-fs::path oneLineDxf(const fs::path& folder) {
-  const fs::path path = folder / "one_line.dxf";
-  if (fs::exists(path)) return path;
-  std::ofstream out(path, std::ios::binary);
-  for (const char* text :
-       {"0",  "SECTION", "2",  "HEADER",   "9",  "$ACADVER", "1", "AC1009", "0",  "ENDSEC",
-        "0",  "SECTION", "2",  "ENTITIES", "0",  "LINE",     "8", "0",      "10", "0",
-        "20", "0",       "11", "100",      "21", "50",       "0", "ENDSEC", "0",  "EOF"})
-    out << text << '\n';
-  return path;
-}
-
 struct PictureFigures {
   std::vector<double> large, small, difference, cpuDifference;
 };
@@ -47,7 +34,7 @@ void BM_PictureOwnCost(benchmark::State& state) {
   const kxbench::HostSpeedBeside hostSpeed(state);
   const fs::path folder = kxbench::generatedFolder() / "picture_cost";
   fs::create_directories(folder / "out");
-  const fs::path drawing = oneLineDxf(folder);
+  const fs::path drawing = kxbench::oneLineDxf(folder);
   const fs::path large = kxbench::pngSettings(folder, 1168, 826);
   const fs::path small = kxbench::pngSettings(folder, 16, 16);
   const std::vector<std::string> programs = kxbench::programsToCompare(KX_KESTRIX_PROGRAM);

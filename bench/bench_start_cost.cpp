@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 #include "bench/GeneratedDrawings.h"
+#include "bench/HostSpeed.h"
 #include "bench/WholeProcessRuns.h"
 
 #ifndef KX_KESTRIX_PROGRAM
@@ -26,27 +27,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One LINE in model space, nothing else.
-fs::path startCostLineDxf(const fs::path& folder) {
-  const fs::path path = folder / "one_line.dxf";
-  if (fs::exists(path)) return path;
-  std::ofstream out(path, std::ios::binary);
-  for (const char* text :
-       {"0",  "SECTION", "2",  "HEADER",   "9",  "$ACADVER", "1", "AC1009", "0",  "ENDSEC",
-        "0",  "SECTION", "2",  "ENTITIES", "0",  "LINE",     "8", "0",      "10", "0",
-        "20", "0",       "11", "100",      "21", "50",       "0", "ENDSEC", "0",  "EOF"})
-    out << text << '\n';
-  return path;
-}
-
 struct StartFigures {
   std::vector<double> usage, line;
 };
 
 void BM_StartAgainstTrue(benchmark::State& state) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
   const fs::path folder = kxbench::generatedFolder() / "start_cost";
   fs::create_directories(folder / "out");
-  const fs::path drawing = startCostLineDxf(folder);
+  const fs::path drawing = kxbench::oneLineDxf(folder);
   const fs::path settings = kxbench::pngSettings(folder, 1168, 826);
   const std::vector<std::string> programs = kxbench::programsToCompare(KX_KESTRIX_PROGRAM);
   const std::vector<std::string> usage = {"/?"};
