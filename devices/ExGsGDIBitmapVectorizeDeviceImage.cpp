@@ -5,40 +5,9 @@
 
 // ---- the property part ----
 
-void ExGsWin32BitmapDevicePDF::attachBitmap(std::shared_ptr<const GsDIBSection> bitmap,
-                                            OdGiRasterImage* image) {
-  m_bitmap = std::move(bitmap);
-  m_image = image;
-}
-
-int ExGsWin32BitmapDevicePDF::currentDepth() const { return m_bitmap ? m_bitmap->depth() : 0; }
-
 void ExGsWin32BitmapDevicePDF::fillPropertyMap(OdRxDictionary& map) {
-  using ExDevicePropDescs::addField;
-  using ExDevicePropDescs::integerOf;
-  using ExDevicePropDescs::variantOf;
-  using ImageBitmapProps = ExGsWin32BitmapDevicePDF;
   ExGsWin32DevicePDF::fillPropertyMap(map);
-  addField<ImageBitmapProps>(
-      map, u"RasterImage",
-      [](const ImageBitmapProps& d) -> OdRxObjectPtr {
-        return OdRxVariantValue(static_cast<OdRxObject*>(d.rasterImage().get()));
-      },
-      [](ImageBitmapProps&, OdRxObject* v) {
-        // The device shows its own bitmap: a raster image given here changes nothing.
-        OdRxObjectPtr object = variantOf(v)->getRxObjectPtr();
-        if (!dynamic_cast<OdGiRasterImage*>(object.get())) throw OdError_NotThatKindOfClass();
-      });
-  addField<ImageBitmapProps>(
-      map, u"BitPerPixel",
-      [](const ImageBitmapProps& d) -> OdRxObjectPtr {
-        return OdRxVariantValue(static_cast<OdInt32>(d.currentDepth()));
-      },
-      [](ImageBitmapProps& d, OdRxObject* v) {
-        const int depth = static_cast<int>(integerOf(v, 0, 32));
-        d.setColorDepth(depth);
-        d.setPaletteBased(depth < 16);
-      });
+  addBitmapFields<ExGsWin32BitmapDevicePDF>(map);
 }
 
 OdRxDictionaryPtr ExGsWin32BitmapDevicePDF::propertiesMap() const {

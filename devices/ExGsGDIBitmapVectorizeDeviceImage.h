@@ -9,25 +9,17 @@
 #include "devices/ExDIBDrawingRoutines.h"
 #include "devices/ExGsDIBRasterImage.h"
 #include "devices/ExGsGDIVectorizeDevicePDF.h"
+#include "devices/GsBitmapAttachment.h"
 #include "devices/GsDIBSection.h"
 
 // The property part: the picture device's ("WindowHDC1", "WindowHWND1", "DPI1" and the shared
 // settings), then "RasterImage" and "BitPerPixel".
-class ExGsWin32BitmapDevicePDF : public ExGsWin32DevicePDF {
+class ExGsWin32BitmapDevicePDF : public ExGsWin32DevicePDF, public GsBitmapAttachment {
  public:
-  void attachBitmap(std::shared_ptr<const GsDIBSection> bitmap, OdGiRasterImage* image);
-  OdGiRasterImagePtr rasterImage() const { return m_image; }
-  // The bitmap's depth now: 0 before the first update.
-  int currentDepth() const;
-
   OdRxDictionaryPtr propertiesMap() const override;
 
  protected:
   static void fillPropertyMap(OdRxDictionary& map);
-
- private:
-  std::shared_ptr<const GsDIBSection> m_bitmap;
-  OdGiRasterImagePtr m_image;
 };
 
 class ExGsGDIBitmapVectorizeDeviceImage : public ExGsGDIVectorizeDevicePDF {

@@ -75,40 +75,10 @@ OdRxDictionaryPtr ExGsWin32Device::propertiesMap() const {
   return map;
 }
 
-void ExGsWin32BitmapDevice::attachBitmap(std::shared_ptr<const GsDIBSection> bitmap,
-                                         OdGiRasterImage* image) {
-  m_bitmap = std::move(bitmap);
-  m_image = image;
-}
-
-int ExGsWin32BitmapDevice::currentDepth() const { return m_bitmap ? m_bitmap->depth() : 0; }
-
 void ExGsWin32BitmapDevice::fillPropertyMap(OdRxDictionary& map) {
-  using ExDevicePropDescs::addField;
-  using ExDevicePropDescs::integerOf;
-  using ExDevicePropDescs::variantOf;
   OdCommonDeviceProps::fillPropertyMap(map);
   addWin32Properties(map, u"WindowHDC", u"WindowHWND", u"DPI");
-  addField<TxvBitmap>(
-      map, u"RasterImage",
-      [](const TxvBitmap& d) -> OdRxObjectPtr {
-        return OdRxVariantValue(static_cast<OdRxObject*>(d.rasterImage().get()));
-      },
-      [](TxvBitmap&, OdRxObject* v) {
-        // The device shows its own bitmap: a raster image given here changes nothing.
-        OdRxObjectPtr object = variantOf(v)->getRxObjectPtr();
-        if (!dynamic_cast<OdGiRasterImage*>(object.get())) throw OdError_NotThatKindOfClass();
-      });
-  addField<TxvBitmap>(
-      map, u"BitPerPixel",
-      [](const TxvBitmap& d) -> OdRxObjectPtr {
-        return OdRxVariantValue(static_cast<OdInt32>(d.currentDepth()));
-      },
-      [](TxvBitmap& d, OdRxObject* v) {
-        const int depth = static_cast<int>(integerOf(v, 0, 32));
-        d.setColorDepth(depth);
-        d.setPaletteBased(depth < 16);
-      });
+  addBitmapFields<TxvBitmap>(map);
   addTextAndHiddenLineSwitches(map);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include "devices/ExGsWin32DevicePDF.h"
+#include "devices/GsBitmapAttachment.h"
 #include "gi/raster/OdGiRasterImage.h"
 
 class GsDIBSection;
@@ -31,23 +32,13 @@ class ExGsWin32Device : public ExGsWin32DevicePDF {
 };
 using ExGsWin32DevicePtr = OdSmartPtr<ExGsWin32Device>;
 
-class ExGsWin32BitmapDevice : public ExGsWin32Device {
+class ExGsWin32BitmapDevice : public ExGsWin32Device, public GsBitmapAttachment {
  public:
-  // The bitmap the device draws into and the raster image that shows it.
-  void attachBitmap(std::shared_ptr<const GsDIBSection> bitmap, OdGiRasterImage* image);
-  OdGiRasterImagePtr rasterImage() const { return m_image; }
-  // The bitmap's depth now: 0 before the first update.
-  int currentDepth() const;
-
   // The common settings, "WindowHDC", "WindowHWND", "DPI", then "RasterImage", "BitPerPixel",
   // "EnableSoftwareHLR", "UseTextOut", "UseTTFCache".
   OdRxDictionaryPtr propertiesMap() const override;
 
  protected:
   static void fillPropertyMap(OdRxDictionary& map);
-
- private:
-  std::shared_ptr<const GsDIBSection> m_bitmap;
-  OdGiRasterImagePtr m_image;
 };
 using ExGsWin32BitmapDevicePtr = OdSmartPtr<ExGsWin32BitmapDevice>;
