@@ -100,15 +100,9 @@ class DgnUnderlayFile : public OdDbUnderlayFile {
   // leaves, at most kPdfPageMemoryBytes, asked of the budget while it runs.
   OdDbUnderlayItemPtr itemByName(const OdString&) const override {
     m_lastTooCostly = false;
-    const std::shared_ptr<OdMemoryBudget> budget = odMemoryBudget();
-    long long helperBytes = kPdfPageMemoryBytes;
-    if (budget && budget->taken() < budget->limit())
-      helperBytes =
-          std::min<long long>(helperBytes, (long long)(budget->limit() - budget->taken()));
-    else if (budget)
-      helperBytes = 0;
     OdMemoryClaim helper;
-    if (helperBytes < kPdfPageLeastMemoryBytes || !helper.grow(std::uint64_t(helperBytes))) {
+    const long long helperBytes = claimPdfPageHelperMemory(helper);
+    if (helperBytes == 0) {
       m_lastTooCostly = true;
       return OdDbUnderlayItemPtr();
     }

@@ -1,6 +1,7 @@
 #include "app/PdfPageProcess.h"
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -85,4 +86,15 @@ PdfPagePixels renderPdfPageInHelper(const PdfPageSource& source, int pageIndex, 
     result.pixels.clear();
   }
   return result;
+}
+
+long long claimPdfPageHelperMemory(OdMemoryClaim& claim) {
+  const std::shared_ptr<OdMemoryBudget> budget = odMemoryBudget();
+  long long bytes = kPdfPageMemoryBytes;
+  if (budget && budget->taken() < budget->limit())
+    bytes = std::min<long long>(bytes, (long long)(budget->limit() - budget->taken()));
+  else if (budget)
+    bytes = 0;
+  if (bytes < kPdfPageLeastMemoryBytes || !claim.grow(std::uint64_t(bytes))) return 0;
+  return bytes;
 }

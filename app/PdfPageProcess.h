@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 #include "platform/kernel/OdHelperProcess.h"
+#include "platform/kernel/OdMemoryBudget.h"
 
 // The budgets of one page: wall-clock and CPU seconds, and the address space the helper may map
 // beyond what it has mapped when it starts (the program and the libraries it starts with): at
@@ -21,6 +22,12 @@
 inline constexpr int kPdfPageSeconds = 5;
 inline constexpr long long kPdfPageMemoryBytes = 1024LL * 1024 * 1024;
 inline constexpr long long kPdfPageLeastMemoryBytes = 128LL * 1024 * 1024;
+
+// The address space a helper may map for one page now (what the conversion's memory budget
+// leaves, at most kPdfPageMemoryBytes), asked of the budget through `claim` for as long as the
+// claim lives; 0, nothing claimed, when less than kPdfPageLeastMemoryBytes is left or the budget
+// refuses it.
+long long claimPdfPageHelperMemory(OdMemoryClaim& claim);
 
 // The bytes of one PDF file (and its password) in an anonymous memory file, written once and read
 // by every helper that renders one of its pages.

@@ -67,7 +67,8 @@ class PdfUnderlayPage : public OdDbUnderlayItem {
 
   bool drawItemInWorld(OdGiWorldDraw*, const OdUnderlayDrawRecord&) const override { return false; }
 
-  void drawItemInViewport(OdGiViewportDraw* viewportDraw, const OdUnderlayDrawRecord&) const override {
+  void drawItemInViewport(OdGiViewportDraw* viewportDraw,
+                          const OdUnderlayDrawRecord&) const override {
     const OdGiRasterImagePtr picture = renderedPage();
     if (picture.isNull()) {
       if (m_outcome != PdfPageOutcome::kRendered) drawPageNotDrawn(viewportDraw);
@@ -103,15 +104,9 @@ class PdfUnderlayPage : public OdDbUnderlayItem {
       m_outcome = PdfPageOutcome::kTooCostly;
       return m_picture;
     }
-    const std::shared_ptr<OdMemoryBudget> budget = odMemoryBudget();
-    long long helperBytes = kPdfPageMemoryBytes;
-    if (budget && budget->taken() < budget->limit())
-      helperBytes =
-          std::min<long long>(helperBytes, (long long)(budget->limit() - budget->taken()));
-    else if (budget)
-      helperBytes = 0;
     OdMemoryClaim helper;
-    if (helperBytes < kPdfPageLeastMemoryBytes || !helper.grow(std::uint64_t(helperBytes))) {
+    const long long helperBytes = claimPdfPageHelperMemory(helper);
+    if (helperBytes == 0) {
       m_outcome = PdfPageOutcome::kTooCostly;
       return m_picture;
     }
@@ -186,7 +181,7 @@ class PdfUnderlayFile : public OdDbUnderlayFile {
     PopplerPage* page = poppler.documentPage(m_document.get(), number - 1);
     if (!page) return OdDbUnderlayItemPtr();
     OdSmartPtr<OdRxObjectImpl<PdfUnderlayPage>> item(new OdRxObjectImpl<PdfUnderlayPage>(),
-                                                      kOdRxObjAttach);
+                                                     kOdRxObjAttach);
     item->setPage(m_document, page, number - 1, m_source, m_path);
     return OdDbUnderlayItemPtr(item.get());
   }
@@ -199,8 +194,8 @@ class PdfUnderlayFile : public OdDbUnderlayFile {
 
 class PdfUnderlayHost : public OdDbUnderlayHostPE {
  public:
-  OdResult openUnderlayFile(OdDbDatabase* database, const OdString& path,
-                            const OdString& password, OdDbUnderlayFilePtr& file) const override {
+  OdResult openUnderlayFile(OdDbDatabase* database, const OdString& path, const OdString& password,
+                            OdDbUnderlayFilePtr& file) const override {
     OdResult failure = eOk;
     const std::string bytes = readUnderlayFile(path, failure, kMaxPdfUnderlayBytes);
     if (failure != eOk) return failure;
@@ -233,7 +228,7 @@ class PdfUnderlayHost : public OdDbUnderlayHostPE {
       return eFileAccessErr;
     }
     OdSmartPtr<OdRxObjectImpl<PdfUnderlayFile>> opened(new OdRxObjectImpl<PdfUnderlayFile>(),
-                                                        kOdRxObjAttach);
+                                                       kOdRxObjAttach);
     opened->setDocument(document, std::move(source), path);
     file = OdDbUnderlayFilePtr(opened.get());
     return eOk;
@@ -286,8 +281,6 @@ void PdfUnderlayModule::initApp() {
   attach(OdDbPdfDefinition::desc(), newUnderlayHost<PdfUnderlayHost>().get());
 }
 
-void DwfUnderlayModule::initApp() {
-  attach(OdDbDwfDefinition::desc(), newDwfUnderlayHost().get());
-}
+void DwfUnderlayModule::initApp() { attach(OdDbDwfDefinition::desc(), newDwfUnderlayHost().get()); }
 
 void DgnUnderlayModule::initApp() { attach(OdDbDgnDefinition::desc(), newDgnUnderlayHost().get()); }
