@@ -8,6 +8,7 @@
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbHostAppServices.h"
 #include "fonts/FontLibraries.h"
+#include "fonts/OdDbTextIteratorImpl.h"
 #include "fonts/OdEmbeddedFonts.h"
 #include "fonts/OdFontMapper.h"
 #include "fonts/OdFontTable.h"
@@ -478,6 +479,12 @@ bool OdDbFontServicesImpl::trueTypeFileFor(const OdDbObject* /*textStyle*/,
   // Text style records reach the fonts as Gi text styles (fontFilePath); a database record
   // carries nothing more here.
   return false;
+}
+
+OdDbTextIteratorPtr OdDbFontServicesImpl::makeTextIterator(const OdChar* text, int length, bool raw,
+                                                           int codePage,
+                                                           const OdGiTextStyle* style) {
+  return OdDbTextIteratorImpl::createObject(text, length, raw, codePage, style);
 }
 
 OdString OdDbFontServicesImpl::mappedFontName(const OdString& fontName) {

@@ -38,6 +38,8 @@ class OdDbFontServicesImpl : public OdDbFontServices {
                     OdGePoint3d* endPosition) override;
   void measureCharBox(OdGiContext& context, const OdGiTextStyle& style, OdUInt16 code,
                       OdGePoint3d& minPoint, OdGePoint3d& maxPoint) override;
+  OdDbTextIteratorPtr makeTextIterator(const OdChar* text, int length, bool raw, int codePage,
+                                       const OdGiTextStyle* style) override;
 
   // ---- what the host services ask ----
   OdDbHostFontPtr loadTrueTypeFont(const OdDbTrueTypeFace& face, OdDbDatabase* database) override;

@@ -1,6 +1,7 @@
 // Run-time class members of the draw, geometry and traits interfaces, the interface defaults of
 // OdGiGeometry and OdGiCommonDraw, and the registration of the geometry layer's classes.
 #include <vector>
+#include "gi/OdDbTextIterator.h"
 #include "gi/OdGiClassEntry.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
@@ -29,6 +30,7 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdGiCommonDraw, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiWorldDraw, OdGiCommonDraw)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiViewportDraw, OdGiCommonDraw)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiGeometry, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbTextIterator, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiViewportGeometry, OdGiGeometry)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiWorldGeometry, OdGiGeometry)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiDrawableTraits, OdRxObject)

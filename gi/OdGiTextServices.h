@@ -4,6 +4,7 @@
 // "OdDbFontServices". A style that is not marked loaded gets its fonts loaded first.
 #pragma once
 
+#include "gi/OdDbTextIterator.h"
 #include "gi/OdGiContext.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
@@ -60,6 +61,14 @@ class OdGiTextServices : public OdRxObject {
   // The box of one character, uncached.
   virtual void measureCharBox(OdGiContext& context, const OdGiTextStyle& style, OdUInt16 code,
                               OdGePoint3d& minPoint, OdGePoint3d& maxPoint) = 0;
+  // A walk through `text` in the fonts the style holds (as loaded; a null style walks without
+  // fonts): `text` is not copied and must outlive the iterator, `length` -1 walks to the
+  // terminating 0, `raw` leaves the "%%" codes alone, `codePage` decodes multi-byte sequences.
+  // Null from services that hold no text walk.
+  virtual OdDbTextIteratorPtr makeTextIterator(const OdChar* /*text*/, int /*length*/, bool /*raw*/,
+                                               int /*codePage*/, const OdGiTextStyle* /*style*/) {
+    return OdDbTextIteratorPtr();
+  }
 };
 using OdGiTextServicesPtr = OdSmartPtr<OdGiTextServices>;
 

@@ -6,9 +6,10 @@
 #pragma once
 
 #include <vector>
+#include "gi/OdDbTextIterator.h"
 #include "gi/OdGiContext.h"
-#include "gs/OdAbstractViewPE.h"
 #include "gi/OdGiLinetype.h"
+#include "gs/OdAbstractViewPE.h"
 #include "platform/ge/OdGeBoundBlock3d.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -118,6 +119,12 @@ class OdDbBaseDatabasePE : public OdRxObject {
   virtual OdDbStub* referenceHostId(OdRxObject* database) const = 0;
   // False when the id is not a text style.
   virtual bool fillTextStyle(OdDbStub* textStyleId, OdGiTextStyle& textStyle) const = 0;
+  // A walk through the characters of `text` in the fonts the style holds (the text services'
+  // iterator: `text` must outlive it, `length` -1 walks to the terminating 0, `raw` leaves the
+  // "%%" codes alone), decoding in the style's code page, or the drawing's DWGCODEPAGE when the
+  // style (or a null one) names none; null while no text services are registered.
+  virtual OdDbTextIteratorPtr makeTextIterator(OdRxObject* database, const OdChar* text, int length,
+                                               bool raw, const OdGiTextStyle* textStyle) const = 0;
 
   // ---- caching and regeneration ----
   // Nothing for a null database.

@@ -4,14 +4,16 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityImpl.h"
 #include "db/core/object/OdDbObjectReactor.h"
-#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdDbGraphicsPE.h"
 #include "db/graphics/OdDbGraphicsPEHelpers.h"
 #include "db/graphics/OdDbIdListIterator.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "gi/OdGiTextServices.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
@@ -113,6 +115,18 @@ bool OdDbDatabasePE::fillTextStyle(OdDbStub* /*textStyleId*/, OdGiTextStyle& /*t
   // A text style record becomes a graphics text style with its fonts, which the text services
   // load; until they do, no style is filled and callers keep their default style.
   return false;
+}
+
+OdDbTextIteratorPtr OdDbDatabasePE::makeTextIterator(OdRxObject* database, const OdChar* text,
+                                                     int length, bool raw,
+                                                     const OdGiTextStyle* textStyle) const {
+  OdDbDatabase* db = asDatabase(database);
+  const OdInt32 styleCodePage = textStyle ? textStyle->codePage() : OdInt32(CP_UNDEFINED);
+  const int codePage = styleCodePage != CP_UNDEFINED ? styleCodePage : int(db->getDWGCODEPAGE());
+  // The walk is the fonts' own: they publish it with their text services.
+  OdGiTextServicesPtr services = odGiTextServices();
+  return services.isNull() ? OdDbTextIteratorPtr()
+                           : services->makeTextIterator(text, length, raw, codePage, textStyle);
 }
 
 // ---- caching and regeneration ------------------------------------------------------------------

@@ -42,6 +42,8 @@ class OdDbDatabasePE : public OdDbBaseDatabasePE {
   OdCodePageId drawingCodePage(OdRxObject* database) const override;
   OdDbStub* referenceHostId(OdRxObject* database) const override;
   bool fillTextStyle(OdDbStub* textStyleId, OdGiTextStyle& textStyle) const override;
+  OdDbTextIteratorPtr makeTextIterator(OdRxObject* database, const OdChar* text, int length,
+                                       bool raw, const OdGiTextStyle* textStyle) const override;
   void setMultiThreadedMode(OdRxObject* database, bool on) const override;
   bool entityStatusBit(const OdRxObject* object) const override;
   bool annotationScalesOf(OdDbStub* id, std::vector<OdRxObjectPtr>& scales, OdRxObjectPtr& defaultScale) const override;

@@ -2,7 +2,6 @@
 // the layout extents of a new drawing, the zoom margin, the exact-class tests of block
 // references, layer switches and the id queries.
 #include "DbGraphicsTestSupport.h"
-
 #include "db/core/OdDbContainers.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseModule.h"
@@ -12,10 +11,13 @@
 #include "db/graphics/OdDbGraphicsPE.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "db/symboltables/styles/OdDbLayerTableRecord.h"
+#include "gi/OdGiTextServices.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "gs/OdGsView.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxModule.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
@@ -75,6 +77,76 @@ TEST_F(GraphicsPETest, IdQueries) {
   EXPECT_EQ(pe->measurementSystem(db.get()), 0);
   OdSmartPtr<OdGiContext> context = pe->makeGiContext(db.get());
   EXPECT_EQ(context->database(), db.get());
+}
+
+// Text services that note what they were asked for a walk and hand back an empty one.
+class WalkNotingTextServices : public OdGiTextServices {
+ public:
+  class NoWalk : public OdDbTextIterator {
+   public:
+    OdUInt16 nextChar() override { return 0; }
+    const OdTextCharProps& currentCharProps() const override { return m_props; }
+    const OdChar* currentPosition() const override { return nullptr; }
+
+   private:
+    OdTextCharProps m_props;
+  };
+  void loadStyleFonts(OdGiTextStyle&, OdRxObject*) override {}
+  void drawTextToSink(OdGiContext&, OdGiConveyorGeometry*, const OdGePoint3d&, const OdGeVector3d&,
+                      const OdGeVector3d&, const OdChar*, OdInt32, bool, const OdGiTextStyle&,
+                      const OdGeVector3d*) override {}
+  void drawTextInContext(OdGiContext&, OdGiCommonDraw&, OdGePoint3d&, const OdChar*, OdInt32,
+                         const OdGiTextStyle&, OdUInt32) override {}
+  void measureTextBox(OdGiContext&, const OdGiTextStyle&, const OdChar*, OdInt32, OdUInt32,
+                      OdGePoint3d&, OdGePoint3d&, OdGePoint3d*) override {}
+  void measureCharBox(OdGiContext&, const OdGiTextStyle&, OdUInt16, OdGePoint3d&,
+                      OdGePoint3d&) override {}
+  OdDbTextIteratorPtr makeTextIterator(const OdChar* text, int length, bool raw, int codePage,
+                                       const OdGiTextStyle* style) override {
+    asked = {text, length, raw, codePage, style};
+    return OdRxObjectImpl<NoWalk, OdDbTextIterator>::createObject();
+  }
+  struct Asked {
+    const OdChar* text = nullptr;
+    int length = 0;
+    bool raw = false;
+    int codePage = -1;
+    const OdGiTextStyle* style = nullptr;
+  } asked;
+};
+
+// The walk is the text services': the database hands it the text as given, in the style's code
+// page, else the drawing's.
+TEST_F(GraphicsPETest, TextIteratorsComeFromTheTextServicesInTheStylesOrTheDrawingsCodePage) {
+  auto pe = extensionOf<OdDbBaseDatabasePE>(db.get());
+  const char16_t* text = u"%%d";
+  EXPECT_TRUE(pe->makeTextIterator(db.get(), text, -1, false, nullptr).isNull());  // no fonts
+
+  OdStaticRxObject<WalkNotingTextServices> services;
+  odrxPutService(OdString(u"OdDbFontServices"), &services);
+  OdGiTextStyle cyrillic;
+  cyrillic.setCodePage(CP_ANSI_1251);
+  OdGiTextStyle plain;  // names no code page
+  db->setDWGCODEPAGE(CP_ANSI_932);
+  const struct {
+    const OdGiTextStyle* style;
+    bool raw;
+    int codePage;
+  } cases[] = {
+      {&cyrillic, false, CP_ANSI_1251}, {&plain, true, CP_ANSI_932}, {nullptr, false, CP_ANSI_932}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    EXPECT_FALSE(pe->makeTextIterator(db.get(), text, 2, c.raw, c.style).isNull());
+    EXPECT_EQ(services.asked.text, text);
+    EXPECT_EQ(services.asked.length, 2);
+    EXPECT_EQ(services.asked.raw, c.raw);
+    EXPECT_EQ(services.asked.codePage, c.codePage);
+    EXPECT_EQ(services.asked.style, c.style);
+  }
+  // Only a drawing is asked.
+  OdDbObjectPtr layer = db->idOfLayerZero().openObject();
+  EXPECT_THROW(pe->makeTextIterator(layer.get(), text, -1, false, nullptr), OdError);
+  odrxRemoveService(OdString(u"OdDbFontServices"));
 }
 
 TEST_F(GraphicsPETest, ZoomMarginFactor) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include "ShxTestSupport.h"
-#include "fonts/OdDbTextIterator.h"
+#include "fonts/OdDbTextIteratorImpl.h"
+#include "fonts/OdFontServicesImpl.h"
 #include "fonts/OdFontTable.h"
 #include "fonts/OdTextIterator.h"
 #include "fonts/OdWildcard.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/kernel/OdCodePage.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 using namespace fonttest;
 
@@ -206,10 +209,9 @@ TEST(TextIterator, SharedObjectFaceWalksRawOrDecodedUpToTheLength) {
     Codes expected;
   };
   for (const Case& c : {Case{true, -1, Codes{'%', '%', 'u', 'A', '%', '%', 'd', 'B'}},
-                        Case{false, -1, Codes{'A', 256, 'B'}},
-                        Case{false, 4, Codes{'A'}}}) {
-    OdDbTextIteratorPtr it = OdDbTextIterator::createObject(text, c.length, c.raw, CP_ANSI_1252,
-                                                            nullptr);
+                        Case{false, -1, Codes{'A', 256, 'B'}}, Case{false, 4, Codes{'A'}}}) {
+    OdDbTextIteratorPtr it =
+        OdDbTextIteratorImpl::createObject(text, c.length, c.raw, CP_ANSI_1252, nullptr);
     Codes codes;
     for (OdUInt16 code = it->nextChar(); code != 0; code = it->nextChar()) {
       codes.push_back(code);
@@ -220,4 +222,30 @@ TEST(TextIterator, SharedObjectFaceWalksRawOrDecodedUpToTheLength) {
     }
     EXPECT_EQ(codes, c.expected) << "raw " << c.raw << ", length " << c.length;
   }
+}
+
+// The walk the font services hand out (the one the database's graphics extension passes on)
+// answers in the style's fonts, and keeps them: the style and every other holder may go first.
+TEST(TextIterator, TheFontServicesWalkInTheFontsOfTheStyleAndHoldThem) {
+  const char16_t* text = u"A\\M+08140A";
+  OdDbTextIteratorPtr it;
+  {
+    OdShxFontPtr main = loadedShapeFont(shapeFontFile({{0, fontInformation(10, 2)}, {65, {0xA0}}}));
+    OdShxFontPtr big =
+        loadedShapeFont(shapeFontFile({{0, fontInformation(20, 2)}, {0x8140, {0xA0}}}));
+    big->setFlags(big->flags() | kOdFontBig);
+    OdGiTextStyle style;
+    style.setFont(OdRxObjectPtr(main.get()));
+    style.setBigFont(OdRxObjectPtr(big.get()));
+    OdSmartPtr<OdDbFontServicesImpl> services =
+        OdRxObjectImpl<OdDbFontServicesImpl>::createObject();
+    it = services->makeTextIterator(text, -1, false, CP_ANSI_932, &style);
+  }
+  ASSERT_FALSE(it.isNull());
+  std::vector<std::pair<OdUInt16, bool>> walked;
+  for (OdUInt16 code = it->nextChar(); code != 0; code = it->nextChar())
+    walked.emplace_back(code, it->currentCharProps().fromBigFont);
+  EXPECT_EQ(walked,
+            (std::vector<std::pair<OdUInt16, bool>>{{'A', false}, {0x8140, true}, {'A', false}}));
+  EXPECT_EQ(it->currentPosition(), text + 10);
 }

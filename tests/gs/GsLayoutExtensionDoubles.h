@@ -78,6 +78,10 @@ class KxModelSpaceDatabasePE : public OdStaticRxObject<OdDbBaseDatabasePE> {
   OdCodePageId drawingCodePage(OdRxObject* database) const override { return {}; }
   OdDbStub* referenceHostId(OdRxObject* database) const override { return {}; }
   bool fillTextStyle(OdDbStub* textStyleId, OdGiTextStyle& textStyle) const override { return {}; }
+  OdDbTextIteratorPtr makeTextIterator(OdRxObject* database, const OdChar* text, int length,
+                                       bool raw, const OdGiTextStyle* textStyle) const override {
+    return {};
+  }
   void setMultiThreadedMode(OdRxObject* database, bool on) const override {}
   bool entityStatusBit(const OdRxObject* object) const override { return {}; }
   bool annotationScalesOf(OdDbStub* id, std::vector<OdRxObjectPtr>& scales,

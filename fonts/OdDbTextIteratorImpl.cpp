@@ -1,9 +1,7 @@
-#include "fonts/OdDbTextIterator.h"
+#include "fonts/OdDbTextIteratorImpl.h"
 #include "fonts/OdTextIterator.h"
 #include "platform/kernel/OdCachedCrossCast.h"
 #include "platform/kernel/OdRxObjectImpl.h"
-
-ODRX_NO_CONS_DEFINE_MEMBERS(OdDbTextIterator, OdRxObject)
 
 namespace {
 
@@ -11,13 +9,14 @@ OdFont* textIteratorFontOf(const OdRxObjectPtr& font) {
   return odCachedCrossCast<OdFont>(font.get());
 }
 
-class OdDbTextIteratorImpl : public OdDbTextIterator {
+class TextIteratorOverFonts : public OdDbTextIterator {
  public:
-  OdDbTextIteratorImpl(const OdChar* text, int length, bool raw, int codePage,
-                       const OdGiTextStyle* style)
-      : m_iterator(text, length, raw, codePage,
-                   style ? textIteratorFontOf(style->font()) : nullptr,
-                   style ? textIteratorFontOf(style->bigFont()) : nullptr) {}
+  TextIteratorOverFonts(const OdChar* text, int length, bool raw, int codePage,
+                        const OdGiTextStyle* style)
+      : m_font(style ? style->font() : OdRxObjectPtr()),
+        m_bigFont(style ? style->bigFont() : OdRxObjectPtr()),
+        m_iterator(text, length, raw, codePage, textIteratorFontOf(m_font),
+                   textIteratorFontOf(m_bigFont)) {}
 
   OdUInt16 nextChar() override {
     const OdUInt16 code = m_iterator.stepChar();
@@ -32,16 +31,20 @@ class OdDbTextIteratorImpl : public OdDbTextIterator {
   const OdChar* currentPosition() const override { return m_iterator.cursor(); }
 
  private:
+  // The walk keeps plain pointers to the fonts: the iterator holds them, as the style it was
+  // made from may go first.
+  OdRxObjectPtr m_font;
+  OdRxObjectPtr m_bigFont;
   OdTextIterator m_iterator;
   OdTextCharProps m_props;
 };
 
 }  // namespace
 
-OdDbTextIteratorPtr OdDbTextIterator::createObject(const OdChar* text, int length, bool raw,
-                                                   int codePage, const OdGiTextStyle* style) {
+OdDbTextIteratorPtr OdDbTextIteratorImpl::createObject(const OdChar* text, int length, bool raw,
+                                                       int codePage, const OdGiTextStyle* style) {
   return OdDbTextIteratorPtr(
       static_cast<OdDbTextIterator*>(
-          new OdRxObjectImpl<OdDbTextIteratorImpl>(text, length, raw, codePage, style)),
+          new OdRxObjectImpl<TextIteratorOverFonts>(text, length, raw, codePage, style)),
       kOdRxObjAttach);
 }
