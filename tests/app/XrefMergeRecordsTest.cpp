@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 #include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbLayerStateManager.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbDictionary.h"
@@ -177,6 +178,14 @@ TEST_F(XrefMergeRecordsTest, ALayerStateBecomesTheHostsAndNamesTheHostsLayers) {
     EXPECT_EQ(item->getObjectId(), walls->selfId());
   }
   EXPECT_EQ(references, 1);
+  // The host's layer state manager knows it as imported, and forgets it once it is deleted.
+  OdDbLayerStateManager* manager = db->layerStateManager();
+  EXPECT_EQ(manager->importedLayerStateIds(), std::vector<OdDbObjectId>{state->selfId()});
+  EXPECT_EQ(manager->layerStateNames(), std::vector<OdString>{OdString(u"CHILD__S1")});
+  EXPECT_TRUE(external->layerStateManager()->importedLayerStateIds().empty());
+  state.release();
+  EXPECT_EQ(manager->deleteLayerState(u"CHILD__S1"), eOk);
+  EXPECT_TRUE(manager->importedLayerStateIds().empty());
   const OdDbObjectId childStates =
       entryOf(external->idOfLayerTable().openObject()->xdictionaryId(), u"ACAD_LAYERSTATES");
   ASSERT_FALSE(childStates.isNull());
@@ -194,6 +203,7 @@ TEST_F(XrefMergeRecordsTest, AHostsLayerStateOfTheSameKeyStays) {
   OdResBufPtr description = state->rbChain();
   ASSERT_FALSE(description.isNull());
   EXPECT_EQ(description->getString(), OdString(u"the host's"));
+  EXPECT_TRUE(db->layerStateManager()->importedLayerStateIds().empty());
 }
 
 }  // namespace
@@ -220,6 +230,8 @@ TEST_F(XrefMergeRecordsTest, DroppingImportedLayerStatesErasesOnlyTheHostsCopies
       ->convertForSaveVersion(child.get(), 0, OdDb::vAC32);
   child.release();
   EXPECT_TRUE(copy.isErased());
+  // Saving leaves the manager as it is.
+  EXPECT_EQ(db->layerStateManager()->importedLayerStateIds(), std::vector<OdDbObjectId>{copy});
   odXrefDropLayerStates(db.get(), external, true, false);
   ASSERT_FALSE(own.openObject().isNull());
   EXPECT_EQ(own.openObject()->hostDatabase(), external);
@@ -227,6 +239,19 @@ TEST_F(XrefMergeRecordsTest, DroppingImportedLayerStatesErasesOnlyTheHostsCopies
   ASSERT_NO_FATAL_FAILURE(load("host_keeps_state.dxf"));
   odXrefDropLayerStates(db.get(), external, false, false);
   EXPECT_FALSE(hostState().isNullOrErased());
+}
+
+// A drop that unregisters erases the host's copy and takes it out of the host's layer state
+// manager.
+TEST_F(XrefMergeRecordsTest, UnregisteringDroppedLayerStatesTakesThemOutOfTheManager) {
+  const OdDbObjectId states =
+      entryOf(db->idOfLayerTable().openObject()->xdictionaryId(), u"ACAD_LAYERSTATES");
+  const OdDbObjectId copy = entryOf(states, u"CHILD__S1");
+  OdDbLayerStateManager* manager = db->layerStateManager();
+  ASSERT_EQ(manager->importedLayerStateIds(), std::vector<OdDbObjectId>{copy});
+  odXrefDropLayerStates(db.get(), external, false, true);
+  EXPECT_TRUE(copy.isErased());
+  EXPECT_TRUE(manager->importedLayerStateIds().empty());
 }
 
 // A layer state that is no xrecord ends the load: the reference is marked failed, stays
@@ -247,5 +272,7 @@ TEST_F(XrefMergeRecordsTest, ALayerStateThatIsNoXrecordFailsTheLoad) {
   // The host's transaction is cancelled: the applications copied before the failure are gone.
   OdDbSymbolTablePtr apps = OdDbSymbolTable::cast(bad->idOfRegAppTable().openObject().get());
   EXPECT_TRUE(apps->getAt(OdString(u"CHILD|ACAD")).isNull());
+  // The state copied before the failure went with it, and the manager holds nothing of it.
+  EXPECT_TRUE(bad->layerStateManager()->importedLayerStateIds().empty());
   EXPECT_EQ(child->loadExternalDrawingIfNeeded(), eOk);
 }

@@ -61,5 +61,13 @@ class OdDbLayerStateManager : public OdRxObject {
   // 26 for no such state.
   virtual OdResult layerStateMask(const OdString& name, OdUInt32& mask) = 0;
   virtual OdResult layerStateDescription(const OdString& name, OdString& description) = 0;
+
+  // The layer states that external references' loads brought into this drawing (the host's
+  // copies, by id), which dropping a reference's states takes out again. Adding an id held
+  // already, or removing one not held, changes nothing; deleting a state takes its id out.
+  virtual void addImportedLayerStateId(const OdDbObjectId& id) = 0;
+  virtual void removeImportedLayerStateId(const OdDbObjectId& id) = 0;
+  // In the order they were added.
+  virtual std::vector<OdDbObjectId> importedLayerStateIds() const = 0;
 };
 using OdDbLayerStateManagerPtr = OdSmartPtr<OdDbLayerStateManager>;

@@ -10,6 +10,7 @@
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/database/OdDbLayerStateManager.h"
 #include "db/core/database/OdDbXrefReport.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/blocks/OdDbXrefMerge.h"
@@ -91,9 +92,13 @@ void abandonXrefLoad(OdDbDatabase* target, OdDbIdMapping* mapping, OdDbDatabase*
   if (mapping) {
     sendXrefEvent([&](OdRxEventReactor* reactor) { reactor->cloneAborted(*mapping); });
     sendXrefEvent([&](OdRxEventReactor* reactor) { reactor->attachAborted(external); });
-    for (const OdDbIdPair& pair : mapping->pairs())
+    // The copies go with the host's changes: the layer states among them are no longer imported.
+    OdDbLayerStateManager* states = target->layerStateManager();
+    for (const OdDbIdPair& pair : mapping->pairs()) {
+      if (pair.cloned) states->removeImportedLayerStateId(pair.value);
       if (OdDbStub* stub = pair.key.stub(); stub && external && stub->database() == external)
         stub->setRedirectTarget(nullptr);
+    }
     if (external) OdDbDatabaseImpl::getImpl(external)->setXrefIdMapping(nullptr);
   }
   if (!inTransaction) return;

@@ -66,8 +66,9 @@ bool odXrefMapLayerStateDictionaries(OdDbIdMapping& mapping, OdDbObjectId& sourc
                                      OdDbObjectId& hostStates);
 
 // Each layer state of the source is cloned into the host's layer states under
-// "<block>__<name>", unless the host has that key already. A layer state that is no xrecord
-// ends the load (NotThatKindOfClass).
+// "<block>__<name>", unless the host has that key already, and the copy is registered with the
+// host's layer state manager as imported. A layer state that is no xrecord ends the load
+// (NotThatKindOfClass).
 void odXrefMergeLayerStates(OdDbIdMapping& mapping, const OdString& blockName);
 
 // The layer states this load cloned name the host's layers: each group-330 reference to an
@@ -87,8 +88,8 @@ void odXrefUnmapLayerStateDictionaries(OdDbIdMapping& mapping);
 // Erases the host's copies of the layer states a load of `external` brought in: each of the
 // external drawing's layer states that opens an object of the host. With `unmap` each state
 // first leaves the mapping the external drawing keeps and stands for itself again (then
-// nothing of the host is reached). `unregister` would take the copy out of the host's layer
-// state manager, which keeps no set of its own here. A block's save preparation calls it with
+// nothing of the host is reached). With `unregister` the state opened leaves the host's layer
+// state manager's imported states. A block's save preparation calls it with
 // both off, so that a saved host holds no layer state it only borrowed.
 void odXrefDropLayerStates(OdDbDatabase* host, OdDbDatabase* external, bool unmap, bool unregister);
 

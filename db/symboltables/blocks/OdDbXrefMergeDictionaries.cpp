@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbLayerStateManager.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbPlaceHolder.h"
@@ -146,8 +147,8 @@ void odXrefMergeLayerStates(OdDbIdMapping& mapping, const OdString& blockName) {
     const OdString key = blockName + u"__" + name;
     if (openXrefDictionary(hostStates, OdDb::kForRead)->has(key)) continue;
     if (!OdDbXrecord::cast(id.openReferencedOrThrow().get())) throw OdError_NotThatKindOfClass();
-    cloneIntoXrefDictionary(mapping, id, hostStates, key);
-    // The host's layer state manager is told of the new state when it reads the dictionary.
+    const OdDbObjectId copy = cloneIntoXrefDictionary(mapping, id, hostStates, key);
+    if (!copy.isNull()) mapping.destDb()->layerStateManager()->addImportedLayerStateId(copy);
   }
 }
 
@@ -192,7 +193,7 @@ void odXrefUnmapLayerStateDictionaries(OdDbIdMapping& mapping) {
 }
 
 void odXrefDropLayerStates(OdDbDatabase* host, OdDbDatabase* external, bool unmap,
-                           bool /*unregister*/) {
+                           bool unregister) {
   if (!host || !external || host == external) return;
   const XrefLayerStateSource from = xrefLayerStatesOf(external);
   if (from.states.isNull()) return;
@@ -206,7 +207,9 @@ void odXrefDropLayerStates(OdDbDatabase* host, OdDbDatabase* external, bool unma
       if (OdDbStub* stub = id.stub()) stub->setRedirectTarget(nullptr);
     }
     OdDbObjectPtr state = id.openObject();
-    if (state.isNull() || state->hostDatabase() != host) continue;
+    if (state.isNull()) continue;
+    if (unregister) host->layerStateManager()->removeImportedLayerStateId(state->selfId());
+    if (state->hostDatabase() != host) continue;
     state->upgradeToWrite();
     state->setErasedState(true);
   }

@@ -288,6 +288,7 @@ class LayerStateManager : public OdDbLayerStateManager {
     states->remove(name);
     OdDbObjectPtr record = id.openObject(OdDb::kForWrite);
     if (!record.isNull()) record->setErasedState(true);
+    removeImportedLayerStateId(id);
     return eOk;
   }
 
@@ -316,6 +317,15 @@ class LayerStateManager : public OdDbLayerStateManager {
     return status;
   }
 
+  void addImportedLayerStateId(const OdDbObjectId& id) override {
+    if (!id.isNull() && std::find(m_imported.begin(), m_imported.end(), id) == m_imported.end())
+      m_imported.push_back(id);
+  }
+  void removeImportedLayerStateId(const OdDbObjectId& id) override {
+    m_imported.erase(std::remove(m_imported.begin(), m_imported.end(), id), m_imported.end());
+  }
+  std::vector<OdDbObjectId> importedLayerStateIds() const override { return m_imported; }
+
  private:
   OdDbDictionaryPtr dictionary(bool create) {
     return OdDbDictionary::cast(openForRead(layerStatesDictionaryId(create)).get());
@@ -336,6 +346,8 @@ class LayerStateManager : public OdDbLayerStateManager {
   }
 
   OdDbDatabase* m_db = nullptr;
+  // A few ids a loaded reference: a list keeps their order at no cost.
+  std::vector<OdDbObjectId> m_imported;
 };
 
 OdRxObjectPtr makeLayerStateManager() {

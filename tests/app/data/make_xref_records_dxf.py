@@ -11,7 +11,7 @@ shape comes from that style, a dimension style ARCH, a registered application KX
 DOOR. host.dxf: its own text style of ltypeshp.shx and an insert of CHILD;
 host_keeps_state.dxf: the same with a layer state of its own under the key CHILD__S1 (its
 description "the host's"); bad_state.dxf: a drawing whose layer state S1 is no xrecord (a
-placeholder), attached by host_bad_state.dxf as block CHILD. Exits 77 without ezdxf.
+placeholder; a sound state A0 comes before it), attached by host_bad_state.dxf as block CHILD. Exits 77 without ezdxf.
 """
 import os
 import sys
@@ -68,6 +68,12 @@ def bad_state(path):
     xdict = head.new_extension_dict()
     states = doc.objects.add_dictionary(owner=xdict.dictionary.dxf.handle, hard_owned=True)
     xdict.dictionary["ACAD_LAYERSTATES"] = states
+    # A sound state ahead of it, so that the load has copied one when it fails.
+    good = doc.objects.add_xrecord(states.dxf.handle)
+    good.extend([(1, ""), (91, 2047), (301, ""), (290, 0), (302, "0"), (8, "0"), (90, 0),
+                 (62, 7), (370, -3), (6, "Continuous"), (1, "Color_7"),
+                 (330, doc.layers.get("0").dxf.handle)])
+    states["A0"] = good
     states["S1"] = doc.objects.add_placeholder(states.dxf.handle)
     doc.saveas(path)
 

@@ -258,4 +258,22 @@ TEST_F(LayerStates, RestoreAndSaveAreUndone) {
   EXPECT_TRUE(states->hasLayerState(u"After"));
 }
 
+// The imported states a reference's load registers: each id once, in order; deleting a state
+// or removing an id takes it out, removing one not held changes nothing.
+TEST_F(LayerStates, ImportedStatesAreKeptByIdOnce) {
+  ASSERT_EQ(states->saveLayerState(u"REF__A", M::kAll), eOk);
+  ASSERT_EQ(states->saveLayerState(u"REF__B", M::kAll), eOk);
+  OdDbDictionaryPtr dictionary(states->layerStatesDictionaryId(false).openObject());
+  const OdDbObjectId a = dictionary->getAt(u"REF__A"), b = dictionary->getAt(u"REF__B");
+  dictionary.release();
+  for (const OdDbObjectId& id : {b, a, b, OdDbObjectId()}) states->addImportedLayerStateId(id);
+  EXPECT_EQ(states->importedLayerStateIds(), (std::vector<OdDbObjectId>{b, a}));
+  states->removeImportedLayerStateId(walls);
+  EXPECT_EQ(states->importedLayerStateIds(), (std::vector<OdDbObjectId>{b, a}));
+  ASSERT_EQ(states->deleteLayerState(u"REF__B"), eOk);
+  EXPECT_EQ(states->importedLayerStateIds(), std::vector<OdDbObjectId>{a});
+  states->removeImportedLayerStateId(a);
+  EXPECT_TRUE(states->importedLayerStateIds().empty());
+}
+
 }  // namespace
