@@ -58,7 +58,9 @@ class OdDbBaseDatabasePE : public OdRxObject {
   virtual OdDbStub* paperSpaceId(OdRxObject* database) const = 0;
   // The object of the id opened for read, or null.
   virtual OdRxObjectPtr openObjectById(OdDbStub* id) const = 0;
-  virtual OdUInt32 currentLongTransaction(OdDbStub* id) const = 0;
+  // The long transaction current in the drawing of the id, as the long-transaction manager
+  // answers; null for a null id or without a manager.
+  virtual OdDbStub* currentLongTransaction(OdDbStub* id) const = 0;
 
   // The graphics cache's callback when an external drawing is unloaded.
   class DatabaseUnloadReactor {

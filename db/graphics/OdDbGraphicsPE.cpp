@@ -6,32 +6,33 @@
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/annotation/text/OdDbAttribute.h"
 #include "db/core/OdDbContainers.h"
+#include "db/core/database/OdApLongTransactionManager.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityImpl.h"
-#include "db/core/database/OdDbHostAppServices.h"
 #include "db/core/object/OdDbStubAccess.h"
-#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
-#include "db/entities/hatches/OdDbHatch.h"
 #include "db/entities/blockrefs/OdDbMInsertBlock.h"
+#include "db/entities/hatches/OdDbHatch.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/graphics/OdDbGraphicsPEHelpers.h"
 #include "db/graphics/OdDbIdListIterator.h"
 #include "db/graphics/OdDbViewportExplode.h"
+#include "db/graphics/OdDbZoomViewport.h"
 #include "db/objects/render/OdDbMaterial.h"
-#include "db/objects/views/OdDbViewTableRecord.h"
 #include "db/objects/styles/OdDbVisualStyle.h"
+#include "db/objects/views/OdDbViewTableRecord.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
-#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "db/symboltables/layouts/OdDbLayout.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "db/symboltables/styles/OdDbLinetypeTableRecord.h"
 #include "db/symboltables/viewports/OdDbViewport.h"
 #include "db/symboltables/viewports/OdDbViewportExplodePE.h"
-#include "db/symboltables/viewports/OdDbViewportZoomPE.h"
-#include "db/graphics/OdDbZoomViewport.h"
 #include "db/symboltables/viewports/OdDbViewportTableRecord.h"
+#include "db/symboltables/viewports/OdDbViewportZoomPE.h"
 #include "gi/traits/OdGiVisualStyle.h"
 #include "gs/OdGsRegistration.h"
 #include "gs/OdGsView.h"
@@ -232,9 +233,10 @@ OdRxObjectPtr OdDbDatabasePE::openObjectById(OdDbStub* id) const {
   return OdRxObjectPtr(openForRead(OdDbObjectId(id)).get());
 }
 
-OdUInt32 OdDbDatabasePE::currentLongTransaction(OdDbStub* /*id*/) const {
-  // Long transactions are an editing feature this program never starts.
-  return 0;
+OdDbStub* OdDbDatabasePE::currentLongTransaction(OdDbStub* id) const {
+  if (!id) return nullptr;
+  OdApLongTransactionManagerPtr manager = odApLongTransactionManager();
+  return manager.isNull() ? nullptr : manager->currentLongTransactionFor(OdDbObjectId(id)).stub();
 }
 
 double odDbZoomExtentsFactor(const OdGsView* view, OdUInt32 options) {

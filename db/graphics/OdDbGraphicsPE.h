@@ -26,7 +26,7 @@ class OdDbDatabasePE : public OdDbBaseDatabasePE {
   OdDbStub* modelSpaceId(OdRxObject* database) const override;
   OdDbStub* paperSpaceId(OdRxObject* database) const override;
   OdRxObjectPtr openObjectById(OdDbStub* id) const override;
-  OdUInt32 currentLongTransaction(OdDbStub* id) const override;
+  OdDbStub* currentLongTransaction(OdDbStub* id) const override;
 
   // transactions, header values, iterators, caching (OdDbDatabasePEQueries.cpp)
   void beginTransaction(OdRxObject* database) const override;

@@ -3,8 +3,10 @@
 // references, layer switches and the id queries.
 #include "DbGraphicsTestSupport.h"
 #include "db/core/OdDbContainers.h"
+#include "db/core/database/OdApLongTransactionManager.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseModule.h"
+#include "db/core/database/OdDbDatabaseUndo.h"
 #include "db/core/database/OdDbHostAppServices.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/entities/blockrefs/OdDbMInsertBlock.h"
@@ -73,7 +75,7 @@ TEST_F(GraphicsPETest, IdQueries) {
   EXPECT_EQ(pe->modelSpaceId(db.get()), db->idOfModelSpaceBlock().stub());
   EXPECT_EQ(pe->entityIdOf(layer0.openObject().get()), nullptr);  // not an entity
   EXPECT_TRUE(pe->openObjectById(nullptr).isNull());
-  EXPECT_EQ(pe->currentLongTransaction(nullptr), 0u);
+  EXPECT_EQ(pe->currentLongTransaction(nullptr), nullptr);
   EXPECT_EQ(pe->measurementSystem(db.get()), 0);
   OdSmartPtr<OdGiContext> context = pe->makeGiContext(db.get());
   EXPECT_EQ(context->database(), db.get());
@@ -147,6 +149,23 @@ TEST_F(GraphicsPETest, TextIteratorsComeFromTheTextServicesInTheStylesOrTheDrawi
   OdDbObjectPtr layer = db->idOfLayerZero().openObject();
   EXPECT_THROW(pe->makeTextIterator(layer.get(), text, -1, false, nullptr), OdError);
   odrxRemoveService(OdString(u"OdDbFontServices"));
+}
+
+// The long-transaction manager the core publishes answers the drawing's current long
+// transaction for any id of that drawing, and follows it through undo.
+TEST_F(GraphicsPETest, TheCurrentLongTransactionIsTheDrawingsAsTheManagerAnswers) {
+  auto pe = extensionOf<OdDbBaseDatabasePE>(db.get());
+  ASSERT_FALSE(odApLongTransactionManager().isNull());
+  const OdDbObjectId layer0 = db->idOfLayerZero();
+  EXPECT_EQ(pe->currentLongTransaction(layer0.stub()), nullptr);  // none current
+  const OdDbObjectId transaction = db->idOfModelSpaceBlock();     // stands for one
+  odDbBeginUndoStep(db.get());
+  db->setCurrentLongTransactionId(transaction);
+  EXPECT_EQ(pe->currentLongTransaction(layer0.stub()), transaction.stub());
+  OdDbDatabasePtr other = newDatabase();
+  EXPECT_EQ(pe->currentLongTransaction(other->idOfLayerZero().stub()), nullptr);
+  odDbUndoLastStep(db.get());
+  EXPECT_EQ(pe->currentLongTransaction(layer0.stub()), nullptr);
 }
 
 TEST_F(GraphicsPETest, ZoomMarginFactor) {

@@ -34,7 +34,7 @@ class KxModelSpaceDatabasePE : public OdStaticRxObject<OdDbBaseDatabasePE> {
   OdDbStub* modelSpaceId(OdRxObject* database) const override { return modelSpace; }
   OdDbStub* paperSpaceId(OdRxObject* database) const override { return {}; }
   OdRxObjectPtr openObjectById(OdDbStub* id) const override { return {}; }
-  OdUInt32 currentLongTransaction(OdDbStub* id) const override { return {}; }
+  OdDbStub* currentLongTransaction(OdDbStub* id) const override { return {}; }
   void beginTransaction(OdRxObject* database) const override {}
   void finishTransaction(OdRxObject* database) const override {}
   OdSmartPtr<OdGsDevice> setupActiveLayoutDevice(OdGsDevice* device,

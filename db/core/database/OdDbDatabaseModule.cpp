@@ -1,33 +1,34 @@
 #include "db/core/database/OdDbDatabaseModule.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
-#include "db/core/object/OdDbClassBinding.h"
+#include "db/core/OdDbEvalWatcherPE.h"
+#include "db/core/database/OdApLongTransactionManager.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseCollection.h"
 #include "db/core/database/OdDbDatabaseExtensions.h"
-#include "db/core/object/OdDbDrawingClasses.h"
+#include "db/core/database/OdDbLayerStateManager.h"
+#include "db/core/database/OdDbTransactionReactor.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
+#include "db/core/database/OdGiRasterImageLoaderForDbDatabase.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityDraw.h"
 #include "db/core/entity/OdDbEntityOverrules.h"
-#include "db/core/OdDbEvalWatcherPE.h"
-#include "db/core/index/OdDbGraph.h"
 #include "db/core/header/OdDbHeaderNotify.h"
-#include "db/core/xdata/OdDbHyperlink.h"
-#include "db/core/object/OdDbIdBuffer.h"
+#include "db/core/header/OdDbSysVars.h"
+#include "db/core/index/OdDbGraph.h"
 #include "db/core/index/OdDbIndex.h"
+#include "db/core/index/OdDbSpatialFilter.h"
+#include "db/core/object/OdDbClassBinding.h"
+#include "db/core/object/OdDbDrawingClasses.h"
+#include "db/core/object/OdDbIdBuffer.h"
 #include "db/core/object/OdDbObject.h"
 #include "db/core/object/OdDbObjectIterator.h"
 #include "db/core/object/OdDbObjectReactor.h"
-#include "db/core/index/OdDbSpatialFilter.h"
-#include "db/core/header/OdDbSysVars.h"
-#include "db/core/database/OdDbTransactionReactor.h"
-#include "db/core/xdata/OdDbXrecord.h"
-#include "db/core/database/OdGiContextForDbDatabase.h"
-#include "db/core/database/OdGiRasterImageLoaderForDbDatabase.h"
-#include "db/core/xdata/OdResBuf.h"
 #include "db/core/values/OdUnitsFormatter.h"
+#include "db/core/xdata/OdDbHyperlink.h"
+#include "db/core/xdata/OdDbXrecord.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "platform/fields/OdFdFieldEngine.h"
 #include "platform/kernel/OdProxyClass.h"
-#include "db/core/database/OdDbLayerStateManager.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxEvent.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -63,6 +64,7 @@ void odDbCoreInitClasses(OdRxModule* module) {
   initIfMissing<OdDbHostAppServices>();
   initIfMissing<OdProxyClass>();
   initIfMissing<OdDbLayerStateManager>();
+  odDbRegisterLongTransactionManager();
   if (odrxGetService(u"OdRxEvent").isNull()) {
     OdRxEventImplPtr events = OdRxObjectImpl<OdRxEventImpl>::createObject();
     odrxPutService(u"OdRxEvent", events.get());
@@ -117,6 +119,7 @@ void odDbCoreUninitClasses() {
     odrxRemoveService(u"OdRxEvent");
     g_ownsEventObject = false;
   }
+  odDbUnregisterLongTransactionManager();
   uninitIfPresent<OdDbLayerStateManager>();
   uninitIfPresent<OdProxyClass>();
   uninitIfPresent<OdDbHostAppServices>();
