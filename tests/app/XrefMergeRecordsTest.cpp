@@ -254,6 +254,27 @@ TEST_F(XrefMergeRecordsTest, UnregisteringDroppedLayerStatesTakesThemOutOfTheMan
   EXPECT_TRUE(manager->importedLayerStateIds().empty());
 }
 
+// While the host has a long transaction the reference is not loaded (and says so), nor marked
+// failed: it loads once the transaction ends.
+TEST_F(XrefMergeRecordsTest, NoLoadWhileTheHostHasALongTransaction) {
+  const std::string hostFile = (dir.path() / "host.dxf").string();
+  OdStreamBufPtr stream = odrxSystemServices()->createFile(
+      OdString::fromUtf8(hostFile.c_str()), Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
+  OdDbDatabasePtr host = converter().services.readDrawingStream(stream.get());
+  ASSERT_FALSE(host.isNull());
+  OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(host->idOfBlockTable().openObject().get());
+  OdDbBlockTableRecordPtr child =
+      OdDbBlockTableRecord::cast(blocks->getAt(OdString(u"CHILD")).openObject().get());
+  ASSERT_FALSE(child.isNull());
+  host->setCurrentLongTransactionId(host->idOfModelSpaceBlock());  // stands for one
+  EXPECT_EQ(child->loadExternalDrawingIfNeeded(), eTransactionIsActive);
+  EXPECT_EQ(child->xrefDatabase(), nullptr);
+  EXPECT_FALSE(child->secondFlags() & OdDbBlockTableRecordImpl::kXrefLoadFailed);
+  host->setCurrentLongTransactionId(OdDbObjectId());
+  EXPECT_EQ(child->loadExternalDrawingIfNeeded(), eOk);
+  EXPECT_NE(child->xrefDatabase(), nullptr);
+}
+
 // A layer state that is no xrecord ends the load: the reference is marked failed, stays
 // unbound, is not tried again, and the host's tables keep nothing of it.
 TEST_F(XrefMergeRecordsTest, ALayerStateThatIsNoXrecordFailsTheLoad) {

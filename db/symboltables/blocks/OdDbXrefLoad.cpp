@@ -136,10 +136,17 @@ OdResult odXrefLoad(OdDbBlockTableRecord* block) {
   if (!host) return eNoDatabase;
   OdDbHostAppServices* services = host->appServices();
   if (!services) return eNoDatabase;
-  record->setSecondFlag(OdDbBlockTableRecordImpl::kXrefUnloaded, false);
-
   const OdString name = block->getName();
   const OdString path = record->xrefPathName();
+  // Objects checked out into a long transaction are not to be joined by a reference's: the
+  // load waits until it ends, and the reference stays as it is (unloaded, not failed).
+  if (host->currentLongTransactionId().isLoadedOrLoadable()) {
+    odDbReportXrefNotDrawn(services, name, path,
+                           OdString(u"not loaded while a long transaction is active"));
+    return eTransactionIsActive;
+  }
+  record->setSecondFlag(OdDbBlockTableRecordImpl::kXrefUnloaded, false);
+
   const std::vector<XrefLink> chain = chainThrough(host, name);
   const OdString found = path.isEmpty()
                              ? OdString()
