@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbLayerStateManager.h"
 #include "db/core/entity/OdDbEntity.h"
@@ -86,7 +87,8 @@ TEST_F(XrefMergeRecordsTest, ApplicationsAndDimensionStylesBecomeTheHostsDepende
   };
   for (const Case& c :
        {Case{db->idOfRegAppTable(), u"CHILD|KXAPP"}, Case{db->idOfDimStyleTable(), u"CHILD|ARCH"},
-        Case{db->idOfBlockTable(), u"CHILD|DOOR"}}) {
+        Case{db->idOfBlockTable(), u"CHILD|DOOR"}, Case{db->idOfTextStyleTable(), u"CHILD|NOTES"},
+        Case{db->idOfTextStyleTable(), u"CHILD|Standard"}}) {
     SCOPED_TRACE(OdString(c.name).toUtf8());
     OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(recordOf(c.table, c.name).get());
     ASSERT_FALSE(record.isNull());
@@ -112,6 +114,18 @@ TEST_F(XrefMergeRecordsTest, ApplicationsAndDimensionStylesBecomeTheHostsDepende
   ASSERT_FALSE(line.isNull());
   EXPECT_EQ(line->hostDatabase(), db.get());
   EXPECT_EQ(line->layerId(), db->idOfLayerZero());
+  // A text style is copied whole, and mapped: the reference's record opens the host's copy.
+  OdDbTextStyleTableRecordPtr notes =
+      OdDbTextStyleTableRecord::cast(recordOf(db->idOfTextStyleTable(), u"CHILD|NOTES").get());
+  ASSERT_FALSE(notes.isNull());
+  EXPECT_EQ(notes->fileName(), OdString(u"romans.shx"));
+  EXPECT_EQ(notes->textSize(), 2.5);
+  OdDbSymbolTablePtr childStyles =
+      OdDbSymbolTable::cast(external->idOfTextStyleTable().openObject().get());
+  bool styleOpensTheHosts = false;
+  for (const OdDbObjectId& id : childStyles->recordIds(true))
+    styleOpensTheHosts |= id.openObject().get() == notes.get();
+  EXPECT_TRUE(styleOpensTheHosts);
   // An application is mapped: the reference's record opens the host's.
   OdDbSymbolTablePtr apps = OdDbSymbolTable::cast(external->idOfRegAppTable().openObject().get());
   ASSERT_FALSE(apps.isNull());

@@ -122,7 +122,14 @@ void mergeXrefRecord(OdDbIdMapping& mapping, OdDbSymbolTable* hostTable, const O
     mapXrefPair(mapping, id, existing, replace);
     return;
   }
-  if (!layer) return;  // a text style only stands for the host's record of its name
+  if (!layer) {
+    // A text style enters as a copy of the whole record, filled with the other clones.
+    odXrefCloneObject(mapping, id, [&](OdDbObject* made) {
+      auto* record = static_cast<OdDbSymbolTableRecord*>(made);
+      return addDependentRecord(hostTable, record, name, blockId);
+    });
+    return;
+  }
   OdDbLayerTableRecordPtr copy = OdDbLayerTableRecord::createObject();
   copyLayerProperties(layer, copy.get());
   mapXrefPair(mapping, id, addDependentRecord(hostTable, copy.get(), name, blockId), true);
@@ -185,7 +192,8 @@ void odXrefCloneTableRecords(OdDbIdMapping& mapping, OdDbXrefTable which) {
   for (const OdDbObjectId& id : sourceTable->recordIds(true)) {
     OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(id.openObject().get());
     if (record.isNull() || record->isXrefDependent()) continue;
-    if (!mapping.destinationOf(id).isNull()) continue;  // layer "0" and "Defpoints"
+    if (!mapping.destinationOf(id).isNull()) continue;  // layer "0", "Defpoints", shape files
+    if (record->getName().isEmpty()) continue;          // a nameless shape file's style
     const OdString name = odXrefDependentName(blockName, record->getName());
     const OdDbObjectId existing = hostTable->findIdByName(name);
     auto* layer = dynamic_cast<OdDbLayerTableRecord*>(record.get());

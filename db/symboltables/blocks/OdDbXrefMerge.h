@@ -28,7 +28,8 @@ void odXrefMapFixedObjects(OdDbIdMapping& mapping);
 // its dependent name and marked resolved. When the host has a record of that name, the
 // mapping's duplicate-record rule decides: kDrcIgnore keeps the host's record as it is (the
 // properties it retained), kDrcReplace gives it the source record's properties. A layer is
-// made when the host has none; a text style only stands for the host's record of its name.
+// made when the host has none, a text style copied whole (filled with the other clones); a
+// nameless style (of a shape file the host does not share) is left the reference's.
 void odXrefCloneTableRecords(OdDbIdMapping& mapping, OdDbXrefTable which);
 
 // The linetypes of the source that the mapping does not hold yet (neither a special linetype

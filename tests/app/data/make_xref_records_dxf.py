@@ -53,6 +53,7 @@ def child(path):
     shapes = doc.styles.get("ltypeshp.shx")
     shapes.dxf.flags = 1
     shapes.dxf.font = "ltypeshp.shx"
+    doc.styles.add("NOTES", font="romans.shx").dxf.height = 2.5
     doc.dimstyles.new("ARCH")
     doc.appids.add("KXAPP")
     door = doc.blocks.new("DOOR")
