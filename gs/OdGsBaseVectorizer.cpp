@@ -8,6 +8,7 @@
 #include "gs/OdGsModel.h"
 #include "gs/OdGsScopeExit.h"
 #include "gs/OdGsViewImpl.h"
+#include "gs/cache/ModelCompanion.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsLayerNode.h"
 #include "gs/cache/OdGsMaterialNode.h"
@@ -214,8 +215,10 @@ bool OdGsBaseVectorizer::drawDrawable(OdUInt32 drawableFlags, const OdGiDrawable
       return true;
   }
   // Solids under a live section draw as its pieces; extents stay those of the whole model.
-  if (!(modeFlags() & kExtentsMode) && desc && currentSectionable())
+  if (!(modeFlags() & kExtentsMode) && desc && currentSectionable()) {
+    if (m_sectionMarks) *m_sectionMarks |= kDrewSectionable;
     if (const OdGiSectionCutRecord* cut = liveSectionCut(drawable, desc)) {
+      if (m_sectionMarks) *m_sectionMarks |= kDrewSectioned;
       if (!cut->cutFailed) {
         for (const auto* pieces : {&cut->background, &cut->foreground, &cut->fill, &cut->boundary})
           for (const OdGiDrawablePtr& piece : *pieces) drawNested(piece.get());
@@ -224,6 +227,7 @@ bool OdGsBaseVectorizer::drawDrawable(OdUInt32 drawableFlags, const OdGiDrawable
       if (OdGiOmissionReport* report = odGiOmissionReportOf(drawContext()); report && drawable)
         report->solidNotSectioned(*drawable);
     }
+  }
   OnScopeExit restore{[this] { stopDiscarding(); }};
   if (m_selectProc) {
     if (m_cachedInsert && drawable && selectCachedBlock(drawableFlags, *drawable)) {
@@ -259,6 +263,16 @@ const OdGiSectionCutRecord* OdGsBaseVectorizer::liveSectionCut(const OdGiDrawabl
   while (root->pParent) root = root->pParent;
   OdDbStub* block =
       m_sectionManager->ownerBlockOf(root == desc ? drawable->objectIdOf() : root->persistId);
+  // A cache model keeps the sections and cuts itself, so that a change of a section or of a
+  // solid reaches them (and its own section, when it has one on, cuts all it shows).
+  if (m_currentBaseModel) {
+    ModelCompanion& companion = m_currentBaseModel->companion();
+    const OdGiDrawablePtr section = companion.sectionFor(block, *m_sectionManager, *context);
+    return section.isNull()
+               ? nullptr
+               : companion.sectionCuts(*m_sectionManager)
+                     .cutPiecesFor(section.get(), desc, drawable, modelToWorldMatrix());
+  }
   if (const OdGiDrawable* section = liveSectionOfBlock(block))
     return m_sectionCuts->cutPiecesFor(section, desc, drawable, modelToWorldMatrix());
   return nullptr;

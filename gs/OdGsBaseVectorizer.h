@@ -136,6 +136,13 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   }
   std::vector<OdDbStub*>* layerCollector() const { return m_layersMet; }
   std::vector<OdDbStub*>* blockCollector() const { return m_blocksMet; }
+  // Where a recording notes what live sections did to it; null while nothing records.
+  enum SectionMarks : OdUInt32 {
+    kDrewSectionable = 0x1,  // a solid a live section would cut
+    kDrewSectioned = 0x2,    // what a live section made of a solid
+  };
+  void setSectionMarkCollector(OdUInt32* marks) { m_sectionMarks = marks; }
+  OdUInt32* sectionMarkCollector() const { return m_sectionMarks; }
 
   // ---- selection ----
   // Reports to the reactor the drawables under device points (a pick point, the two corners of
@@ -301,6 +308,7 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   std::function<void(const OdGiDrawable*)> m_nestedCollector;
   std::vector<OdDbStub*>* m_layersMet = nullptr;
   std::vector<OdDbStub*>* m_blocksMet = nullptr;
+  OdUInt32* m_sectionMarks = nullptr;
   // The material the traits name, as last asked of a cache model; and what it set.
   OdDbStub* m_materialAsked = nullptr;
   OdDbStub* m_materialId = nullptr;

@@ -54,6 +54,9 @@ class OdGiSectionGeometryManager : public OdRxObject {
       std::optional<double> topHeight = std::nullopt,
       std::optional<double> bottomHeight = std::nullopt) const = 0;
   virtual bool hasLiveFlag(const OdGiDrawable* drawable) const = 0;
+  // Whether a change of the drawable may change what sections cut: a section, live or not (it
+  // may have just been turned off). None in a manager that knows no sections.
+  virtual bool takesPartInSectioning(const OdGiDrawable* /*drawable*/) const { return false; }
   // The block the object of a persistent id belongs to (a root drawable of a view has no parent
   // on the drawing stack to tell it), or null.
   virtual OdDbStub* ownerBlockOf(OdDbStub* id) const = 0;

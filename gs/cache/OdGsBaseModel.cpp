@@ -411,6 +411,8 @@ void OdGsBaseModel::handleModified(OdGiDrawable* drawable, OdGiDrawable* parent)
   noteBlockChanged(parent);
   noteBlockChanged(drawable);
   OdGsNode* node = ownNodeOf(drawable);
+  // A section moved, or a solid it cut changed: the companion keeps the cuts.
+  m_companion->onDrawableModified(node, *drawable, parent);
   if (!node) {
     if (anyListDrawnWithoutNodes()) invalidateViews();
     // A layer nothing was drawn on has no node and needs nothing; the others are compared at

@@ -15,6 +15,8 @@
 #include "gs/cache/OdGsNode.h"
 #include "gs/cache/ViewportPropsRecord.h"
 #include "platform/ge/OdGeMatrix3d.h"
+#include "platform/ge/OdGePoint3d.h"
+#include "platform/ge/OdGeVector3d.h"
 #include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdMutex.h"
 
@@ -220,7 +222,8 @@ class OdGsBaseModel : public OdGsModel {
     kTransformChange,
     kRenderTypeChange,
     kBackgroundChange,
-    kVisualStyleChange
+    kVisualStyleChange,
+    kSectioningChange
   };
   // A changed id is stored and the reactors told; the same id again changes nothing.
   void setBackground(OdDbStub* backgroundId);
@@ -235,6 +238,31 @@ class OdGsBaseModel : public OdGsModel {
   bool visualStyle(OdGiVisualStyle& style) const;
   // Asks each reactor in turn; false as soon as one answers false.
   bool notifyPropertyChange(PropertyChange change);
+
+  // ---- the model's own section (OdGsModelSectioning.cpp) ----
+  // A section the host sets on the model: while it is on, the model's solids are drawn cut by
+  // a live section made from it (ModelCompanion::liveSectionObject) instead of by the
+  // drawing's. Each change drops what the old section cut and what the new one cuts, and the
+  // reactors are told.
+  struct Sectioning {
+    bool enabled = false;
+    bool hasTopAndBottom = false;
+    bool hasVisualStyle = false;
+    std::vector<OdGePoint3d> points;
+    OdGeVector3d normal;
+    double top = 0.0;
+    double bottom = 0.0;
+    OdDbStub* visualStyleId = nullptr;
+  };
+  void enableSectioning(bool on);
+  bool isSectioningEnabled() const { return m_sectioning.enabled; }
+  // False, nothing changed, for a line no longer than 1e-10 or a zero normal; the heights
+  // also for a top and bottom within 1e-10 of each other.
+  bool setSectioning(const std::vector<OdGePoint3d>& points, const OdGeVector3d& normal);
+  bool setSectioning(const std::vector<OdGePoint3d>& points, const OdGeVector3d& normal, double top,
+                     double bottom);
+  void setSectioningVisualStyle(OdDbStub* visualStyleId);
+  const Sectioning& sectioning() const { return m_sectioning; }
 
   // ---- the graphics cache file (records in gs/cache/filer/) ----
   // The model record with its node lists; false stops the save or load. `context` is the
@@ -328,6 +356,7 @@ class OdGsBaseModel : public OdGsModel {
   OdDbStub* m_backgroundId = nullptr;
   OdDbStub* m_visualStyleId = nullptr;
   OdSmartPtr<OdGsTransientVisualStyleDrawable> m_visualStyleDrawable;
+  Sectioning m_sectioning;
   bool m_option04 = true;
   OdMutex m_mtLock;
 };

@@ -230,20 +230,27 @@ void OdGsEntityNode::record(OdGsUpdateContext& ctx, int viewportId) {
   std::vector<OdDbStub*>& blocksMet = ctx.blockScratch();
   layersMet.clear();
   blocksMet.clear();
+  OdUInt32 sectionMarks = 0;
   {
     vectorizer.beginRootMetafile(metafile.get());
     // An entity recorded inside another's drawing (an attribute of an insert) hands the
     // collectors back to the drawing it interrupted.
     std::vector<OdDbStub*>* const outerLayers = vectorizer.layerCollector();
     std::vector<OdDbStub*>* const outerBlocks = vectorizer.blockCollector();
+    OdUInt32* const outerMarks = vectorizer.sectionMarkCollector();
     vectorizer.setDependencyCollector(&layersMet, &blocksMet);
-    OnScopeExit end{[&vectorizer, &metafile, outerLayers, outerBlocks] {
+    vectorizer.setSectionMarkCollector(&sectionMarks);
+    OnScopeExit end{[&vectorizer, &metafile, outerLayers, outerBlocks, outerMarks] {
       vectorizer.setDependencyCollector(outerLayers, outerBlocks);
+      vectorizer.setSectionMarkCollector(outerMarks);
       vectorizer.endRootMetafile(metafile.get());
     }};
     baseModel()->noteRecorded(*this);
     vectorizer.drawNested(drawable.get());
   }
+  // Every viewport's recording meets the same sections: the last one's marks stand for all.
+  setFlags(kEntitySectionable, (sectionMarks & OdGsBaseVectorizer::kDrewSectionable) != 0);
+  setFlags(kEntitySectioned, (sectionMarks & OdGsBaseVectorizer::kDrewSectioned) != 0);
   for (OdDbStub* id : layersMet) noteDependency(&baseModel()->layerNodeFor(id));
   for (OdDbStub* id : blocksMet) noteDependency(&baseModel()->blockNodeFor(id));
   // A half-made recording is worth nothing: the next update records again.

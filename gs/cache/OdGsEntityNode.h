@@ -41,6 +41,12 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
     // The drawable does not keep the link to its node, so nothing but a list finds the node:
     // the node goes when the list is emptied instead of piling up in the model.
     kEntityUnfindable = 0x200000,
+    // The last recording drew a solid that a live section would cut, had one met it: a section
+    // set, moved or turned on may change it.
+    kEntitySectionable = 0x1000000,
+    // The last recording drew what a live section made of a solid (its pieces, or the whole
+    // solid when its cut failed): the section moved or gone, it must be drawn again.
+    kEntitySectioned = 0x2000000,
   };
 
   class MetafileEx;

@@ -58,6 +58,10 @@ bool OdGiSectionGeometryManagerImpl::hasLiveFlag(const OdGiDrawable* drawable) c
   return section && section->isLiveSectionEnabled();
 }
 
+bool OdGiSectionGeometryManagerImpl::takesPartInSectioning(const OdGiDrawable* drawable) const {
+  return sectionOf(drawable) != nullptr;
+}
+
 OdGiDrawablePtr OdGiSectionGeometryManagerImpl::makeLiveSectionObject(
     OdRxObject* database, const std::vector<OdGePoint3d>& vertices, const OdGeVector3d& normal,
     std::optional<double> topHeight, std::optional<double> bottomHeight) const {

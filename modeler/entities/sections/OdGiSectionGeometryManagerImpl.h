@@ -16,6 +16,7 @@ class OdGiSectionGeometryManagerImpl : public OdGiSectionGeometryManager {
                                         const OdGeVector3d& normal, std::optional<double> topHeight,
                                         std::optional<double> bottomHeight) const override;
   bool hasLiveFlag(const OdGiDrawable* drawable) const override;
+  bool takesPartInSectioning(const OdGiDrawable* drawable) const override;
   OdDbStub* ownerBlockOf(OdDbStub* id) const override;
   bool cutDrawable(const OdGiDrawable* section, const OdGiDrawable* entity,
                    const OdGeMatrix3d& transform, OdGiSectionCutRecord& record) const override;

@@ -1,0 +1,220 @@
+// A live section moved in a drawing drawn through a graphics cache redraws only the solids it
+// cut and the solids it cuts now: the others keep their recordings, and the picture is the one
+// a fresh cache draws. The same for the section a host sets on the model itself.
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
+#include "db/entities/sections/OdDbSection.h"
+#include "db/graphics/OdGsLayoutSetup.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "gs/OdGsBaseVectorizeDevice.h"
+#include "gs/OdGsMetafileViewVectorizer.h"
+#include "gs/OdGsViewImpl.h"
+#include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsEntityNode.h"
+#include "modeler/entities/OdDb3dSolid.h"
+#include "modeler/entities/sections/OdGiSectionGeometryManagerImpl.h"
+#include "platform/ge/OdGeMatrix3d.h"
+#include "platform/kernel/OdRxModule.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+#include "tests/app/ConverterFixture.h"
+#include "tests/support/Corpus.h"
+#include "tests/support/LoggingGeometrySink.h"
+
+namespace {
+
+// Records in the device coordinates of the view it draws for.
+class LiveSectionRecordingView : public OdGsMetafileViewVectorizer {
+ public:
+  void beginViewVectorization() override {
+    OdGsMetafileViewVectorizer::beginViewVectorization();
+    setOutputTransform(screenMatrix() * projectionMatrix());
+  }
+};
+
+class LiveSectionRecordingDevice : public OdGsBaseVectorizeDevice {
+ protected:
+  OdGsViewImplPtr makeView() override {
+    return OdGsViewImplPtr(OdRxObjectImpl<LiveSectionRecordingView>::createObject().get());
+  }
+};
+
+// The drawing's layouts through a recording device over a graphics cache model; each update's
+// primitives logged apart.
+class CachedDrawing {
+ public:
+  explicit CachedDrawing(OdDbDatabase* db) {
+    m_context.bindDatabase(db, false);
+    m_context.setFlag0x02(true);  // the views draw through a graphics cache model
+    m_device = OdRxObjectImpl<LiveSectionRecordingDevice>::createObject();
+    m_device->setUserGiContext(&m_context);
+    m_helper = odSetupLayoutViews(m_device.get(), &m_context);
+    if (m_helper.isNull()) return;
+    for (int i = 0; i < m_device->numViews(); ++i) {
+      auto& view = static_cast<LiveSectionRecordingView&>(*m_device->viewAt(i));
+      m_sinks.push_back(std::make_unique<KxLoggingGeometrySink>(m_log, &view));
+      view.finalOutput().attachDestination(*m_sinks.back());
+    }
+    OdGsDCRect rect;
+    rect.right = 400;
+    rect.bottom = 300;
+    m_helper->onSize(rect);
+    if (OdGsBaseModel* cache = model()) cache->setCountRecordings(true);
+  }
+  ~CachedDrawing() {
+    m_helper.release();
+    m_device.release();
+    m_context.bindDatabase(nullptr, false);
+  }
+  OdGsBaseModel* model() const {
+    return m_helper.isNull() ? nullptr : dynamic_cast<OdGsBaseModel*>(m_helper->gsModel());
+  }
+  // One update's primitives, and the update's error (empty when it drew).
+  std::vector<std::string> update(std::string& error) {
+    m_log.lines.clear();
+    m_helper->update();
+    error = m_device->lastUpdateError();
+    return m_log.lines;
+  }
+  int viewportId() const {
+    return static_cast<OdGsViewImpl&>(*m_device->viewAt(0)).localViewIdIn(model());
+  }
+
+ private:
+  OdStaticRxObject<OdGiContextForDbDatabase> m_context;
+  OdSmartPtr<LiveSectionRecordingDevice> m_device;
+  OdGsLayoutHelperPtr m_helper;
+  KxDrawLog m_log;
+  std::vector<std::unique_ptr<KxLoggingGeometrySink>> m_sinks;
+};
+
+OdGsEntityNode* nodeOf(const OdDbObjectId& id) {
+  OdDbObjectPtr object = id.openObject();
+  return object.isNull() ? nullptr : dynamic_cast<OdGsEntityNode*>(object->attachedGsNode());
+}
+
+class LiveSectionCacheCorpusTest : public kxtest::ConverterFixture {
+ protected:
+  void SetUp() override {
+    kxtest::ConverterFixture::SetUp();
+    m_module = OdRxDynamicLinker::loadModule(u"WinGDIIMG", true);
+    ASSERT_FALSE(m_module.isNull());
+  }
+  void TearDown() override {
+    m_module.release();
+    kxtest::ConverterFixture::TearDown();
+  }
+
+  // LiveSection1 with box solids (2 units a side) added to model space: one where its section
+  // line runs, one `kMove` units off on the side the section keeps (which the moved section
+  // runs through), and one far beside it on that side.
+  struct Drawing {
+    OdDbDatabasePtr db;
+    OdDbObjectId section;
+    OdDbObjectId under, reached, beside;
+    OdGeVector3d keptSide;  // unit normal of the line, towards the side kept whole
+    OdGePoint3d middle;     // of the section line
+  };
+  static constexpr double kMove = 3.0;
+
+  Drawing liveSection1WithBoxes() {
+    Drawing d;
+    d.db = converter().openDrawing(kxtest::corpusDrawing("2018/LiveSection1.dxf").string());
+    if (d.db.isNull()) return d;
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecordPtr(d.db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+    for (OdDbBlockEntityIteratorPtr it = model->newIterator(); !it->done(); it->step())
+      if (OdDbSection::cast(it->objectId().openObject().get()).get()) d.section = it->objectId();
+    OdDbSectionPtr section = OdDbSection::cast(d.section.openObject().get());
+    if (section.isNull()) return d;
+    std::vector<OdGePoint3d> line;
+    section->getVertices(line);
+    d.middle = line.front() + (line.back() - line.front()) / 2.0;
+    OdGeVector3d across = section->verticalDirection().crossProduct(line.back() - line.front());
+    across.normalize();
+    // The side of the line a box lies on whole as the section tells it (-1: kept whole).
+    const auto sideOf = [&](const OdGePoint3d& centre) {
+      OdGeExtents3d box(centre - OdGeVector3d(1, 1, 1), centre + OdGeVector3d(1, 1, 1));
+      return odGiSectionGeometryManager()->sideOfSectionPlanes(section.get(), box);
+    };
+    d.keptSide = sideOf(d.middle + across * 10.0) == -1 ? across : -across;
+    const auto addBox = [&](const OdGePoint3d& centre) {
+      OdDb3dSolidPtr box = OdDb3dSolid::createObject();
+      EXPECT_EQ(eOk, box->createBox(2, 2, 2));
+      EXPECT_EQ(eOk, box->transformBy(OdGeMatrix3d::translation(centre.asVector())));
+      return model->appendOdDbEntity(box.get());
+    };
+    d.under = addBox(d.middle);
+    d.reached = addBox(d.middle + d.keptSide * kMove);
+    d.beside = addBox(d.middle + d.keptSide * 12.0);
+    EXPECT_EQ(0, sideOf(d.middle));
+    EXPECT_EQ(-1, sideOf(d.middle + d.keptSide * kMove));
+    return d;
+  }
+  OdRxModulePtr m_module;
+};
+
+TEST_F(LiveSectionCacheCorpusTest, MovingTheSectionRedrawsOnlyTheSolidsItCutAndCuts) {
+  KX_SKIP_WITHOUT_CORPUS();
+  Drawing d = liveSection1WithBoxes();
+  ASSERT_FALSE(d.db.isNull()) << converter().failureReason();
+  ASSERT_FALSE(d.section.isNull());
+  auto cached = std::make_unique<CachedDrawing>(d.db.get());
+  OdGsBaseModel* model = cached->model();
+  ASSERT_NE(model, nullptr);
+  std::string error;
+  const std::vector<std::string> before = cached->update(error);
+  ASSERT_EQ(error, "");
+  const int vp = cached->viewportId();
+  ASSERT_GE(vp, 0);
+  std::vector<OdGsEntityNode*> others;
+  model->forEachEntityNode([&](OdGsEntityNode& node) {
+    if (node.hasMetafile(vp)) others.push_back(&node);
+  });
+  OdGsEntityNode* under = nodeOf(d.under);
+  OdGsEntityNode* reached = nodeOf(d.reached);
+  OdGsEntityNode* beside = nodeOf(d.beside);
+  OdGsEntityNode* sectionNode = nodeOf(d.section);
+  ASSERT_TRUE(under && reached && beside && sectionNode);
+  std::erase_if(others, [&](const OdGsEntityNode* node) {
+    return node == under || node == reached || node == sectionNode;
+  });
+  ASSERT_GE(others.size(), 4u) << "the drawing's own entities and the box beside";
+  EXPECT_TRUE(under->flags() & OdGsEntityNode::kEntitySectioned);
+  EXPECT_FALSE(beside->flags() & OdGsEntityNode::kEntitySectioned);
+
+  {
+    OdDbSectionPtr section = OdDbSection::cast(d.section.openObject(OdDb::kForWrite).get());
+    ASSERT_EQ(eOk, section->transformBy(OdGeMatrix3d::translation(d.keptSide * kMove)));
+  }
+  // The section's own node, the box it cut and the box it cuts now must be drawn again.
+  EXPECT_FALSE(sectionNode->hasMetafile(vp));
+  EXPECT_FALSE(under->hasMetafile(vp));
+  EXPECT_FALSE(reached->hasMetafile(vp));
+  for (const OdGsEntityNode* node : others) EXPECT_TRUE(node->hasMetafile(vp));
+
+  std::vector<int> counts;
+  for (const OdGsEntityNode* node : others) counts.push_back(node->recordCount());
+  const std::vector<std::string> after = cached->update(error);
+  ASSERT_EQ(error, "");
+  EXPECT_NE(after, before) << "the boxes are cut elsewhere";
+  for (std::size_t i = 0; i < others.size(); ++i) EXPECT_EQ(others[i]->recordCount(), counts[i]);
+  EXPECT_EQ(reached->recordCount(), 2);
+
+  // The drawing's model is shared by the devices that show it: the fresh cache comes once the
+  // first is gone.
+  cached.reset();
+  CachedDrawing fresh(d.db.get());
+  const std::vector<std::string> drawnAfresh = fresh.update(error);
+  ASSERT_EQ(error, "");
+  ASSERT_EQ(nodeOf(d.under)->recordCount(), 1) << "a fresh model";
+  ASSERT_EQ(after.size(), drawnAfresh.size());
+  for (std::size_t i = 0; i < after.size(); ++i)
+    ASSERT_EQ(after[i], drawnAfresh[i]) << "line " << i;
+}
+
+}  // namespace
