@@ -2,6 +2,7 @@
 // cut and the solids it cuts now: the others keep their recordings, and the picture is the one
 // a fresh cache draws. The same for the section a host sets on the model itself.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -215,6 +216,78 @@ TEST_F(LiveSectionCacheCorpusTest, MovingTheSectionRedrawsOnlyTheSolidsItCutAndC
   ASSERT_EQ(after.size(), drawnAfresh.size());
   for (std::size_t i = 0; i < after.size(); ++i)
     ASSERT_EQ(after[i], drawnAfresh[i]) << "line " << i;
+}
+
+TEST_F(LiveSectionCacheCorpusTest, TheModelsOwnSectionStandsInFrontOfTheDrawingsAndGoesAgain) {
+  KX_SKIP_WITHOUT_CORPUS();
+  Drawing d = liveSection1WithBoxes();
+  ASSERT_FALSE(d.db.isNull()) << converter().failureReason();
+  ASSERT_FALSE(d.section.isNull());
+  // The model's section runs where the drawing's would after the move, keeping the same side.
+  std::vector<OdGePoint3d> line;
+  OdGeVector3d vertical;
+  {
+    OdDbSectionPtr section = OdDbSection::cast(d.section.openObject().get());
+    section->getVertices(line);
+    vertical = section->verticalDirection();
+  }
+  for (OdGePoint3d& p : line) p += d.keptSide * kMove;
+  const auto keptSideOf = [&](const std::vector<OdGePoint3d>& points, const OdGePoint3d& centre) {
+    const OdGiDrawablePtr made =
+        odGiSectionGeometryManager()->makeLiveSectionObject(d.db.get(), points, vertical);
+    const OdGeExtents3d box(centre - OdGeVector3d(1, 1, 1), centre + OdGeVector3d(1, 1, 1));
+    return odGiSectionGeometryManager()->sideOfSectionPlanes(made.get(), box);
+  };
+  if (keptSideOf(line, d.middle + d.keptSide * 12.0) != -1) std::reverse(line.begin(), line.end());
+  ASSERT_EQ(-1, keptSideOf(line, d.middle + d.keptSide * 12.0));
+
+  auto cached = std::make_unique<CachedDrawing>(d.db.get());
+  OdGsBaseModel* model = cached->model();
+  ASSERT_NE(model, nullptr);
+  std::string error;
+  const std::vector<std::string> drawingsOwn = cached->update(error);
+  ASSERT_EQ(error, "");
+  const int vp = cached->viewportId();
+  OdGsEntityNode* under = nodeOf(d.under);
+  OdGsEntityNode* reached = nodeOf(d.reached);
+  OdGsEntityNode* beside = nodeOf(d.beside);
+  ASSERT_TRUE(under && reached && beside);
+  std::vector<OdGsEntityNode*> others;
+  model->forEachEntityNode([&](OdGsEntityNode& node) {
+    if (&node != under && &node != reached && node.hasMetafile(vp)) others.push_back(&node);
+  });
+
+  // Set while off, the section cuts nothing yet; turned on, it takes the drawing's place.
+  ASSERT_TRUE(model->setSectioning(line, vertical));
+  EXPECT_TRUE(under->hasMetafile(vp) && reached->hasMetafile(vp));
+  model->enableSectioning(true);
+  EXPECT_FALSE(under->hasMetafile(vp));
+  EXPECT_FALSE(reached->hasMetafile(vp));
+  for (const OdGsEntityNode* node : others) EXPECT_TRUE(node->hasMetafile(vp));
+  const std::vector<std::string> modelsOwn = cached->update(error);
+  ASSERT_EQ(error, "");
+  EXPECT_NE(modelsOwn, drawingsOwn);
+  EXPECT_TRUE(reached->flags() & OdGsEntityNode::kEntitySectioned);
+
+  // Off again, the drawing's section cuts as it did.
+  model->enableSectioning(false);
+  EXPECT_FALSE(under->hasMetafile(vp));
+  EXPECT_FALSE(reached->hasMetafile(vp));
+  for (const OdGsEntityNode* node : others) EXPECT_TRUE(node->hasMetafile(vp));
+  EXPECT_EQ(cached->update(error), drawingsOwn);
+
+  model->enableSectioning(true);
+  ASSERT_EQ(cached->update(error), modelsOwn);
+  cached.reset();
+  CachedDrawing fresh(d.db.get());
+  ASSERT_TRUE(fresh.model()->setSectioning(line, vertical));
+  fresh.model()->enableSectioning(true);
+  const std::vector<std::string> drawnAfresh = fresh.update(error);
+  ASSERT_EQ(error, "");
+  ASSERT_EQ(nodeOf(d.under)->recordCount(), 1) << "a fresh model";
+  ASSERT_EQ(modelsOwn.size(), drawnAfresh.size());
+  for (std::size_t i = 0; i < modelsOwn.size(); ++i)
+    ASSERT_EQ(modelsOwn[i], drawnAfresh[i]) << "line " << i;
 }
 
 }  // namespace
