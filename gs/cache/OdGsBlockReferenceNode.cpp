@@ -310,13 +310,21 @@ void OdGsBlockReferenceNode::drawReference(OdGsUpdateContext& ctx, int viewportI
   std::vector<OdDbStub*> blocksMet;
   std::vector<OdDbStub*>* const outerLayers = vectorizer.layerCollector();
   std::vector<OdDbStub*>* const outerBlocks = vectorizer.blockCollector();
+  // What live sections did to the insert's own drawing, its contents' and its attributes'
+  // (each recorded inside it on this thread).
+  OdUInt32 sectionMarks = 0;
   struct Restore {
     OdGsBaseVectorizer& v;
     std::vector<OdDbStub*>* layers;
     std::vector<OdDbStub*>* blocks;
-    ~Restore() { v.setDependencyCollector(layers, blocks); }
-  } restore{vectorizer, outerLayers, outerBlocks};
+    OdUInt32* marks;
+    ~Restore() {
+      v.setDependencyCollector(layers, blocks);
+      v.setSectionMarkCollector(marks);
+    }
+  } restore{vectorizer, outerLayers, outerBlocks, vectorizer.sectionMarkCollector()};
   vectorizer.setDependencyCollector(&layersMet, &blocksMet);
+  vectorizer.setSectionMarkCollector(&sectionMarks);
   baseModel()->noteRecorded(*this);
   beginAttributes();
   setFlags(kRefContentsDrawn, true);
@@ -328,6 +336,9 @@ void OdGsBlockReferenceNode::drawReference(OdGsUpdateContext& ctx, int viewportI
     worldDraw->finish(made);
   }
   endAttributes();
+  setFlags(kEntitySectionable, (sectionMarks & OdGsBaseVectorizer::kDrewSectionable) != 0);
+  setFlags(kEntitySectioned, (sectionMarks & OdGsBaseVectorizer::kDrewSectioned) != 0);
+  if (restore.marks) *restore.marks |= sectionMarks;
 
   for (OdDbStub* id : layersMet) noteDependency(&baseModel()->layerNodeFor(id));
   for (OdDbStub* id : blocksMet) noteDependency(&baseModel()->blockNodeFor(id));

@@ -249,8 +249,10 @@ void OdGsEntityNode::record(OdGsUpdateContext& ctx, int viewportId) {
     vectorizer.drawNested(drawable.get());
   }
   // Every viewport's recording meets the same sections: the last one's marks stand for all.
+  // A drawing this one was recorded inside (an insert's) drew what it drew.
   setFlags(kEntitySectionable, (sectionMarks & OdGsBaseVectorizer::kDrewSectionable) != 0);
   setFlags(kEntitySectioned, (sectionMarks & OdGsBaseVectorizer::kDrewSectioned) != 0);
+  if (OdUInt32* outer = vectorizer.sectionMarkCollector()) *outer |= sectionMarks;
   for (OdDbStub* id : layersMet) noteDependency(&baseModel()->layerNodeFor(id));
   for (OdDbStub* id : blocksMet) noteDependency(&baseModel()->blockNodeFor(id));
   // A half-made recording is worth nothing: the next update records again.

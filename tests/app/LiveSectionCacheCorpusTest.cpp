@@ -9,13 +9,16 @@
 #include <vector>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
+#include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/entities/sections/OdDbSection.h"
 #include "db/graphics/OdGsLayoutSetup.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsMetafileViewVectorizer.h"
 #include "gs/OdGsViewImpl.h"
 #include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/sections/OdGiSectionGeometryManagerImpl.h"
@@ -48,13 +51,14 @@ class LiveSectionRecordingDevice : public OdGsBaseVectorizeDevice {
 // primitives logged apart.
 class CachedDrawing {
  public:
-  explicit CachedDrawing(OdDbDatabase* db) {
+  explicit CachedDrawing(OdDbDatabase* db, bool blocksCache = false) {
     m_context.bindDatabase(db, false);
     m_context.setFlag0x02(true);  // the views draw through a graphics cache model
     m_device = OdRxObjectImpl<LiveSectionRecordingDevice>::createObject();
     m_device->setUserGiContext(&m_context);
     m_helper = odSetupLayoutViews(m_device.get(), &m_context);
     if (m_helper.isNull()) return;
+    m_device->setBlocksCache(blocksCache);
     for (int i = 0; i < m_device->numViews(); ++i) {
       auto& view = static_cast<LiveSectionRecordingView&>(*m_device->viewAt(i));
       m_sinks.push_back(std::make_unique<KxLoggingGeometrySink>(m_log, &view));
@@ -112,7 +116,7 @@ class LiveSectionCacheCorpusTest : public kxtest::ConverterFixture {
 
   // LiveSection1 with box solids (2 units a side) added to model space: one where its section
   // line runs, one `kMove` units off on the side the section keeps (which the moved section
-  // runs through), and one far beside it on that side.
+  // runs through; an insert of a block holding the box), and one far beside it on that side.
   struct Drawing {
     OdDbDatabasePtr db;
     OdDbObjectId section;
@@ -143,15 +147,24 @@ class LiveSectionCacheCorpusTest : public kxtest::ConverterFixture {
       return odGiSectionGeometryManager()->sideOfSectionPlanes(section.get(), box);
     };
     d.keptSide = sideOf(d.middle + across * 10.0) == -1 ? across : -across;
-    const auto addBox = [&](const OdGePoint3d& centre) {
+    const auto newBox = [](const OdGePoint3d& centre) {
       OdDb3dSolidPtr box = OdDb3dSolid::createObject();
       EXPECT_EQ(eOk, box->createBox(2, 2, 2));
       EXPECT_EQ(eOk, box->transformBy(OdGeMatrix3d::translation(centre.asVector())));
-      return model->appendOdDbEntity(box.get());
+      return box;
     };
-    d.under = addBox(d.middle);
-    d.reached = addBox(d.middle + d.keptSide * kMove);
-    d.beside = addBox(d.middle + d.keptSide * 12.0);
+    d.under = model->appendOdDbEntity(newBox(d.middle).get());
+    OdDbBlockTablePtr blocks =
+        OdDbBlockTablePtr(d.db->idOfBlockTable().openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(OdString(u"BOX"));
+    const OdDbObjectId blockId = blocks->addRecord(block.get());
+    block->appendOdDbEntity(newBox(OdGePoint3d::kOrigin).get());
+    OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
+    d.reached = model->appendOdDbEntity(insert.get());
+    insert->setBlockTableRecord(blockId);
+    insert->setPosition(d.middle + d.keptSide * kMove);
+    d.beside = model->appendOdDbEntity(newBox(d.middle + d.keptSide * 12.0).get());
     EXPECT_EQ(0, sideOf(d.middle));
     EXPECT_EQ(-1, sideOf(d.middle + d.keptSide * kMove));
     return d;
@@ -159,63 +172,75 @@ class LiveSectionCacheCorpusTest : public kxtest::ConverterFixture {
   OdRxModulePtr m_module;
 };
 
+// With the blocks cache on, the insert of the box is a block reference node whose contents are
+// kept apart from its own drawing.
 TEST_F(LiveSectionCacheCorpusTest, MovingTheSectionRedrawsOnlyTheSolidsItCutAndCuts) {
   KX_SKIP_WITHOUT_CORPUS();
-  Drawing d = liveSection1WithBoxes();
-  ASSERT_FALSE(d.db.isNull()) << converter().failureReason();
-  ASSERT_FALSE(d.section.isNull());
-  auto cached = std::make_unique<CachedDrawing>(d.db.get());
-  OdGsBaseModel* model = cached->model();
-  ASSERT_NE(model, nullptr);
-  std::string error;
-  const std::vector<std::string> before = cached->update(error);
-  ASSERT_EQ(error, "");
-  const int vp = cached->viewportId();
-  ASSERT_GE(vp, 0);
-  std::vector<OdGsEntityNode*> others;
-  model->forEachEntityNode([&](OdGsEntityNode& node) {
-    if (node.hasMetafile(vp)) others.push_back(&node);
-  });
-  OdGsEntityNode* under = nodeOf(d.under);
-  OdGsEntityNode* reached = nodeOf(d.reached);
-  OdGsEntityNode* beside = nodeOf(d.beside);
-  OdGsEntityNode* sectionNode = nodeOf(d.section);
-  ASSERT_TRUE(under && reached && beside && sectionNode);
-  std::erase_if(others, [&](const OdGsEntityNode* node) {
-    return node == under || node == reached || node == sectionNode;
-  });
-  ASSERT_GE(others.size(), 4u) << "the drawing's own entities and the box beside";
-  EXPECT_TRUE(under->flags() & OdGsEntityNode::kEntitySectioned);
-  EXPECT_FALSE(beside->flags() & OdGsEntityNode::kEntitySectioned);
+  for (const bool blocksCache : {false, true}) {
+    SCOPED_TRACE(blocksCache ? "blocks cache on" : "blocks cache off");
+    Drawing d = liveSection1WithBoxes();
+    ASSERT_FALSE(d.db.isNull()) << converter().failureReason();
+    ASSERT_FALSE(d.section.isNull());
+    auto cached = std::make_unique<CachedDrawing>(d.db.get(), blocksCache);
+    std::string error;
+    const std::vector<std::string> before = cached->update(error);
+    ASSERT_EQ(error, "");
+    const int vp = cached->viewportId();
+    ASSERT_GE(vp, 0);
+    OdGsEntityNode* under = nodeOf(d.under);
+    OdGsEntityNode* reached = nodeOf(d.reached);
+    OdGsEntityNode* beside = nodeOf(d.beside);
+    OdGsEntityNode* sectionNode = nodeOf(d.section);
+    ASSERT_TRUE(under && reached && beside && sectionNode);
+    ASSERT_EQ(reached->isReferenceNode(), blocksCache);
+    // The other entities of model space: the drawing's own and the box beside.
+    std::vector<OdGsEntityNode*> others;
+    OdDbObjectPtr space = d.db->idOfModelSpaceBlock().openObject();
+    auto* list = dynamic_cast<OdGsContainerNode*>(space->attachedGsNode());
+    ASSERT_NE(list, nullptr);
+    for (OdGsEntityNode* node = list->firstEntity(); node; node = node->nextEntity())
+      if (node != under && node != reached && node != sectionNode) others.push_back(node);
+    ASSERT_GE(others.size(), 4u);
+    EXPECT_TRUE(under->flags() & OdGsEntityNode::kEntitySectioned);
+    EXPECT_TRUE(reached->flags() & OdGsEntityNode::kEntitySectionable);
+    EXPECT_FALSE(reached->flags() & OdGsEntityNode::kEntitySectioned);
+    EXPECT_FALSE(beside->flags() & OdGsEntityNode::kEntitySectioned);
+    std::vector<int> counts;
+    for (const OdGsEntityNode* node : others) {
+      EXPECT_TRUE(node->hasMetafile(vp));
+      counts.push_back(node->recordCount());
+    }
 
-  {
-    OdDbSectionPtr section = OdDbSection::cast(d.section.openObject(OdDb::kForWrite).get());
-    ASSERT_EQ(eOk, section->transformBy(OdGeMatrix3d::translation(d.keptSide * kMove)));
+    {
+      OdDbSectionPtr section = OdDbSection::cast(d.section.openObject(OdDb::kForWrite).get());
+      ASSERT_EQ(eOk, section->transformBy(OdGeMatrix3d::translation(d.keptSide * kMove)));
+    }
+    // The section's own node, the box it cut and the box it cuts now must be drawn again.
+    EXPECT_FALSE(sectionNode->hasMetafile(vp));
+    EXPECT_FALSE(under->hasMetafile(vp));
+    if (!blocksCache) {
+      EXPECT_FALSE(reached->hasMetafile(vp));
+    }
+    for (const OdGsEntityNode* node : others) EXPECT_TRUE(node->hasMetafile(vp));
+
+    const std::vector<std::string> after = cached->update(error);
+    ASSERT_EQ(error, "");
+    EXPECT_NE(after, before) << "the boxes are cut elsewhere";
+    for (std::size_t i = 0; i < others.size(); ++i) EXPECT_EQ(others[i]->recordCount(), counts[i]);
+    EXPECT_EQ(under->recordCount(), 2);
+    EXPECT_EQ(reached->recordCount(), 2);
+
+    // The drawing's model is shared by the devices that show it: the fresh cache comes once
+    // the first is gone.
+    cached.reset();
+    CachedDrawing fresh(d.db.get(), blocksCache);
+    const std::vector<std::string> drawnAfresh = fresh.update(error);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(nodeOf(d.under)->recordCount(), 1) << "a fresh model";
+    ASSERT_EQ(after.size(), drawnAfresh.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+      ASSERT_EQ(after[i], drawnAfresh[i]) << "line " << i;
   }
-  // The section's own node, the box it cut and the box it cuts now must be drawn again.
-  EXPECT_FALSE(sectionNode->hasMetafile(vp));
-  EXPECT_FALSE(under->hasMetafile(vp));
-  EXPECT_FALSE(reached->hasMetafile(vp));
-  for (const OdGsEntityNode* node : others) EXPECT_TRUE(node->hasMetafile(vp));
-
-  std::vector<int> counts;
-  for (const OdGsEntityNode* node : others) counts.push_back(node->recordCount());
-  const std::vector<std::string> after = cached->update(error);
-  ASSERT_EQ(error, "");
-  EXPECT_NE(after, before) << "the boxes are cut elsewhere";
-  for (std::size_t i = 0; i < others.size(); ++i) EXPECT_EQ(others[i]->recordCount(), counts[i]);
-  EXPECT_EQ(reached->recordCount(), 2);
-
-  // The drawing's model is shared by the devices that show it: the fresh cache comes once the
-  // first is gone.
-  cached.reset();
-  CachedDrawing fresh(d.db.get());
-  const std::vector<std::string> drawnAfresh = fresh.update(error);
-  ASSERT_EQ(error, "");
-  ASSERT_EQ(nodeOf(d.under)->recordCount(), 1) << "a fresh model";
-  ASSERT_EQ(after.size(), drawnAfresh.size());
-  for (std::size_t i = 0; i < after.size(); ++i)
-    ASSERT_EQ(after[i], drawnAfresh[i]) << "line " << i;
 }
 
 TEST_F(LiveSectionCacheCorpusTest, TheModelsOwnSectionStandsInFrontOfTheDrawingsAndGoesAgain) {
