@@ -253,10 +253,9 @@ const OdGiSectionCutRecord* OdGsBaseVectorizer::liveSectionCut(const OdGiDrawabl
     if (context) {
       const OdRxObjectPtr manager = context->sectionGeometryManager();
       m_sectionManager = dynamic_cast<OdGiSectionGeometryManager*>(manager.get());
-      if (m_sectionManager.get()) m_sectionCuts = m_sectionManager->makeCutCache();
     }
   }
-  if (!m_sectionCuts.get()) return nullptr;
+  if (!m_sectionManager.get()) return nullptr;
   // A drawable of a block is cut by the live section of the block its outermost insert lies
   // in, placed by the inserts' transforms.
   const OdGiDrawableDesc* root = desc;
@@ -273,6 +272,8 @@ const OdGiSectionCutRecord* OdGsBaseVectorizer::liveSectionCut(const OdGiDrawabl
                : companion.sectionCuts(*m_sectionManager)
                      .cutPiecesFor(section.get(), desc, drawable, modelToWorldMatrix());
   }
+  if (!m_sectionCuts.get()) m_sectionCuts = m_sectionManager->makeCutCache();
+  if (!m_sectionCuts.get()) return nullptr;
   if (const OdGiDrawable* section = liveSectionOfBlock(block))
     return m_sectionCuts->cutPiecesFor(section, desc, drawable, modelToWorldMatrix());
   return nullptr;
