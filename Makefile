@@ -83,7 +83,7 @@ test-asan: setup
 # threads are run, by name. Not part of CI, whose time is tight.
 TSAN_TEST_AREAS ?= gs;app
 TSAN_GS_TESTS ?= MtQueueTest.*:UpdateStateTest.*:MtRegenerationTest.*:MtServicesTest.*:SharedDefinitionLockTest.*
-TSAN_APP_TESTS ?= BlocksCacheCorpusTest.*
+TSAN_APP_TESTS ?= BlocksCacheCorpusTest.*:LiveSectionCacheCorpusTest.ThreadsOfAParallelRegenerationCutAsOneThreadDoes
 test-tsan: setup
 	cmake -S . -B build-tsan -G Ninja -DKESTRIX_SANITIZE_THREADS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \

@@ -16,6 +16,7 @@
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsMetafileViewVectorizer.h"
+#include "gs/OdGsMtServices.h"
 #include "gs/OdGsViewImpl.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsContainerNode.h"
@@ -27,17 +28,48 @@
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/app/ConverterFixture.h"
 #include "tests/support/Corpus.h"
+#include "tests/support/GsTestThreadPool.h"
+#include "tests/support/LentVectorizers.h"
 #include "tests/support/LoggingGeometrySink.h"
 
 namespace {
 
-// Records in the device coordinates of the view it draws for.
+// Records in the device coordinates of the view it draws for: the view itself and the
+// vectorizers it lends to the threads of a parallel regeneration alike.
+class LiveSectionLentVectorizer : public OdGsMetafileViewVectorizer {
+ public:
+  void beginViewVectorization() override {
+    OdGsMetafileViewVectorizer::beginViewVectorization();
+    OdGsViewImpl& view = *boundView();
+    setOutputTransform(view.screenMatrix() * view.projectionMatrix());
+    ++passes;
+  }
+  int passes = 0;
+};
+
+// With `threads` above 1, allows as many regeneration threads and lends as many vectorizers
+// (itself the first).
 class LiveSectionRecordingView : public OdGsMetafileViewVectorizer {
  public:
   void beginViewVectorization() override {
     OdGsMetafileViewVectorizer::beginViewVectorization();
     setOutputTransform(screenMatrix() * projectionMatrix());
   }
+  int maxRegenThreads() const override { return threads; }
+  int vectorizerCapacity() const override { return threads; }
+  OdGsBaseVectorizer* acquireVectorizer(bool) override { return m_lent.acquire(this, threads); }
+  void releaseVectorizer(OdGsBaseVectorizer* vectorizer) override {
+    m_lent.release(vectorizer, this);
+  }
+  int lentPasses() const {
+    int passes = 0;
+    m_lent.forEach([&](const LiveSectionLentVectorizer& lent) { passes += lent.passes; });
+    return passes;
+  }
+  int threads = 1;
+
+ private:
+  LentVectorizers<LiveSectionLentVectorizer> m_lent;
 };
 
 class LiveSectionRecordingDevice : public OdGsBaseVectorizeDevice {
@@ -51,16 +83,23 @@ class LiveSectionRecordingDevice : public OdGsBaseVectorizeDevice {
 // primitives logged apart.
 class CachedDrawing {
  public:
-  explicit CachedDrawing(OdDbDatabase* db, bool blocksCache = false) {
+  // With `threads`, through a composite device asking for parallel regeneration, whose views
+  // allow that many threads (of the test pool, when it is on).
+  explicit CachedDrawing(OdDbDatabase* db, bool blocksCache = false, int threads = 0) {
     m_context.bindDatabase(db, false);
     m_context.setFlag0x02(true);  // the views draw through a graphics cache model
     m_device = OdRxObjectImpl<LiveSectionRecordingDevice>::createObject();
     m_device->setUserGiContext(&m_context);
+    if (threads > 0) {
+      m_device->setCompositeClient(true);
+      m_device->setUpdateModeFlag(OdGsBaseVectorizeDevice::kParallelRegen, true);
+    }
     m_helper = odSetupLayoutViews(m_device.get(), &m_context);
     if (m_helper.isNull()) return;
     m_device->setBlocksCache(blocksCache);
     for (int i = 0; i < m_device->numViews(); ++i) {
       auto& view = static_cast<LiveSectionRecordingView&>(*m_device->viewAt(i));
+      view.threads = std::max(threads, 1);
       m_sinks.push_back(std::make_unique<KxLoggingGeometrySink>(m_log, &view));
       view.finalOutput().attachDestination(*m_sinks.back());
     }
@@ -85,6 +124,12 @@ class CachedDrawing {
     error = m_device->lastUpdateError();
     return m_log.lines;
   }
+  int lentPasses() const {
+    int passes = 0;
+    for (int i = 0; i < m_device->numViews(); ++i)
+      passes += static_cast<LiveSectionRecordingView&>(*m_device->viewAt(i)).lentPasses();
+    return passes;
+  }
   int viewportId() const {
     return static_cast<OdGsViewImpl&>(*m_device->viewAt(0)).localViewIdIn(model());
   }
@@ -106,10 +151,12 @@ class LiveSectionCacheCorpusTest : public kxtest::ConverterFixture {
  protected:
   void SetUp() override {
     kxtest::ConverterFixture::SetUp();
+    odrxInitStaticModuleMap(gs_test_pool::kPoolModules);
     m_module = OdRxDynamicLinker::loadModule(u"WinGDIIMG", true);
     ASSERT_FALSE(m_module.isNull());
   }
   void TearDown() override {
+    usePool(false);
     m_module.release();
     kxtest::ConverterFixture::TearDown();
   }
@@ -168,6 +215,12 @@ class LiveSectionCacheCorpusTest : public kxtest::ConverterFixture {
     EXPECT_EQ(0, sideOf(d.middle));
     EXPECT_EQ(-1, sideOf(d.middle + d.keptSide * kMove));
     return d;
+  }
+  // The test pool, found by the graphics system's next look for one.
+  static void usePool(bool on) {
+    gs_test_pool::g_poolOn = on;
+    stopThreading();
+    if (on) startThreading();
   }
   OdRxModulePtr m_module;
 };
@@ -313,6 +366,38 @@ TEST_F(LiveSectionCacheCorpusTest, TheModelsOwnSectionStandsInFrontOfTheDrawings
   ASSERT_EQ(modelsOwn.size(), drawnAfresh.size());
   for (std::size_t i = 0; i < modelsOwn.size(); ++i)
     ASSERT_EQ(modelsOwn[i], drawnAfresh[i]) << "line " << i;
+}
+
+// The threads of a parallel regeneration share the model's sections and cuts: they cut as one
+// thread does, and a moved section is cut again on them.
+TEST_F(LiveSectionCacheCorpusTest, ThreadsOfAParallelRegenerationCutAsOneThreadDoes) {
+  KX_SKIP_WITHOUT_CORPUS();
+  Drawing d = liveSection1WithBoxes();
+  ASSERT_FALSE(d.db.isNull()) << converter().failureReason();
+  ASSERT_FALSE(d.section.isNull());
+  std::string error;
+  std::vector<std::string> oneThread;
+  {
+    CachedDrawing single(d.db.get(), false, 1);
+    oneThread = single.update(error);
+    ASSERT_EQ(error, "");
+  }
+  usePool(true);
+  auto parallel = std::make_unique<CachedDrawing>(d.db.get(), false, 4);
+  EXPECT_EQ(parallel->update(error), oneThread);
+  ASSERT_EQ(error, "");
+  EXPECT_GT(parallel->lentPasses(), 0) << "the pool's threads regenerated";
+  {
+    OdDbSectionPtr section = OdDbSection::cast(d.section.openObject(OdDb::kForWrite).get());
+    ASSERT_EQ(eOk, section->transformBy(OdGeMatrix3d::translation(d.keptSide * kMove)));
+  }
+  const std::vector<std::string> moved = parallel->update(error);
+  ASSERT_EQ(error, "");
+  EXPECT_NE(moved, oneThread);
+  parallel.reset();
+  usePool(false);
+  CachedDrawing fresh(d.db.get(), false, 1);
+  EXPECT_EQ(fresh.update(error), moved);
 }
 
 }  // namespace
