@@ -82,7 +82,7 @@ class ModelCompanion {
   // Drops the recordings of the list's entities the old section cut, and of those that
   // `section` (null: none) cuts; true when some went.
   bool invalidateSectionedNodes(OdGsContainerNode& container, const OdGiDrawable* section);
-  // The node drawn with the old cut or met by the new section gets recorded again.
+  // Whether the node was drawn with a section's cut, or drew a solid that `section` may cut.
   bool isCutByOldOrNew(const OdGsEntityNode& node, const OdGiDrawable* section) const;
 
   OdGsBaseModel& m_model;
