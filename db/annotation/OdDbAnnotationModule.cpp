@@ -11,6 +11,7 @@
 #include "db/annotation/text/OdDbAttributeDefinition.h"
 #include "db/annotation/dimensions/OdDbBreakData.h"
 #include "db/annotation/dimensions/OdDbDiametricDimension.h"
+#include "db/annotation/dimensions/OdDbDimAssoc.h"
 #include "db/annotation/dimensions/OdDbDimStyleTableRecord.h"
 #include "db/annotation/dimensions/OdDbDimension.h"
 #include "db/annotation/dimensions/OdDbDimensionRecomputePE.h"
@@ -113,6 +114,7 @@ void odDbAnnotationInitClasses() {
   odDbAttachAnnotationContextPEs();
   odDbAttachAnnotativeMLeaderPE();
   odDbBreakDataInitClasses();
+  odDbDimAssocInitClasses();
   odDbMLeaderRecomputePEInitClass();
   odDbRegisterFieldEvaluators();
 }
@@ -120,6 +122,7 @@ void odDbAnnotationInitClasses() {
 void odDbAnnotationUninitClasses() {
   odDbUnregisterFieldEvaluators();
   odDbMLeaderRecomputePEUninitClass();
+  odDbDimAssocUninitClasses();
   odDbBreakDataUninitClasses();
   odDbDetachAnnotativeMLeaderPE();
   odDbDetachAnnotationContextPEs();
