@@ -7,8 +7,9 @@
 // and played into the proxy-graphics writer; one starting with 'M' is a record's fields in the
 // bit stream (the next byte picks the version, the one after the kind: a multileader context,
 // the per-scale record of a multileader, leader or tolerance frame, a dimension's break data
-// with its point references, or a section plane, whose vertices are then asked for and written
-// as DXF), read as the loader reads them, texts and ids in the main stream.
+// with its point references, a section plane, whose vertices are then asked for and written
+// as DXF, or a dimension's associativity with its snap references), read as the loader reads
+// them, texts and ids in the main stream.
 // One starting with 'S' is a data-storage section (the records files after AC1024 keep beside
 // their objects). One starting with 'T' is the fields of a table entity in the DWG form of 2008 and
 // later (the embedded table content: rows, columns, cells, contents, formats), texts and ids
@@ -36,6 +37,7 @@
 #include <string>
 #include <vector>
 #include "db/annotation/dimensions/OdDbBreakData.h"
+#include "db/annotation/dimensions/OdDbDimAssoc.h"
 #include "db/annotation/leaders/OdDbLeaderContextRecords.h"
 #include "db/annotation/leaders/OdDbMLeader.h"
 #include "db/annotation/leaders/OdDbMLeaderContextRecord.h"
@@ -234,7 +236,7 @@ void readRecordFields(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return;
   const int versions[] = {OdDb::vAC21, OdDb::vAC24, OdDb::vAC32};
   const int version = versions[data[0] % 3];
-  const int kind = data[1] % 6;
+  const int kind = data[1] % 7;
   try {
     kxsupport::host();
     FuzzRecordFiler filer(data + 2, size - 2, version, "record", nullptr, true);
@@ -258,6 +260,7 @@ void readRecordFields(const std::uint8_t* data, std::size_t size) {
     if (kind == 2) record = OdDbLeaderContextRecord::createObject();
     if (kind == 3) record = OdDbFcfContextRecord::createObject();
     if (kind == 4) record = OdDbBreakData::createObject();
+    if (kind == 6) record = OdDbDimAssoc::createObject();
     if (record.isNull()) return;
     if (record->readDwgFields(filer.get()) == eOk) {
       if (auto* filed = dynamic_cast<OdDbAnnotScaleObjectContextData*>(record.get()))
