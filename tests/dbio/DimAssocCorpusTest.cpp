@@ -194,9 +194,9 @@ TEST_F(DimAssocCorpus, EveryRecordReadsToItsLastBitAndWritesBackBitForBit) {
       OdDbHandleIds ids(read.db.get());
       OdStaticRxObject<OdDwgFileStream> reader;
       readWrittenRecord(reader, first, read.db.get(), ids);
-      // From R2007 on, where texts stand apart, the record's own bits after its extended data's
-      // empty size are what the writer writes.
-      if (version >= OdDb::vAC21) {
+      // The record's own bits after its extended data's empty size are what the writer writes
+      // (from R2007 on its texts stand apart).
+      {
         DwgBitReader original = file->objectReader(raw);
         original.setBitPosition(raw.fieldsStart + 2);
         DwgBitReader written = dwgReaderOf(first.main(), "written");

@@ -62,6 +62,15 @@ OdResult readNamedDwgRef(OdDbDwgFiler* filer, OdDbOsnapPointRefPtr& ref) {
   return eOk;
 }
 
+// Files before R2007 end the name with a zero, as their writers pad some texts; the reader drops
+// it, and writing it keeps such a file's record as it was.
+void writeDwgRefName(OdDbDwgFiler* filer) {
+  if (filer->dwgVersion() < OdDb::vAC21)
+    filer->wrString(OdString(std::u16string(kOsnapPointRefName) + u'\0'));
+  else
+    filer->wrString(OdString(kOsnapPointRefName));
+}
+
 bool atDimAssocGroupsEnd(OdDbDxfFiler* filer) {
   const int next = filer->peekGroupCode();
   return next <= 0 || next == 100 || next == 1001;
@@ -108,7 +117,7 @@ void OdDbOsnapPointRef::dwgOutFields(OdDbDwgFiler* filer) const {
   if (filesIntersection()) writeDwgPath(filer, intersectionPath);
   filer->wrBool(!lastPointRef.isNull());
   if (lastPointRef.isNull()) return;
-  filer->wrString(OdString(kOsnapPointRefName));
+  writeDwgRefName(filer);
   lastPointRef->dwgOutFields(filer);
 }
 
@@ -266,7 +275,7 @@ void OdDbDimAssoc::writeDwgFields(OdDbDwgFiler* filer) const {
   filer->wrUInt8(impl->m_rotatedDimType);
   for (int point = kFirstPoint; point <= kFourthPoint; ++point) {
     if (!(impl->m_associativity & (1 << point))) continue;
-    filer->wrString(OdString(kOsnapPointRefName));
+    writeDwgRefName(filer);
     // A bit set without a reference (none is made so) writes an empty one.
     const OdDbOsnapPointRefPtr& ref = impl->m_pointRefs[point];
     (ref.isNull() ? odDbNewOsnapPointRef() : ref)->dwgOutFields(filer);
