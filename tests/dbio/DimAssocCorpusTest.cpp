@@ -5,6 +5,7 @@
 // points its snap references give (an end, start or middle of a line found by the geometry
 // parameter, a perpendicular's foot, a circle's centre) are the dimension's definition points.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -80,8 +81,7 @@ bool samePoint(const OdGePoint3d& a, const OdGePoint3d& b) {
 
 // The point a reference's snap gives on the object of its main path, when that is a line or a
 // circle of this drawing; false for other geometry and for objects inside external drawings.
-bool snappedPoint(const OdDbOsnapPointRef& ref, OdDbDatabase* db, OdGePoint3d& point,
-                  std::string& kind) {
+bool snappedPoint(const OdDbOsnapPointRef& ref, OdGePoint3d& point, std::string& kind) {
   if (ref.mainPath.ids.size() != 1 || !ref.mainPath.xrefHandles.empty()) return false;
   OdDbObjectPtr object = ref.mainPath.ids[0].openObject();
   if (object.isNull()) return false;
@@ -97,7 +97,6 @@ bool snappedPoint(const OdDbOsnapPointRef& ref, OdDbDatabase* db, OdGePoint3d& p
     point = points[0];
     return true;
   }
-  (void)db;
   return false;
 }
 
@@ -251,7 +250,7 @@ TEST_F(DimAssocCorpus, SnapsGiveTheDimensionsDefinitionPoints) {
              ref = ref->lastPointRef) {
           OdGePoint3d snapped;
           std::string kind;
-          if (!snappedPoint(*ref, read.db.get(), snapped, kind)) continue;
+          if (!snappedPoint(*ref, snapped, kind)) continue;
           bool found = false;
           for (const OdGePoint3d& candidate : definition)
             found = found || samePoint(snapped, candidate);

@@ -124,8 +124,8 @@ TEST_F(DimAssocRecord, EveryPartComesBackFromEachVersionAndCutShortFails) {
   expectSameGroups(ownGroups(fromDxf.get(), r.db.get()), expected);
 }
 
-// Hostile records: a chain of last-point references deeper than the bound, and path counts no
-// drawing holds, are refused before anything is made of them.
+// Hostile records: a chain of last-point references deeper than the bound (in DWG and DXF), and
+// path counts no drawing holds, are refused before anything is made of them.
 TEST_F(DimAssocRecord, DeepChainsAndHugePathsAreRefused) {
   kxdump::ReadResult r = read(dxfread::dxfText(dxfread::smallDrawing()));
   ASSERT_TRUE(r.db) << r.normalError;
@@ -147,11 +147,14 @@ TEST_F(DimAssocRecord, DeepChainsAndHugePathsAreRefused) {
     OdDbDimAssocPtr assoc = OdDbDimAssoc::createObject();
     assoc->setPointRef(OdDbDimAssoc::kFirstPoint, head);
     const auto [bytes, bits] = written(assoc);
-    const OdResult result = readOrError(bytes, bits, version, r.db.get());
-    if (depth <= OdDbOsnapPointRef::kMaxNesting)
-      EXPECT_EQ(result, eOk);
-    else
-      EXPECT_EQ(result, eDwgObjectImproperlyRead);
+    const bool within = depth <= OdDbOsnapPointRef::kMaxNesting;
+    EXPECT_EQ(readOrError(bytes, bits, version, r.db.get()),
+              within ? eOk : eDwgObjectImproperlyRead);
+    auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, r.db.get());
+    assoc->writeDxfFields(dxf.get());
+    dxf->rewind();
+    EXPECT_EQ(OdDbDimAssoc::createObject()->readDxfFields(dxf.get()),
+              within ? eOk : eBadDxfSequence);
   }
 
   // A path claiming a billion ids: refused from its count.

@@ -136,8 +136,8 @@ bool OdDbOsnapPointRef::dxfInFields(OdDbDxfFiler* filer, int depth) {
         snapType = OdUInt8(filer->rdInt16());
         break;
       case 331:
-        if (mainPath.ids.size() < std::size_t(kMaxPathLength))
-          mainPath.ids.push_back(filer->rdObjectId());
+        if (mainPath.ids.size() == std::size_t(kMaxPathLength)) return false;
+        mainPath.ids.push_back(filer->rdObjectId());
         break;
       case 73:
         mainPath.subentType = filer->rdInt16();
@@ -146,12 +146,12 @@ bool OdDbOsnapPointRef::dxfInFields(OdDbDxfFiler* filer, int depth) {
         mainPath.gsMarker = filer->rdInt32();
         break;
       case 301:
-        if (mainPath.xrefHandles.size() < std::size_t(kMaxPathLength))
-          mainPath.xrefHandles.push_back(filer->rdString());
+        if (mainPath.xrefHandles.size() == std::size_t(kMaxPathLength)) return false;
+        mainPath.xrefHandles.push_back(filer->rdString());
         break;
       case 332:
-        if (intersectionPath.ids.size() < std::size_t(kMaxPathLength))
-          intersectionPath.ids.push_back(filer->rdObjectId());
+        if (intersectionPath.ids.size() == std::size_t(kMaxPathLength)) return false;
+        intersectionPath.ids.push_back(filer->rdObjectId());
         break;
       case 74:
         intersectionPath.subentType = filer->rdInt16();
@@ -160,8 +160,8 @@ bool OdDbOsnapPointRef::dxfInFields(OdDbDxfFiler* filer, int depth) {
         intersectionPath.gsMarker = filer->rdInt32();
         break;
       case 302:
-        if (intersectionPath.xrefHandles.size() < std::size_t(kMaxPathLength))
-          intersectionPath.xrefHandles.push_back(filer->rdString());
+        if (intersectionPath.xrefHandles.size() == std::size_t(kMaxPathLength)) return false;
+        intersectionPath.xrefHandles.push_back(filer->rdString());
         break;
       case 40:
         geometryParameter = filer->rdDouble();
@@ -170,15 +170,15 @@ bool OdDbOsnapPointRef::dxfInFields(OdDbDxfFiler* filer, int depth) {
         point = filer->rdPoint3d();
         break;
       case 75: {
-        if (filer->rdInt16() == 0 || depth >= kMaxNesting || filer->peekGroupCode() != 1)
-          return true;
+        if (filer->rdInt16() == 0 || filer->peekGroupCode() != 1) return true;
+        if (depth >= kMaxNesting) return false;
         filer->nextItem();
         if (filer->rdString() != OdString(kOsnapPointRefName)) {
           filer->pushBackItem();
           return true;
         }
         OdDbOsnapPointRefPtr last = odDbNewOsnapPointRef();
-        last->dxfInFields(filer, depth + 1);
+        if (!last->dxfInFields(filer, depth + 1)) return false;
         lastPointRef = last;
         return true;
       }
@@ -307,7 +307,7 @@ OdResult OdDbDimAssoc::readDxfFields(OdDbDxfFiler* filer) {
       case 1: {
         if (filer->rdString() != OdString(kOsnapPointRefName)) break;
         OdDbOsnapPointRefPtr ref = odDbNewOsnapPointRef();
-        ref->dxfInFields(filer);
+        if (!ref->dxfInFields(filer)) return eBadDxfSequence;
         while (nextPoint <= kFourthPoint && !(impl->m_associativity & (1 << nextPoint)))
           ++nextPoint;
         // More references than the associativity names: the rest take the free points.

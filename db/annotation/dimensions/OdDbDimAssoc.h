@@ -42,7 +42,8 @@ class OdDbPointRef : public OdRxObject {
 
   virtual OdResult dwgInFields(OdDbDwgFiler* filer) = 0;
   virtual void dwgOutFields(OdDbDwgFiler* filer) const = 0;
-  // Reads the groups after the reference's group 1; false when they do not make a reference.
+  // Reads the groups after the reference's group 1; false when they do not make a reference (a
+  // path longer than any drawing holds, a chain of references past the bound).
   virtual bool dxfInFields(OdDbDxfFiler* filer) = 0;
   // Writes the reference from its group 1 on.
   virtual void dxfOutFields(OdDbDxfFiler* filer) const = 0;
