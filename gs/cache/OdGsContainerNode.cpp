@@ -321,8 +321,12 @@ void OdGsContainerNode::regenerateEntities(OdGsUpdateContext& ctx, int viewportI
   ctx.resetAccumulation();
   if (static_cast<std::size_t>(viewportId) < m_lights.size())
     m_lights[static_cast<std::size_t>(viewportId)].clear();
+  // A limited pass stops only once it has recorded something: on a loaded machine the time
+  // can run out before the first entity still to record, and the updates would never advance.
+  bool recordedThisPass = false;
   for (OdGsEntityNode* node = m_first; node; node = node->nextEntity()) {
     if (node->flags() & OdGsEntityNode::kEntityPendingRemoval) continue;
+    if (!node->hasMetafile(viewportId)) recordedThisPass = true;
     try {
       node->regenerate(ctx, this);
       if (node->nodeKind() == kLightNode)
@@ -344,7 +348,7 @@ void OdGsContainerNode::regenerateEntities(OdGsUpdateContext& ctx, int viewportI
     }
     // Out of time: what was recorded is shown, and the next update goes on from here (the
     // entities recorded already keep their recordings).
-    if (node->nextEntity() && vectorizer.isUpdateTimeExceeded()) {
+    if (recordedThisPass && node->nextEntity() && vectorizer.isUpdateTimeExceeded()) {
       setViewportValid(viewportId, false);
       ctx.view().noteRegenerationCutShort();
       return;

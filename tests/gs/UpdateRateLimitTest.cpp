@@ -96,9 +96,10 @@ TEST_F(UpdateRateLimitTest, ALimitedRegenerationStopsEarlyAndTheNextUpdatesFinis
   m_device.release();
   m_model.release();
 
-  // A budget of 1 ms, spent by each entity: every update records one more.
+  // A budget of a nanosecond, spent before the pass reaches its first entity still to record
+  // (as 1 ms can be on a loaded machine): every update still records one more.
   RateView& limited = setUp(true);
-  limited.setUpdateRateLimit(1000.0);
+  limited.setUpdateRateLimit(1e9);
   for (int pass = 1; pass <= kEntities; ++pass) {
     SCOPED_TRACE(pass);
     m_device->update();
