@@ -258,8 +258,8 @@ void RunDeflater::keepForNextCall() {
   inputFrom_ = inputEnd_;
 }
 
-void RunDeflater::compress(const std::uint8_t* bytes, std::size_t count, Flush flush,
-                           RawBytes& out) {
+void RunDeflater::compress(const std::uint8_t* bytes, std::size_t count, Flush flush, RawBytes& out,
+                           const RunDeflaterSameBytes& same) {
   out_ = &out;
   // kept_ ends where this input starts; its first bytes are joined on.
   input_ = bytes;
@@ -278,7 +278,14 @@ void RunDeflater::compress(const std::uint8_t* bytes, std::size_t count, Flush f
     if (lookahead_ >= kMinMatch && strstart_ > 0 && at[0] == at[-1] && at[1] == at[-1] &&
         at[2] == at[-1]) {
       const auto most = static_cast<std::size_t>(std::min<std::int64_t>(lookahead_, kMaxMatch));
-      const std::size_t length = kMinMatch + runOf(at + kMinMatch, at[-1], most - kMinMatch);
+      // The run's bytes and the one before it inside a stretch the caller knows to be one byte:
+      // the run is as long as it may be, which measuring would find.
+      const std::int64_t before = windowAt_ + strstart_ - 1 - inputFrom_;
+      const bool known =
+          before >= 0 && same.count > 0 &&
+          same.cover(static_cast<std::size_t>(before), static_cast<std::size_t>(before) + 1 + most);
+      const std::size_t length =
+          known ? most : kMinMatch + runOf(at + kMinMatch, at[-1], most - kMinMatch);
       tallyRun(static_cast<unsigned>(length));
       lookahead_ -= static_cast<std::int64_t>(length);
       strstart_ += static_cast<std::int64_t>(length);

@@ -1,8 +1,10 @@
 // Deflate by runs alone, giving the very bytes zlib 1.2's run strategy gives (`Z_RLE`, memory
 // level 5, raw stream) for the same input and the same flushes, at a fraction of its work.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 #include "platform/gfx/RawBytes.h"
 
@@ -28,6 +30,24 @@ struct RunDeflateNode {
   std::uint16_t dad = 0;
 };
 
+// Stretches of one call's input, [from, to) counted from its first byte, each known to be one
+// byte repeated: a run inside one is not measured byte by byte (a filtered PNG line that is zeros
+// but where its row changed). They change no byte of the output, only the work.
+struct RunDeflaterSameBytes {
+  std::array<std::pair<std::size_t, std::size_t>, 2> stretches{};
+  int count = 0;
+
+  void add(std::size_t from, std::size_t to) {
+    if (from < to && count < static_cast<int>(stretches.size())) stretches[count++] = {from, to};
+  }
+  // Whether input bytes [from, to) lie in one stretch.
+  bool cover(std::size_t from, std::size_t to) const {
+    for (int k = 0; k < count; ++k)
+      if (stretches[k].first <= from && to <= stretches[k].second) return true;
+    return false;
+  }
+};
+
 class RunDeflater {
  public:
   enum class Flush { kNone, kBlock, kFinish };
@@ -42,7 +62,9 @@ class RunDeflater {
   // Compresses `count` bytes and appends what is complete to `out`, as zlib's `deflate` with
   // the flush: `kNone` keeps up to 258 bytes for the next call, `kBlock` ends the block (the
   // stream goes on, up to seven bits held back), `kFinish` ends the stream on a byte.
-  void compress(const std::uint8_t* bytes, std::size_t count, Flush flush, RawBytes& out);
+  // `same` tells stretches of `bytes` known to be one byte repeated; it must be true.
+  void compress(const std::uint8_t* bytes, std::size_t count, Flush flush, RawBytes& out,
+                const RunDeflaterSameBytes& same = {});
   // Ends the bits on a byte as empty blocks do: a stored one when the held bits are odd, else
   // as many empty blocks of the fixed codes as needed. Only after `kBlock`.
   void alignToByte(RawBytes& out);

@@ -235,3 +235,56 @@ TEST(RunDeflater, GivesZlibsBytesForRandomMixes) {
     if (HasFatalFailure()) return;
   }
 }
+
+// Stretches of a call's input told to be one byte repeated change no byte of the output: lines
+// as the save gives them, a call each (a filter byte, then one value broken by a few bytes),
+// each told its stretches whole or cut short at either end, or none, with stretches of every
+// length around a longest run (258) and ending where the input does; pieces ended by an empty
+// call, as blocks or as the stream's end.
+TEST(RunDeflater, StretchesToldChangeNoByte) {
+  std::uint32_t seed = 41;
+  for (int round = 0; round < 200; ++round) {
+    ZlibRuns zlib;
+    RunDeflater runs;
+    std::vector<std::uint8_t> expected;
+    RawBytes got;
+    zlib.start();
+    runs.start();
+    const int lines = 1 + static_cast<int>(nextRandom(seed) % 40);
+    for (int l = 0; l < lines; ++l) {
+      const std::size_t length = 1 + nextRandom(seed) % 1200;
+      const auto value = static_cast<std::uint8_t>(nextRandom(seed) % 3 == 0 ? 0 : 255);
+      std::vector<std::uint8_t> line(length, value);
+      line[0] = static_cast<std::uint8_t>(nextRandom(seed) % 3);
+      for (std::uint32_t k = nextRandom(seed) % 4; k > 0; --k) {
+        const std::size_t at = nextRandom(seed) % length;
+        const std::size_t end = std::min(length, at + 1 + nextRandom(seed) % 8);
+        for (std::size_t i = at; i < end; ++i)
+          line[i] = static_cast<std::uint8_t>(nextRandom(seed));
+      }
+      // The line's longest stretches of one byte, two of them told, each as it is or cut.
+      std::vector<std::pair<std::size_t, std::size_t>> stretches;
+      for (std::size_t from = 0; from < length;) {
+        std::size_t to = from + 1;
+        while (to < length && line[to] == line[from]) ++to;
+        if (to - from >= 3) stretches.emplace_back(from, to);
+        from = to;
+      }
+      RunDeflaterSameBytes same;
+      for (const auto& [from, to] : stretches) {
+        if (nextRandom(seed) % 4 == 0) continue;
+        const std::size_t cut = to - from;
+        const std::size_t head = nextRandom(seed) % 2 ? nextRandom(seed) % cut : 0;
+        const std::size_t tail = nextRandom(seed) % 2 ? nextRandom(seed) % (cut - head) : 0;
+        same.add(from + head, to - tail);
+      }
+      zlib.compress(line.data(), line.size(), Flush::kNone, expected);
+      runs.compress(line.data(), line.size(), Flush::kNone, got, same);
+    }
+    const Flush end = nextRandom(seed) % 2 ? Flush::kBlock : Flush::kFinish;
+    zlib.compress(nullptr, 0, end, expected);
+    runs.compress(nullptr, 0, end, got);
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    ASSERT_EQ(std::vector<std::uint8_t>(got.begin(), got.end()), expected);
+  }
+}
