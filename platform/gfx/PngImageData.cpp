@@ -219,6 +219,36 @@ ChangedPixels changedSpannedPixels(const PixelView& picture, int y) {
   return {first, first + 1};  // not reached: the first difference is found again
 }
 
+// The stretches of a line known to be one byte repeated from where its row stands in the
+// picture, without reading it: a row that is the blank row (PixelView) but for its span is, by
+// None, the blank pixel's bytes outside the span, one byte repeated where that pixel's bytes
+// are all one (black, white, grey, transparent); by Sub, zeros outside it, but for the first
+// pixel of the row and the one past the span. A row drawn in memory, or by Up, gets none here.
+RunDeflaterSameBytes blankStretchesOf(const PixelView& picture, int y, PngRowFilter filter,
+                                      bool blankBytesAlike, std::size_t bytesPerPixel) {
+  RunDeflaterSameBytes same;
+  const bool blank = picture.isBlank(y);
+  if (!blank && !picture.isSpanned(y)) return same;
+  const auto width = static_cast<std::size_t>(picture.width);
+  std::size_t x0 = width, x1 = width;  // the span, clamped; empty for a blank row
+  if (!blank) {
+    x0 = static_cast<std::size_t>(std::clamp(picture.span(y).x0, 0, picture.width));
+    x1 = std::max(x0, static_cast<std::size_t>(std::clamp(picture.span(y).x1, 0, picture.width)));
+  }
+  // Line bytes [1 + bytesPerPixel * from, 1 + bytesPerPixel * to) for pixels [from, to).
+  const auto add = [&](std::size_t from, std::size_t to) {
+    if (from < to) same.add(1 + bytesPerPixel * from, 1 + bytesPerPixel * to);
+  };
+  if (filter == PngRowFilter::None && blankBytesAlike) {
+    add(0, x0);
+    add(x1, width);
+  } else if (filter == PngRowFilter::Sub) {
+    add(1, x0);
+    add(std::max<std::size_t>(x1 + 1, 1), width);
+  }
+  return same;
+}
+
 ChangedPixels changedPixels(const PixelView& picture, int y) {
   if (picture.isSpanned(y - 1) || picture.isSpanned(y)) return changedSpannedPixels(picture, y);
   const std::uint32_t* upper = picture.row(y - 1);
@@ -343,14 +373,31 @@ std::size_t helpersForDetail(const PixelView& picture, bool withAlpha, const Pie
 // thread that starts it, from that thread's heap (whose memory is mostly there already), and
 // holds room for a whole piece: the helper then allocates nothing, and never starts a heap of
 // its own, whose every page would be a fresh one.
+//
+// A piece given to the run deflater as it is filtered needs only a few lines' room; a whole
+// piece's (64 KB) is the allocator's first touch of a fresh huge page, whose zeroing cost a
+// sparse drawing's save a third of its time, and is made only where helpers will gather pieces.
 struct PieceWorkbench {
-  RawBytes row, above;  // each one byte longer than a row: fillRow's last word
-  RawBytes filtered;    // a piece's rows, when pieces start afresh
+  // Each a line by None: the filter's byte (0), the row, then one byte more for fillRow's last
+  // word. Such a line is given to the run deflater where the row was built, not copied.
+  RawBytes row, above;
+  RawBytes filtered;  // a piece's rows, when pieces start afresh and are gathered
+  // Lines given to the run deflater as made: two, so that the last stays while the next is made;
+  // and a line by Up of a row that changed in a few places, zeros but over [upLineDirty,
+  // upLineDirtyEnd) of its row's bytes, where the last such line changed.
+  RawBytes lines[2], upLine;
+  std::size_t upLineDirty = 0, upLineDirtyEnd = 0;
   ZlibPieceCompressor compressor;
 
-  explicit PieceWorkbench(const PieceLayout& layout)
-      : row(layout.rowBytes + 1), above(layout.rowBytes + 1), compressor(layout.oneStream) {
-    if (!layout.oneStream) filtered.reserve(layout.rowsPerPiece * layout.lineBytes);
+  PieceWorkbench(const PieceLayout& layout, bool gathersPieces)
+      : row(layout.lineBytes + 1),
+        above(layout.lineBytes + 1),
+        lines{RawBytes(layout.lineBytes), RawBytes(layout.lineBytes)},
+        upLine(layout.lineBytes),
+        compressor(layout.oneStream) {
+    std::memset(upLine.data(), 0, upLine.size());
+    row[0] = above[0] = static_cast<std::uint8_t>(PngRowFilter::None);
+    if (gathersPieces) filtered.reserve(layout.rowsPerPiece * layout.lineBytes);
   }
 };
 
@@ -376,6 +423,12 @@ class PiecePipeline {
   PiecePipeline(const PixelView& picture, bool withAlpha, const PieceLayout& layout,
                 std::size_t slots, bool helped)
       : picture_(picture), withAlpha_(withAlpha), layout_(layout), slots_(slots) {
+    if (picture.blankRow != nullptr) {
+      std::uint8_t bytes[8] = {};
+      fillPixelRun(picture.blankRow, 1, withAlpha, bytes);
+      blankBytesAlike_ = std::all_of(bytes + 1, bytes + layout.bytesPerPixel,
+                                     [&](std::uint8_t b) { return b == bytes[0]; });
+    }
     if (!helped) return;
     // Pieces in one stream are never helped (writePngImageData): each slot keeps what a
     // helper compresses.
@@ -457,20 +510,39 @@ class PiecePipeline {
   }
 
   // The piece's rows filtered (each by the filter leaving the fewest run breaks), their
-  // checksum, and, when pieces start afresh, compressed.
+  // checksum, and, when pieces start afresh, compressed. Such a piece is given to the run
+  // deflater line by line as it is filtered, its lines never gathered (a sparse drawing's save
+  // then writes no piece's worth of fresh memory); one that turns out detailed, which zlib's
+  // search takes whole, is filtered again into one buffer.
   bool prepare(std::size_t index, PieceWorkbench& bench) {
     PreparedPiece& piece = slot(index);
+    if (!layout_.oneStream && filterPiece(index, piece, bench, true)) return true;
+    filterPiece(index, piece, bench, false);
+    if (layout_.oneStream) return true;
+    return bench.compressor.compress(bench.filtered.data(), bench.filtered.size(), piece.detailed,
+                                     layout_.endsStream(index), piece.compressed);
+  }
+
+  // Filters the piece's rows: `streamed`, each line given to the run deflater once made, which
+  // stops (false) as soon as the piece is found detailed; else gathered in the piece's buffer.
+  bool filterPiece(std::size_t index, PreparedPiece& piece, PieceWorkbench& bench, bool streamed) {
     const std::size_t first = index * layout_.rowsPerPiece;
     const std::size_t end =
         std::min(static_cast<std::size_t>(picture_.height), first + layout_.rowsPerPiece);
+    const std::size_t pieceBytes = (end - first) * layout_.lineBytes;
     const bool repeatsCounted = layout_.oneStream;
     RawBytes& filtered = layout_.oneStream ? piece.filtered : bench.filtered;
-    filtered.resize(repeatsCounted ? 0 : (end - first) * layout_.lineBytes);
+    filtered.resize(repeatsCounted || streamed ? 0 : pieceBytes);
     piece.repeats.clear();
-    std::uint8_t* row = bench.row.data();
-    std::uint8_t* above = bench.above.data();
+    piece.compressed.clear();
+    if (streamed) bench.compressor.startRuns();
+    std::uint8_t* row = bench.row.data() + 1;
+    std::uint8_t* above = bench.above.data() + 1;
     if (first > 0) fillRow(picture_, static_cast<int>(first) - 1, withAlpha_, above);
     std::size_t at = 0;  // where the next line goes in `filtered`
+    // The last line made, its bytes still where it was made, and its stretches of zeros.
+    const std::uint8_t* lastLine = nullptr;
+    RunDeflaterSameBytes lastSame;
     std::size_t breaks = 0, lastBreaks = 0;
     bool lastSameAsAbove = false;
     // The run breaks of `above` on its own (None, Sub), once a row of this piece has been
@@ -498,7 +570,9 @@ class PiecePipeline {
           y > 0 ? changedPixels(picture_, static_cast<int>(y)) : ChangedPixels{0, picture_.width};
       const bool sameAsAbove = y > 0 && changed.none();
       if (sameAsAbove && lastSameAsAbove && y > first) {
-        if (!repeatsCounted) {
+        if (streamed) {
+          bench.compressor.addRuns(lastLine, layout_.lineBytes, piece.compressed, lastSame);
+        } else if (!repeatsCounted) {
           std::memcpy(filtered.data() + at, filtered.data() + at - layout_.lineBytes,
                       layout_.lineBytes);
           at += layout_.lineBytes;
@@ -511,10 +585,6 @@ class PiecePipeline {
         addLine();
         continue;
       }
-      if (repeatsCounted) filtered.resize(at + layout_.lineBytes);
-      // The line above is the last one written: a repeated line is that line again.
-      std::uint8_t* const out = filtered.data() + at;
-      at += layout_.lineBytes;
       lastSameAsAbove = sameAsAbove;
       const std::uint8_t* up = y > 0 ? above : nullptr;
       const std::size_t bpp = layout_.bytesPerPixel;
@@ -542,37 +612,67 @@ class PiecePipeline {
       aboveBreaks = counted;
       aboveCounted = true;
       const PngRowFilter filter = counted.fewest();
-      if (madeFromAbove && filter == PngRowFilter::Up) {
+      const bool upFromChanges = madeFromAbove && filter == PngRowFilter::Up;
+      // The line above is the last one made: a repeated line is that line again.
+      std::uint8_t* out = nullptr;
+      RunDeflaterSameBytes same;
+      if (!streamed) {
+        if (repeatsCounted) filtered.resize(at + layout_.lineBytes);
+        out = filtered.data() + at;
+        at += layout_.lineBytes;
+        if (upFromChanges) std::memset(out + 1, 0, layout_.rowBytes);
+      } else if (upFromChanges) {
+        // The workbench's line of zeros, mended where the last such line changed.
+        out = bench.upLine.data();
+        std::memset(out + 1 + bench.upLineDirty, 0, bench.upLineDirtyEnd - bench.upLineDirty);
+        bench.upLineDirty = firstChanged;
+        bench.upLineDirtyEnd = endChanged;
+        same.add(1, 1 + firstChanged);
+        same.add(1 + endChanged, layout_.lineBytes);
+      } else {
+        if (filter == PngRowFilter::None)
+          out = row - 1;  // the row's own buffer, its filter's byte before it
+        else
+          out = lastLine == bench.lines[0].data() ? bench.lines[1].data() : bench.lines[0].data();
+        same = blankStretchesOf(picture_, static_cast<int>(y), filter, blankBytesAlike_,
+                                layout_.bytesPerPixel);
+      }
+      if (upFromChanges) {
         // Zeros but where the row changed.
         out[0] = static_cast<std::uint8_t>(filter);
-        std::memset(out + 1, 0, layout_.rowBytes);
         for (std::size_t i = firstChanged; i < endChanged; ++i)
           out[1 + i] = static_cast<std::uint8_t>(row[i] - above[i]);
-      } else {
+      } else if (out != row - 1) {
         writeFilteredRow(filter, row, up, layout_.rowBytes, layout_.bytesPerPixel, out);
       }
-      lineAdler = y > 0 ? checksum.of(out, y > first ? out - layout_.lineBytes : nullptr, lineAdler,
-                                      firstChanged, endChanged)
+      // Gathered, the line above is the one before in the buffer (which may have moved).
+      const std::uint8_t* lineAbove = streamed ? lastLine : out - layout_.lineBytes;
+      lineAdler = y > 0 ? checksum.of(out, y > first ? lineAbove : nullptr, lineAdler, firstChanged,
+                                      endChanged)
                         : adler32Of(1, out, layout_.lineBytes);
       addLine();
+      lastLine = out;
+      lastSame = same;
+      if (streamed) bench.compressor.addRuns(out, layout_.lineBytes, piece.compressed, same);
       lastBreaks = counted.least();
       breaks += lastBreaks;
+      if (streamed && isDetailedPiece(breaks, pieceBytes)) return false;
       std::swap(row, above);
       rowTracksAbove = true;
       rowDiffers = firstChanged;
       rowDiffersEnd = endChanged;
     }
-    piece.filteredBytes = (end - first) * layout_.lineBytes;
+    piece.filteredBytes = pieceBytes;
     piece.adler = adler;
     piece.detailed = isDetailedPiece(breaks, piece.filteredBytes);
-    piece.compressed.clear();
-    if (layout_.oneStream) return true;
-    return bench.compressor.compress(filtered.data(), filtered.size(), piece.detailed,
-                                     layout_.endsStream(index), piece.compressed);
+    if (streamed) bench.compressor.endRuns(layout_.endsStream(index), piece.compressed);
+    return true;
   }
 
   const PixelView& picture_;
   const bool withAlpha_;
+  // The blank row's pixel is one byte repeated (blankStretchesOf).
+  bool blankBytesAlike_ = false;
   const PieceLayout& layout_;
   std::vector<PreparedPiece> slots_;
   std::mutex lock_;
@@ -591,7 +691,8 @@ class PieceHelpers {
       benches_.reserve(count);
       threads_.reserve(count);
       for (std::size_t k = 0; k < count; ++k) {
-        PieceWorkbench& bench = *benches_.emplace_back(std::make_unique<PieceWorkbench>(layout));
+        PieceWorkbench& bench =
+            *benches_.emplace_back(std::make_unique<PieceWorkbench>(layout, true));
         threads_.emplace_back([&pipeline, &bench] { pipeline.help(bench); });
       }
     } catch (...) {
@@ -661,12 +762,12 @@ bool writePngImageData(std::FILE* file, const PixelView& picture, bool withAlpha
                        std::size_t helpers) {
   PieceLayout layout(picture, withAlpha);
   layout.oneStream = nearlyAllBackground(picture, withAlpha, layout);
-  PieceWorkbench bench(layout);
-  if (!bench.compressor.ok()) return false;
   // In one stream the caller compresses every piece itself: a helper would only filter rows of
   // background, less work than starting it.
   helpers = layout.oneStream ? 0 : std::min(helpers, layout.pieces == 0 ? 0 : layout.pieces - 1);
   if (helpers > 0) helpers = helpersForDetail(picture, withAlpha, layout, helpers);
+  PieceWorkbench bench(layout, helpers > 0);
+  if (!bench.compressor.ok()) return false;
   PiecePipeline pipeline(picture, withAlpha, layout, kPiecesAheadPerThread * (helpers + 1),
                          helpers > 0);
 

@@ -78,6 +78,11 @@ bool ZlibPieceCompressor::compress(const std::uint8_t* bytes, std::size_t count,
   return ok_;
 }
 
+void ZlibPieceCompressor::endRuns(bool last, RawBytes& out) {
+  runs_.compress(nullptr, 0, last ? RunDeflater::Flush::kFinish : RunDeflater::Flush::kBlock, out);
+  if (!last) runs_.alignToByte(out);
+}
+
 std::size_t ZlibPieceCompressor::mostOutputOf(std::size_t count) {
   // What deflateAll makes room for: deflate's bound, which without a stream is the largest for
   // any parameters, and after it the room of the empty blocks that align the piece's end.

@@ -58,6 +58,17 @@ class ZlibPieceCompressor {
   bool compress(const std::uint8_t* bytes, std::size_t count, bool detailed, bool last,
                 RawBytes& out);
 
+  // A piece that is not detailed given in parts, for a compressor of pieces that start afresh
+  // (not in one stream): `startRuns`, `addRuns` for each part in order, then `endRuns`, which
+  // appends the very bytes `compress` gives for the whole piece. `same` says which bytes of
+  // the part are one byte repeated (RunDeflater.h).
+  void startRuns() { runs_.start(); }
+  void addRuns(const std::uint8_t* bytes, std::size_t count, RawBytes& out,
+               const RunDeflaterSameBytes& same = {}) {
+    runs_.compress(bytes, count, RunDeflater::Flush::kNone, out, same);
+  }
+  void endRuns(bool last, RawBytes& out);
+
  private:
   bool deflateAll(int flush, RawBytes& out);
   bool alignToByte(RawBytes& out);

@@ -137,5 +137,36 @@ TEST(RowSpansTest, EveryWriterSavesSpannedRowsAsRowsInMemory) {
   }
 }
 
+// A line across a picture of a drawing's size makes too many run breaks for one stream: each
+// piece's lines go to the run deflater as they are made, told which of their bytes are the
+// blank row's (by None and Sub) or zeros (by Up). The file must be the one the rows in memory
+// give, for lines that the save filters by each filter and on every kind of background.
+TEST(RowSpansTest, LinesGivenToTheDeflaterAsMadeAreTheRowsInMemory) {
+  constexpr int kWidth = 1168, kHeight = 826;
+  const std::vector<std::pair<PointI, PointI>> lines = {
+      {{0, 0}, {1167, 825}}, {{1160, 0}, {700, 825}}, {{20, 0}, {40, 825}}};
+  TempFolder folder;
+  int n = 0;
+  for (const Argb background : {0xFFFFFFFFu, 0xFF000000u, 0x00000000u, 0xFF336699u}) {
+    for (const auto& [from, to] : lines) {
+      for (const Argb colour : {0xFF0000FFu, 0xFFFFFFFFu, 0x80FF0000u}) {
+        const auto draw = [&](RasterSurface& s) { s.drawLine(Pen{colour, 1.0f}, from, to); };
+        RasterSurface spanned(kWidth, kHeight, 96.0, background);
+        draw(spanned);
+        ASSERT_NE(spanned.pixelsWithBlankRows().rowSpans, nullptr);
+        RasterSurface reference(kWidth, kHeight, 96.0, background);
+        (void)reference.pixels();
+        draw(reference);
+        const std::string spannedFile = folder.file("spanned" + std::to_string(n) + ".png");
+        const std::string memoryFile = folder.file("memory" + std::to_string(n++) + ".png");
+        saveImage(spanned.pixelsWithBlankRows(), ImageFormat::Png, spannedFile);
+        saveImage(reference.pixels(), ImageFormat::Png, memoryFile);
+        EXPECT_EQ(readBytes(spannedFile), readBytes(memoryFile))
+            << "background " << background << ", colour " << colour << ", line to " << to.x;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kx::gfx
