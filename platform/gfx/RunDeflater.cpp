@@ -281,14 +281,25 @@ void RunDeflater::compress(const std::uint8_t* bytes, std::size_t count, Flush f
       // The run's bytes and the one before it inside a stretch the caller knows to be one byte:
       // the run is as long as it may be, which measuring would find.
       const std::int64_t before = windowAt_ + strstart_ - 1 - inputFrom_;
-      const bool known =
-          before >= 0 && same.count > 0 &&
-          same.cover(static_cast<std::size_t>(before), static_cast<std::size_t>(before) + 1 + most);
+      const std::int64_t stretchEnd =
+          before >= 0 && same.count > 0
+              ? inputFrom_ + static_cast<std::int64_t>(
+                                 same.endOfStretchFrom(static_cast<std::size_t>(before)))
+              : 0;
+      const bool known = windowAt_ + strstart_ + static_cast<std::int64_t>(most) <= stretchEnd;
       const std::size_t length =
           known ? most : kMinMatch + runOf(at + kMinMatch, at[-1], most - kMinMatch);
       tallyRun(static_cast<unsigned>(length));
       lookahead_ -= static_cast<std::int64_t>(length);
       strstart_ += static_cast<std::int64_t>(length);
+      // The longest runs after it while the stretch lasts and the look-ahead needs no filling:
+      // what the next turns of this loop would each find, without their checks.
+      while (known && lookahead_ > kMaxMatch && windowAt_ + strstart_ + kMaxMatch <= stretchEnd) {
+        if (symbolCount_ == kBlockSymbols) flushBlock(false);
+        tallyRun(kMaxMatch);
+        lookahead_ -= kMaxMatch;
+        strstart_ += kMaxMatch;
+      }
     } else {
       tallyLiteral(*at);
       --lookahead_;

@@ -41,10 +41,12 @@ struct RunDeflaterSameBytes {
     if (from < to && count < static_cast<int>(stretches.size())) stretches[count++] = {from, to};
   }
   // Whether input bytes [from, to) lie in one stretch.
-  bool cover(std::size_t from, std::size_t to) const {
+  bool cover(std::size_t from, std::size_t to) const { return endOfStretchFrom(from) >= to; }
+  // The end of a stretch holding byte `from`, or `from` where none does.
+  std::size_t endOfStretchFrom(std::size_t from) const {
     for (int k = 0; k < count; ++k)
-      if (stretches[k].first <= from && to <= stretches[k].second) return true;
-    return false;
+      if (stretches[k].first <= from && from < stretches[k].second) return stretches[k].second;
+    return from;
   }
 };
 

@@ -252,16 +252,19 @@ TEST(RunDeflater, StretchesToldChangeNoByte) {
     runs.start();
     const int lines = 1 + static_cast<int>(nextRandom(seed) % 40);
     for (int l = 0; l < lines; ++l) {
-      const std::size_t length = 1 + nextRandom(seed) % 1200;
+      // A filter byte, then stretches of one value, each some longest runs long give or take
+      // two bytes (or short), with a few other bytes between them.
       const auto value = static_cast<std::uint8_t>(nextRandom(seed) % 3 == 0 ? 0 : 255);
-      std::vector<std::uint8_t> line(length, value);
-      line[0] = static_cast<std::uint8_t>(nextRandom(seed) % 3);
-      for (std::uint32_t k = nextRandom(seed) % 4; k > 0; --k) {
-        const std::size_t at = nextRandom(seed) % length;
-        const std::size_t end = std::min(length, at + 1 + nextRandom(seed) % 8);
-        for (std::size_t i = at; i < end; ++i)
-          line[i] = static_cast<std::uint8_t>(nextRandom(seed));
+      std::vector<std::uint8_t> line = {static_cast<std::uint8_t>(nextRandom(seed) % 3)};
+      for (std::uint32_t k = 1 + nextRandom(seed) % 3; k > 0; --k) {
+        const std::size_t runs = nextRandom(seed) % 4;
+        const std::size_t stretch =
+            runs == 0 ? 1 + nextRandom(seed) % 5 : runs * 258 + nextRandom(seed) % 5 - 2;
+        line.insert(line.end(), stretch, value);
+        for (std::uint32_t b = nextRandom(seed) % 3; b > 0; --b)
+          line.push_back(static_cast<std::uint8_t>(nextRandom(seed)));
       }
+      const std::size_t length = line.size();
       // The line's longest stretches of one byte, two of them told, each as it is or cut.
       std::vector<std::pair<std::size_t, std::size_t>> stretches;
       for (std::size_t from = 0; from < length;) {
