@@ -171,9 +171,11 @@ void RunDeflater::start() {
 }
 
 void RunDeflater::initBlock() {
-  for (int n = 0; n < kLiteralCodes; ++n) literals_[n].freq = 0;
-  for (int n = 0; n < kDistanceCodes; ++n) distances_[n].freq = 0;
-  for (int n = 0; n < kBitLengthCodes; ++n) bitLengths_[n].freq = 0;
+  // Whole nodes cleared at once, as zlib clears their counts: a block's tree build writes every
+  // length and parent before it reads it.
+  std::fill(std::begin(literals_), std::end(literals_), Node{});
+  std::fill(std::begin(distances_), std::end(distances_), Node{});
+  std::fill(std::begin(bitLengths_), std::end(bitLengths_), Node{});
   literals_[kEndBlock].freq = 1;
   optimalLength_ = staticLength_ = 0;
   symbolCount_ = 0;
@@ -545,10 +547,21 @@ void RunDeflater::sendAllTrees(int lcodes, int dcodes, int blcodes) {
 
 void RunDeflater::compressBlock(const Node* literalTree, const Node* distanceTree) {
   const Tables& t = tables();
+  // A longest run, most of a picture's background, is its length's code (no extra bits) and
+  // the distance's, sent as one.
+  constexpr std::uint16_t kLongestRun = 256 + kMaxMatch - kMinMatch;
+  const Node& longest = literalTree[t.lengthCode[kMaxMatch - kMinMatch] + 257];
+  const std::uint32_t longestBits = longest.freq | static_cast<std::uint32_t>(distanceTree[0].freq)
+                                                       << longest.dad;
+  const int longestLength = longest.dad + distanceTree[0].dad;
   for (std::size_t k = 0; k < symbolCount_; ++k) {
     const std::uint16_t symbol = symbols_[k];
     if (symbol < 256) {
       putBits(literalTree[symbol].freq, literalTree[symbol].dad);
+      continue;
+    }
+    if (symbol == kLongestRun) {
+      putBits(longestBits, longestLength);
       continue;
     }
     const unsigned length = symbol - 256u;
