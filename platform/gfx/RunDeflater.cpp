@@ -17,6 +17,8 @@ constexpr int kMinMatch = 3, kMaxMatch = 258;
 constexpr std::int64_t kWindow = 32768, kWindowBytes = 2 * kWindow;
 constexpr std::int64_t kMinLookahead = kMaxMatch + kMinMatch + 1;
 constexpr std::int64_t kSlideAt = kWindow + (kWindow - kMinLookahead);
+// A run of the longest length as a block's symbol.
+constexpr std::uint16_t kLongestRunSymbol = 256 + kMaxMatch - kMinMatch;
 // Memory level 5: room for 2,048 symbols, a block ending at one less.
 constexpr std::size_t kBlockSymbols = (std::size_t{1} << (5 + 6)) - 1;
 
@@ -262,6 +264,7 @@ void RunDeflater::keepForNextCall() {
 
 void RunDeflater::compress(const std::uint8_t* bytes, std::size_t count, Flush flush, RawBytes& out,
                            const RunDeflaterSameBytes& same) {
+  const unsigned longestRunLiteral = tables().lengthCode[kMaxMatch - kMinMatch] + 257u;
   out_ = &out;
   // kept_ ends where this input starts; its first bytes are joined on.
   input_ = bytes;
@@ -298,7 +301,9 @@ void RunDeflater::compress(const std::uint8_t* bytes, std::size_t count, Flush f
       // what the next turns of this loop would each find, without their checks.
       while (known && lookahead_ > kMaxMatch && windowAt_ + strstart_ + kMaxMatch <= stretchEnd) {
         if (symbolCount_ == kBlockSymbols) flushBlock(false);
-        tallyRun(kMaxMatch);
+        symbols_[symbolCount_++] = kLongestRunSymbol;
+        ++literals_[longestRunLiteral].freq;
+        ++distances_[0].freq;
         lookahead_ -= kMaxMatch;
         strstart_ += kMaxMatch;
       }
@@ -549,7 +554,6 @@ void RunDeflater::compressBlock(const Node* literalTree, const Node* distanceTre
   const Tables& t = tables();
   // A longest run, most of a picture's background, is its length's code (no extra bits) and
   // the distance's, sent as one.
-  constexpr std::uint16_t kLongestRun = 256 + kMaxMatch - kMinMatch;
   const Node& longest = literalTree[t.lengthCode[kMaxMatch - kMinMatch] + 257];
   const std::uint32_t longestBits = longest.freq | static_cast<std::uint32_t>(distanceTree[0].freq)
                                                        << longest.dad;
@@ -560,7 +564,7 @@ void RunDeflater::compressBlock(const Node* literalTree, const Node* distanceTre
       putBits(literalTree[symbol].freq, literalTree[symbol].dad);
       continue;
     }
-    if (symbol == kLongestRun) {
+    if (symbol == kLongestRunSymbol) {
       putBits(longestBits, longestLength);
       continue;
     }
