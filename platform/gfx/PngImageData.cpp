@@ -387,6 +387,7 @@ struct PieceWorkbench {
   // upLineDirtyEnd) of its row's bytes, where the last such line changed.
   RawBytes lines[2], upLine;
   std::size_t upLineDirty = 0, upLineDirtyEnd = 0;
+  bool lastPieceDetailed = false;  // the last piece this thread prepared
   ZlibPieceCompressor compressor;
 
   PieceWorkbench(const PieceLayout& layout, bool gathersPieces)
@@ -516,8 +517,12 @@ class PiecePipeline {
   // search takes whole, is filtered again into one buffer.
   bool prepare(std::size_t index, PieceWorkbench& bench) {
     PreparedPiece& piece = slot(index);
-    if (!layout_.oneStream && filterPiece(index, piece, bench, true)) return true;
+    // Detail comes in regions: after a detailed piece the thread's next is gathered at once
+    // (one not detailed after all is compressed from its buffer, the same bytes).
+    if (!layout_.oneStream && !bench.lastPieceDetailed && filterPiece(index, piece, bench, true))
+      return true;
     filterPiece(index, piece, bench, false);
+    bench.lastPieceDetailed = piece.detailed;
     if (layout_.oneStream) return true;
     return bench.compressor.compress(bench.filtered.data(), bench.filtered.size(), piece.detailed,
                                      layout_.endsStream(index), piece.compressed);
