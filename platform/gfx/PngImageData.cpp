@@ -375,8 +375,8 @@ std::size_t helpersForDetail(const PixelView& picture, bool withAlpha, const Pie
 // its own, whose every page would be a fresh one.
 //
 // A piece given to the run deflater as it is filtered needs only a few lines' room; a whole
-// piece's (64 KB) is the allocator's first touch of a fresh huge page, whose zeroing cost a
-// sparse drawing's save a third of its time, and is made only where helpers will gather pieces.
+// piece's (64 KB) was the allocator's first touch of a fresh huge page, whose zeroing was a
+// quarter of a sparse drawing's picture's cost, and is made only where helpers gather pieces.
 struct PieceWorkbench {
   // Each a line by None: the filter's byte (0), the row, then one byte more for fillRow's last
   // word. Such a line is given to the run deflater where the row was built, not copied.
@@ -545,7 +545,7 @@ class PiecePipeline {
     std::uint8_t* above = bench.above.data() + 1;
     if (first > 0) fillRow(picture_, static_cast<int>(first) - 1, withAlpha_, above);
     std::size_t at = 0;  // where the next line goes in `filtered`
-    // The last line made, its bytes still where it was made, and its stretches of zeros.
+    // The last line made, its bytes still where it was made, and its stretches of one byte.
     const std::uint8_t* lastLine = nullptr;
     RunDeflaterSameBytes lastSame;
     std::size_t breaks = 0, lastBreaks = 0;
