@@ -18,6 +18,10 @@ void OdGiGeometryMetafile::playAll(OdGiConveyorGeometry& destination,
   }
 }
 
+void OdGiGeometryMetafile::forEachRecord(const std::function<void(const Record&)>& visit) const {
+  for (const Record* record = firstRecord(); record; record = record->next()) visit(*record);
+}
+
 void OdGiRecordListMetafile::deleteAllRecords() {
   // Iteratively: a metafile of a million records must not recurse a million deep.
   Record* record = m_first;

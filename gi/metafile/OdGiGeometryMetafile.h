@@ -4,6 +4,7 @@
 // again. Records live in memory only.
 #pragma once
 
+#include <functional>
 #include "gi/OdGiConveyorGeometry.h"
 #include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObject.h"
@@ -41,6 +42,9 @@ class OdGiGeometryMetafile : public OdRxObject {
   // Takes ownership of the list starting at `record`; a packed metafile takes none and raises
   // "Not applicable", leaving the list with the caller.
   virtual void setFirstRecord(Record* record);
+  // Visits every record, first to last. A packed metafile hands over, for the call, records
+  // standing for its entries: the same kinds and values as the list it was packed from.
+  virtual void forEachRecord(const std::function<void(const Record&)>& visit) const;
   // Plays every record, first to last.
   virtual void playAll(OdGiConveyorGeometry& destination, OdGiConveyorContext& context) const;
   virtual void deleteAllRecords() {}

@@ -123,6 +123,41 @@ class PackedMetafile final : public OdGiGeometryMetafile {
     });
   }
 
+  void forEachRecord(const std::function<void(const Record&)>& visit) const override {
+    forEachEntry([&](const Entry& e) {
+      switch (e.code) {
+        case kTraits: {
+          RecTraits traits;
+          traits.traits = OdGiSharedTraitsPtr(const_cast<OdGiSharedTraits*>(e.traits));
+          visit(traits);
+          break;
+        }
+        case kLine:
+        case kPlainLine: {
+          RecLine line;
+          std::memcpy(static_cast<void*>(line.points), e.linePoints, sizeof(line.points));
+          line.marker = e.code == kLine ? e.marker : -1;
+          visit(line);
+          break;
+        }
+        case kPolylines: {
+          RecPolylineArray run;
+          run.baseMarker = e.marker;
+          run.points.assign(e.points, e.points + e.pointCount);
+          run.counts.resize(e.runs);
+          if (e.runs) std::memcpy(run.counts.data(), e.counts, e.runs * sizeof(OdInt32));
+          visit(run);
+          break;
+        }
+        case kRecord:
+          visit(*e.record);
+          break;
+        case kEnd:
+          break;
+      }
+    });
+  }
+
   OdUInt64 memoryUsage() const override {
     OdUInt64 total = dataOffset() + byteSize();
     forEachEntry([&total](const Entry& e) {
