@@ -1,5 +1,6 @@
 #include "gs/OdGsMetafileViewVectorizer.h"
 #include "gs/OdGsScopeExit.h"
+#include "gs/cache/filer/OdGsRecordingContents.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 
@@ -65,4 +66,15 @@ void OdGsMetafileViewVectorizer::playRootMetafile(const OdGiGeometryMetafile* me
 void OdGsMetafileViewVectorizer::onTraitsModified() {
   OdGsBaseViewVectorizer::onTraitsModified();
   if (m_recordingInto) m_metafiler->recordResolvedTraits();
+}
+
+// ---- the graphics cache file ----
+
+bool OdGsMetafileViewVectorizer::saveMetafileContents(const OdGiGeometryMetafile* metafile,
+                                                      OdGsFiler& filer) {
+  return metafile && odgsSaveRecordingContents(*metafile, filer, recordCodec());
+}
+
+OdGiGeometryMetafilePtr OdGsMetafileViewVectorizer::loadMetafileContents(OdGsFiler& filer) {
+  return odgsLoadRecordingContents(filer, recordCodec());
 }

@@ -5,6 +5,7 @@
 // with, and belongs to this view alone.
 #pragma once
 
+#include "gi/metafile/OdGiMetafileStreams.h"
 #include "gi/metafile/OdGiMetafiler.h"
 #include "gs/OdGsBaseVectorizeView.h"
 
@@ -23,11 +24,20 @@ class OdGsMetafileViewVectorizer : public OdGsBaseViewVectorizer {
   void onTraitsModified() override;
   bool isRecording() const { return m_recordingInto != nullptr; }
 
+  // The graphics cache file keeps what this view recorded: the records of the geometry layer,
+  // and the view's own through its codec (none here). A recording holding a record that cannot
+  // be written (a text with its font, a picture) fails the save.
+  bool saveMetafileContents(const OdGiGeometryMetafile* metafile, OdGsFiler& filer) override;
+  OdGiGeometryMetafilePtr loadMetafileContents(OdGsFiler& filer) override;
+
  protected:
   // The metafiler of the recording under way (made on first use), and the simplifier in it
   // that cuts what it does not record as it comes (curves of polylines, text into glyphs).
   OdGiMetafiler& metafiler();
   OdGiGeometrySimplifier& metafilerSimplifier();
+  // The records of this view's own in its recordings, written and read into records acting on
+  // this view; null when it records none.
+  virtual OdGiForeignRecordCodec* recordCodec() { return nullptr; }
 
  private:
   OdGiMetafilerPtr m_metafiler;

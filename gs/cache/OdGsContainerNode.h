@@ -129,6 +129,8 @@ class OdGsContainerNode : public OdGsNode {
   // A recording is played in device coordinates: when the viewport's projection changed, the
   // listed entities' recordings for it go, so that a recording kept is always a current one.
   void dropRecordingsOfOtherProjections(int viewportId, OdUInt32 stamp);
+  // After a cache file load: the valid viewports take the projection their views have now.
+  void adoptLoadedProjections();
   void emptyList(bool destroyNodes);
   void growAware(int viewportId);
   // The listed entities the view can show, found through the spatial index; false when every

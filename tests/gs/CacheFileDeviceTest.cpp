@@ -7,10 +7,12 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include "CacheFileTestSupport.h"
 #include "GsLoggingDevice.h"
 #include "GsVectorizerEnvironment.h"
+#include "gi/OdGiFill.h"
 #include "gs/OdGsMetafileViewVectorizer.h"
 #include "gs/OdGsModuleClasses.h"
 #include "gs/cache/OdGsBaseModel.h"
@@ -98,6 +100,12 @@ class CacheFileDeviceTest : public GsVectorizerEnvironment {
     }
   }
 
+  int linesDrawn() const {
+    int drawn = 0;
+    for (const auto& line : m_fixture->lines) drawn += line->drawn;
+    return drawn;
+  }
+
   std::unique_ptr<KxCacheFileDrawing> m_fixture;
   std::unique_ptr<KxHandleDatabaseRegistration> m_registration;
   KxLoggingGeometrySink m_sink{m_log};
@@ -109,11 +117,13 @@ class CacheFileDeviceTest : public GsVectorizerEnvironment {
 // With KESTRIX_WRITE_FUZZ_SEEDS set to a folder, each file saved here is also written there as a
 // seed of the cache file fuzzer (fuzz/seeds/fuzz_gs_cache_file).
 TEST_F(CacheFileDeviceTest, ARestoredDeviceShowsTheSamePictureThroughTheNodesItRead) {
-  // No vectorizer here stores geometry or material data: those sections are always left out.
-  const std::vector<std::vector<OdInt32>> leftOut = {{12, 13}, {10, 12, 13}, {11, 13}};
+  // No vectorizer here stores material data: that section is always left out. With the
+  // recordings' geometry (section 12) in the file, the restored device plays what it read.
+  const std::vector<std::vector<OdInt32>> leftOut = {{12, 13}, {10, 12, 13}, {11, 13}, {13}};
   for (const std::vector<OdInt32>& excluded : leftOut) {
     std::vector<std::string> before;
     const std::vector<OdUInt8> bytes = saveDrawing(before, excluded);
+    const bool recordingsKept = excluded.front() == 13;
     ASSERT_FALSE(before.empty());
     if (const char* seeds = std::getenv("KESTRIX_WRITE_FUZZ_SEEDS")) {
       std::string name = std::string(seeds) + "/device";
@@ -137,8 +147,13 @@ TEST_F(CacheFileDeviceTest, ARestoredDeviceShowsTheSamePictureThroughTheNodesItR
     }
     ASSERT_NE(m_fixture->list.node, nullptr);
     EXPECT_EQ(static_cast<OdGsNode*>(m_fixture->list.node)->baseModel(), model);
+    const int drawnBefore = linesDrawn();
     EXPECT_EQ(picture(), before);
     EXPECT_EQ(nodeCounts(*model), m_savedCounts) << "the nodes read served the update";
+    if (recordingsKept)
+      EXPECT_EQ(linesDrawn(), drawnBefore) << "the lines' recordings were read and played";
+    else
+      EXPECT_GT(linesDrawn(), drawnBefore) << "without their geometry the lines draw again";
     m_device.release();
   }
 }
@@ -189,12 +204,25 @@ TEST_F(CacheFileDeviceTest, BlockNodesComeBackAndTheirInsertsFindThemAgain) {
   }
 }
 
-TEST_F(CacheFileDeviceTest, GeometryNoVectorizerCanStoreStopsTheSave) {
+// A recording holding what a file cannot name (a fill pattern object, held by pointer) stops
+// the save, with or without a material data section; without its geometry the same drawing
+// saves.
+TEST_F(CacheFileDeviceTest, ARecordingTheFileCannotHoldStopsTheSave) {
+  OdGiFillPtr fill = OdRxObjectImpl<OdGiFill>::createObject();
+  m_fixture->lines[1]->draw = [&](OdGiWorldDraw& wd) {
+    wd.entityTraits().assignFill(fill.get());
+    const OdGePoint3d line[2] = {{0, 0, 0}, {1, 2, 0}};
+    wd.worldGeometry().drawPolyline(2, line);
+  };
   makeDevice(true);
   picture();
-  OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-  OdGsFilerPtr filer = odgsCreateFiler(stream.get(), true, &m_fixture->database);
-  EXPECT_FALSE(m_device->saveDeviceState(*filer));
+  for (const bool withGeometry : {true, false}) {
+    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+    OdGsFilerPtr filer = odgsCreateFiler(stream.get(), true, &m_fixture->database);
+    filer->setWriteSectionEnabled(OdGsFiler::kMaterialDataSection, false);
+    filer->setWriteSectionEnabled(OdGsFiler::kMetafileContentsSection, withGeometry);
+    EXPECT_EQ(m_device->saveDeviceState(*filer), !withGeometry);
+  }
 }
 
 TEST_F(CacheFileDeviceTest, ADeviceWithoutViewsWritesItsOwnSectionsAlone) {
@@ -309,18 +337,71 @@ TEST_F(CacheFileDeviceTest, DamagedFilesAreRefusedOrReadAsFarAsTheyHold) {
 }
 
 TEST_F(CacheFileDeviceTest, AFileCutAnywhereIsRefusedAndTheDeviceStillDraws) {
+  for (const bool withRecordings : {false, true}) {
+    SCOPED_TRACE(withRecordings ? "with the recordings' geometry" : "without it");
+    std::vector<std::string> before;
+    const std::vector<OdUInt8> good = saveDrawing(
+        before, withRecordings ? std::vector<OdInt32>{13} : std::vector<OdInt32>{12, 13});
+    // A file may end between its sections; cut anywhere else it is refused.
+    std::vector<std::size_t> boundaries = {20};
+    while (boundaries.back() + 8 <= good.size())
+      boundaries.push_back(boundaries.back() + 4 + wordAt(good, boundaries.back() + 4) + 4);
+    for (std::size_t cut = 0; cut < good.size(); cut += 3) {
+      const std::vector<OdUInt8> bytes(good.begin(), good.begin() + static_cast<long>(cut));
+      const OdResult result = load(bytes);
+      const bool between = std::find(boundaries.begin(), boundaries.end(), cut) != boundaries.end();
+      EXPECT_EQ(result == eOk, between) << "cut at " << cut;
+      EXPECT_EQ(picture(), before) << "cut at " << cut;
+      m_device.release();
+    }
+  }
+}
+
+// The recordings' geometry sections of a file (section 12): where each body begins and ends.
+std::vector<std::pair<std::size_t, std::size_t>> geometrySections(
+    const std::vector<OdUInt8>& bytes) {
+  std::vector<std::pair<std::size_t, std::size_t>> found;
+  for (std::size_t at = 20; at + 12 <= bytes.size(); ++at) {
+    const OdUInt32 length = wordAt(bytes, at + 4);
+    if (wordAt(bytes, at) != 12 || length < 5 || at + 4 + length + 4 > bytes.size()) continue;
+    // A recording starts with a record code and ends with code 0 before the end marker.
+    if (wordAt(bytes, at + 4 + length) == 0xFFFFFFFF && bytes[at + 8] != 0 &&
+        bytes[at + 3 + length] == 0)
+      found.emplace_back(at + 8, at + 4 + length);
+  }
+  return found;
+}
+
+// A damaged recording is refused with the reason, never played; the device draws the drawing
+// again and shows the same picture.
+TEST_F(CacheFileDeviceTest, ADamagedRecordingIsRefusedAndTheDeviceStillDraws) {
   std::vector<std::string> before;
-  const std::vector<OdUInt8> good = saveDrawing(before);
-  // A file may end between its sections; cut anywhere else it is refused.
-  std::vector<std::size_t> boundaries = {20};
-  while (boundaries.back() + 8 <= good.size())
-    boundaries.push_back(boundaries.back() + 4 + wordAt(good, boundaries.back() + 4) + 4);
-  for (std::size_t cut = 0; cut < good.size(); cut += 3) {
-    const std::vector<OdUInt8> bytes(good.begin(), good.begin() + static_cast<long>(cut));
-    const OdResult result = load(bytes);
-    const bool between = std::find(boundaries.begin(), boundaries.end(), cut) != boundaries.end();
-    EXPECT_EQ(result == eOk, between) << "cut at " << cut;
-    EXPECT_EQ(picture(), before) << "cut at " << cut;
+  const std::vector<OdUInt8> good = saveDrawing(before, {13});
+  const auto sections = geometrySections(good);
+  ASSERT_GE(sections.size(), 3u) << "the lines' recordings";
+  const auto [body, end] = sections.front();
+  ASSERT_EQ(good[body], 1) << "a recording starts with its traits";
+  const double notFinite = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* what;
+    std::function<void(std::vector<OdUInt8>&)> damage;
+  } cases[] = {
+      {"a record of an unknown kind", [&](auto& b) { b[body] = 0x7F; }},
+      {"a device record no codec reads", [&](auto& b) { b[body] = 0x80; }},
+      // The traits: code, two 16-bit words, the colour, two handles, then the fill type.
+      {"a fill type that is none", [&](auto& b) { putWord(b, body + 25, 9); }},
+      // ... then the lineweight, two doubles, the plot style, three handles, four words, and
+      // the flag that says whether a mapper follows.
+      {"a flag that is neither on nor off", [&](auto& b) { b[body + 93] = 2; }},
+      {"a record that runs on past its section", [&](auto& b) { b[end - 1] = 3; }},
+      {"a coordinate that is not finite",
+       [&](auto& b) { std::memcpy(b.data() + end - 9, &notFinite, 8); }},
+  };
+  for (const auto& c : cases) {
+    std::vector<OdUInt8> bytes = good;
+    c.damage(bytes);
+    EXPECT_EQ(load(bytes), eInvalidInput) << c.what;
+    EXPECT_EQ(picture(), before) << c.what << ": the cache draws again what it cannot trust";
     m_device.release();
   }
 }

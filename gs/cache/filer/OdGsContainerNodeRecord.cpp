@@ -1,15 +1,18 @@
 // The container node's record: its entity list (one list serves every viewport here, written as
-// the shared viewport data) and the aware flags of its viewports. The lights a viewport reached
+// the shared viewport data) and the aware flags of its viewports (at the places of their views
+// among the device's views). The lights a viewport reached
 // are not written: the next regeneration reaches them again. On load the list is taken only
 // when every link of it holds and every node in it found its drawable; otherwise the list is
 // drawn again.
 #include <cmath>
 #include <unordered_set>
+#include "gs/OdGsViewImpl.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/filer/OdGsFiler.h"
 #include "gs/cache/filer/OdGsLoadLinks.h"
+#include "gs/cache/filer/OdGsViewportSlots.h"
 
 namespace {
 constexpr OdUInt32 kContainerRecordListValid = 0x80;
@@ -54,8 +57,14 @@ bool OdGsContainerNode::saveState(OdGsFiler& filer, OdGsBaseVectorizer* context)
   filer.writeInt32(m_entityCount);
   filer.writeExtents3d(m_extents);
   filer.writeUInt32(static_cast<OdUInt32>(m_maxLineweight));
-  filer.writeUInt32(static_cast<OdUInt32>(m_viewports.size()));
-  for (const ViewportState& state : m_viewports) filer.writeUInt32(state.aware);
+  const OdGsViewportSlots slots(*baseModel());
+  filer.writeUInt32(static_cast<OdUInt32>(slots.slotCount()));
+  for (int i = 0; i < slots.slotCount(); ++i) {
+    const int viewportId = slots.localIdOf(i);
+    const bool seen = viewportId >= 0 && static_cast<std::size_t>(viewportId) < m_viewports.size();
+    filer.writeUInt32(seen ? m_viewports[static_cast<std::size_t>(viewportId)].aware
+                           : ViewportState{}.aware);
+  }
   return true;
 }
 
@@ -87,8 +96,16 @@ bool OdGsContainerNode::loadState(OdGsFiler& filer, OdGsBaseVectorizer* context)
   m_maxLineweight = static_cast<int>(list.maxLineweight & 0x7FFF);
   if (!haveList || !(list.flags & kContainerRecordListValid)) setListValid(false);
   const OdUInt32 aware = filer.readCount(4);
-  m_viewports.assign(aware, ViewportState{});
-  for (ViewportState& state : m_viewports) state.aware = filer.readUInt32();
+  const OdGsViewportSlots views(model);
+  m_viewports.clear();
+  for (OdUInt32 i = 0; i < aware; ++i) {
+    const OdUInt32 flags = filer.readUInt32();
+    const int viewportId = views.localIdOf(static_cast<int>(i));
+    if (viewportId < 0) continue;
+    if (static_cast<std::size_t>(viewportId) >= m_viewports.size())
+      m_viewports.resize(static_cast<std::size_t>(viewportId) + 1);
+    m_viewports[static_cast<std::size_t>(viewportId)].aware = flags;
+  }
   return true;
 }
 
@@ -113,5 +130,26 @@ bool OdGsContainerNode::afterLoad(OdGsFiler& filer) {
   m_entityCount = static_cast<int>(nodes.size());
   m_pendingRemovals = 0;
   m_spatialIndexStale = true;
+  if (sound) adoptLoadedProjections();
   return true;
+}
+
+void OdGsContainerNode::adoptLoadedProjections() {
+  // The recordings read were made in the device coordinates of the views that wrote them, and
+  // the views read with them took those views' cameras and rectangles: a viewport whose content
+  // the file calls valid, and every entity of whose list came with a recording for it, holds
+  // recordings of the projection its view has now. Stamped so, they are played; a camera moved
+  // before the next update gives another stamp, which drops them. A list with an entity whose
+  // recording was left out of the file (or drew nothing) is regenerated, as after any load.
+  OdGsBaseModel* model = baseModel();
+  for (OdGsViewImpl* view : model->views()) {
+    const int vp = view ? view->localViewIdIn(model) : -1;
+    if (vp < 0 || static_cast<std::size_t>(vp) >= m_viewports.size()) continue;
+    ViewportState& state = m_viewports[static_cast<std::size_t>(vp)];
+    if (state.aware & kAwareInvalid) continue;
+    bool recorded = true;
+    for (OdGsEntityNode* node = m_first; node && recorded; node = node->nextEntity())
+      recorded = node->hasMetafile(vp);
+    if (recorded) state.projectionStamp = model->projectionStampFor(vp, *view);
+  }
 }

@@ -1,7 +1,7 @@
-// The entity node's record: its list link, extents, state and the recordings of its viewports.
-// A recording is written with its extents and the layer it was drawn on; its geometry only
-// through a vectorizer that can store geometry (none of this system's can, so a client leaves
-// the geometry section out). A recording read without geometry is no recording: the entity is
+// The entity node's record: its list link, extents, state and the recordings of its viewports,
+// each at the place of its view among the device's views. A recording is written with its
+// extents and the layer it was drawn on; its geometry through a vectorizer that can store
+// geometry (a recording view). A recording read without geometry is no recording: the entity is
 // drawn again at the next update rather than shown as nothing.
 #include <cmath>
 #include "gs/OdGsBaseVectorizer.h"
@@ -11,6 +11,7 @@
 #include "gs/cache/OdGsLayerNode.h"
 #include "gs/cache/filer/OdGsFiler.h"
 #include "gs/cache/filer/OdGsLoadLinks.h"
+#include "gs/cache/filer/OdGsViewportSlots.h"
 
 namespace {
 // Holder bits of the metafiles record: this node keeps one recording per viewport.
@@ -53,21 +54,24 @@ bool OdGsEntityNode::saveEntityRecord(OdGsFiler& filer, OdGsBaseVectorizer* cont
 }
 
 bool OdGsEntityNode::saveMetafiles(OdGsFiler& filer, OdGsBaseVectorizer* context) const {
-  const Extras* more = extrasIfAny();
-  const std::size_t slots = 1 + (more ? more->recordings.size() : 0);
+  const OdGsViewportSlots slots(*baseModel());
+  const auto recordingAt = [&](int slot) {
+    const int viewportId = slots.localIdOf(slot);
+    return viewportId < 0 ? nullptr : metafileFor(viewportId);
+  };
   bool any = false;
-  for (std::size_t i = 0; i < slots; ++i) any = any || metafileFor(static_cast<int>(i));
+  for (int i = 0; i < slots.slotCount(); ++i) any = any || recordingAt(i);
   filer.writeBool(any);
   const OdUInt8 holder[6] = {kEntityRecordHolderArray, kEntityRecordPerViewport, 0, 0, 0, 0};
   for (OdUInt8 value : holder) filer.writeUChar(value);
-  filer.writeUInt32(any ? static_cast<OdUInt32>(slots) : 0u);
+  filer.writeUInt32(any ? static_cast<OdUInt32>(slots.slotCount()) : 0u);
   if (!any) return true;
   const OdGsNode* dependency = firstDependency();
   const OdGsNode* layer = dependency && dependency->nodeKind() == kLayerNode ? dependency : nullptr;
   OdGeExtents3d box;
   extentsInView(nullptr, box);
-  for (std::size_t i = 0; i < slots; ++i) {
-    const OdGiGeometryMetafile* metafile = metafileFor(static_cast<int>(i));
+  for (int i = 0; i < slots.slotCount(); ++i) {
+    const OdGiGeometryMetafile* metafile = recordingAt(i);
     filer.writeBool(metafile != nullptr);
     if (!metafile) continue;
     filer.writeUInt32(kAwareAll);
@@ -123,6 +127,7 @@ bool OdGsEntityNode::loadMetafiles(OdGsFiler& filer, OdGsBaseVectorizer* context
   OdUInt8 holder[6];
   for (OdUInt8& value : holder) value = filer.readUChar();
   const bool perViewport = holder[0] == 1 && holder[1] == 1;
+  const OdGsViewportSlots views(*baseModel());
   // A present flag at least per slot.
   const OdUInt32 slots = filer.readCount(1);
   for (OdUInt32 i = 0; i < slots; ++i) {
@@ -149,9 +154,10 @@ bool OdGsEntityNode::loadMetafiles(OdGsFiler& filer, OdGsBaseVectorizer* context
       more = filer.readBool();
     }
     if (geometry.isNull()) continue;
-    // A recording kept for the viewport it was made for; one without a viewport (a single
-    // recording) serves the first.
-    keepRecording(perViewport ? static_cast<int>(i) : 0, geometry);
+    // A recording kept for the view it was made for; one without a view (a single recording)
+    // serves the first. A view the device lacks takes none.
+    const int viewportId = views.localIdOf(perViewport ? static_cast<int>(i) : 0);
+    if (viewportId >= 0) keepRecording(viewportId, geometry);
   }
   return true;
 }
