@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 #include "devices/ExConverterRoutines.h"
+#include "devices/ExGDIViewRecordCodec.h"
 #include "devices/ExGDIViewRecords.h"
 #include "devices/ExGiGDIGeometryPDF.h"
 #include "gi/hlr/OdGiHLRemover.h"
@@ -70,6 +71,9 @@ class ExGDIVectorizeViewPDF : public OdGsMetafileViewVectorizer,
   bool recordPlotGenerating() const override;
 
  protected:
+  // The view's records in a graphics cache file, read back as records acting on this view.
+  OdGiForeignRecordCodec* recordCodec() override { return &m_recordCodec; }
+
   ExGsGDIVectorizeDevicePDF* gdiDevice() const;
   bool attachedToOutput() const { return m_attached; }
   // The output's set-up is made again at the next change of traits.
@@ -163,6 +167,7 @@ class ExGDIVectorizeViewPDF : public OdGsMetafileViewVectorizer,
   const OdGiDrawable* m_recordedFor = nullptr;
 
   ExConverterRoutines* m_converter = nullptr;
+  ExGDIViewRecordCodec m_recordCodec{*this};
   // The class drawNested last looked at by name, and whether it is one the view leaves out:
   // nested entities come in runs of one class, and their class names are compared once a run.
   const OdRxClass* m_lastNestedClass = nullptr;

@@ -46,6 +46,7 @@ class RecTTF final : public ViewRecord {
  public:
   RecTTF(ExGDIViewRecordTarget& target, bool on) : ViewRecord(target), m_on(on) {}
   void playInto(OdGiConveyorGeometry&, OdGiConveyorContext&) const override;
+  bool on() const { return m_on != 0; }
 
  private:
   std::uint8_t m_on;
@@ -58,6 +59,7 @@ class RecDrawableKind final : public ViewRecord {
   RecDrawableKind(ExGDIViewRecordTarget& target, ExGiGDIGeometryPDF::DrawableKind kind)
       : ViewRecord(target), m_kind(kind) {}
   void playInto(OdGiConveyorGeometry&, OdGiConveyorContext&) const override;
+  ExGiGDIGeometryPDF::DrawableKind kind() const { return m_kind; }
 
  private:
   ExGiGDIGeometryPDF::DrawableKind m_kind;
@@ -67,6 +69,7 @@ class RecHighlight : public ViewRecord {
  public:
   RecHighlight(ExGDIViewRecordTarget& target, bool on) : ViewRecord(target), m_on(on) {}
   void playInto(OdGiConveyorGeometry&, OdGiConveyorContext&) const override;
+  bool on() const { return m_on != 0; }
 
   // Traits applied again from the current traits.
   class RecTM final : public ViewRecord {

@@ -1,22 +1,28 @@
 // A real drawing's graphics cache written into a cache file and read into a new device: the
-// material nodes come back with the texture maps their materials handed over.
+// material nodes come back with the texture maps their materials handed over, and the entities
+// with the recordings the picture device made of them, which the new device plays as they are.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
 #include <vector>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
+#include "db/graphics/OdDbLayoutPalette.h"
 #include "db/graphics/OdGsLayoutSetup.h"
 #include "db/symboltables/OdDbDictionary.h"
+#include "gs/OdGsBaseModule.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsMetafileViewVectorizer.h"
 #include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsMaterialNode.h"
 #include "gs/cache/filer/OdGsFiler.h"
 #include "gs/cache/filer/OdGsFilerCreatorPE.h"
 #include "platform/kernel/OdMemoryStream.h"
+#include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxModule.h"
 #include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdRxVariant.h"
 #include "tests/app/ConverterFixture.h"
 #include "tests/support/Corpus.h"
 
@@ -55,6 +61,41 @@ std::vector<MaterialCacheFileEntry> materialCacheFileEntries(OdGsBaseModel& mode
   return entries;
 }
 
+// The bytes a device's state writes, with what the filer leaves out.
+template <class Device>
+std::vector<OdUInt8> cacheFileBytes(Device& device, OdDbDatabase* db, bool withRecordings) {
+  OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+  OdGsFilerPtr filer = odgsCreateFiler(stream.get(), true, db);
+  if (filer.isNull()) return {};
+  filer->setWriteSectionEnabled(OdGsFiler::kMetafileContentsSection, withRecordings);
+  // A renderer's material data: the picture devices have none.
+  filer->setWriteSectionEnabled(OdGsFiler::kMaterialDataSection, false);
+  if (!device.saveDeviceState(*filer)) return {};
+  filer.release();
+  std::vector<OdUInt8> bytes(static_cast<std::size_t>(stream->length()));
+  stream->rewind();
+  stream->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+  return bytes;
+}
+
+// Loads `bytes` into the device; the reason when the load raised.
+template <class Device>
+std::string loadCacheFileBytes(Device& device, OdDbDatabase* db, const std::vector<OdUInt8>& bytes,
+                               bool& loaded) {
+  OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+  stream->putBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+  stream->rewind();
+  loaded = false;
+  try {
+    OdGsFilerPtr filer = odgsCreateFiler(stream.get(), false, db);
+    if (filer.isNull()) return "no filer";
+    loaded = device.loadDeviceState(*filer);
+  } catch (const OdError& error) {
+    return error.description().toUtf8();
+  }
+  return "";
+}
+
 class MaterialCacheFileCorpusTest : public kxtest::ConverterFixture {
  protected:
   void SetUp() override {
@@ -89,6 +130,65 @@ class MaterialCacheFileCorpusTest : public kxtest::ConverterFixture {
       context.bindDatabase(nullptr, false);
     }
     OdGsBaseModel* model() const { return dynamic_cast<OdGsBaseModel*>(helper->gsModel()); }
+  };
+  // A device of the picture module painting into its own bitmap, keeping each entity's
+  // recording, showing the drawing's active layout zoomed to its extents.
+  struct Painted {
+    OdStaticRxObject<OdGiContextForDbDatabase> context;
+    OdGsDevicePtr bitmap;
+    OdGsBaseVectorizeDevice* device = nullptr;
+    OdGsLayoutHelperPtr helper;
+    Painted(CIMGOpenDwg& converter, OdDbDatabase* db) {
+      context.bindDatabase(db, false);
+      context.setFlag0x02(true);
+      OdGsModulePtr module = OdGsModule::cast(OdRxDynamicLinker::loadModule(u"WinGDIIMG", true));
+      if (module.isNull()) return;
+      bitmap = module->createBitmapDevice();
+      device = dynamic_cast<OdGsBaseVectorizeDevice*>(bitmap.get());
+      OdRxDictionaryPtr properties(bitmap->properties());
+      properties->putAt(u"BitPerPixel", OdRxVariantValue(OdInt32(24)));
+      properties->putAt(u"KeepRecordings", OdRxVariantValue(true));
+      helper = odSetupModelLayoutViews(bitmap.get(), &context);
+      if (helper.isNull()) return;
+      // The converter's colours, as a preview draws them.
+      const auto& palette = odStandardPaletteFor(0);
+      helper->setLogicalPalette(palette.data(), static_cast<int>(palette.size()));
+      OdGsDCRect rect;
+      rect.right = 400;
+      rect.top = 300;
+      helper->onSize(rect);
+      converter.zoomToExtents(helper.get(), db);
+    }
+    ~Painted() {
+      helper.release();
+      bitmap.release();
+      context.bindDatabase(nullptr, false);
+    }
+    OdGsBaseModel* model() const { return dynamic_cast<OdGsBaseModel*>(helper->gsModel()); }
+    std::vector<OdUInt8> pixels() const {
+      OdRxDictionaryPtr properties(bitmap->properties());
+      OdRxVariantPtr value = OdRxVariantValue(properties->getAt(u"RasterImage"));
+      OdGiRasterImagePtr image = OdGiRasterImage::cast(value->getRxObjectPtr().get());
+      if (image.isNull()) return {};
+      std::vector<OdUInt8> rows(std::size_t(image->rowByteSize()) * image->heightInPixels());
+      image->copyRows(rows.data(), 0, image->heightInPixels());
+      return rows;
+    }
+    // The recordings the entity nodes hold, of every viewport.
+    int recordedEntities() const {
+      int count = 0;
+      model()->forEachEntityNode([&count](OdGsEntityNode& node) {
+        for (int viewportId = 0; viewportId < 4; ++viewportId)
+          count += node.hasMetafile(viewportId) ? 1 : 0;
+      });
+      return count;
+    }
+    int recordingsMade() const {
+      int count = 0;
+      model()->forEachEntityNode(
+          [&](OdGsEntityNode& node) { count += model()->recordCountOf(node); });
+      return count;
+    }
   };
   OdRxModulePtr m_module;
 };
@@ -146,6 +246,66 @@ TEST_F(MaterialCacheFileCorpusTest, MaterialNodesKeepTheirMapFileNames) {
   ASSERT_FALSE(filer.isNull());
   ASSERT_TRUE(restored.device->loadDeviceState(*filer));
   EXPECT_EQ(materialCacheFileEntries(*restored.model()), saved);
+}
+
+// What the picture device recorded of material.dwg (a solid with a tiled material, faces
+// filled in pixels) comes back from the cache file and is played as it was recorded: the new
+// device draws the same pixels, recording only what the first device records at every update,
+// and the material node keeps its maps.
+TEST_F(MaterialCacheFileCorpusTest, RecordingsComeBackAndPlayToTheSamePicture) {
+  KX_SKIP_WITHOUT_CORPUS();
+  OdDbDatabasePtr db = converter().openDrawing(kxtest::corpusDrawing("2004/material.dwg").string());
+  ASSERT_FALSE(db.isNull()) << converter().failureReason();
+  const OdDbObjectId tiledId = [&] {
+    OdDbObjectPtr object = db->idOfMaterialDictionary(false).openReferencedOrThrow();
+    auto* dictionary = dynamic_cast<OdDbDictionary*>(object.get());
+    return dictionary ? dictionary->getAt(u"1.5in Square - Brown") : OdDbObjectId();
+  }();
+  ASSERT_FALSE(tiledId.isNull());
+
+  std::vector<OdUInt8> bytes, drawn;
+  std::vector<MaterialCacheFileEntry> materials;
+  int recorded = 0, recordedAgain = 0;
+  {
+    Painted painted(converter(), db.get());
+    ASSERT_NE(painted.device, nullptr);
+    ASSERT_FALSE(painted.helper.isNull());
+    painted.helper->update();
+    ASSERT_EQ(painted.device->lastUpdateError(), "");
+    drawn = painted.pixels();
+    recorded = painted.recordedEntities();
+    ASSERT_GT(recorded, 0) << "the device keeps recordings";
+    auto& view = dynamic_cast<OdGsBaseVectorizer&>(*painted.device->viewAt(0));
+    ASSERT_NE(painted.model()->materialCache().setCurrentMaterial(view, tiledId.stub(), false),
+              nullptr);
+    materials = materialCacheFileEntries(*painted.model());
+    bytes = cacheFileBytes(*painted.device, db.get(), true);
+    ASSERT_FALSE(bytes.empty()) << "every record of the recordings is written";
+    // What this device records again when it is drawn again: the sheet's list, which holds an
+    // entity that does not draw, is regenerated at every update.
+    painted.model()->setCountRecordings(true);
+    painted.device->invalidate();
+    painted.helper->update();
+    recordedAgain = painted.recordingsMade();
+    ASSERT_LT(recordedAgain, recorded);
+  }
+  const std::size_t drawnPixels = static_cast<std::size_t>(
+      std::count_if(drawn.begin(), drawn.end(), [](OdUInt8 b) { return b != 0; }));
+  EXPECT_GT(drawnPixels, 1000u) << "the solid is drawn";
+
+  Painted restored(converter(), db.get());
+  ASSERT_FALSE(restored.helper.isNull());
+  bool loaded = false;
+  EXPECT_EQ(loadCacheFileBytes(*restored.device, db.get(), bytes, loaded), "");
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(restored.recordedEntities(), recorded);
+  EXPECT_EQ(materialCacheFileEntries(*restored.model()), materials);
+  restored.model()->setCountRecordings(true);
+  restored.helper->update();
+  ASSERT_EQ(restored.device->lastUpdateError(), "");
+  EXPECT_EQ(restored.recordingsMade(), recordedAgain)
+      << "the read recordings are played, not made again";
+  EXPECT_TRUE(restored.pixels() == drawn) << "the read recordings play to the same picture";
 }
 
 }  // namespace
