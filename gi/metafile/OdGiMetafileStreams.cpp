@@ -4,8 +4,10 @@
 #include "gi/metafile/OdGiMetafileStreams.h"
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 #include "gi/metafile/OdGiMetafileRecords.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdString.h"
@@ -31,6 +33,7 @@ enum RecordCode : OdUInt8 {
   kCodeArc = 13,
   kCodeArc3pt = 14,
   kCodeEllipse = 15,
+  kCodeTexts = 16,
 };
 
 // A record that cannot be written (it refers to memory of this process).
@@ -169,6 +172,89 @@ void writeShellAttributes(ValueWriter& w, const OdGiShellDataCopy& a, std::size_
 
 void writeExtrusion(ValueWriter& w, const RecExtruded& r) { w.optionalVector(r.extrusion()); }
 
+void writeString(ValueWriter& w, const std::u16string& text) {
+  w.u32(static_cast<OdUInt32>(text.size()));
+  for (char16_t c : text) w.u16(static_cast<OdUInt16>(c));
+}
+std::u16string asText(const OdString& text) {
+  return std::u16string(text.c_str(), static_cast<std::size_t>(text.getLength()));
+}
+
+// What a text style is made of, its loaded fonts apart: a style read back is made from these
+// unloaded, and the drawing context's font services load it when it is drawn.
+struct TextStyleFields {
+  std::u16string font, bigFont, typeface, styleName, fontPath, bigFontPath;
+  OdUInt32 descriptor = 0;
+  double size = 0, xScale = 0, oblique = 0, tracking = 0, pitch = 0;
+  OdUInt16 flags = 0;
+  OdInt32 codePage = 0;
+  bool operator==(const TextStyleFields&) const = default;
+};
+// The flags a style read back takes from its fonts being loaded again.
+constexpr OdUInt16 kStyleLoadFlags = OdGiTextStyle::kLoaded | OdGiTextStyle::kShapeLoaded;
+
+TextStyleFields fieldsOf(const OdGiTextStyle& style) {
+  TextStyleFields f;
+  f.font = asText(style.fontFileName());
+  f.bigFont = asText(style.bigFontFileName());
+  f.typeface = asText(style.typeface());
+  f.styleName = asText(style.styleName());
+  f.fontPath = asText(style.resolvedFontPath());
+  f.bigFontPath = asText(style.resolvedBigFontPath());
+  f.descriptor = style.typefaceDescriptor();
+  f.size = style.textSize();
+  f.xScale = style.xScale();
+  f.oblique = style.obliquingAngle();
+  f.tracking = style.trackingPercent();
+  f.pitch = style.fixedPitch();
+  f.flags = static_cast<OdUInt16>(style.flags() & ~kStyleLoadFlags);
+  f.codePage = style.codePage();
+  return f;
+}
+
+OdGiTextStyle styleOf(const TextStyleFields& f) {
+  OdGiTextStyle style;
+  if (!f.typeface.empty() || !(f.flags & OdGiTextStyle::kShxFont)) {
+    style.assignTypeface(OdString(f.typeface), (f.descriptor & 0x2000000u) != 0,
+                         (f.descriptor & 0x1000000u) != 0, int((f.descriptor >> 8) & 0xFF),
+                         int(f.descriptor & 0xFF));
+  } else {
+    style.assignFontFileName(OdString(f.font));
+    style.assignBigFontFileName(OdString(f.bigFont));
+  }
+  style.setTextSize(f.size);
+  style.assignXScale(f.xScale);
+  style.assignObliqueAngle(f.oblique);
+  style.assignTrackingPercent(f.tracking);
+  style.assignFixedPitch((f.flags & OdGiTextStyle::kFixedPitch) ? f.pitch : 0.0,
+                         (f.flags & OdGiTextStyle::kPitchReplacesAdvance) != 0);
+  style.markBackward(f.flags & OdGiTextStyle::kBackward);
+  style.markUpsideDown(f.flags & OdGiTextStyle::kUpsideDown);
+  style.markVertical(f.flags & OdGiTextStyle::kVertical);
+  style.markUnderline(f.flags & OdGiTextStyle::kUnderlined);
+  style.markOverline(f.flags & OdGiTextStyle::kOverlined);
+  style.markStrikeThrough(f.flags & OdGiTextStyle::kStriked);
+  style.markShapeFile(f.flags & OdGiTextStyle::kShapeFile);
+  style.markShxFont(f.flags & OdGiTextStyle::kShxFont);
+  style.setResolvedPaths(OdString(f.fontPath), OdString(f.bigFontPath));
+  style.setCodePage(f.codePage);
+  style.setStyleName(OdString(f.styleName));
+  return style;
+}
+
+void writeTextStyle(ValueWriter& w, const OdGiTextStyle& style) {
+  const TextStyleFields f = fieldsOf(style);
+  // Only a style that is made again from its fields exactly is written.
+  if (!(fieldsOf(styleOf(f)) == f)) throw NotWritable{};
+  for (const std::u16string* text :
+       {&f.font, &f.bigFont, &f.typeface, &f.styleName, &f.fontPath, &f.bigFontPath})
+    writeString(w, *text);
+  w.u32(f.descriptor);
+  for (double v : {f.size, f.xScale, f.oblique, f.tracking, f.pitch}) w.real(v);
+  w.u16(f.flags);
+  w.i32(f.codePage);
+}
+
 // The record's code and values; NotWritable for a record of another layer's that the codec
 // does not take either.
 void writeRecord(ValueWriter& w, const Record& record, OdGiRecordWriter& out,
@@ -285,6 +371,25 @@ void writeRecord(ValueWriter& w, const Record& record, OdGiRecordWriter& out,
       w.point(r->ends[1]);
     }
     w.i32(static_cast<OdInt32>(r->arcType));
+  } else if (const auto* r = dynamic_cast<const RecTexts*>(&record)) {
+    w.u8(kCodeTexts);
+    writeExtrusion(w, *r);
+    w.u8(static_cast<OdUInt8>(r->kind));
+    w.vector(r->u);
+    w.vector(r->v);
+    w.u8(r->raw ? 1 : 0);
+    w.u8(r->style ? 1 : 0);
+    if (r->style) writeTextStyle(w, *r->style);
+    w.vectorOf(r->texts, [&w](const RecTexts::Text& t) {
+      w.point(t.position);
+      writeString(w, t.chars);
+      w.i32(t.length);
+      w.u8(t.hasBox ? 1 : 0);
+      if (t.hasBox) {
+        w.point(t.box[0]);
+        w.point(t.box[1]);
+      }
+    });
   } else if (!codec || !codec->writeRecord(record, out)) {
     // Texts and shapes (their style holds a loaded font), pictures, embedded metafiles,
     // lightweight polylines and curve sets (held by pointer), or a device record unknown.
@@ -500,6 +605,26 @@ void checkFaceList(ValueReader& r, const std::vector<OdInt32>& list, std::size_t
   }
 }
 
+std::u16string readString(ValueReader& r) {
+  const OdUInt32 n = r.count(2);
+  std::u16string text;
+  text.reserve(n);
+  for (OdUInt32 i = 0; i < n; ++i) text.push_back(static_cast<char16_t>(r.u16()));
+  return text;
+}
+
+OdGiTextStyle readTextStyle(ValueReader& r) {
+  TextStyleFields f;
+  for (std::u16string* text :
+       {&f.font, &f.bigFont, &f.typeface, &f.styleName, &f.fontPath, &f.bigFontPath})
+    *text = readString(r);
+  f.descriptor = r.u32();
+  for (double* v : {&f.size, &f.xScale, &f.oblique, &f.tracking, &f.pitch}) *v = r.real();
+  f.flags = r.u16();
+  f.codePage = r.i32();
+  return styleOf(f);
+}
+
 template <class R>
 std::unique_ptr<R> withExtrusion(ValueReader& r) {
   auto record = std::make_unique<R>();
@@ -698,6 +823,34 @@ std::unique_ptr<Record> readRecord(ValueReader& r, OdUInt8 code, OdGiForeignReco
         record->ends[1] = r.point();
       }
       record->arcType = arcType(r);
+      return record;
+    }
+    case kCodeTexts: {
+      auto record = withExtrusion<RecTexts>(r);
+      const OdUInt8 kind = r.u8();
+      if (kind > RecTexts::kMeasuredRun) r.refuse("a recorded text is of an unknown kind");
+      record->kind = static_cast<RecTexts::Kind>(kind);
+      record->u = r.vector();
+      record->v = r.vector();
+      record->raw = r.flag();
+      if (r.flag()) record->style = readTextStyle(r);
+      // A position, a string's count, its length and the box flag at least.
+      r.vectorOf(record->texts, 33, [&r] {
+        RecTexts::Text t;
+        t.position = r.point();
+        t.chars = readString(r);
+        t.length = r.i32();
+        // The player hands the string with its length: one that ends at its first zero
+        // (negative) finds the zero the string keeps, a longer one is refused.
+        if (t.length > static_cast<OdInt32>(t.chars.size()))
+          r.refuse("a recorded text is longer than its characters");
+        t.hasBox = r.flag();
+        if (t.hasBox) {
+          t.box[0] = r.point();
+          t.box[1] = r.point();
+        }
+        return t;
+      });
       return record;
     }
     default:

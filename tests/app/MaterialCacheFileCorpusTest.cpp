@@ -3,6 +3,8 @@
 // with the recordings the picture device made of them, which the new device plays as they are.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include "db/core/database/OdDbDatabase.h"
@@ -289,6 +291,10 @@ TEST_F(MaterialCacheFileCorpusTest, RecordingsComeBackAndPlayToTheSamePicture) {
     recordedAgain = painted.recordingsMade();
     ASSERT_LT(recordedAgain, recorded);
   }
+  ASSERT_TRUE(std::any_of(materials.begin(), materials.end(), [](const auto& entry) {
+    return entry.mapFiles[0].ends_with("Finishes.Flooring.Tile.Square.Brown.png") &&
+           entry.mapFiles[4].ends_with("Finishes.Flooring.Tile.Square.Brown.bump.png");
+  })) << "the tiled material's node with its diffuse and bump maps";
   const std::size_t drawnPixels = static_cast<std::size_t>(
       std::count_if(drawn.begin(), drawn.end(), [](OdUInt8 b) { return b != 0; }));
   EXPECT_GT(drawnPixels, 1000u) << "the solid is drawn";
@@ -306,6 +312,46 @@ TEST_F(MaterialCacheFileCorpusTest, RecordingsComeBackAndPlayToTheSamePicture) {
   EXPECT_EQ(restored.recordingsMade(), recordedAgain)
       << "the read recordings are played, not made again";
   EXPECT_TRUE(restored.pixels() == drawn) << "the read recordings play to the same picture";
+}
+
+// Every corpus drawing's model space, drawn with recordings kept: a drawing whose recordings the
+// file can hold (all but those with pictures) comes back into a new device that records
+// nothing and draws the same pixels.
+TEST_F(MaterialCacheFileCorpusTest, EveryDrawingsRecordingsComeBackAndPlayToTheSamePicture) {
+  KX_SKIP_WITHOUT_CORPUS();
+  std::vector<std::filesystem::path> drawings;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(kxtest::corpusDrawing(""))) {
+    const std::string kind = entry.path().extension().string();
+    if (kind == ".dwg" || kind == ".dxf") drawings.push_back(entry.path());
+  }
+  std::sort(drawings.begin(), drawings.end());
+  int saved = 0;
+  for (const std::filesystem::path& drawing : drawings) {
+    SCOPED_TRACE(drawing.string());
+    OdDbDatabasePtr db = converter().openDrawing(drawing.string());
+    if (db.isNull()) continue;
+    std::vector<OdUInt8> bytes, drawn;
+    {
+      Painted painted(converter(), db.get());
+      ASSERT_FALSE(painted.helper.isNull());
+      painted.helper->update();
+      drawn = painted.pixels();
+      bytes = cacheFileBytes(*painted.device, db.get(), true);
+    }
+    if (bytes.empty()) continue;  // a recording holds a picture
+    ++saved;
+    Painted restored(converter(), db.get());
+    bool loaded = false;
+    EXPECT_EQ(loadCacheFileBytes(*restored.device, db.get(), bytes, loaded), "");
+    EXPECT_TRUE(loaded);
+    restored.model()->setCountRecordings(true);
+    restored.helper->update();
+    EXPECT_EQ(restored.recordingsMade(), 0);
+    EXPECT_TRUE(restored.pixels() == drawn);
+  }
+  EXPECT_GT(saved, 0);
+  std::printf("%d of %zu drawings saved with their recordings\n", saved, drawings.size());
 }
 
 }  // namespace

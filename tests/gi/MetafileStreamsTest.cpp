@@ -11,6 +11,7 @@
 #include "gi/metafile/OdGiMetafileStreams.h"
 #include "gi/metafile/OdGiMetafiler.h"
 #include "gi/simplifier/OdGiShellData.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -150,6 +151,55 @@ TEST_F(MetafileStreams, EveryKindOfRecordComesBackAndPlaysAsItDid) {
   EXPECT_EQ(in.bytesLeft(), 0u) << "the recording ends where its records do";
   EXPECT_EQ(played(*read), expected);
   EXPECT_EQ(written(*read), bytes) << "every value came back";
+}
+
+// Texts kept as they came come back with their strings, boxes and style (its fonts unloaded,
+// for the drawing's font services to load when they are drawn); a shape, whose style this
+// layer does not write, stops the write.
+TEST_F(MetafileStreams, TextsComeBackWithTheirStyles) {
+  metafiler.setRecordsAsGiven(true);
+  OdGiTextStyle shx;
+  shx.assignFontFileName(u"romans.shx");
+  shx.assignBigFontFileName(u"bigfont.shx");
+  shx.setTextSize(2.5);
+  shx.assignXScale(0.8);
+  shx.assignObliqueAngle(0.2);
+  shx.markUnderline(true);
+  shx.setStyleName(u"Notes");
+  shx.setLoadedFlag(true);
+  OdGiTextStyle trueType;
+  trueType.assignTypeface(u"Arial", true, false, 0, 34);
+  trueType.assignFixedPitch(1.5, true);
+  trueType.markBackward(true);
+  const OdGeVector3d u = OdGeVector3d::kXAxis, v = OdGeVector3d::kYAxis;
+  metafiler.drawText(OdGePoint3d(1, 2, 0), u, v, u"ab", -1, false, &shx);
+  const OdGePoint3d box[2] = {{0, 0, 0}, {3, 1, 0}};
+  const OdGiTextWithExtents texts[2] = {{OdGePoint3d(0, 5, 0), u"cde", 2, box},
+                                        {OdGePoint3d(0, 7, 0), u"f", 1, nullptr}};
+  metafiler.drawTextsWithExtents(u, v, true, &trueType, nullptr, texts, 2);
+  metafiler.flushBuffers(true);
+  const std::vector<std::string> expected = played(*metafile);
+  ASSERT_EQ(expected.size(), 3u);
+  const std::vector<OdUInt8> bytes = written(*metafile);
+  BytesReader in(bytes);
+  OdGiGeometryMetafilePtr read = odGiReadMetafileRecords(in, nullptr);
+  EXPECT_EQ(played(*read), expected);
+  EXPECT_EQ(written(*read), bytes);
+  const OdGiMetafileRecords::RecTexts* first = nullptr;
+  read->forEachRecord([&first](const OdGiGeometryMetafile::Record& record) {
+    if (!first) first = dynamic_cast<const OdGiMetafileRecords::RecTexts*>(&record);
+  });
+  ASSERT_TRUE(first && first->style);
+  EXPECT_EQ(first->style->fontFileName(), OdString(u"romans.shx"));
+  EXPECT_EQ(first->style->bigFontFileName(), OdString(u"bigfont.shx"));
+  EXPECT_EQ(first->style->textSize(), 2.5);
+  EXPECT_TRUE(first->style->isUnderlined() && first->style->isShxFont());
+  EXPECT_FALSE(first->style->isLoaded()) << "the fonts are loaded again where it is drawn";
+
+  metafiler.drawShape(OdGePoint3d(4, 4, 0), u, v, 65, &shx);
+  metafiler.flushBuffers(true);
+  BytesWriter out;
+  EXPECT_FALSE(odGiWriteMetafileRecords(*metafile, out, nullptr));
 }
 
 TEST_F(MetafileStreams, ListAndPackedFormsWriteTheSameRecords) {
