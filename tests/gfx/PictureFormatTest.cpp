@@ -424,20 +424,26 @@ TEST(PictureFormat, AHelperFaultingOnAPictureRefusesItAlone) {
   const std::string large = folder.file("large.png"), small = folder.file("small.png");
   saveImage(Image::filled(4000, 4000, 96.0, 0xFF336699).view(), ImageFormat::Png, large);
   writeFile(small, encodedFile(folder, ImageFormat::Png));
-  std::atomic<bool> asked{false};
   std::string refusal;
-  std::thread decoding([&] {
-    asked = true;
-    try {
-      (void)loadImage(large);
-    } catch (const GfxError& error) {
-      refusal = error.what();
-    }
-  });
-  while (!asked) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  for (const pid_t helper : helperProcesses()) ::kill(helper, SIGSEGV);
-  decoding.join();
+  // On a loaded machine the helper may start late or finish before the signal: try again then.
+  for (int attempt = 0; attempt < 20 && refusal.empty(); ++attempt) {
+    std::atomic<bool> asked{false};
+    std::thread decoding([&] {
+      asked = true;
+      try {
+        (void)loadImage(large);
+      } catch (const GfxError& error) {
+        refusal = error.what();
+      }
+    });
+    while (!asked) std::this_thread::yield();
+    std::vector<pid_t> helpers;
+    for (int waited = 0; waited < 2000 && (helpers = helperProcesses()).empty(); ++waited)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    for (const pid_t helper : helperProcesses()) ::kill(helper, SIGSEGV);
+    decoding.join();
+  }
   EXPECT_NE(refusal.find("large.png\": the picture library failed on it (its decoder ended on "
                          "signal 11)"),
             std::string::npos)
