@@ -41,6 +41,11 @@
 // - OrdinaryMillionLines: an R2010 DXF of a million LINEs as CAD programs write them (handles,
 //   subclass markers, 16-digit coordinates: 165 MB), 3 runs; "seconds" and "cpu_s" the medians,
 //   "peak_x_file" the median peak resident size over the file's size.
+// - OrdinaryMillionLinesAgainstFloor: the same file converted and split into its groups by the
+//   floor's tokenizer (bench/dxf_token_floor.cpp: read, codes and numbers parsed, one thread,
+//   nothing else), whole processes in turns, 7 rounds; "floor_s", "conversion_s" and their
+//   processor times ("floor_cpu_s", "conversion_cpu_s") the medians, "conversion_over_floor" the
+//   conversion's wall time over the floor's and "cpu_over_floor" the same of processor time.
 // - FolderBatch40: the 40 largest corpus drawings as one folder batch (links in a temporary
 //   folder), with KESTRIX_JOBS=1 (one drawing after another) and with KESTRIX_JOBS=8 on the
 //   same machine, in five rounds of the two run back to back; "serial_s" and "parallel_s" are
@@ -92,6 +97,9 @@
 
 #ifndef KX_KESTRIX_PROGRAM
 #error "KX_KESTRIX_PROGRAM is set by the build (bench/CMakeLists.txt)"
+#endif
+#ifndef KX_DXF_TOKEN_FLOOR_PROGRAM
+#error "KX_DXF_TOKEN_FLOOR_PROGRAM is set by the build (bench/CMakeLists.txt)"
 #endif
 
 namespace {
@@ -390,6 +398,41 @@ void BM_OrdinaryMillionLines(benchmark::State& state) {
   state.counters["peak_x_file"] = median(peaks) / fileMegabytes;
 }
 
+// The floor and the whole conversion of the ordinary million-LINE file in turns, the floor first
+// in even rounds and second in odd ones, so that a slow moment of the machine weighs on both.
+void BM_OrdinaryMillionLinesAgainstFloor(benchmark::State& state) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
+  const fs::path drawing = kxbench::ordinaryMillionLinesDxf();
+  const std::string floor = KX_DXF_TOKEN_FLOOR_PROGRAM;
+  std::vector<double> floorTimes, floorCpu, conversionTimes, conversionCpu;
+  for (auto _ : state) {
+    for (int round = 0; round < 7; ++round) {
+      for (int turn = 0; turn < 2; ++turn) {
+        if ((turn == 0) == (round % 2 == 0)) {
+          const ProcessFigures figures = runProgram({drawing.string()}, 0, floor);
+          if (!figures.ok) return state.SkipWithError("the floor's tokenizer failed");
+          floorTimes.push_back(figures.seconds);
+          floorCpu.push_back(figures.cpuSeconds);
+        } else {
+          const ProcessFigures figures = runProgram(convertOne(drawing));
+          if (!figures.ok) return state.SkipWithError("the program failed");
+          conversionTimes.push_back(figures.seconds);
+          conversionCpu.push_back(figures.cpuSeconds);
+        }
+      }
+    }
+  }
+  const double floorSeconds = median(floorTimes), conversionSeconds = median(conversionTimes);
+  state.counters["floor_s"] = floorSeconds;
+  state.counters["floor_cpu_s"] = median(floorCpu);
+  state.counters["conversion_s"] = conversionSeconds;
+  state.counters["conversion_cpu_s"] = median(conversionCpu);
+  state.counters["conversion_over_floor"] =
+      floorSeconds > 0.0 ? conversionSeconds / floorSeconds : 0.0;
+  state.counters["cpu_over_floor"] =
+      median(floorCpu) > 0.0 ? median(conversionCpu) / median(floorCpu) : 0.0;
+}
+
 void BM_MillionLines(benchmark::State& state) {
   const kxbench::HostSpeedBeside hostSpeed(state);
   const fs::path drawing = kxbench::millionLinesDxf();
@@ -620,6 +663,7 @@ const int registered = [] {
       {"LargestDxfAgainstPeer", BM_LargestDxfAgainstPeer},
       {"MillionLines", BM_MillionLines},
       {"OrdinaryMillionLines", BM_OrdinaryMillionLines},
+      {"OrdinaryMillionLinesAgainstFloor", BM_OrdinaryMillionLinesAgainstFloor},
       {"FolderBatch40", BM_FolderBatch40},
       {"ImagesOfOnePicture", BM_ImagesOfOnePicture},
       {"AtmosIsolines", BM_AtmosIsolines},
