@@ -46,6 +46,8 @@
 //   nothing else), whole processes in turns, 7 rounds; "floor_s", "conversion_s" and their
 //   processor times ("floor_cpu_s", "conversion_cpu_s") the medians, "conversion_over_floor" the
 //   conversion's wall time over the floor's and "cpu_over_floor" the same of processor time.
+//   With KESTRIX_BEFORE_PROGRAM naming an older build, its conversion runs in the same rounds
+//   ("before_conversion_s", "before_conversion_over_floor", ...).
 // - FolderBatch40: the 40 largest corpus drawings as one folder batch (links in a temporary
 //   folder), with KESTRIX_JOBS=1 (one drawing after another) and with KESTRIX_JOBS=8 on the
 //   same machine, in five rounds of the two run back to back; "serial_s" and "parallel_s" are
@@ -86,6 +88,7 @@
 #include "app/KestrixApp.h"
 #include "bench/GeneratedDrawings.h"
 #include "bench/HostSpeed.h"
+#include "bench/WholeProcessRuns.h"
 #include "db/symboltables/viewports/OdDbViewportTable.h"
 #include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 #include "platform/gfx/Image.h"
@@ -398,39 +401,44 @@ void BM_OrdinaryMillionLines(benchmark::State& state) {
   state.counters["peak_x_file"] = median(peaks) / fileMegabytes;
 }
 
-// The floor and the whole conversion of the ordinary million-LINE file in turns, the floor first
-// in even rounds and second in odd ones, so that a slow moment of the machine weighs on both.
+// The floor and the whole conversion of the ordinary million-LINE file in turns (with
+// KESTRIX_BEFORE_PROGRAM, an older build's conversion too), the order turned round every round,
+// so that a slow moment of the machine weighs on each alike.
 void BM_OrdinaryMillionLinesAgainstFloor(benchmark::State& state) {
   const kxbench::HostSpeedBeside hostSpeed(state);
   const fs::path drawing = kxbench::ordinaryMillionLinesDxf();
-  const std::string floor = KX_DXF_TOKEN_FLOOR_PROGRAM;
-  std::vector<double> floorTimes, floorCpu, conversionTimes, conversionCpu;
+  // The floor first, then this build's program and the older one.
+  std::vector<std::string> programs = {KX_DXF_TOKEN_FLOOR_PROGRAM};
+  for (const std::string& program : kxbench::programsToCompare(programPath()))
+    programs.push_back(program);
+  std::vector<std::vector<double>> times(programs.size()), cpuTimes(programs.size());
   for (auto _ : state) {
     for (int round = 0; round < 7; ++round) {
-      for (int turn = 0; turn < 2; ++turn) {
-        if ((turn == 0) == (round % 2 == 0)) {
-          const ProcessFigures figures = runProgram({drawing.string()}, 0, floor);
-          if (!figures.ok) return state.SkipWithError("the floor's tokenizer failed");
-          floorTimes.push_back(figures.seconds);
-          floorCpu.push_back(figures.cpuSeconds);
-        } else {
-          const ProcessFigures figures = runProgram(convertOne(drawing));
-          if (!figures.ok) return state.SkipWithError("the program failed");
-          conversionTimes.push_back(figures.seconds);
-          conversionCpu.push_back(figures.cpuSeconds);
-        }
+      for (std::size_t turn = 0; turn < programs.size(); ++turn) {
+        const std::size_t p = round % 2 == 0 ? turn : programs.size() - 1 - turn;
+        const ProcessFigures figures = p == 0 ? runProgram({drawing.string()}, 0, programs[p])
+                                              : runProgram(convertOne(drawing), 0, programs[p]);
+        if (!figures.ok)
+          return state.SkipWithError(p == 0 ? "the floor's tokenizer failed"
+                                            : "the program failed");
+        times[p].push_back(figures.seconds);
+        cpuTimes[p].push_back(figures.cpuSeconds);
       }
     }
   }
-  const double floorSeconds = median(floorTimes), conversionSeconds = median(conversionTimes);
+  const double floorSeconds = median(times[0]), floorCpu = median(cpuTimes[0]);
   state.counters["floor_s"] = floorSeconds;
-  state.counters["floor_cpu_s"] = median(floorCpu);
-  state.counters["conversion_s"] = conversionSeconds;
-  state.counters["conversion_cpu_s"] = median(conversionCpu);
-  state.counters["conversion_over_floor"] =
-      floorSeconds > 0.0 ? conversionSeconds / floorSeconds : 0.0;
-  state.counters["cpu_over_floor"] =
-      median(floorCpu) > 0.0 ? median(conversionCpu) / median(floorCpu) : 0.0;
+  state.counters["floor_cpu_s"] = floorCpu;
+  const char* prefixes[] = {"", "", "before_"};
+  for (std::size_t p = 1; p < programs.size(); ++p) {
+    const std::string prefix = prefixes[p];
+    const double seconds = median(times[p]), cpu = median(cpuTimes[p]);
+    state.counters[prefix + "conversion_s"] = seconds;
+    state.counters[prefix + "conversion_cpu_s"] = cpu;
+    state.counters[prefix + "conversion_over_floor"] =
+        floorSeconds > 0.0 ? seconds / floorSeconds : 0.0;
+    state.counters[prefix + "cpu_over_floor"] = floorCpu > 0.0 ? cpu / floorCpu : 0.0;
+  }
 }
 
 void BM_MillionLines(benchmark::State& state) {

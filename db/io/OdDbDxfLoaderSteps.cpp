@@ -420,6 +420,11 @@ void repairOwners(Context& cx) {
   // not a table of every handle: this runs at the read's end, when the drawing is all there.
   std::size_t dangling = 0;
   std::vector<OdDbStub*> walk;
+  // The stubs marked settled, whose marks are taken off at the end without a second walk over
+  // every stub (unless there are too many to list).
+  constexpr std::size_t kSettledListed = 65536;
+  std::vector<OdDbStub*> settled;
+  bool settledAllListed = true;
   OdDbStub* ownOwner = nullptr;
   // Kept in the walk's loop: a call for each of a drawing's million stubs cost more than the
   // visit's own work.
@@ -428,6 +433,12 @@ void repairOwners(Context& cx) {
       ++dangling;
       return;
     }
+    // Most objects have the owner of the object before them, settled already: such an object
+    // is settled too, and needs no mark (it cannot close a loop: a walk reaching it goes on to
+    // its settled owner and stops there).
+    if (OdDbStub* owner = start->owner().stub();
+        owner && owner == ownOwner && owner != start && owner->hasFlag(kWalkDone))
+      return;
     walk.clear();
     OdDbStub* s = start;
     while (s && !s->hasFlag(kWalkOpen | kWalkDone)) {
@@ -452,8 +463,15 @@ void repairOwners(Context& cx) {
       done->setFlags(kWalkOpen, false);
       done->setFlags(kWalkDone);
     }
+    if (settledAllListed && settled.size() + walk.size() <= kSettledListed)
+      settled.insert(settled.end(), walk.begin(), walk.end());
+    else
+      settledAllListed = false;
   });
-  map->forEachStubInHandleOrder([](OdDbStub* s) { s->setFlags(kWalkDone, false); });
+  if (settledAllListed)
+    for (OdDbStub* s : settled) s->setFlags(kWalkDone, false);
+  else
+    map->forEachStubInHandleOrder([](OdDbStub* s) { s->setFlags(kWalkDone, false); });
   if (dangling && cx.audit) {
     OdString text(std::to_string(dangling));
     text += u" handles are referenced but name no object";

@@ -230,14 +230,27 @@ int OdDbDxfRecordsOnDemand::kindOf(OdRxClass* cls, bool extentsNoted) {
 
 void OdDbDxfRecordsOnDemand::noteLine(const OdGePoint3d& start, const OdGePoint3d& end,
                                       const OdString& layer) {
-  // Lines come layer after layer: mostly the layer of the line before, by its buffer or letters.
+  // Lines come layer after layer: mostly the layer of the line before. The scan hands each
+  // layer's name in the same buffer record after record, so that a layer is looked for by its
+  // buffer first: the last one's, then those of a drawing's first few layers (lines of a few
+  // layers in any order); only then by its letters.
+  const OdChar* const buffer = layer.c_str();
   if (m_lastNotedLayer >= m_notedByLayer.size() ||
-      (m_notedByLayer[m_lastNotedLayer].layer.c_str() != layer.c_str() &&
-       m_notedByLayer[m_lastNotedLayer].layer.view() != layer.view())) {
-    const auto [found, added] = m_notedLayerNumbers.try_emplace(
-        std::u16string(layer.view()), std::uint32_t(m_notedByLayer.size()));
-    if (added) m_notedByLayer.push_back({layer, OdGeExtents3d()});
-    m_lastNotedLayer = found->second;
+      m_notedByLayer[m_lastNotedLayer].layer.c_str() != buffer) {
+    const std::size_t few = std::min(m_notedByLayer.size(), kNotedLayersByBuffer);
+    std::size_t at = 0;
+    while (at < few && m_notedByLayer[at].layer.c_str() != buffer) ++at;
+    if (at < few) {
+      m_lastNotedLayer = std::uint32_t(at);
+    } else if (m_lastNotedLayer >= m_notedByLayer.size() ||
+               m_notedByLayer[m_lastNotedLayer].layer.view() != layer.view()) {
+      const auto [found, added] = m_notedLayerNumbers.try_emplace(
+          std::u16string(layer.view()), std::uint32_t(m_notedByLayer.size()));
+      if (added) m_notedByLayer.push_back({layer, OdGeExtents3d()});
+      m_lastNotedLayer = found->second;
+      // The scan gave these letters a buffer of their own again: the records to come bring it.
+      if (!added) m_notedByLayer[m_lastNotedLayer].layer = layer;
+    }
   }
   // Added as the points themselves: the same box as the line's own extents added, without
   // making them first.

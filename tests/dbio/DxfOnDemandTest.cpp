@@ -833,6 +833,75 @@ TEST_F(DxfOnDemandTest, APictureLeavesNotedLinesOnFrozenLayersOut) {
   EXPECT_EQ(measured.maxPoint(), expected.maxPoint());
 }
 
+// Lines of twenty layers taking turns, each layer's noted extents found by its name's buffer
+// (the first layers) or its letters (the others): each layer's box holds its own lines alone,
+// and a frozen layer of either kind is left out of a picture's zoom as the whole read leaves it.
+TEST_F(DxfOnDemandTest, NotedLinesOfLayersTakingTurnsKeepToTheirLayers) {
+  constexpr int kLayers = 20, kRounds = 4;
+  const auto layerName = [](int k) { return "L" + std::to_string(k); };
+  // Layer k's lines start at (100 k, 0); the line of round r ends at (100 k + 1 + r, -100 k - r).
+  Groups records;
+  int handle = 0x100;
+  for (int round = 0; round < kRounds; ++round) {
+    for (int k = 0; k < kLayers; ++k) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%X", handle++);
+      const Groups line = {{0, "LINE"},
+                           {5, text},
+                           {330, "1F"},
+                           {100, "AcDbEntity"},
+                           {8, layerName(k)},
+                           {100, "AcDbLine"},
+                           {10, std::to_string(100 * k)},
+                           {20, "0"},
+                           {30, "0"},
+                           {11, std::to_string(100 * k + 1 + round)},
+                           {21, std::to_string(-100 * k - round)},
+                           {31, "0"}};
+      records.insert(records.end(), line.begin(), line.end());
+    }
+  }
+  const std::string bytes = withEntities(records);
+  OdDbDxfLoader::setOnDemandThreshold(OdDbDxfLoader::kDefaultOnDemandThreshold);
+  const kxdump::ReadResult whole = read(bytes);
+  OdDbDxfLoader::setOnDemandThreshold(0);
+  OdDbDatabasePtr db = readFromDisk(write(bytes));
+  ASSERT_FALSE(whole.db.isNull() || db.isNull());
+  ASSERT_EQ(source(whole.db.get()), nullptr);
+  const OdDbSymbolTablePtr layers = OdDbSymbolTable::cast(db->idOfLayerTable().openObject());
+  for (int k = 0; k < kLayers; ++k) {
+    SCOPED_TRACE(layerName(k));
+    const OdDbStub* own = layers->getAt(OdString(layerName(k).c_str())).stub();
+    ASSERT_NE(own, nullptr);
+    OdGeExtents3d box;
+    source(db.get())->notedExtents(box, [own](const OdDbStub* layer) { return layer != own; });
+    // The first line of a layer the file does not define is read at load, the others noted.
+    ASSERT_TRUE(box.isValidExtents());
+    EXPECT_EQ(box.minPoint().x, 100.0 * k);
+    EXPECT_EQ(box.maxPoint().x, 100.0 * k + kRounds);
+    EXPECT_EQ(box.minPoint().y, -100.0 * k - (kRounds - 1));
+    EXPECT_EQ(box.maxPoint().y, 0.0);
+  }
+  for (OdDbDatabase* drawing : {whole.db.get(), db.get()}) {
+    const OdDbSymbolTablePtr table = OdDbSymbolTable::cast(drawing->idOfLayerTable().openObject());
+    for (const char16_t* name : {u"L3", u"L19"})
+      OdDbLayerTableRecordPtr(table->getAt(OdString(name)).openObject(OdDb::kForWrite))
+          ->setIsFrozen(true);
+  }
+  OdGeExtents3d expected, measured;
+  {
+    OdDbPictureMemo memo(whole.db.get());
+    expected = modelSpaceExtents(whole.db.get());
+  }
+  {
+    OdDbPictureMemo memo(db.get());
+    measured = modelSpaceExtents(db.get());
+  }
+  EXPECT_EQ(expected.maxPoint().x, 1800.0 + kRounds);
+  EXPECT_EQ(measured.minPoint(), expected.minPoint());
+  EXPECT_EQ(measured.maxPoint(), expected.maxPoint());
+}
+
 // A drawing that only lists model space's entities, to draw them afterwards.
 class ListingDraw : public KxRecordingWorldDraw, public OdGiEntityListing {
  public:
