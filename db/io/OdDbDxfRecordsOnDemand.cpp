@@ -239,7 +239,7 @@ void OdDbDxfRecordsOnDemand::noteLine(const OdGePoint3d& start, const OdGePoint3
       m_notedByLayer[m_lastNotedLayer].layer.c_str() != buffer) {
     const std::size_t few = std::min(m_notedByLayer.size(), kNotedLayersByBuffer);
     std::size_t at = 0;
-    while (at < few && m_notedByLayer[at].layer.c_str() != buffer) ++at;
+    while (at < few && m_notedLayerBuffers[at] != buffer) ++at;
     if (at < few) {
       m_lastNotedLayer = std::uint32_t(at);
     } else if (m_lastNotedLayer >= m_notedByLayer.size() ||
@@ -250,6 +250,7 @@ void OdDbDxfRecordsOnDemand::noteLine(const OdGePoint3d& start, const OdGePoint3
       m_lastNotedLayer = found->second;
       // The scan gave these letters a buffer of their own again: the records to come bring it.
       if (!added) m_notedByLayer[m_lastNotedLayer].layer = layer;
+      if (m_lastNotedLayer < kNotedLayersByBuffer) m_notedLayerBuffers[m_lastNotedLayer] = buffer;
     }
   }
   // Added as the points themselves: the same box as the line's own extents added, without

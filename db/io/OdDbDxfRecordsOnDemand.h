@@ -171,8 +171,9 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   std::unordered_map<std::u16string, std::uint32_t> m_notedLayerNumbers;
   std::uint32_t m_lastNotedLayer = 0;  // the layer of the line noted last
   // The first layers noted are found by the buffer of their name before their letters are
-  // looked up.
+  // looked up: the buffers of their texts, side by side.
   static constexpr std::size_t kNotedLayersByBuffer = 16;
+  const OdChar* m_notedLayerBuffers[kNotedLayersByBuffer] = {};
   std::size_t m_notedCount = 0;
   // The kept records: their texts, their shapes (found by a hash of their groups) and their
   // numbers, in blocks that stay where they are as more come.
