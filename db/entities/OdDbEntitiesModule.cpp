@@ -6,6 +6,7 @@
 #include "db/entities/polylines/OdDb3dPolylineVertex.h"
 #include "db/entities/OdDbAnnotativeObjectPE.h"
 #include "db/entities/curves/OdDbArc.h"
+#include "db/entities/blockrefs/OdDbAnnotativeDecomposition.h"
 #include "db/entities/blockrefs/OdDbBlkRefContextData.h"
 #include "db/entities/blockrefs/OdDbBlockBegin.h"
 #include "db/entities/blockrefs/OdDbBlockEnd.h"
@@ -127,6 +128,7 @@ void odDbEntitiesInitClasses() {
   OdDbSectionManager::rxInitClass();
   odDbObjectContextInitClasses();
   odDbAnnotativeObjectInitClasses();
+  odDbAttachAnnotativeSave();
 }
 
 // The drawing classes' holders are cleared when the classes are unregistered; the pattern
@@ -134,6 +136,7 @@ void odDbEntitiesInitClasses() {
 // picture and the OLE item handlers are no drawing classes of the file formats and go by
 // themselves.
 void odDbEntitiesUninitClasses() {
+  odDbDetachAnnotativeSave();
   odDbAnnotativeObjectUninitClasses();
   odDbObjectContextUninitClasses();
   OdDbSectionManager::rxUninitClass();

@@ -3,8 +3,46 @@
 #include <vector>
 #include "db/core/OdDbContainers.h"
 #include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/xdata/OdDbXrecord.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbFiler.h"
+
+namespace {
+// The objects the conversions decomposed join the root dictionary's "ACDB_RECOMPOSE_DATA" list
+// (kept by what was listed there before), one 330 group each, for a later read to build back.
+void writeRecomposeList(OdDbDatabase* db) {
+  OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(db);
+  if (impl->recomposeList().empty()) return;
+  OdDbDictionaryPtr root =
+      OdDbDictionary::cast(db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite).get());
+  if (root.isNull()) return;
+  const OdString key(u"ACDB_RECOMPOSE_DATA");
+  OdDbXrecordPtr list = OdDbXrecord::cast(root->openEntryByName(key, OdDb::kForWrite).get());
+  if (list.isNull()) {
+    // An entry of another class is a damaged drawing's: the save's own list replaces it.
+    if (OdDbObjectPtr other = root->openEntryByName(key, OdDb::kForWrite)) {
+      root->remove(key);
+      other->setErasedState(true);
+    }
+    list = OdDbXrecord::createObject();
+    root->setAt(key, list.get());
+  }
+  OdResBufPtr chain = list->rbChain();
+  OdResBuf* tail = chain.isNull() ? nullptr : chain->last();
+  for (const OdDbObjectId& id : impl->recomposeList()) {
+    OdResBufPtr item = OdResBuf::newRb(330, id);
+    if (tail)
+      tail->setNext(item.get());
+    else
+      chain = item;
+    tail = item.get();
+  }
+  list->setFromRbChain(chain.get());
+  impl->clearRecomposeList();
+}
+}  // namespace
 
 void odConvertDatabaseForSave(OdDbDatabase* db, int format, int version) {
   if (!db || version >= OdDb::kDHL_CURRENT) return;
@@ -23,4 +61,5 @@ void odConvertDatabaseForSave(OdDbDatabase* db, int format, int version) {
     OdDbBlockTableRecordImpl::getImpl(block.get())
         ->convertForSaveVersion(block.get(), format, version);
   }
+  writeRecomposeList(db);
 }

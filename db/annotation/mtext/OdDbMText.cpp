@@ -253,6 +253,8 @@ void OdDbMTextImpl::convertForSaveVersion(OdDbObject* object, int format, int ve
     return;
   }
   OdDbEntityImpl::convertForSaveVersion(object, format, version, saveRoundTrip);
+  // Replaced by the reference of its per-scale copies.
+  if (!object->isInDatabase()) return;
   if (version >= 32) {
     // The newest versions hold everything; only the columns of the default per-scale record
     // need the text's own settings.

@@ -84,6 +84,9 @@ class OdDbMTextImpl : public OdDbEntityImpl, public OdMTextColumnSettings {
   // One per-scale record's place, size and columns become the text's own (the record stands
   // for the previous scale too, so the text height stays).
   OdResult applyContextData(OdDbObject* entity, OdDbObjectContextData* context) override;
+  // The record's place and box, and the text height the drawing would give it at that scale.
+  OdResult applyContextForDecomposition(OdDbObject* entity, OdDbObjectContextData* context,
+                                        OdDbObjectContextData* reference) override;
 
   // Normalised, or the x axis for a direction of zero length.
   void setDirectionValidated(const OdGeVector3d& direction);

@@ -1,9 +1,10 @@
 #include "db/annotation/mtext/OdDbMTextScaleColumns.h"
 #include <algorithm>
 #include <cmath>
-#include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "db/annotation/mtext/OdDbMText.h"
 #include "db/annotation/text/OdDbTextContextData.h"
+#include "db/entities/OdDbAnnoScaleForDraw.h"
+#include "db/entities/OdDbObjectContextPE.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
@@ -27,6 +28,16 @@ void copyHeights(const std::vector<double>& from, OdInt32 count, std::vector<dou
 }
 
 }  // namespace
+
+OdResult OdDbMTextImpl::applyContextForDecomposition(OdDbObject* entity,
+                                                     OdDbObjectContextData* context,
+                                                     OdDbObjectContextData* reference) {
+  const OdResult applied = applyContextData(entity, context);
+  if (applied != eOk || !context || !reference) return applied;
+  m_textHeight *= odDbContextLengthRatio(context->scale(), reference->scale());
+  m_cachedLayout.clear();
+  return eOk;
+}
 
 OdResult OdDbMTextImpl::applyContextData(OdDbObject* /*entity*/, OdDbObjectContextData* context) {
   if (!context) return eOk;

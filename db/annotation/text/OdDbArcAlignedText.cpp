@@ -621,5 +621,5 @@ OdResult OdDbArcAlignedText::explodeDefault(OdRxObjectPtrArray& pieces) const {
 void OdDbArcAlignedTextImpl::convertForSaveVersion(OdDbObject* object, int format, int version,
                                                    bool saveRoundTrip) {
   OdDbEntityImpl::convertForSaveVersion(object, format, version, saveRoundTrip);
-  if (version <= OdDb::vAC21) odExplodeGeometryForSave(static_cast<OdDbEntity*>(object), true);
+  if (version <= OdDb::vAC21 && object->isInDatabase()) odExplodeGeometryForSave(static_cast<OdDbEntity*>(object), true);
 }

@@ -4,6 +4,7 @@
 #include "db/core/object/OdDbDrawingClasses.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbTextContextRecord, OdDbAnnotScaleObjectContextData,
                           OdDbTextContextRecordImpl, u"AcDbTextObjectContextData")
@@ -27,6 +28,19 @@ void OdDbTextContextRecord::copyTo(OdDbTextObjectContextData& record) const {
   record.setRotation(rec->m_rotation);
   record.setPosition(rec->m_position);
   record.setAlignmentPoint(rec->m_alignmentPoint);
+}
+
+OdDbObjectContextDataPtr OdDbTextContextRecord::makeMemoryRecord() const {
+  OdDbTextObjectContextDataPtr record = OdRxObjectImpl<OdDbTextObjectContextData>::createObject();
+  copyTo(*record);
+  return OdDbObjectContextDataPtr(record.get());
+}
+
+OdDbObjectContextDataPtr OdDbMTextAttributeContextRecord::makeMemoryRecord() const {
+  OdDbMTextAttributeObjectContextDataPtr record =
+      OdRxObjectImpl<OdDbMTextAttributeObjectContextData>::createObject();
+  copyTo(*record);
+  return OdDbObjectContextDataPtr(record.get());
 }
 
 void OdDbTextContextRecord::copyFrom(const OdDbTextObjectContextData& record) {

@@ -25,6 +25,7 @@ class OdDbTextContextRecord : public OdDbAnnotScaleObjectContextData {
   // Copies the scale-dependent values into an in-memory record, or takes them from one.
   void copyTo(OdDbTextObjectContextData& record) const;
   void copyFrom(const OdDbTextObjectContextData& record);
+  OdDbObjectContextDataPtr makeMemoryRecord() const override;
 
  protected:
   explicit OdDbTextContextRecord(OdDbObjectImpl* impl) : OdDbAnnotScaleObjectContextData(impl) {}
@@ -44,6 +45,8 @@ using OdDbTextContextRecordPtr = OdSmartPtr<OdDbTextContextRecord>;
 class OdDbMTextAttributeContextRecord : public OdDbTextContextRecord {
  public:
   ODRX_DECLARE_MEMBERS(OdDbMTextAttributeContextRecord);
+
+  OdDbObjectContextDataPtr makeMemoryRecord() const override;
 
  protected:
   explicit OdDbMTextAttributeContextRecord(OdDbObjectImpl* impl) : OdDbTextContextRecord(impl) {}

@@ -1,5 +1,6 @@
 #include "db/core/database/OdDbDatabaseExtensions.h"
 #include "db/core/database/OdDbDatabase.h"
+#include "db/core/entity/OdDbAnnotativeSave.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxMembers.h"
@@ -39,9 +40,11 @@ void odDbRegisterDatabaseExtensionClasses() {
   if (!OdDbLayoutSwitchPE::desc()) OdDbLayoutSwitchPE::rxInitClass();
   if (!OdDbHeaderRecordsPE::desc()) OdDbHeaderRecordsPE::rxInitClass();
   if (!OdDbXrefBlockStatePE::desc()) OdDbXrefBlockStatePE::rxInitClass();
+  odDbAnnotativeSaveInitClass();
 }
 
 void odDbUnregisterDatabaseExtensionClasses() {
+  odDbAnnotativeSaveUninitClass();
   if (OdDbXrefBlockStatePE::desc()) OdDbXrefBlockStatePE::rxUninitClass();
   if (OdDbHeaderRecordsPE::desc()) OdDbHeaderRecordsPE::rxUninitClass();
   if (OdDbLayoutSwitchPE::desc()) OdDbLayoutSwitchPE::rxUninitClass();

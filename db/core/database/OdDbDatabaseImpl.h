@@ -129,6 +129,12 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   // entry of another class, lists nothing; a root that does not open raises 21 or 88, one of
   // another class OdError_NotThatKindOfClass.
   bool isListedInRecomposeData(const OdDbObjectId& id) const;
+  // The objects a save for an older version decomposed (a block reference standing for per-scale
+  // copies, an entity moved onto a per-scale layer, a multi-line attribute of a copy): the save
+  // lists them in "ACDB_RECOMPOSE_DATA" so that a later read builds them back. Each id once.
+  void addToRecomposeList(const OdDbObjectId& id);
+  const std::vector<OdDbObjectId>& recomposeList() const { return m_recomposeList; }
+  void clearRecomposeList() { m_recomposeList.clear(); }
   OdDbObjectId namedObjectsDictionaryId() const override { return m_rootDictionaryId; }
   OdDbObjectId regAppTableId() const override { return m_tableIds[kRegAppTable]; }
   OdDbObjectId registeredAppId(const OdString& name) const override;
@@ -156,6 +162,7 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   OdUInt32 m_hostValue = 0;
   OdRxObjectPtr m_objectContextManager;
   OdRxObjectPtr m_currentAnnotationScale;
+  std::vector<OdDbObjectId> m_recomposeList;
   // The layer state manager, made on first ask (OdDbDatabase::layerStateManager).
   OdRxObjectPtr m_layerStateManager;
   OdInt32 m_annotativeCount = 0;

@@ -1,6 +1,7 @@
 // The objects a save decomposed into simpler ones for an older format are listed by handle in
 // the root dictionary's "ACDB_RECOMPOSE_DATA" xrecord; table styles and tables ask whether they
 // are among them when they read their round-trip data.
+#include <algorithm>
 #include "db/core/OdDbContainers.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/xdata/OdDbXrecord.h"
@@ -27,4 +28,11 @@ bool OdDbDatabaseImpl::isListedInRecomposeData(const OdDbObjectId& id) const {
     }
   }
   return false;
+}
+
+void OdDbDatabaseImpl::addToRecomposeList(const OdDbObjectId& id) {
+  if (id.isNull() ||
+      std::find(m_recomposeList.begin(), m_recomposeList.end(), id) != m_recomposeList.end())
+    return;
+  m_recomposeList.push_back(id);
 }

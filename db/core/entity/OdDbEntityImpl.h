@@ -278,6 +278,14 @@ class OdDbEntityImpl : public OdDbObjectImpl {
   virtual OdResult applyContextData(OdDbObject* /*entity*/, OdDbObjectContextData* /*context*/) {
     return eOk;
   }
+  // Makes the entity what it is at the record's scale for good, as a per-scale copy saved for a
+  // version without annotation scaling is: the record's geometry, and the lengths the drawing
+  // scales by the ratio of `reference`'s scale (the default record's) to the record's. The base
+  // applies the record.
+  virtual OdResult applyContextForDecomposition(OdDbObject* entity, OdDbObjectContextData* context,
+                                                OdDbObjectContextData* /*reference*/) {
+    return applyContextData(entity, context);
+  }
 
   // ---- file fields ----
   // One group of the entity part of a DXF record (shared by the DXF and R12 readers); chunks of

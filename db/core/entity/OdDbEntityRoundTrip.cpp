@@ -2,12 +2,13 @@
 // material, shadows, visual styles) travels as extended data of "ACAD" behind marker strings when
 // saving, and is taken back after reading. The restore runs on every read, so damaged data is
 // reported and skipped, never thrown out of the read.
-#include "db/core/values/OdDbColorObject.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/core/entity/OdDbEntity.h"
 #include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/entity/OdDbAnnotativeSave.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/core/header/OdDbSaveSettings.h"
+#include "db/core/values/OdDbColorObject.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdError.h"
@@ -99,7 +100,8 @@ OdDbObjectId idOfHandle(OdDbDatabase* db, const OdResBuf* item) {
 }  // namespace
 
 bool OdDbEntityImpl::convertAnnotativeForSave(OdDbObject* object, int format, int version) {
-  if (!m_pStub || (version >= OdDb::vAC24 && format == 0)) return false;
+  // From 2010 on both formats hold annotation scaling.
+  if (!m_pStub || version >= OdDb::vAC24) return false;
   if (version <= OdDb::vAC09) {
     if (!object->xdataForApplication(u"AcadAnnotative").isNull()) {
       const bool wasClear = !isSet(OdDbStatus::kGraphicsModified);
@@ -109,11 +111,20 @@ bool OdDbEntityImpl::convertAnnotativeForSave(OdDbObject* object, int format, in
     return false;
   }
   if (format != 0 && version <= OdDb::vAC14) return false;
+  // An entity on a per-scale layer already is one scale's copy.
+  if (!m_layerId.isNull()) {
+    OdDbObjectPtr layer = m_layerId.openObject(OdDb::kForRead);
+    if (layer && !layer->xdataForApplication(u"AcadAnnotativeDecomposition").isNull()) return false;
+  }
+  OdDbEntity* entity = static_cast<OdDbEntity*>(object);
+  if (OdDbAnnotativeSavePE* save = odDbAnnotativeSaveIfAttached()) {
+    const OdDbHostAppServices* host = database() ? database()->appServices() : nullptr;
+    return save->convertForSave(entity, format, version, host ? host->getSAVEFIDELITY() : 1);
+  }
   if (!isAnnotative(object)) return false;
-  // The entity keeps its representation at the current scale.
-  const OdDbContextDataSet* contexts = contextDataSetToRead();
-  OdDbObjectContextData* current = currentScaleContextData();
-  if (contexts && current) applyContextData(object, current);
+  // Without the libraries that decompose, the entity keeps its representation at the current
+  // scale.
+  if (OdDbObjectContextData* current = currentScaleContextData()) applyContextData(object, current);
   return false;
 }
 
@@ -162,8 +173,8 @@ void OdDbEntityImpl::convertForSaveVersion(OdDbObject* object, int format, int v
     const OdChar* const markers[] = {u"RTVisualStyle", u"RTFaceStyle", u"RTEdgeStyle"};
     for (int kind = 0; kind < 3; ++kind)
       if (!entityRare().m_visualStyleIds[kind].isNull())
-        insert(chainOf(
-            {OdResBuf::newRb(1000, OdString(markers[kind])), handleItem(entityRare().m_visualStyleIds[kind])}));
+        insert(chainOf({OdResBuf::newRb(1000, OdString(markers[kind])),
+                        handleItem(entityRare().m_visualStyleIds[kind])}));
   }
   if (added) {
     if (OdDbDatabase* db = database()) db->addRegisteredApplication(kAcad);
@@ -227,7 +238,8 @@ void OdDbEntityImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo
                                            chain.items[end]->getString() == OdString(u"}"))) {
         if (chain.items[end]->restype() == 1005) {
           const OdDbObjectId id = idOfHandle(db, chain.items[end].get());
-          if (!id.isNull() && !rare().m_persistentReactors.contains(id)) rareForWrite().m_persistentReactors.append(id);
+          if (!id.isNull() && !rare().m_persistentReactors.contains(id))
+            rareForWrite().m_persistentReactors.append(id);
         }
         ++end;
       }
@@ -255,7 +267,9 @@ void OdDbEntityImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo
         // While a file loads, its colour dictionary may not have been read yet: a second one is
         // never made then, and the colour keeps its word without its book entry.
         if ((flagWord & 0x4000) && hasName && db)
-          storeRareId(&OdDbEntityRareFields::m_colorObjectId, odFindOrAddColorObject(db, name->getString(), colorWord, !db->isBeingLoaded()));
+          storeRareId(
+              &OdDbEntityRareFields::m_colorObjectId,
+              odFindOrAddColorObject(db, name->getString(), colorWord, !db->isBeingLoaded()));
       }
       chain.erase(at, name && name->restype() == 1000 ? 4 : 3);
     }

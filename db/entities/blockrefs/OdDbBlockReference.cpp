@@ -1,10 +1,9 @@
 #include "db/entities/blockrefs/OdDbBlockReference.h"
-
 #include <cmath>
-
-#include "db/core/object/OdDbClassMacros.h"
 #include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/core/values/OdDbValueConversions.h"
+#include "db/entities/blockrefs/OdDbBlkRefContextData.h"
 #include "db/entities/blockrefs/OdDbBlockRefBlockRecord.h"
 #include "db/entities/blockrefs/OdDbBlockRefMessages.h"
 #include "db/entities/blockrefs/OdDbBlockReferenceRecompose.h"
@@ -38,7 +37,8 @@ void OdDbBlockReferenceImpl::setPositionFromOcs(const OdGePoint3d& ocsPoint) {
   // Nearly every reference lies in the world's plane: its normal is exactly the Z axis, which
   // needs no tolerance to be told.
   if (m_normal.x == 0.0 && m_normal.y == 0.0 && m_normal.z == 1.0) return;
-  if (m_normal != OdGeVector3d::kZAxis) m_position.transformBy(OdGeMatrix3d::planeToWorld(m_normal));
+  if (m_normal != OdGeVector3d::kZAxis)
+    m_position.transformBy(OdGeMatrix3d::planeToWorld(m_normal));
 }
 
 OdDbObjectPtr OdDbBlockReferenceImpl::openBlockRecord() const {
@@ -52,6 +52,17 @@ bool OdDbBlockReferenceImpl::isAnnotative() const {
   return !record.isNull() && OdDbBlockRefRecord::isAnnotative(record.get());
 }
 
+OdResult OdDbBlockReferenceImpl::applyContextForDecomposition(
+    OdDbObject* /*entity*/, OdDbObjectContextData* context, OdDbObjectContextData* /*reference*/) {
+  const auto* record = dynamic_cast<const OdDbBlkRefObjectContextData*>(context);
+  if (!context) return eOk;
+  if (!record) throw OdError_NotThatKindOfClass();
+  setPositionFromOcs(record->m_position);
+  m_rotation = record->m_rotation;
+  m_scale = record->m_scale;
+  return eOk;
+}
+
 OdGeMatrix3d OdDbBlockReferenceImpl::blockTransform() const {
   return blockTransformAt(positionInOcs(), m_rotation, m_scale);
 }
@@ -61,7 +72,8 @@ OdGeMatrix3d OdDbBlockReferenceImpl::blockTransformAt(const OdGePoint3d& ocsPosi
                                                       const OdGeScale3d& scale) const {
   OdGeMatrix3d scaling;
   scaling.setToScaling(scale);
-  OdGeMatrix3d xform = OdGeMatrix3d::rotation(rotation, m_normal) * OdGeMatrix3d::planeToWorld(m_normal) * scaling;
+  OdGeMatrix3d xform =
+      OdGeMatrix3d::rotation(rotation, m_normal) * OdGeMatrix3d::planeToWorld(m_normal) * scaling;
   // The insertion point is the translation as it stands: it is neither rotated nor scaled.
   OdGePoint3d position = ocsPosition;
   if (m_normal != OdGeVector3d::kZAxis) position.transformBy(OdGeMatrix3d::planeToWorld(m_normal));
@@ -69,7 +81,8 @@ OdGeMatrix3d OdDbBlockReferenceImpl::blockTransformAt(const OdGePoint3d& ocsPosi
   OdDbObjectPtr record = openBlockRecord();
   if (!record.isNull()) {
     const OdGePoint3d base = OdDbBlockRefRecord::origin(record.get());
-    if (base != OdGePoint3d::kOrigin) xform *= OdGeMatrix3d::translation(OdGePoint3d::kOrigin - base);
+    if (base != OdGePoint3d::kOrigin)
+      xform *= OdGeMatrix3d::translation(OdGePoint3d::kOrigin - base);
   }
   return xform;
 }
@@ -90,10 +103,11 @@ void OdDbBlockReferenceImpl::setBlockRecordId(OdDbObject* owner, const OdDbObjec
     m_registered = OdDbBlockRefRecord::addReferenceId(record.get(), self);
 }
 
-bool OdDbBlockReferenceImpl::fixScaleFactors(OdDbObject* owner, OdDbAuditInfo* auditInfo, bool repair,
-                                             OdDbDatabase* readingInto) {
+bool OdDbBlockReferenceImpl::fixScaleFactors(OdDbObject* owner, OdDbAuditInfo* auditInfo,
+                                             bool repair, OdDbDatabase* readingInto) {
   if (odIsValidScale3d(m_scale)) return false;
-  const OdString value = odDbBlockRefMessage(kBlkRefMsgScaleHasZero, m_scale.sx, m_scale.sy, m_scale.sz);
+  const OdString value =
+      odDbBlockRefMessage(kBlkRefMsgScaleHasZero, m_scale.sx, m_scale.sy, m_scale.sz);
   if (auditInfo) {
     auditInfo->addErrorsFound(1);
     if (repair) auditInfo->addErrorsFixed(1);

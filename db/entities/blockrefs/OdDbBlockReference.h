@@ -18,6 +18,7 @@
 #include "platform/ge/OdGeVector3d.h"
 
 class OdDbAuditInfo;
+class OdDbBlockReference;
 class OdDbSequenceEnd;
 
 class OdDbBlockReferenceImpl : public OdDbEntityImpl {
@@ -41,6 +42,9 @@ class OdDbBlockReferenceImpl : public OdDbEntityImpl {
   // read; null when neither opens as a block table record.
   OdDbObjectPtr openBlockRecord() const;
   bool isAnnotative() const;
+  // The place, turn and size of a per-scale record become the reference's own.
+  OdResult applyContextForDecomposition(OdDbObject* entity, OdDbObjectContextData* context,
+                                        OdDbObjectContextData* reference) override;
   // Block coordinates to world: Rot(rotation about the normal) x Frame(normal) x Scale, with the
   // insertion point as translation, then the base point moved to the origin.
   OdGeMatrix3d blockTransform() const;
@@ -80,6 +84,15 @@ class OdDbBlockReferenceImpl : public OdDbEntityImpl {
   // After a file read: the entity's round-trip data restored, the SEQEND settled, the per-scale
   // data brought in line with the inserted block, and the reference registered with its block.
   void composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) override;
+  // A reference that stands for one annotative object decomposed by a save (its block holds one
+  // copy a scale, each on its scale's layer) becomes that object again, with a record a scale,
+  // under the reference's handle; `application` names the decomposition data it carries.
+  // Answers whether it was rebuilt: a copy whose layer names no scale leaves the reference.
+  bool recomposeFromBlock(OdDbBlockReference* ref, const OdString& application);
+  // A reference whose block holds one reference a scale, each with that scale's attributes,
+  // becomes the first of them with every attribute's records of all scales. Answers whether it
+  // was rebuilt: an entity of the block that is no reference leaves it.
+  bool recomposeAttributes(OdDbBlockReference* ref);
   // Before a save in an older version: the reference's own conversion, then each attribute's
   // (they are written with it, not as entities of the block).
   void convertForSaveVersion(OdDbObject* object, int format, int version,

@@ -7,13 +7,14 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-// The decomposition data that make a reference stand for one decomposed annotative object.
-bool hasDecompositionXdata(const OdDbBlockReference* ref) {
+// The decomposition data that make a reference stand for one decomposed annotative object: the
+// application of the first found, or empty.
+OdString decompositionApplication(const OdDbBlockReference* ref) {
   for (const char16_t* app : {u"AcadAnnotativeDecomposition", u"AcadAnnotativeMTextDecomposition",
                               u"AcadNonAnnoHatchDecomposition"}) {
-    if (!ref->xdataForApplication(OdString(app)).isNull()) return true;
+    if (!ref->xdataForApplication(OdString(app)).isNull()) return OdString(app);
   }
-  return false;
+  return OdString();
 }
 
 bool hasContextData(const OdDbObject* object) {
@@ -45,9 +46,12 @@ bool odRecomposeAfterRead(OdDbDatabase* db) {
     OdDbObjectPtr object = item->getObjectId().openObject(OdDb::kForWrite);
     if (object.isNull() || hasContextData(object.get())) continue;
     if (OdDbBlockReference* ref = dynamic_cast<OdDbBlockReference*>(object.get())) {
-      // A reference standing for a decomposed object keeps its per-scale copies until the
-      // rebuild from the block's copies exists; it still draws them as a plain insert.
-      if (!hasDecompositionXdata(ref)) {
+      if (const OdString application = decompositionApplication(ref); !application.isEmpty()) {
+        recomposed = ref->refImpl()->recomposeFromBlock(ref, application) || recomposed;
+      } else if (!ref->xdataForApplication(OdString(u"AcadAnnotativeAttributeDecomposition"))
+                      .isNull()) {
+        recomposed = ref->refImpl()->recomposeAttributes(ref) || recomposed;
+      } else {
         odDbBlockRefRecomposeAnnotative(ref);
         recomposed = true;
       }

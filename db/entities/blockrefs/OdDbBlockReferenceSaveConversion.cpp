@@ -4,7 +4,8 @@
 void OdDbBlockReferenceImpl::convertForSaveVersion(OdDbObject* object, int format, int version,
                                                    bool saveRoundTrip) {
   OdDbEntityImpl::convertForSaveVersion(object, format, version, saveRoundTrip);
-  if (object->isMarkedErased()) return;  // replaced by what the older version can hold
+  // Replaced by what the older version can hold.
+  if (object->isMarkedErased() || !object->isInDatabase()) return;
   // A conversion may attach more attributes (a multi-line one split into lines): the list is
   // taken first, and the new ones are already in the older form.
   const std::vector<OdDbObjectId> attributes =
