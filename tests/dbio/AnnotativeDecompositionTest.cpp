@@ -9,6 +9,7 @@
 #include <vector>
 #include "DbDump.h"
 #include "db/annotation/mtext/OdDbMText.h"
+#include "db/annotation/text/OdDbAttribute.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/xdata/OdDbXrecord.h"
@@ -253,6 +254,40 @@ TEST(AnnotativeDecomposition, ACopyOnALayerWithoutScaleLeavesTheReference) {
       ++references;
   }
   EXPECT_EQ(references, 2);
+}
+
+// A copy with more attributes than the first is damage: that reference stays as read and the
+// read says so; the text is built back all the same.
+TEST(AnnotativeDecomposition, ACopyWithMoreAttributesThanTheFirstLeavesItsReference) {
+  kxdump::Kernel kernel;
+  kxdump::ReadResult read = kxdump::readFile(kernel, threeScalesDrawing());
+  ASSERT_TRUE(read.db) << read.recoverError;
+  OdDbDatabase* db = read.db.get();
+  kxdump::writeDxf(db, OdDb::vAC21);
+  {
+    OdDbObjectPtr refObject = openHandle(db, kReference);
+    OdDbObjectPtr blockObject =
+        OdDbBlockReference::cast(refObject.get())->blockTableRecord().openObject(OdDb::kForRead);
+    OdDbBlockEntityIteratorPtr it = OdDbBlockTableRecord::cast(blockObject.get())->newIterator();
+    it->step();
+    it->step();
+    OdDbBlockReferencePtr last = OdDbBlockReference::cast(it->entity(OdDb::kForWrite).get());
+    ASSERT_FALSE(last.isNull());
+    OdDbAttributePtr extra = OdDbAttribute::createObject();
+    extra->storeTag(u"MORE");
+    last->appendAttribute(extra.get());
+  }
+  kernel.host().m_warnings.clear();
+  kxdump::ReadResult back = kxdump::readBytes(kernel, kxdump::writeDxf(db));
+  ASSERT_TRUE(back.db) << back.recoverError;
+  OdDbObjectPtr ref = openHandle(back.db.get(), kReference);
+  ASSERT_FALSE(OdDbBlockReference::cast(ref.get()).isNull());
+  EXPECT_EQ(nameOf(OdDbBlockReference::cast(ref.get())->blockTableRecord()).substr(0, 2), "*U");
+  EXPECT_FALSE(OdDbMText::cast(openHandle(back.db.get(), kText).get()).isNull());
+  bool told = false;
+  for (const std::string& warning : kernel.host().m_warnings)
+    told = told || warning.find("Recompose of object 110") != std::string::npos;
+  EXPECT_TRUE(told);
 }
 
 // An object of one scale needs no copies: saved, it stands on that scale's layer, listed for

@@ -1,6 +1,7 @@
 #include "db/entities/blockrefs/OdDbBlockReferenceRecompose.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/entities/polylines/OdDbSequenceEnd.h"
@@ -15,6 +16,23 @@ OdString decompositionApplication(const OdDbBlockReference* ref) {
     if (!ref->xdataForApplication(OdString(app)).isNull()) return OdString(app);
   }
   return OdString();
+}
+
+// Builds one listed object back; answers whether it ran a recompose step.
+bool recomposeListedObject(OdDbObject* object) {
+  if (OdDbBlockReference* ref = dynamic_cast<OdDbBlockReference*>(object)) {
+    if (const OdString application = decompositionApplication(ref); !application.isEmpty())
+      return ref->refImpl()->recomposeFromBlock(ref, application);
+    if (!ref->xdataForApplication(OdString(u"AcadAnnotativeAttributeDecomposition")).isNull())
+      return ref->refImpl()->recomposeAttributes(ref);
+    odDbBlockRefRecomposeAnnotative(ref);
+    return true;
+  }
+  if (OdDbEntity* entity = dynamic_cast<OdDbEntity*>(object)) {
+    OdDbEntityImpl::getImpl(entity)->recomposeAnnotative(entity);
+    return true;
+  }
+  return false;
 }
 
 bool hasContextData(const OdDbObject* object) {
@@ -43,20 +61,17 @@ bool odRecomposeAfterRead(OdDbDatabase* db) {
   bool recomposed = false;
   for (OdResBufPtr item = list->rbChain(); !item.isNull(); item = item->next()) {
     if (item->restype() != 330) continue;
-    OdDbObjectPtr object = item->getObjectId().openObject(OdDb::kForWrite);
+    const OdDbObjectId id = item->getObjectId();
+    OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
     if (object.isNull() || hasContextData(object.get())) continue;
-    if (OdDbBlockReference* ref = dynamic_cast<OdDbBlockReference*>(object.get())) {
-      if (const OdString application = decompositionApplication(ref); !application.isEmpty()) {
-        recomposed = ref->refImpl()->recomposeFromBlock(ref, application) || recomposed;
-      } else if (!ref->xdataForApplication(OdString(u"AcadAnnotativeAttributeDecomposition"))
-                      .isNull()) {
-        recomposed = ref->refImpl()->recomposeAttributes(ref) || recomposed;
-      } else {
-        odDbBlockRefRecomposeAnnotative(ref);
-        recomposed = true;
-      }
-    } else if (OdDbEntity* entity = dynamic_cast<OdDbEntity*>(object.get())) {
-      OdDbEntityImpl::getImpl(entity)->recomposeAnnotative(entity);
+    try {
+      recomposed = recomposeListedObject(object.get()) || recomposed;
+    } catch (const OdError& error) {
+      // A damaged decomposition leaves its object as read; the others are still built back.
+      if (OdDbHostAppServices* host = db->appServices())
+        host->warning(OdString().format(u"Recompose of object %llX: ",
+                                        static_cast<unsigned long long>(id.handle())) +
+                      error.description());
       recomposed = true;
     }
   }
