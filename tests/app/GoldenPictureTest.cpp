@@ -30,29 +30,29 @@
 #include "db/annotation/text/OdDbRText.h"
 #include "db/annotation/text/OdDbText.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/core/index/OdDbSpatialFilter.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
+#include "db/core/index/OdDbSpatialFilter.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/entities/curves/OdDbCircle.h"
 #include "db/entities/curves/OdDbFace.h"
-#include "db/entities/hatches/OdDbHatch.h"
 #include "db/entities/curves/OdDbLine.h"
-#include "db/entities/hatches/OdDbMPolygon.h"
 #include "db/entities/curves/OdDbMline.h"
-#include "db/entities/polylines/OdDbPolyline.h"
+#include "db/entities/hatches/OdDbHatch.h"
+#include "db/entities/hatches/OdDbMPolygon.h"
 #include "db/entities/images/OdDbUnderlayReference.h"
 #include "db/entities/images/OdDbWipeout.h"
 #include "db/entities/images/OdOleItemHandler.h"
+#include "db/entities/polylines/OdDbPolyline.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/blocks/OdDbBlockTable.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
-#include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/blocks/OdDbSortentsTable.h"
+#include "db/symboltables/layouts/OdDbLayout.h"
 #include "db/symboltables/styles/OdDbLayerTable.h"
 #include "db/symboltables/styles/OdDbLayerTableRecord.h"
-#include "db/symboltables/layouts/OdDbLayout.h"
 #include "db/symboltables/styles/OdDbLinetypeTable.h"
 #include "db/symboltables/styles/OdDbLinetypeTableRecord.h"
 #include "db/symboltables/styles/OdDbMlineStyle.h"
-#include "db/symboltables/blocks/OdDbSortentsTable.h"
 #include "db/symboltables/viewports/OdDbViewport.h"
 #include "db/symboltables/viewports/OdDbViewportTable.h"
 #include "db/symboltables/viewports/OdDbViewportTableRecord.h"
@@ -1362,6 +1362,11 @@ const FixtureDrawingGolden kFixtureDrawingGoldens[] = {
     // large, the leader's 1:2 path with a larger arrowhead
     // (tests/app/data/make_annotative_leaders_dxf.py).
     {"AnnotativeLeadersAreDrawnWithTheirCurrentScaleRecords", "annotative_leaders.dxf"},
+    // An annotative multiline text and a reference of an annotative block with an attribute,
+    // each with records for 1:1, 1:2 and 1:4, at the current scale 1:2: "NOTE" 5 high at
+    // (0, 10), the post from 10 to 22 and "VAL" 5 high above it
+    // (tests/app/data/make_annotative_three_scales_dxf.py).
+    {"AnnotativeObjectsOfThreeScalesAreDrawnAtTheCurrentOne", "annotative_three_scales.dxf"},
     // A block inserted as a multiple insert of 3 columns and 2 rows, scaled and turned: six frames
     // in a turned grid, all inside the picture (before, the zoom framed the first alone)
     // (tests/app/data/make_array_and_justified_text_dxf.py).
@@ -1409,6 +1414,15 @@ class FixtureDrawingGoldenTest : public FixtureDrawingPictureTest,
 TEST_P(FixtureDrawingGoldenTest, ConversionMatchesTheReviewedPicture) {
   const fs::path drawing = GetParam().drawing;
   compareWithGolden(convert(GetParam().drawing), "fixture_" + drawing.stem().string() + ".png");
+}
+
+// The same drawing saved at R2007, where each object is a reference of a block of its three
+// per-scale copies (same script): read back, each is one object again, drawn once, as the
+// drawing it was saved from.
+TEST_F(FixtureDrawingPictureTest, AnnotativeObjectsSavedAtR2007AreDrawnOnce) {
+  compareWithGolden(convert("annotative_three_scales_r2007.dxf"),
+                    "fixture_annotative_three_scales.png",
+                    "fixture_annotative_three_scales_r2007.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(FixtureDrawings, FixtureDrawingGoldenTest,
@@ -2266,10 +2280,11 @@ TEST_F(TablePictureTest, AFormulaCellDrawsTheSumOfItsCells) {
   edit(typeIn(u"7.0000"));
   const kx::gfx::Image typed = kx::gfx::loadImage(render("table_formula_followed_typed"));
   EXPECT_EQ(unmatchedPixels(followed, typed), 0);
-  EXPECT_GT(unmatchedPixels(followed, kx::gfx::loadImage(
-                                          (fs::path(KX_GOLDEN_DIR) / "fixture_table_formula_sum.png")
-                                              .string())),
-            0)
+  EXPECT_GT(
+      unmatchedPixels(
+          followed,
+          kx::gfx::loadImage((fs::path(KX_GOLDEN_DIR) / "fixture_table_formula_sum.png").string())),
+      0)
       << "the new sum is drawn";
 }
 

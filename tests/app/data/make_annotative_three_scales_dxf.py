@@ -10,9 +10,11 @@ objects of other scales not shown (ANNOALLVISIBLE 0).
   (30, 24) and (30, 58), just above the post's top at each scale.
 
 Saved for a version without annotation scaling each becomes a block of three copies; read back
-it is one object again, shown once.
+it is one object again, shown once. annotative_three_scales_r2007.dxf is the drawing so saved:
 
     python3 tests/app/data/make_annotative_three_scales_dxf.py > tests/app/data/annotative_three_scales.dxf
+    build/tests/dump/kxdump --dxf --version AC1021 tests/app/data/annotative_three_scales.dxf \
+        > tests/app/data/annotative_three_scales_r2007.dxf
 """
 from dxf_groups import ANNOTATIVE, annotative_preamble, dictionary, head, line, point, put
 
