@@ -46,20 +46,30 @@ void writeRecomposeList(OdDbDatabase* db) {
 
 void odConvertDatabaseForSave(OdDbDatabase* db, int format, int version) {
   if (!db || version >= OdDb::kDHL_CURRENT) return;
-  OdDbObjectPtr table = db->idOfBlockTable().openObject(OdDb::kForRead);
-  const OdDbRecordTable* records = odDbRecordTable(table.get());
-  if (!records) return;
   // The spaces the table holds apart from its named records, then the others in table order.
   std::vector<OdDbObjectId> blocks = {db->idOfModelSpaceBlock(), db->idOfPaperSpaceBlock()};
-  for (const OdDbObjectId& id : records->recordIds(true)) blocks.push_back(id);
-  table.release();
   std::set<OdDbStub*> converted;
-  for (const OdDbObjectId& id : blocks) {
-    if (id.isNull() || !converted.insert(id.stub()).second) continue;
-    OdDbObjectPtr block = id.openObject(OdDb::kForWrite);
-    if (!OdDbBlockTableRecord::cast(block.get())) continue;
-    OdDbBlockTableRecordImpl::getImpl(block.get())
-        ->convertForSaveVersion(block.get(), format, version);
+  // A conversion may add blocks (the per-scale copies of an annotative object): they are
+  // converted in a pass of their own. Their entities add none, so a second pass ends the walk;
+  // the bound keeps a damaged drawing from walking on.
+  constexpr int kMaxPasses = 4;
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    OdDbObjectPtr table = db->idOfBlockTable().openObject(OdDb::kForRead);
+    const OdDbRecordTable* records = odDbRecordTable(table.get());
+    if (!records) break;
+    for (const OdDbObjectId& id : records->recordIds(true)) blocks.push_back(id);
+    table.release();
+    bool any = false;
+    for (const OdDbObjectId& id : blocks) {
+      if (id.isNull() || !converted.insert(id.stub()).second) continue;
+      OdDbObjectPtr block = id.openObject(OdDb::kForWrite);
+      if (!OdDbBlockTableRecord::cast(block.get())) continue;
+      any = true;
+      OdDbBlockTableRecordImpl::getImpl(block.get())
+          ->convertForSaveVersion(block.get(), format, version);
+    }
+    blocks.clear();
+    if (!any) break;
   }
   writeRecomposeList(db);
 }
