@@ -16,6 +16,7 @@
 #include "db/entities/OdDbContextDataRecord.h"
 #include "db/entities/blockrefs/OdDbAnnotativeDecomposition.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
+#include "db/entities/curves/OdDbLine.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
@@ -288,6 +289,45 @@ TEST(AnnotativeDecomposition, ACopyWithMoreAttributesThanTheFirstLeavesItsRefere
   for (const std::string& warning : kernel.host().m_warnings)
     told = told || warning.find("Recompose of object 110") != std::string::npos;
   EXPECT_TRUE(told);
+}
+
+// A reference whose block holds one reference a scale, each with that scale's attributes
+// ("AcadAnnotativeAttributeDecomposition"): the first becomes the reference, its attribute with
+// the records of all three. One entity of the block that is no reference leaves it as read.
+TEST(AnnotativeDecomposition, AttributesOfPerScaleReferencesAreGatheredBack) {
+  for (const bool withLine : {false, true}) {
+    SCOPED_TRACE(withLine);
+    kxdump::Kernel kernel;
+    kxdump::ReadResult read = kxdump::readFile(kernel, threeScalesDrawing());
+    ASSERT_TRUE(read.db) << read.recoverError;
+    OdDbDatabase* db = read.db.get();
+    const Annotative original = annotativeData(db);
+    kxdump::writeDxf(db, OdDb::vAC21);
+    {
+      OdDbObjectPtr refObject =
+          db->getOdDbObjectId(OdDbHandle(kReference)).openObject(OdDb::kForWrite);
+      OdDbBlockReference* ref = OdDbBlockReference::cast(refObject.get()).get();
+      ASSERT_NE(ref, nullptr);
+      ref->setXData(OdResBuf::newRb(1001, OdString(u"AcadAnnotativeDecomposition")).get());
+      odSetAnnotativeXData(ref, u"AcadAnnotativeAttributeDecomposition");
+      if (withLine) {
+        OdDbObjectPtr blockObject = ref->blockTableRecord().openObject(OdDb::kForWrite);
+        OdDbLinePtr line = OdDbLine::createObject();
+        OdDbBlockTableRecord::cast(blockObject.get())->appendOdDbEntity(line.get());
+      }
+    }
+    kxdump::ReadResult back = kxdump::readBytes(kernel, kxdump::writeDxf(db));
+    ASSERT_TRUE(back.db) << back.recoverError;
+    OdDbObjectPtr refObject = openHandle(back.db.get(), kReference);
+    const OdDbBlockReference* ref = OdDbBlockReference::cast(refObject.get()).get();
+    ASSERT_NE(ref, nullptr);
+    if (withLine) {
+      EXPECT_EQ(nameOf(ref->blockTableRecord()).substr(0, 2), "*U");
+      continue;
+    }
+    EXPECT_EQ(nameOf(ref->blockTableRecord()), "TAGGED");
+    EXPECT_EQ(annotativeData(back.db.get()).attributes, original.attributes);
+  }
 }
 
 // An object of one scale needs no copies: saved, it stands on that scale's layer, listed for

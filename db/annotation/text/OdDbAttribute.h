@@ -48,6 +48,7 @@ class OdDbAttributeImpl : public OdDbTextImpl {
 
   // An attribute is multiline exactly when it holds its multiline text.
   bool isMultiline() const { return !m_mtext.isNull(); }
+  bool isMultilineAttribute() const override { return isMultiline(); }
   // The text version, then the multiline texts follow: the one of the given scale record moves
   // to that record's alignment point, and the attribute's own multiline text to the attribute's
   // (unless `keepMTextLocation`, or the record is not the default one). A record that is not an

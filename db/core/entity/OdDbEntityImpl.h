@@ -282,6 +282,9 @@ class OdDbEntityImpl : public OdDbObjectImpl {
   // version without annotation scaling is: the record's geometry, and the lengths the drawing
   // scales by the ratio of `reference`'s scale (the default record's) to the record's. The base
   // applies the record.
+  // Whether the entity is an attribute of several lines (which a save for a version without
+  // annotation scaling marks in a per-scale copy).
+  virtual bool isMultilineAttribute() const { return false; }
   virtual OdResult applyContextForDecomposition(OdDbObject* entity, OdDbObjectContextData* context,
                                                 OdDbObjectContextData* /*reference*/) {
     return applyContextData(entity, context);

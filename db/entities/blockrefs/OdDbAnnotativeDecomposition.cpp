@@ -21,6 +21,7 @@ const OdChar kDecomposeManagerEntry[] = u"AcDbContextDataManager";
 const OdChar kDecomposeAnnotativeApp[] = u"AcadAnnotative";
 const OdChar kDecomposeRefApp[] = u"AcadAnnotativeDecomposition";
 const OdChar kDecomposeMTextRefApp[] = u"AcadAnnotativeMTextDecomposition";
+const OdChar kDecomposeMultilineAttributeApp[] = u"AcadMAttdefInAnnoBlockDecomposition";
 const OdChar kDecomposeScaleInfoKey[] = u"ASDK_XREC_ANNO_SCALE_INFO";
 
 OdDbDictionaryPtr openDecomposeDictionary(const OdDbObjectId& id, OdDb::OpenMode mode) {
@@ -311,6 +312,10 @@ void odDecomposeAttributesForScale(OdDbBlockReference* copy, const OdDbObjectId&
     if (object.isNull() || object->isMarkedErased()) continue;
     OdDbEntity* attribute = OdDbEntity::cast(object.get()).get();
     if (!attribute) throw OdError_NotThatKindOfClass();
+    if (OdDbEntityImpl::getImpl(attribute)->isMultilineAttribute()) {
+      odSetAnnotativeXData(attribute, kDecomposeMultilineAttributeApp);
+      OdDbDatabaseImpl::getImpl(db)->addToRecomposeList(id);
+    }
     odDbTakeFiledRecordsIntoMemory(attribute);
     OdDbObjectContextData* reference = decomposeMemoryDefaultOf(attribute);
     if (OdDbObjectContextData* record = decomposeMemoryRecordOf(attribute, scale.get());
