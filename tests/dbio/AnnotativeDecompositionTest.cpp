@@ -330,6 +330,30 @@ TEST(AnnotativeDecomposition, AttributesOfPerScaleReferencesAreGatheredBack) {
   }
 }
 
+// An object whose copy does not read back (the hatch of annotative_objects.dxf) is saved as it
+// is, and what its decomposition had made goes; the text, the reference and the dimension of
+// that drawing are decomposed.
+TEST(AnnotativeDecomposition, AnObjectThatCannotBeCopiedIsSavedAsItIs) {
+  kxdump::Kernel kernel;
+  kxdump::ReadResult read =
+      kxdump::readFile(kernel, (std::filesystem::path(KX_TEST_DATA_DIR) / ".." / ".." / "app" /
+                                "data" / "annotative_objects.dxf")
+                                   .string());
+  ASSERT_TRUE(read.db) << read.recoverError;
+  OdDbDatabase* db = read.db.get();
+  kxdump::writeDxf(db, OdDb::vAC21);
+  OdDbObjectPtr hatch = openHandle(db, 0x120);
+  ASSERT_FALSE(hatch.isNull());
+  EXPECT_EQ(std::string(kxdump::recordNameOf(hatch.get())), "HATCH");
+  EXPECT_EQ(hatch->owningObjectId(), db->idOfModelSpaceBlock());
+  EXPECT_EQ(scaleData(hatch.get()).size(), 2u);
+  int anonymous = 0;
+  for (const std::string& name : kxdump::tableRecordNames(db, "BLOCK_RECORD"))
+    if (name.rfind("*U", 0) == 0) ++anonymous;
+  EXPECT_EQ(anonymous, 3);
+  EXPECT_EQ(recomposeList(db), (std::vector<OdUInt64>{0x100, 0x110, 0x130}));
+}
+
 // An object of one scale needs no copies: saved, it stands on that scale's layer, listed for
 // recomposition; read back it is on its own layer again with its one record.
 TEST(AnnotativeDecomposition, AnObjectOfOneScaleMovesOntoItsScaleLayerAndBack) {

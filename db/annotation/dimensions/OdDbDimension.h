@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "db/core/OdDimensionInfo.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityImpl.h"
-#include "db/core/OdDimensionInfo.h"
 #include "db/entities/OdDbContextDataRecord.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint2d.h"
@@ -41,6 +41,10 @@ class OdDbDimensionImpl : public OdDbEntityImpl {
   // Takes those points, in the same order (a rebuild for one scale reads them from its record).
   virtual void setContextPoints(const OdGePoint3d* /*points*/) {}
   void composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) override;
+  // The record's block, text place, arrow flips and points become the dimension's own (a copy
+  // made by a copy filer has no block of its own).
+  OdResult applyContextForDecomposition(OdDbObject* entity, OdDbObjectContextData* context,
+                                        OdDbObjectContextData* reference) override;
   // Before a save in an older version: what the version has no place for goes where its readers
   // keep it (OdDbDimensionVersions.cpp).
   void convertForSaveVersion(OdDbObject* object, int format, int version,
@@ -212,12 +216,13 @@ class OdDbDimension : public OdDbEntity {
   // The shared groups, then, when the kind's marker follows, the kind's groups up to the next
   // marker. Groups the kind does not take go to the entity's group reader when `othersToEntity`,
   // else they are dropped.
-  OdResult readDxfWithKind(OdDbDxfFiler* filer, const OdChar* marker, const KindGroupReader& kindGroup,
-                           bool othersToEntity);
+  OdResult readDxfWithKind(OdDbDxfFiler* filer, const OdChar* marker,
+                           const KindGroupReader& kindGroup, bool othersToEntity);
   // The R12 record: the shared groups and the kind's, in any order.
   OdResult readDxfR12WithKind(OdDbDxfFiler* filer, const KindGroupReader& kindGroup);
   // Writes a point of an R12 record: files before AC1005 hold plane points only.
-  static void writeR12Point(OdDbDxfFiler* filer, int code, const OdGePoint3d& point, bool threeD = false);
+  static void writeR12Point(OdDbDxfFiler* filer, int code, const OdGePoint3d& point,
+                            bool threeD = false);
   // Angles go to DXF in degrees.
   static double toDegrees(double radians);
   static double toRadians(double degrees);
@@ -230,7 +235,9 @@ class OdDbDimension : public OdDbEntity {
                            double leaderLength) const;
   OdResult readChordDxfFields(OdDbDxfFiler* filer, const OdChar* marker, OdGePoint3d& chordPoint,
                               double& leaderLength);
-  void writeChordDxfR12Fields(OdDbDxfFiler* filer, const OdGePoint3d& chordPoint, double leaderLength) const;
-  OdResult readChordDxfR12Fields(OdDbDxfFiler* filer, OdGePoint3d& chordPoint, double& leaderLength);
+  void writeChordDxfR12Fields(OdDbDxfFiler* filer, const OdGePoint3d& chordPoint,
+                              double leaderLength) const;
+  OdResult readChordDxfR12Fields(OdDbDxfFiler* filer, OdGePoint3d& chordPoint,
+                                 double& leaderLength);
 };
 using OdDbDimensionPtr = OdSmartPtr<OdDbDimension>;

@@ -1,9 +1,9 @@
 #include "db/annotation/dimensions/OdDbDimensionContextData.h"
 #include <iterator>
 #include "db/annotation/text/OdDbBlockIdByName.h"
-#include "db/core/object/OdDbClassMacros.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/core/object/OdDbDrawingClasses.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -341,4 +341,19 @@ void odDbDimensionContextRecordsUninitClasses() {
   for (auto row = std::rbegin(kDimensionRecordClasses); row != std::rend(kDimensionRecordClasses);
        ++row)
     odDbUnregisterExtraClass(row->name);
+}
+
+OdResult OdDbDimensionImpl::applyContextForDecomposition(OdDbObject* /*entity*/,
+                                                         OdDbObjectContextData* context,
+                                                         OdDbObjectContextData* /*reference*/) {
+  const auto* record = dynamic_cast<const OdDbDimensionObjectContextData*>(context);
+  if (!context) return eOk;
+  if (!record) throw OdError_NotThatKindOfClass();
+  if (!record->m_blockId.isNull()) m_blockId = record->m_blockId;
+  m_textPosition.x = record->m_textPosition.x;
+  m_textPosition.y = record->m_textPosition.y;
+  m_flipArrow1 = record->m_flipArrow1;
+  m_flipArrow2 = record->m_flipArrow2;
+  if (record->m_pointCount > 0) setContextPoints(record->m_points);
+  return eOk;
 }

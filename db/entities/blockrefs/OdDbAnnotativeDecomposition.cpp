@@ -122,6 +122,19 @@ void makeDecompositionScaleCopy(OdDbEntity* entity, OdDbBlockTableRecord* block,
   odDecomposeToScaleLayer(copy, scaleEntryId, scale->scale());
 }
 
+// What a failed decomposition made and the transaction's abort left: the block and its copies,
+// which no file is to hold.
+void eraseUnfinishedBlock(const OdDbObjectId& blockId) {
+  OdDbObjectPtr object;
+  if (blockId.isNull() || blockId.tryOpenReferenced(object, OdDb::kForWrite) != eOk || !object ||
+      object->isMarkedErased())
+    return;
+  if (OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(object.get()).get())
+    for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
+      if (OdDbObjectPtr copy = it->entity(OdDb::kForWrite)) copy->setErasedState(true);
+  object->setErasedState(true);
+}
+
 // Replaces the entity by a reference of a new anonymous block holding one copy a scale.
 bool decomposeIntoBlock(OdDbEntity* entity, int format, int version) {
   OdDbDatabase* db = entity->hostDatabase();
@@ -135,6 +148,7 @@ bool decomposeIntoBlock(OdDbEntity* entity, int format, int version) {
   if (scales.size() < 2) return false;
 
   db->beginTransaction();
+  OdDbObjectId blockId;
   try {
     OdDbBlockTablePtr table =
         OdDbBlockTable::cast(db->idOfBlockTable().openObject(OdDb::kForWrite).get());
@@ -142,7 +156,7 @@ bool decomposeIntoBlock(OdDbEntity* entity, int format, int version) {
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
     block->setName(u"*U");
     block->setBlockScaling(1);
-    const OdDbObjectId blockId = table->add(block.get());
+    blockId = table->add(block.get());
     table.release();
     OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
     reference->setPropertiesFrom(entity);
@@ -179,10 +193,13 @@ bool decomposeIntoBlock(OdDbEntity* entity, int format, int version) {
     db->finishTransaction();
     return true;
   } catch (const OdError&) {
+    // An object that cannot be copied (its copy does not read back) is saved as it is.
     db->abortTransaction();
+    eraseUnfinishedBlock(blockId);
     return false;
   } catch (...) {
     db->abortTransaction();
+    eraseUnfinishedBlock(blockId);
     throw;
   }
 }

@@ -194,6 +194,14 @@ bool OdDbBlockReferenceImpl::recomposeFromBlock(OdDbBlockReference* ref,
     OdDbDictionaryPtr filed = emptiedFiledRecords(made);
     for (std::size_t i = 0; i < records.size(); ++i)
       copyRecordInto(db, filed.get(), records[i], i == 0);
+    filed.release();
+    // The object takes its default record (what a copy filer does not carry: a dimension's
+    // block).
+    odDbTakeFiledRecordsIntoMemory(made);
+    const OdDbContextDataSet* contexts = OdDbEntityImpl::getImpl(made)->contextDataSetToRead();
+    if (OdDbObjectContextData* first =
+            contexts ? contexts->defaultContext(kOdDbAnnotationScalesCollection) : nullptr)
+      OdDbEntityImpl::getImpl(made)->applyContextForDecomposition(made, first, first);
   }
   if (!formerLayer.isNullOrErased()) made->setLayerId(formerLayer, false, true);
   if (OdDbBlockReference* madeRef = OdDbBlockReference::cast(made).get()) {

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <vector>
-#include "db/core/values/OdCmColor.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityImpl.h"
+#include "db/core/values/OdCmColor.h"
 #include "db/core/xdata/OdResBuf.h"
 #include "db/entities/OdDbContextDataRecord.h"
 #include "gi/OdGiFill.h"
@@ -124,6 +124,9 @@ class OdDbHatchImpl : public OdDbEntityImpl {
   // Versions before R2004 have no gradient fields: saving for one copies the first gradient
   // colour into the entity colour (up to R2000) and, with round-trip saving on, keeps the
   // gradient in the extension dictionary's round-trip xrecord.
+  // The record's pattern lines, when it keeps any, become the hatch's own.
+  OdResult applyContextForDecomposition(OdDbObject* entity, OdDbObjectContextData* context,
+                                        OdDbObjectContextData* reference) override;
   void convertForSaveVersion(OdDbObject* object, int format, int version,
                              bool saveRoundTrip = true) override;
   void writeGradientRoundTrip(OdDbObject* object) const;

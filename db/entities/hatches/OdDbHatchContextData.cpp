@@ -5,6 +5,7 @@
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/ge/OdGe.h"
+#include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbHatchScaleContextRecord, OdDbAnnotScaleObjectContextData,
@@ -153,4 +154,14 @@ OdHatchPattern odDbScaleHatchPatternLines(const OdHatchPattern& lines, double fa
     for (unsigned d = 0; d < line.dashes.size(); ++d) line.dashes[d] *= factor;
   }
   return scaled;
+}
+
+OdResult OdDbHatchImpl::applyContextForDecomposition(OdDbObject* /*entity*/,
+                                                     OdDbObjectContextData* context,
+                                                     OdDbObjectContextData* /*reference*/) {
+  const auto* record = dynamic_cast<const OdDbHatchScaleContextData*>(context);
+  if (!context) return eOk;
+  if (!record) throw OdError_NotThatKindOfClass();
+  if (!record->m_patternLines.empty()) m_patternLines = record->m_patternLines;
+  return eOk;
 }
