@@ -362,13 +362,13 @@ constexpr bool sameUpper(std::u16string_view name, std::u16string_view upper) {
     if (ruleNameUpper(name[i]) != upper[i]) return false;
   return true;
 }
-// Whether a rule's name is the header variable's as odDbHeaderVarIndex takes names: one "$"
+// A rule's name in the header list's spelling, as odDbHeaderVarIndex takes names: one "$"
 // optional, case ignored, the DXF spellings of the two obscured-line variables accepted.
-constexpr bool ruleNames(std::u16string_view rule, std::u16string_view variable) {
+constexpr std::u16string_view listSpelling(std::u16string_view rule) {
   if (!rule.empty() && rule.front() == u'$') rule.remove_prefix(1);
-  if (sameUpper(rule, u"OBSCOLOR")) rule = u"OBSCUREDCOLOR";
-  if (sameUpper(rule, u"OBSLTYPE")) rule = u"OBSCUREDLTYPE";
-  return sameUpper(rule, variable);
+  if (sameUpper(rule, u"OBSCOLOR")) return u"OBSCUREDCOLOR";
+  if (sameUpper(rule, u"OBSLTYPE")) return u"OBSCUREDLTYPE";
+  return rule;
 }
 
 // The rule of each header variable by its index, found as the program is compiled: the start
@@ -379,9 +379,14 @@ struct HeaderRuleIndex {
 constexpr HeaderRuleIndex kHeaderRuleIndex = [] {
   HeaderRuleIndex index{};
   for (OdInt16& rule : index.rule) rule = -1;
-  for (int r = 0; r < kHeaderRuleCount; ++r)
+  // Each rule's name is put in the list's spelling once, and only names of its length are
+  // compared: a compiler bounds the work of a constant's evaluation.
+  for (int r = 0; r < kHeaderRuleCount; ++r) {
+    const std::u16string_view name = listSpelling(kHeaderRules[r].name);
     for (int v = 0; v < kHeaderListCount; ++v)
-      if (ruleNames(kHeaderRules[r].name, kHeaderListNames[v])) index.rule[v] = OdInt16(r);
+      if (kHeaderListNames[v].size() == name.size() && sameUpper(name, kHeaderListNames[v]))
+        index.rule[v] = OdInt16(r);
+  }
   return index;
 }();
 
