@@ -9,7 +9,7 @@ class OdBrBrep : public OdBrEntity {
  public:
   // Binds the B-rep to a model file (not owned; it must outlive the binding).
   void set(OdIBrFile* file) { bindTo(file, nullptr); }
-  OdIBrFile* file() const { return dynamic_cast<OdIBrFile*>(brInterface()); }
+  OdIBrFile* file() const { return odIBrAs<OdIBrFile>(brInterface()); }
   // The placement of the model's first body; false when the model has no body.
   bool getTransformation(OdGeMatrix3d& matrix) const;
 };

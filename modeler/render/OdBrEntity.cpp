@@ -25,7 +25,7 @@ OdBrErrorStatus OdBrEntity::setSubentPath(const OdBrBrep& brep, const OdSubentit
     return odbrOK;
   }
   if (path.type < 1 || path.type > 3 || path.index <= 0) return odbrWrongSubentityType;
-  auto* file = dynamic_cast<OdIBrFile*>(brep.brInterface());
+  auto* file = odIBrAs<OdIBrFile>(brep.brInterface());
   OdIBrEntity* found = file ? file->getSubentity(path.type, unsigned(path.index)) : nullptr;
   if (!found) return odbrWrongSubentityType;
   m_impl = found;

@@ -54,7 +54,7 @@ class OdBrEntity {
   // The interface as its kind T; OdBrException 3021 when unbound or of another kind.
   template <class T>
   T* checked() const {
-    T* typed = dynamic_cast<T*>(m_impl);
+    T* typed = odIBrAs<T>(m_impl);
     if (!typed) throw OdBrException(kBrErrUnbound);
     return typed;
   }

@@ -10,7 +10,7 @@ OdBrErrorStatus OdBrFace::getSurfaceAsNurb(OdGeNurbSurface& surface) const {
 }
 
 OdBrErrorStatus OdBrFace::getSurfaceType(int& kind) const {
-  auto* face = dynamic_cast<OdIBrFace*>(brInterface());
+  auto* face = odIBrAs<OdIBrFace>(brInterface());
   if (!face) return kBrErrUnbound;
   return face->getSurfaceType(kind) ? odbrOK : odbrUnrecoverableErrors;
 }

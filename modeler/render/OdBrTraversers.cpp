@@ -2,7 +2,7 @@
 
 OdBrErrorStatus OdBrLoopEdgeTraverser::setLoop(const OdBrLoop& loop) {
   OdITrLoopEdge& walk = iteratorAs<OdITrLoopEdge>();
-  auto* owner = dynamic_cast<OdIBrLoop*>(loop.brInterface());
+  auto* owner = odIBrAs<OdIBrLoop>(loop.brInterface());
   OdIBrCoedge* current = nullptr;
   OdIBrCoedge* first = owner ? owner->nextCoedge(nullptr, current) : nullptr;
   if (first) {
@@ -51,7 +51,7 @@ bool OdBrLoopEdgeTraverser::getEdgeOrientToLoop() const {
 
 OdBrErrorStatus OdBrEdgeLoopTraverser::setEdge(const OdBrEdge& edge) {
   OdITrEdgeLoop& walk = iteratorAs<OdITrEdgeLoop>();
-  auto* typed = dynamic_cast<OdIBrEdge*>(edge.brInterface());
+  auto* typed = odIBrAs<OdIBrEdge>(edge.brInterface());
   OdIBrCoedge* current = nullptr;
   OdIBrCoedge* first = typed ? typed->nextCoedge(nullptr, current) : nullptr;
   if (!first) return kBrErrNoLoopTopology;

@@ -68,7 +68,7 @@ class OdBrOwnerWalk : public OdBrTraverser {
   // 121 when the owner is not of the walk's owner kind, 3013 when it has no first item.
   OdBrErrorStatus startOn(const OdBrEntity& owner) {
     Iterator& walk = iteratorAs<Iterator>();
-    auto* typed = dynamic_cast<typename Iterator::OwnerType*>(owner.brInterface());
+    auto* typed = odIBrAs<typename Iterator::OwnerType>(owner.brInterface());
     if (!typed) return odbrUnrecoverableErrors;
     typename Iterator::ItemType* current = nullptr;
     typename Iterator::ItemType* first = Iterator::step(typed, nullptr, current);

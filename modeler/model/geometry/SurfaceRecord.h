@@ -25,6 +25,7 @@ class Surface : public ENTITYPatTemplate {
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int) const override { return "surface"; }
+  RecordFamily recordFamily() const override { return RecordFamily::kSurface; }
 
   // The embedded definition; none for a surface record of a kind this model does not know.
   virtual SurfaceDef* definition() { return nullptr; }

@@ -27,6 +27,8 @@ class Edge;
 class Vertex;
 class Wire;
 class Curve;
+class Surface;
+class Point;
 class Adesk_attached_color;
 class Adesk_attached_truecolor;
 class AttribST_attached_rgb_color;
@@ -47,6 +49,8 @@ enum class RecordFamily : std::uint8_t {
   kVertex,
   kWire,
   kCurve,
+  kSurface,
+  kPoint,
   // Every attribute from here on: the colour attributes have families of their own.
   kAttrib,
   kColorIndexAttrib,
@@ -65,11 +69,12 @@ constexpr RecordFamily recordFamilyAmong() {
 }
 template <class T>
 inline constexpr RecordFamily kRecordFamilyOf = recordFamilyAmong<
-    T, Body, Lump, Shell, Face, Loop, Coedge, Edge, Vertex, Wire, Curve, Attrib,
+    T, Body, Lump, Shell, Face, Loop, Coedge, Edge, Vertex, Wire, Curve, Surface, Point, Attrib,
     Adesk_attached_color, Adesk_attached_truecolor, AttribST_attached_rgb_color>();
 static_assert(kRecordFamilyOf<Body> == RecordFamily::kBody &&
               kRecordFamilyOf<Wire> == RecordFamily::kWire &&
               kRecordFamilyOf<Curve> == RecordFamily::kCurve &&
+              kRecordFamilyOf<Point> == RecordFamily::kPoint &&
               kRecordFamilyOf<AttribST_attached_rgb_color> == RecordFamily::kRgbColorAttrib);
 
 // The root of records and subtype objects: the model file it belongs to (not owned).

@@ -1,11 +1,11 @@
 // The face record, its material and its mapper.
 #include <algorithm>
-#include "modeler/model/topology/AcisFile.h"
-#include "modeler/model/topology/AcisTopology.h"
-#include "modeler/model/records/AttribColour.h"
 #include "modeler/model/geometry/SurfaceAdapter.h"
 #include "modeler/model/geometry/SurfaceAnalytic.h"
 #include "modeler/model/geometry/SurfaceRecord.h"
+#include "modeler/model/records/AttribColour.h"
+#include "modeler/model/topology/AcisFile.h"
+#include "modeler/model/topology/AcisTopology.h"
 #include "platform/ge/OdGeEllipCone.h"
 #include "platform/ge/OdGeEllipCylinder.h"
 
@@ -82,7 +82,7 @@ int Face::getSubentityId(int& type, int& index) const {
 }
 
 SurfaceDef* Face::surfaceDefinition() const {
-  auto* record = dynamic_cast<Surface*>(m_surface.target());
+  auto* record = recordAs<Surface>(m_surface.target());
   return record ? record->definition() : nullptr;
 }
 

@@ -441,6 +441,7 @@ class Point : public ENTITYPatTemplate {
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int) const override { return "point"; }
+  RecordFamily recordFamily() const override { return RecordFamily::kPoint; }
 
   const OdGePoint3d& position() const { return m_position; }
   void setPosition(const OdGePoint3d& position) { m_position = position; }

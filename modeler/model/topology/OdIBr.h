@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -35,9 +36,26 @@ class OdIBrCoedge;
 class OdIBrEdge;
 class OdIBrVertex;
 
+// Which access interface an entity is: the B-rep access classes find their interface by it, as
+// a dynamic_cast through a record's two bases cost more than the query it led to (a solid's
+// every edge drawing asked tens of them).
+enum class OdIBrKind : std::uint8_t {
+  kEntity,
+  kFile,
+  kBrep,
+  kComplex,
+  kShell,
+  kFace,
+  kLoop,
+  kCoedge,
+  kEdge,
+  kVertex
+};
+
 class OdIBrEntity {
  public:
   virtual ~OdIBrEntity() = default;
+  virtual OdIBrKind brKind() const { return OdIBrKind::kEntity; }
   virtual bool isEqualTo(const OdIBrEntity* other) const { return other == this; }
   virtual bool isNull() const { return false; }
   virtual bool isValid() const { return true; }
@@ -52,6 +70,7 @@ class OdIBrEntity {
 
 class OdIBrFile : public OdIBrEntity {
  public:
+  OdIBrKind brKind() const final { return OdIBrKind::kFile; }
   virtual OdIBrComplex* nextComplex(OdIBrComplex* first, OdIBrComplex*& current) = 0;
   virtual OdIBrEdge* nextEdge(OdIBrEdge* first, OdIBrEdge*& current) = 0;
   virtual OdIBrFace* nextFace(OdIBrFace* first, OdIBrFace*& current) = 0;
@@ -63,22 +82,26 @@ class OdIBrFile : public OdIBrEntity {
 
 class OdIBrBrep : public OdIBrEntity {
  public:
+  OdIBrKind brKind() const final { return OdIBrKind::kBrep; }
   virtual bool getTransform(OdGeMatrix3d& matrix) const = 0;
 };
 
 class OdIBrComplex : public OdIBrEntity {
  public:
+  OdIBrKind brKind() const final { return OdIBrKind::kComplex; }
   virtual OdIBrShell* nextShell(OdIBrShell* first, OdIBrShell*& current) = 0;
 };
 
 class OdIBrShell : public OdIBrEntity {
  public:
+  OdIBrKind brKind() const final { return OdIBrKind::kShell; }
   virtual OdIBrComplex* getComplex() const = 0;
   virtual OdIBrFace* nextFace(OdIBrFace* first, OdIBrFace*& current) = 0;
 };
 
 class OdIBrFace : public OdIBrEntity {
  public:
+  OdIBrKind brKind() const final { return OdIBrKind::kFace; }
   virtual bool getSurfaceAsNurb(OdGeNurbSurface& surface) = 0;
   virtual OdGeSurface* getSurface() = 0;
   virtual bool getSurfaceType(int& kind) const = 0;
@@ -98,6 +121,7 @@ class OdIBrFace : public OdIBrEntity {
 
 class OdIBrLoop : public OdIBrEntity {
  public:
+  OdIBrKind brKind() const final { return OdIBrKind::kLoop; }
   virtual OdIBrFace* getFace() const = 0;
   virtual OdIBrCoedge* nextCoedge(OdIBrCoedge* first, OdIBrCoedge*& current) = 0;
   virtual OdIBrVertex* nextVertex(OdIBrVertex* first, OdIBrVertex*& current) = 0;
@@ -112,6 +136,7 @@ class OdIBrLoop : public OdIBrEntity {
 
 class OdIBrCoedge : public OdIBrEntity {
  public:
+  OdIBrKind brKind() const final { return OdIBrKind::kCoedge; }
   virtual OdIBrEdge* getEdge() const = 0;
   virtual OdIBrLoop* getLoop() const = 0;
   virtual OdIBrCoedge* nextPartner(OdIBrCoedge* first, OdIBrCoedge*& current) = 0;
@@ -119,6 +144,7 @@ class OdIBrCoedge : public OdIBrEntity {
 
 class OdIBrEdge : public OdIBrEntity {
  public:
+  OdIBrKind brKind() const final { return OdIBrKind::kEdge; }
   virtual OdIBrVertex* getVertex1() const = 0;
   virtual OdIBrVertex* getVertex2() const = 0;
   virtual int getCurveType() const = 0;
@@ -134,8 +160,42 @@ class OdIBrEdge : public OdIBrEntity {
 
 class OdIBrVertex : public OdIBrEntity {
  public:
+  OdIBrKind brKind() const final { return OdIBrKind::kVertex; }
   virtual OdGePoint3d& getPoint(OdGePoint3d& point) const = 0;
   virtual OdIBrEdge* nextEdge(OdIBrEdge* first, OdIBrEdge*& current) = 0;
   virtual OdIBrLoop* nextLoop(OdIBrLoop* first, OdIBrLoop*& current) = 0;
   virtual bool getParamOnLoop(OdGePoint2d& parameters, OdIBrLoop* loop) const = 0;
 };
+
+// The interface as its kind T (OdIBrEntity itself, or one of the nine interfaces); null for
+// null or another kind.
+template <class T>
+inline constexpr OdIBrKind kOdIBrKindOf = OdIBrKind::kEntity;
+template <>
+inline constexpr OdIBrKind kOdIBrKindOf<OdIBrFile> = OdIBrKind::kFile;
+template <>
+inline constexpr OdIBrKind kOdIBrKindOf<OdIBrBrep> = OdIBrKind::kBrep;
+template <>
+inline constexpr OdIBrKind kOdIBrKindOf<OdIBrComplex> = OdIBrKind::kComplex;
+template <>
+inline constexpr OdIBrKind kOdIBrKindOf<OdIBrShell> = OdIBrKind::kShell;
+template <>
+inline constexpr OdIBrKind kOdIBrKindOf<OdIBrFace> = OdIBrKind::kFace;
+template <>
+inline constexpr OdIBrKind kOdIBrKindOf<OdIBrLoop> = OdIBrKind::kLoop;
+template <>
+inline constexpr OdIBrKind kOdIBrKindOf<OdIBrCoedge> = OdIBrKind::kCoedge;
+template <>
+inline constexpr OdIBrKind kOdIBrKindOf<OdIBrEdge> = OdIBrKind::kEdge;
+template <>
+inline constexpr OdIBrKind kOdIBrKindOf<OdIBrVertex> = OdIBrKind::kVertex;
+
+template <class T>
+T* odIBrAs(OdIBrEntity* entity) {
+  if constexpr (kOdIBrKindOf<T> == OdIBrKind::kEntity) {
+    static_assert(std::is_same_v<T, OdIBrEntity>, "a kind of the access interfaces");
+    return entity;
+  } else {
+    return entity && entity->brKind() == kOdIBrKindOf<T> ? static_cast<T*>(entity) : nullptr;
+  }
+}
