@@ -147,25 +147,46 @@ namespace {
 // Text values as bytes: SAT text in files is ASCII after its transform; other characters are
 // taken by their low byte. A DXF text writes a caret as "^ " and a control character c as "^"
 // and c + 64.
+// Each character as its low byte ('?' above 0xFF); true when a caret was met (the caller then
+// decodes the value again with its escapes).
+bool narrowedWithoutCaret(const char16_t* __restrict from, std::size_t count,
+                          OdUInt8* __restrict to) {
+  unsigned carets = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const char16_t c = from[i];
+    carets |= unsigned(c == u'^');
+    to[i] = c < 0x100 ? OdUInt8(c) : OdUInt8('?');
+  }
+  return carets != 0;
+}
+
 void appendDxfValueBytes(std::vector<OdUInt8>& to, const OdString& value) {
   const std::u16string_view text = value.view();
+  // Written through a pointer into room made once, in one plain pass the compiler can widen
+  // when the value holds no caret (nearly every line): a push a character was most of the cost
+  // of reading a drawing of solids.
+  const std::size_t start = to.size();
+  to.resize(start + text.size());
+  OdUInt8* out = to.data() + start;
+  if (!narrowedWithoutCaret(text.data(), text.size(), out)) return;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const OdChar c = text[i];
     if (c == u'^' && i + 1 < text.size()) {
       const OdChar next = text[i + 1];
       if (next == u' ') {
-        to.push_back('^');
+        *out++ = '^';
         ++i;
         continue;
       }
       if (next >= u'@' && next <= u'_') {
-        to.push_back(OdUInt8(next - 64));
+        *out++ = OdUInt8(next - 64);
         ++i;
         continue;
       }
     }
-    to.push_back(c < 0x100 ? OdUInt8(c) : OdUInt8('?'));
+    *out++ = c < 0x100 ? OdUInt8(c) : OdUInt8('?');
   }
+  to.resize(std::size_t(out - to.data()));
 }
 
 OdString dxfEscapedText(const std::u16string& line) {
