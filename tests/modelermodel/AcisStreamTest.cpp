@@ -101,6 +101,10 @@ TEST(AcisStream, SatIntegersReadTheirLeadingDigitsAndSaturate) {
       {"99999999999999999999", -1},
       {"-99999999999999999999", 0},
       {"-9223372036854775808", 0},
+      {"9223372036854775808", std::int32_t(std::uint32_t(INT64_MAX))},
+      {"18446744073709551616", -1},
+      {"-9223372036854775809", 0},
+      {"0000000000000000000000042", 42},
       {std::string(29, '1'), std::int32_t(std::uint32_t(INT64_MAX))}};
   for (const auto& [text, expected] : cases) {
     StreamOver s(text + " 8", false);

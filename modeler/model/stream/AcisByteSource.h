@@ -76,6 +76,15 @@ class AUXStreamBufODInImpl {
     while (at < end && !acisIsBlankByte(m_data[at])) ++at;
     return {reinterpret_cast<const char*>(m_data.data() + m_pos), at - m_pos};
   }
+  // Steps over the blanks ahead, to the next word or the end of the data.
+  void skipBlankBytes() {
+    while (m_pos < m_data.size() && acisIsBlankByte(m_data[m_pos])) ++m_pos;
+  }
+  // Steps over `count` bytes, which must be there (wordAhead measured them).
+  void skipHeld(std::size_t count) {
+    if (count > remaining()) endOfData();
+    m_pos += count;
+  }
   void stepBack(std::size_t count);
   void readBytes(void* buffer, std::size_t count);
   void readChars(std::string& out, std::size_t count);

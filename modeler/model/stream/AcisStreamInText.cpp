@@ -23,6 +23,11 @@ std::int64_t satLeadingInteger(std::string_view token) {
   bool negative = false;
   if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
   std::uint64_t magnitude = 0;
+  // Eighteen digits cannot overflow: nearly every integer of a model (record references) is
+  // read without the overflow test.
+  const std::size_t unchecked = std::min(token.size(), i + 18);
+  for (; i < unchecked && token[i] >= '0' && token[i] <= '9'; ++i)
+    magnitude = magnitude * 10 + static_cast<std::uint64_t>(token[i] - '0');
   bool overflow = false;
   for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
     const auto digit = static_cast<std::uint64_t>(token[i] - '0');
@@ -49,18 +54,16 @@ bool satIsWholeDecimal(std::string_view text, bool allowSign) {
 
 }  // namespace
 
-void AUXStreamInTextOD::skipBlanks(AUXStreamBufODInImpl& source) {
-  while (!source.atEnd() && acisIsBlank(source.peekByte())) source.readByte();
-}
+void AUXStreamInTextOD::skipBlanks(AUXStreamBufODInImpl& source) { source.skipBlankBytes(); }
 
 std::string_view AUXStreamInTextOD::readNumberToken(AUXStreamBufODInImpl& source,
                                                     std::size_t limit) {
-  skipBlanks(source);
+  source.skipBlankBytes();
   if (source.atEnd()) source.readByte();  // the end-of-data error
   // The token and the blank that ends it are taken; a token past the limit fails the model.
   const std::string_view token = source.wordAhead(limit + 1);
   if (token.size() > limit) throw ABException(2);
-  source.moveTo(std::int64_t(token.size() + (token.size() < source.remaining() ? 1 : 0)), 1);
+  source.skipHeld(token.size() + (token.size() < source.remaining() ? 1 : 0));
   return token;
 }
 
@@ -86,10 +89,10 @@ double AUXStreamInTextOD::textReal(AUXStreamBufODInImpl& source) {
 }
 
 std::string_view AUXStreamInTextOD::textWord(AUXStreamBufODInImpl& source) {
-  skipBlanks(source);
+  source.skipBlankBytes();
   const std::string_view word = source.wordAhead(kSatWordLimit + 1);
   if (word.size() > kSatWordLimit) throw ABException(2);
-  source.moveTo(std::int64_t(word.size()), 1);
+  source.skipHeld(word.size());
   return word;
 }
 
