@@ -1,13 +1,14 @@
 #include "modeler/entities/OdDbModelerEntityDraw.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
-#include "db/core/entity/OdDbEntity.h"
 #include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiOmissionReport.h"
 #include "modeler/entities/OdDbMaterialResolver.h"
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
+#include "modeler/entities/OdModelerOutlineExtents.h"
 #include "modeler/entities/OdModelerWireDrawing.h"
 #include "modeler/render/OdBrepRenderer.h"
 
@@ -59,10 +60,14 @@ bool odDbDrawModelerInWorld(const OdDbEntity* entity, OdDbModelerGeometryImpl* i
   switch (kind) {
     case kOdGiStandardDisplay:
       // A region in the standard display shows its faces' edges only, without isolines.
-      edges = regionEdges ? odDrawModelerEdges(*impl, *draw, kBrepDrawFaceEdges, nullptr)
-                          : odDrawModelerWire(*entity, *impl, *draw, kBrepDrawAllEdges, true, false);
+      edges = regionEdges
+                  ? odDrawModelerEdges(*impl, *draw, kBrepDrawFaceEdges, nullptr)
+                  : odDrawModelerWire(*entity, *impl, *draw, kBrepDrawAllEdges, true, false);
       break;
     case kOdGiForExtents:
+      // A body of planes and straight edges is measured by its edges' end points; the isolines
+      // the drawing would have made here (none, on planes) are made by the display instead.
+      if (odDrawStraightOutlineForExtents(*impl, *draw)) break;
       edges = odDrawModelerWire(*entity, *impl, *draw, kBrepDrawAllEdges, true, true);
       break;
     case kOdGiHideOrShadeCommand:

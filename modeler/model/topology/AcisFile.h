@@ -124,6 +124,11 @@ class File : public ISATConverter, public OdIBrFile {
   ENTITY* subentity(int kind, int number) const;
 
   Body* firstBody() const;
+  // The end points of every edge in the edge list's order, each edge's start then its end, when
+  // the model is drawn as nothing else: every face of the list on a plane (a plane draws no
+  // isolines of its own) and every edge a straight line between two vertices with points.
+  // False, and `ends` empty, for any other model.
+  bool straightEdgeOutline(std::vector<OdGePoint3d>& ends) const;
   // 0 no body; 3 a planar sheet; 1 no faces; 4 some face open; 2 otherwise.
   int classifyBody() const;
   bool setFacesDoubleSided(bool doubleSided);

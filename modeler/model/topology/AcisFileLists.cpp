@@ -116,6 +116,39 @@ Body* File::firstBody() const {
   return nullptr;
 }
 
+bool File::straightEdgeOutline(std::vector<OdGePoint3d>& ends) const {
+  ends.clear();
+  for (int number : m_faces) {
+    const Face* face = recordAs<Face>(recordAt(number));
+    int kind = 0;
+    if (!face || !face->getSurfaceType(kind) || kind != OdGe::kPlane) return false;
+  }
+  ends.reserve(2 * m_edges.size());
+  try {
+    for (std::size_t i = 0; i < m_edges.size(); ++i) {
+      const Edge* edge = recordAs<Edge>(recordAt(m_edges[i]));
+      // An edge whose place in the list is not its own would end the list's walk early.
+      if (!edge || edge->listIndex() != int(i + 1) || edge->curveKind() != OdGe::kLineSeg3d) {
+        ends.clear();
+        return false;
+      }
+      const Vertex* start = edge->startVertex();
+      const Vertex* end = edge->endVertex();
+      if (!start || !end) {
+        ends.clear();
+        return false;
+      }
+      ends.push_back(start->position());
+      ends.push_back(end->position());
+    }
+  } catch (const std::exception&) {
+    // A vertex without a point, or a link to a record of another kind.
+    ends.clear();
+    return false;
+  }
+  return true;
+}
+
 namespace {
 
 bool fileFaceIsOpen(const Face* face, const File* file) {
