@@ -150,6 +150,13 @@ TEST(AcisStream, LogicalKeywords) {
   AUXLogicalVDir vdir(true);
   EXPECT_TRUE(vdir.parse("forward") && !vdir);
   EXPECT_TRUE(vdir.parse("reverse_v") && vdir);
+  // Only the v direction takes the plain words; another kind keeps its own.
+  EXPECT_FALSE(reverse.parse("reverse"));
+  // Assignment through the base takes the value and leaves the kind, and so the keywords.
+  AUXLogicalHasZ hasZ(false);
+  static_cast<AUXLogical&>(hasZ) = AUXLogicalHasRail(true);
+  EXPECT_STREQ(hasZ.keyword(), "no_z");
+  EXPECT_STREQ(AUXLogical(false).keyword(), "False");
   EXPECT_EQ(AUXLogical(true).binaryTag(), 10);
   AUXLogical generic(true);
   EXPECT_FALSE(generic.setFromTag(11));

@@ -41,13 +41,34 @@ bool AUXLogical::parseKeywords(std::string_view word, const char* trueWord, cons
   return false;
 }
 
-bool AUXLogical::parse(std::string_view word) {
-  return parseKeywords(word, trueKeyword(), falseKeyword());
+namespace {
+
+struct LogicalWords {
+  const char* trueWord;
+  const char* falseWord;
+};
+
+// By AUXLogicalKind.
+constexpr LogicalWords kLogicalWords[] = {
+    {"True", "False"},
+#define ACIS_LOGICAL_WORDS_ENTRY(Name, TrueWord, FalseWord) {TrueWord, FalseWord},
+    ACIS_LOGICAL_KINDS(ACIS_LOGICAL_WORDS_ENTRY)
+#undef ACIS_LOGICAL_WORDS_ENTRY
+        {"reverse_v", "forward_v"},
+};
+static_assert(std::size(kLogicalWords) == std::size_t(AUXLogicalKind::kVDir) + 1);
+
+}  // namespace
+
+const char* AUXLogical::trueKeyword() const { return kLogicalWords[std::size_t(m_kind)].trueWord; }
+
+const char* AUXLogical::falseKeyword() const {
+  return kLogicalWords[std::size_t(m_kind)].falseWord;
 }
 
-bool AUXLogicalVDir::parse(std::string_view word) {
-  return parseKeywords(word, trueKeyword(), falseKeyword()) ||
-         parseKeywords(word, "reverse", "forward");
+bool AUXLogical::parse(std::string_view word) {
+  if (parseKeywords(word, trueKeyword(), falseKeyword())) return true;
+  return m_kind == AUXLogicalKind::kVDir && parseKeywords(word, "reverse", "forward");
 }
 
 namespace Enum {

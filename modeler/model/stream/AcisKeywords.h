@@ -12,14 +12,69 @@ namespace ACIS {
 // Names and keywords of the model compare without regard to ASCII letter case.
 bool keywordEqualsNoCase(std::string_view a, const char* b);
 
-// A boolean with a kind that names its two states.
+// The kinds of logical: each names the two states its own way (the list gives the class, its
+// true keyword and its false keyword). The plain kind says "True" and "False"; AUXLogicalVDir
+// also accepts "reverse" and "forward".
+#define ACIS_LOGICAL_KINDS(X)                                            \
+  X(AUXLogicalReverse, "reversed", "forward")                            \
+  X(AUXLogicalSurf, "surf1", "surf2")                                    \
+  X(AUXLogicalSided, "double", "single")                                 \
+  X(AUXLogicalContainment, "in", "out")                                  \
+  X(AUXLogicalRotate, "rotate", "no_rotate")                             \
+  X(AUXLogicalReflect, "reflect", "no_reflect")                          \
+  X(AUXLogicalShear, "shear", "no_shear")                                \
+  X(AUXLogicalTF, "T", "F")                                              \
+  X(AUXLogicalVDirAlternative, "reverse", "forward")                     \
+  X(AUXLogicalNormal, "normal", "angled")                                \
+  X(AUXLogicalNotOnXY, "on_xy", "not_on")                                \
+  X(AUXLogicalIsPlanar, "is_planar", "not_planar")                       \
+  X(AUXLogicalHasZ, "no_z", "has_z")                                     \
+  X(AUXLogicalHasScale, "has_scale", "no_scale")                         \
+  X(AUXLogicalYesXScaling, "yes_x_scaling", "no_x_scaling")              \
+  X(AUXLogicalPeriodic, "periodic", "not_periodic")                      \
+  X(AUXLogicalYesYScaling, "yes_y_scaling", "no_y_scaling")              \
+  X(AUXLogicalHasRail, "no_rail", "has_rail")                            \
+  X(AUXLogicalHasPCurve, "has_pcurve", "no_pcurve")                      \
+  X(AUXLogicalHasSVec, "has_svec", "no_svec")                            \
+  X(AUXLogicalHasCorrection, "has_correction", "no_correction")          \
+  X(AUXLogicalTwist_periodic, "yes_twist_periodic", "no_twist_periodic") \
+  X(AUXLogicalSkin2p1Surface, "TRUE", "FALSE")                           \
+  X(AUXLogicalArcLengthParameter, "ARC", "ISO")                          \
+  X(AUXLogicalPerpendicularOption, "PERPENDICULAR", "SKIN")              \
+  X(AUXLogicalConvex, "convex", "concave")                               \
+  X(AUXLogicalEnvelope, "rb_envelope", "rb_snapshot")                    \
+  X(AUXLogicalSide, "left", "right")                                     \
+  X(AUXLogicalOriginLost, "origin_lost", "origin_live")                  \
+  X(AUXLogicalSetbackDiference, "set", "free")                           \
+  X(AUXLogical10, "1", "0")                                              \
+  X(AUXLogicalFiniteInterval, "F", "I")                                  \
+  X(AUXLogicalCross, "cross", "non_cross")                               \
+  X(AUXLogicalSmooth, "smooth", "non_smooth")                            \
+  X(AUXLogicalRadius, "radius", "no_radius")                             \
+  X(AUXLogicalCalibrated, "calibrated", "uncalibrated")
+
+enum class AUXLogicalKind : std::uint8_t {
+  kPlain,
+#define ACIS_LOGICAL_KIND_ENTRY(Name, TrueWord, FalseWord) k##Name,
+  ACIS_LOGICAL_KINDS(ACIS_LOGICAL_KIND_ENTRY)
+#undef ACIS_LOGICAL_KIND_ENTRY
+      kVDir
+};
+
+// A boolean with a kind that names its two states. The kind is a byte, not a virtual table:
+// every face, edge and coedge of a model holds such flags, and a table pointer made each of
+// them 16 bytes where 2 do. Assignment takes the value only; the kind stays the object's own.
 class AUXLogical {
  public:
   explicit AUXLogical(bool value = false) : m_value(value) {}
-  virtual ~AUXLogical() = default;
+  AUXLogical(const AUXLogical&) = default;
+  AUXLogical& operator=(const AUXLogical& other) {
+    m_value = other.m_value;
+    return *this;
+  }
 
-  virtual const char* trueKeyword() const { return "True"; }
-  virtual const char* falseKeyword() const { return "False"; }
+  const char* trueKeyword() const;
+  const char* falseKeyword() const;
   const char* keyword() const { return m_value ? trueKeyword() : falseKeyword(); }
   int binaryTag() const { return m_value ? 10 : 11; }
   bool setFromTag(int tag) {
@@ -28,73 +83,35 @@ class AUXLogical {
   }
   // The true or false keyword in any letter case, "1" or "0"; false (value unchanged) for any
   // other word.
-  virtual bool parse(std::string_view word);
+  bool parse(std::string_view word);
 
   bool value() const { return m_value; }
   void set(bool value) { m_value = value; }
   operator bool() const { return m_value; }
 
  protected:
-  bool parseKeywords(std::string_view word, const char* trueWord, const char* falseWord);
+  AUXLogical(bool value, AUXLogicalKind kind) : m_value(value), m_kind(kind) {}
 
  private:
+  bool parseKeywords(std::string_view word, const char* trueWord, const char* falseWord);
+
   bool m_value;
+  AUXLogicalKind m_kind = AUXLogicalKind::kPlain;
 };
+static_assert(sizeof(AUXLogical) == 2);
 
-#define ACIS_LOGICAL_KIND(Name, TrueWord, FalseWord)                \
-  class Name : public AUXLogical {                                  \
-   public:                                                          \
-    explicit Name(bool value = false) : AUXLogical(value) {}        \
-    const char* trueKeyword() const override { return TrueWord; }   \
-    const char* falseKeyword() const override { return FalseWord; } \
+#define ACIS_LOGICAL_KIND_CLASS(Name, TrueWord, FalseWord)                            \
+  class Name : public AUXLogical {                                                    \
+   public:                                                                            \
+    explicit Name(bool value = false) : AUXLogical(value, AUXLogicalKind::k##Name) {} \
   };
+ACIS_LOGICAL_KINDS(ACIS_LOGICAL_KIND_CLASS)
+#undef ACIS_LOGICAL_KIND_CLASS
 
-ACIS_LOGICAL_KIND(AUXLogicalReverse, "reversed", "forward")
-ACIS_LOGICAL_KIND(AUXLogicalSurf, "surf1", "surf2")
-ACIS_LOGICAL_KIND(AUXLogicalSided, "double", "single")
-ACIS_LOGICAL_KIND(AUXLogicalContainment, "in", "out")
-ACIS_LOGICAL_KIND(AUXLogicalRotate, "rotate", "no_rotate")
-ACIS_LOGICAL_KIND(AUXLogicalReflect, "reflect", "no_reflect")
-ACIS_LOGICAL_KIND(AUXLogicalShear, "shear", "no_shear")
-ACIS_LOGICAL_KIND(AUXLogicalTF, "T", "F")
-ACIS_LOGICAL_KIND(AUXLogicalVDirAlternative, "reverse", "forward")
-ACIS_LOGICAL_KIND(AUXLogicalNormal, "normal", "angled")
-ACIS_LOGICAL_KIND(AUXLogicalNotOnXY, "on_xy", "not_on")
-ACIS_LOGICAL_KIND(AUXLogicalIsPlanar, "is_planar", "not_planar")
-ACIS_LOGICAL_KIND(AUXLogicalHasZ, "no_z", "has_z")
-ACIS_LOGICAL_KIND(AUXLogicalHasScale, "has_scale", "no_scale")
-ACIS_LOGICAL_KIND(AUXLogicalYesXScaling, "yes_x_scaling", "no_x_scaling")
-ACIS_LOGICAL_KIND(AUXLogicalPeriodic, "periodic", "not_periodic")
-ACIS_LOGICAL_KIND(AUXLogicalYesYScaling, "yes_y_scaling", "no_y_scaling")
-ACIS_LOGICAL_KIND(AUXLogicalHasRail, "no_rail", "has_rail")
-ACIS_LOGICAL_KIND(AUXLogicalHasPCurve, "has_pcurve", "no_pcurve")
-ACIS_LOGICAL_KIND(AUXLogicalHasSVec, "has_svec", "no_svec")
-ACIS_LOGICAL_KIND(AUXLogicalHasCorrection, "has_correction", "no_correction")
-ACIS_LOGICAL_KIND(AUXLogicalTwist_periodic, "yes_twist_periodic", "no_twist_periodic")
-ACIS_LOGICAL_KIND(AUXLogicalSkin2p1Surface, "TRUE", "FALSE")
-ACIS_LOGICAL_KIND(AUXLogicalArcLengthParameter, "ARC", "ISO")
-ACIS_LOGICAL_KIND(AUXLogicalPerpendicularOption, "PERPENDICULAR", "SKIN")
-ACIS_LOGICAL_KIND(AUXLogicalConvex, "convex", "concave")
-ACIS_LOGICAL_KIND(AUXLogicalEnvelope, "rb_envelope", "rb_snapshot")
-ACIS_LOGICAL_KIND(AUXLogicalSide, "left", "right")
-ACIS_LOGICAL_KIND(AUXLogicalOriginLost, "origin_lost", "origin_live")
-ACIS_LOGICAL_KIND(AUXLogicalSetbackDiference, "set", "free")
-ACIS_LOGICAL_KIND(AUXLogical10, "1", "0")
-ACIS_LOGICAL_KIND(AUXLogicalFiniteInterval, "F", "I")
-ACIS_LOGICAL_KIND(AUXLogicalCross, "cross", "non_cross")
-ACIS_LOGICAL_KIND(AUXLogicalSmooth, "smooth", "non_smooth")
-ACIS_LOGICAL_KIND(AUXLogicalRadius, "radius", "no_radius")
-ACIS_LOGICAL_KIND(AUXLogicalCalibrated, "calibrated", "uncalibrated")
-
-#undef ACIS_LOGICAL_KIND
-
-// Accepts its own keywords and also "reverse" and "forward".
+// Accepts its own keywords ("reverse_v", "forward_v") and also "reverse" and "forward".
 class AUXLogicalVDir : public AUXLogical {
  public:
-  explicit AUXLogicalVDir(bool value = false) : AUXLogical(value) {}
-  const char* trueKeyword() const override { return "reverse_v"; }
-  const char* falseKeyword() const override { return "forward_v"; }
-  bool parse(std::string_view word) override;
+  explicit AUXLogicalVDir(bool value = false) : AUXLogical(value, AUXLogicalKind::kVDir) {}
 };
 
 namespace Enum {
