@@ -1,5 +1,6 @@
 #include "modeler/model/records/AcisRecordFactory.h"
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -95,8 +96,11 @@ int acisReadRecord(File* file, AUXStreamIn& in, ENTITY*& record, std::string& na
   if (!in.binary()) {
     // Looked at in place, kept only when the record is laid over several lines.
     const std::string_view text = in.recordTextSince(start);
-    if (std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }))
-      made->setReadText(std::string(text));
+    // Two scans the C library makes a word at a time, rather than a test a character.
+    const auto holds = [&text](char c) {
+      return !text.empty() && std::memchr(text.data(), c, text.size()) != nullptr;
+    };
+    if (holds('\n') || holds('\r')) made->setReadText(std::string(text));
   }
   record = made;
   return kRecordRead;
