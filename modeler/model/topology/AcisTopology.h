@@ -416,21 +416,23 @@ class Edge : public ColoredEntity, public OdIBrEdge {
   bool getColorIndex(std::uint16_t& index) const override { return ownColorIndex(index); }
 
  private:
+  // 0 straight, 1 ellipse, 2 interpolated, -1 another kind or none.
+  int curveRecordKind() const;
+
+  // The small fields share one word: a model holds many edges, and the allocator rounds each
+  // up to its next size.
   int m_edgeIndex = 0;
-  double m_startParam = 0.0;
-  double m_endParam = 1.0;
   bool m_paramsKnown = false;
   // The convexity as one of the words writers use (kConvexityWords), or a text of its own:
   // every edge has one, nearly always a common word.
   std::uint8_t m_convexityWord = 0;
+  AUXLogicalReverse m_sense;
+  double m_startParam = 0.0;
+  double m_endParam = 1.0;
   AUXPointer m_start;
   AUXPointer m_end;
   AUXPointer m_coedge;
-  // 0 straight, 1 ellipse, 2 interpolated, -1 another kind or none.
-  int curveRecordKind() const;
-
   AUXPointer m_curve;
-  AUXLogicalReverse m_sense;
   std::unique_ptr<std::string> m_convexityText;
 };
 
@@ -484,10 +486,11 @@ class Vertex : public ENTITYPatTemplate, public OdIBrVertex {
 
  private:
   std::int32_t computedEndIndex() const;
+  // Side by side: nothing pads between them.
   int m_vertexIndex = 0;
+  std::int32_t m_endIndex = 2;
   AUXPointer m_edge;
   AUXPointer m_point;
-  std::int32_t m_endIndex = 2;
 };
 
 // A new point record at the position and a vertex on it.
