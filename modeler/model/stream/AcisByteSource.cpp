@@ -32,11 +32,6 @@ void AUXStreamBufODInImpl::moveTo(std::int64_t offset, int origin) {
   m_pos = std::size_t(target);
 }
 
-std::uint8_t AUXStreamBufODInImpl::readByte() {
-  if (atEnd()) endOfData();
-  return m_data[m_pos++];
-}
-
 void AUXStreamBufODInImpl::stepBack(std::size_t count) {
   m_pos = count > m_pos ? 0 : m_pos - count;
 }

@@ -39,7 +39,10 @@ class AUXStreamBufODInImpl {
   std::size_t remaining() const { return m_data.size() - m_pos; }
   bool atEnd() const { return m_pos >= m_data.size(); }
 
-  std::uint8_t readByte();
+  std::uint8_t readByte() {
+    if (atEnd()) endOfData();
+    return m_data[m_pos++];
+  }
   int peekByte() const { return atEnd() ? -1 : m_data[m_pos]; }
   // Whether the line being read ends in a blank: the one ended by the delimiter a number's
   // reading took, else the one the position is on.

@@ -255,7 +255,7 @@ AUXStreamIn& AUXStreamInTextOD::readPosition(OdGePoint3d& value) {
 }
 
 AUXStreamIn& AUXStreamInTextOD::readPointer(AUXPointer& pointer) {
-  skipBlanks(m_source);
+  m_source.skipBlankBytes();
   if (m_source.readByte() != '$') throw ABException(2);
   pointer.setIndex(textInt32(m_source));
   return *this;
