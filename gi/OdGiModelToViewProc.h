@@ -4,6 +4,11 @@
 // of clip boundaries that drawables push, and the two deviation objects through which
 // tessellating nodes ask for the curve tolerance in model or eye coordinates.
 //
+// A second output, the world output, receives in world coordinates everything that enters either
+// entry: model geometry through the model stack, eye geometry through the eye-to-world transform,
+// before any clip boundary. It costs nothing while no destination is attached to it (or the empty
+// geometry is). Geometry that is everywhere clipped reaches neither output.
+//
 // Every pushed boundary becomes a stage of the clipping node (gi/clipping/OdGiClipStack.h)
 // after the transforms: what leaves the output side lies inside every boundary pushed.
 #pragma once
@@ -21,6 +26,7 @@ class OdGiModelToViewProc : public OdRxObject {
   virtual OdGiConveyorInput& modelEntry() = 0;
   virtual OdGiConveyorInput& eyeEntry() = 0;
   virtual OdGiConveyorOutput& outputSide() = 0;
+  virtual OdGiConveyorOutput& worldOutput() = 0;
   virtual void setEyeToOutputTransform(const OdGeMatrix3d& matrix) = 0;
   virtual OdGeMatrix3d eyeToOutputTransform() const = 0;
   virtual void setEyeCoordinateSystem(const OdGePoint3d& origin, const OdGeVector3d& xAxis,

@@ -1,5 +1,6 @@
 #include <vector>
 #include "gi/OdGiAxisScale.h"
+#include "gi/OdGiConveyorEmbranchment.h"
 #include "gi/OdGiExtendedClipBoundary.h"
 #include "gi/OdGiModelToViewProc.h"
 #include "gi/OdGiXformImpl.h"
@@ -38,9 +39,19 @@ class FixedOrSourcedDeviation : public OdGiDeviation {
 
 class OdGiModelToViewProcImpl : public OdGiModelToViewProc, public OdGiConveyorOutput {
  public:
-  OdGiModelToViewProcImpl() : m_model(*this), m_eye(*this), m_clips(m_clipJoin) {
+  OdGiModelToViewProcImpl()
+      : m_model(*this),
+        m_eye(*this),
+        m_modelSplit(makeSplit()),
+        m_eyeSplit(makeSplit()),
+        m_world(*this),
+        m_clips(m_clipJoin) {
+    m_modelToEye.inputSide().attachSource(m_modelSplit->outputSide());
+    m_eyeToOutput.inputSide().attachSource(m_eyeSplit->outputSide());
     m_clipJoin.attachSource(m_modelToEye.outputSide());
     m_clipJoin.attachSource(m_eyeToOutput.outputSide());
+    m_worldJoin.attachSource(m_modelToWorld.outputSide());
+    m_worldJoin.attachSource(m_eyeToWorld.outputSide());
     m_clips.setEyeDeviation(&m_eye);
   }
 
@@ -48,11 +59,16 @@ class OdGiModelToViewProcImpl : public OdGiModelToViewProc, public OdGiConveyorO
     m_context = context;
     m_modelToEye.attachConveyorContext(context);
     m_eyeToOutput.attachConveyorContext(context);
+    m_modelSplit->attachConveyorContext(context);
+    m_eyeSplit->attachConveyorContext(context);
+    m_modelToWorld.attachConveyorContext(context);
+    m_eyeToWorld.attachConveyorContext(context);
     m_clips.attachConveyorContext(context);
   }
-  OdGiConveyorInput& modelEntry() override { return m_modelToEye.inputSide(); }
-  OdGiConveyorInput& eyeEntry() override { return m_eyeToOutput.inputSide(); }
+  OdGiConveyorInput& modelEntry() override { return m_modelSplit->inputSide(); }
+  OdGiConveyorInput& eyeEntry() override { return m_eyeSplit->inputSide(); }
   OdGiConveyorOutput& outputSide() override { return *this; }
+  OdGiConveyorOutput& worldOutput() override { return m_world; }
 
   void attachDestination(OdGiConveyorGeometry& destination) override {
     m_destination = &destination;
@@ -175,6 +191,48 @@ class OdGiModelToViewProcImpl : public OdGiModelToViewProc, public OdGiConveyorO
     const OdGiModelToViewProcImpl& m_owner;
   };
 
+  // The world output: the two splits feed the world transforms only while it has a real
+  // destination, so that otherwise each split takes itself out of the stream.
+  class WorldOutput : public OdGiConveyorOutput {
+   public:
+    explicit WorldOutput(OdGiModelToViewProcImpl& owner) : m_owner(owner) {}
+    void attachDestination(OdGiConveyorGeometry& destination) override {
+      m_owner.m_worldJoin.attachDestination(destination);
+      m_owner.switchWorldBranch(&destination != &OdGiEmptyGeometry::kind());
+    }
+    OdGiConveyorGeometry& destinationSink() const override {
+      return m_owner.m_worldJoin.destinationSink();
+    }
+
+   private:
+    OdGiModelToViewProcImpl& m_owner;
+  };
+
+  static OdGiConveyorEmbranchmentPtr makeSplit() {
+    OdRxObjectPtr made = OdRxMembers::create(OdGiConveyorEmbranchment::desc());
+    OdGiConveyorEmbranchmentPtr split = OdGiConveyorEmbranchment::cast(made.get());
+    if (split.isNull()) throw OdError(eNotThatKindOfClass);
+    return split;
+  }
+
+  void switchWorldBranch(bool on) {
+    if (on == m_worldBranchOn) return;
+    m_worldBranchOn = on;
+    if (on) {
+      updateWorldTransforms();
+      m_modelToWorld.inputSide().attachSource(m_modelSplit->secondOutput());
+      m_eyeToWorld.inputSide().attachSource(m_eyeSplit->secondOutput());
+    } else {
+      m_modelToWorld.inputSide().detachSource(m_modelSplit->secondOutput());
+      m_eyeToWorld.inputSide().detachSource(m_eyeSplit->secondOutput());
+    }
+  }
+
+  void updateWorldTransforms() {
+    m_modelToWorld.assignTransform(modelToWorldTransform());
+    m_eyeToWorld.assignTransform(eyeToWorldTransform());
+  }
+
   void updateTransforms() {
     if (!m_modelStack.empty())
       m_modelToEyeMatrix =
@@ -183,6 +241,7 @@ class OdGiModelToViewProcImpl : public OdGiModelToViewProc, public OdGiConveyorO
       m_modelToEyeMatrix = m_worldToEyeSet ? m_worldToEye : OdGeMatrix3d();
     m_modelToEye.assignTransform(m_eyeToOutputMatrix * m_modelToEyeMatrix);
     m_eyeToOutput.assignTransform(m_eyeToOutputMatrix);
+    if (m_worldBranchOn) updateWorldTransforms();
   }
 
   ModelDeviation m_model;
@@ -191,6 +250,13 @@ class OdGiModelToViewProcImpl : public OdGiModelToViewProc, public OdGiConveyorO
   const OdGiDeviation* m_worldSource = &m_zero;
   OdStaticRxObject<OdGiXformImpl> m_modelToEye;
   OdStaticRxObject<OdGiXformImpl> m_eyeToOutput;
+  OdGiConveyorEmbranchmentPtr m_modelSplit;
+  OdGiConveyorEmbranchmentPtr m_eyeSplit;
+  OdStaticRxObject<OdGiXformImpl> m_modelToWorld;
+  OdStaticRxObject<OdGiXformImpl> m_eyeToWorld;
+  OdGiConveyorConnector m_worldJoin;
+  WorldOutput m_world;
+  bool m_worldBranchOn = false;
   OdGeMatrix3d m_eyeToOutputMatrix;
   OdGeMatrix3d m_worldToEye;
   bool m_worldToEyeSet = false;

@@ -4,14 +4,14 @@
 #include <limits>
 #include <numbers>
 #include "gi/OdGiConveyorEmbranchment.h"
-#include "gi/extents/OdGiExtAccum.h"
 #include "gi/OdGiModelToViewProc.h"
 #include "gi/OdGiModule.h"
-#include "gi/metafile/OdGiStoredPolyline.h"
-#include "gi/extents/OdGiTextExtents.h"
-#include "gi/traits/OdGiTextStyle.h"
 #include "gi/OdGiUtils.h"
 #include "gi/OdGiVariant.h"
+#include "gi/extents/OdGiExtAccum.h"
+#include "gi/extents/OdGiTextExtents.h"
+#include "gi/metafile/OdGiStoredPolyline.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGeCircArc2d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/kernel/OdError.h"
@@ -237,6 +237,50 @@ TEST_F(NodesTest, ModelToViewProcessorChainsTransformsAndScalesDeviations) {
   EXPECT_TRUE(proc->isClipping());
   proc->popClipBoundary();
   EXPECT_THROW(proc->popClipBoundary(), OdError);
+}
+
+// The world output sees both entries in world coordinates, ahead of the clip boundaries, and the
+// entries lose their split again once it has no destination.
+TEST_F(NodesTest, ModelToViewProcessorWorldOutputCarriesBothEntriesUnclipped) {
+  OdGiModelToViewProcPtr proc = OdGiModelToViewProc::createObject();
+  KxDrawLog log, worldLog;
+  KxLoggingGeometrySink sink(log), world(worldLog);
+  OdGiConveyorEntryPoint model, eye;
+  proc->modelEntry().attachSource(model);
+  proc->eyeEntry().attachSource(eye);
+  proc->outputSide().attachDestination(sink);
+  proc->setWorldToEyeTransform(OdGeMatrix3d::translation(OdGeVector3d(0, 0, -1)));
+  proc->setEyeToOutputTransform(OdGeMatrix3d::scaling(10.0));
+  proc->pushModelTransform(OdGeMatrix3d::translation(OdGeVector3d(1, 0, 0)));
+  OdGiConveyorGeometry* const bare = &model.destinationSink();
+
+  proc->worldOutput().attachDestination(world);
+  EXPECT_NE(&model.destinationSink(), bare) << "the model entry splits";
+  const OdGePoint3d origin(0, 0, 0);
+  model.destinationSink().drawPolyline(1, &origin);
+  eye.destinationSink().drawPolyline(1, &origin);
+  // A transform pushed while the world output is on moves what reaches it.
+  proc->pushModelTransform(OdGeMatrix3d::translation(OdGeVector3d(0, 2, 0)));
+  model.destinationSink().drawPolyline(1, &origin);
+  // A boundary around (50, 50) keeps the point out of the output, not out of the world.
+  OdGiClipBoundary boundary;
+  boundary.m_Points = {OdGePoint2d(40, 40), OdGePoint2d(60, 40), OdGePoint2d(60, 60),
+                       OdGePoint2d(40, 60)};
+  proc->pushClipBoundary(&boundary);
+  model.destinationSink().drawPolyline(1, &origin);
+  proc->popClipBoundary();
+  EXPECT_EQ(worldLog.lines,
+            (std::vector<std::string>{"drawPolyline 1 (1,0,0)", "drawPolyline 1 (0,0,1)",
+                                      "drawPolyline 1 (1,2,0)", "drawPolyline 1 (1,2,0)"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"drawPolyline 1 (10,0,-10)", "drawPolyline 1 (0,0,0)",
+                                      "drawPolyline 1 (10,20,-10)"}));
+
+  proc->worldOutput().attachDestination(OdGiEmptyGeometry::kind());
+  EXPECT_EQ(&model.destinationSink(), bare) << "no world destination: no split";
+  model.destinationSink().drawPolyline(1, &origin);
+  EXPECT_EQ(worldLog.lines.size(), 4u);
+  EXPECT_EQ(log.lines.size(), 4u);
 }
 
 }  // namespace
