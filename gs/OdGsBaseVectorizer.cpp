@@ -108,6 +108,7 @@ void OdGsBaseVectorizer::onTraitsModified() {
   discardOutput(kSelectionOnly, (mask & wanted) == 0);
   if (modeFlags() & kRegeneratingRoots)
     discardOutput(kOutsideExtents, (traits.drawFlags & kDrawFlagNoExtents) != 0);
+  if (m_measuring) plugExtentsAccumulator((traits.drawFlags & kDrawFlagNoExtents) == 0);
   // Under a cache model a material is read once and handed over whenever it becomes current.
   if (traits.material != m_materialAsked) {
     m_materialAsked = traits.material;

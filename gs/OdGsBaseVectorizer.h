@@ -15,6 +15,7 @@
 #include "gi/metafile/OdGiGeometryMetafile.h"
 #include "gi/section/OdGiSectionGeometry.h"
 #include "gs/OdGiBaseVectorizerImpl.h"
+#include "gs/OdGsExtAccum.h"
 #include "gs/OdGsViewImpl.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeTol.h"
@@ -143,6 +144,34 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   };
   void setSectionMarkCollector(OdUInt32* marks) { m_sectionMarks = marks; }
   OdUInt32* sectionMarkCollector() const { return m_sectionMarks; }
+
+  // ---- the extents of what a cache entity draws ----
+  // While a measurement runs, every primitive drawn also reaches the extents accumulator, taken
+  // from the world output (after the model transforms, before the projection and any clipping)
+  // into the coordinates current when the measurement began: those the drawable draws in, and
+  // gives its own extents in. Geometry that does not count in extents is left out. A
+  // measurement begun inside another (an attribute recorded inside its insert's drawing) is
+  // measured alone and then added to the enclosing one, which goes on. Nothing is measured while
+  // the accumulator's class is missing, or under a transform that flattens space.
+  struct ExtentsMeasurement {
+    bool valid = false;  // false: nothing drawn reached the accumulator
+    OdGeExtents3d extents;
+    int maxLineweight = 0;  // the largest lineweight met where no model-space override widened
+  };
+  struct EnclosingMeasurement {
+    bool measured = false;  // whether the measurement begun runs
+    bool running = false;   // whether one enclosing it runs, as follows
+    bool valid = false;
+    OdGeExtents3d extents;
+    int maxLineweight = 0;
+    OdGeMatrix3d frame;
+  };
+  EnclosingMeasurement beginExtentsMeasurement();
+  ExtentsMeasurement endExtentsMeasurement(const EnclosingMeasurement& enclosing);
+  bool measuringExtents() const { return m_measuring; }
+  // Made as the class "OdGsExtAccum" on first use, on this vectorizer's conveyor context; null
+  // while that class is not registered, when nothing is measured.
+  OdGsExtAccum* extentsAccumulator();
 
   // ---- selection ----
   // Reports to the reactor the drawables under device points (a pick point, the two corners of
@@ -289,8 +318,17 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   // The live section of a block (asked once a block), or null.
   const OdGiDrawable* liveSectionOfBlock(OdDbStub* block);
 
+  // Plugs the accumulator into the world output, or takes it out.
+  void plugExtentsAccumulator(bool on);
+
   OdGsViewImpl* m_boundView = nullptr;
   OdGsModel* m_currentModel = nullptr;
+  OdGsExtAccumPtr m_extAccum;
+  // Carries the world output into the measurement's coordinates (`m_frame` to world).
+  OdGiXformPtr m_measureFrame;
+  OdGeMatrix3d m_frame;
+  bool m_measuring = false;
+  bool m_accumulatorPlugged = false;
   // The current model as a cache model (null when it is none), cast once where it is set: the
   // layer and material of every entity drawn ask for it.
   OdGsBaseModel* m_currentBaseModel = nullptr;

@@ -221,6 +221,8 @@ void OdGsEntityNode::record(OdGsUpdateContext& ctx, int viewportId) {
   dropRecording(viewportId);
   setFlags(kEntityRegenEachUpdate,
            (drawable->applyTraits(nullptr) & OdGiDrawable::kDrawableRegenDraw) != 0);
+  // The drawable's own extents: what the node keeps when the recording below measures nothing,
+  // and where nothing is recorded.
   refreshExtents(*drawable);
   // A vectorizer that keeps nothing has display draw the drawable instead.
   if (!vectorizer.keepsRecordings()) return;
@@ -231,7 +233,14 @@ void OdGsEntityNode::record(OdGsUpdateContext& ctx, int viewportId) {
   layersMet.clear();
   blocksMet.clear();
   OdUInt32 sectionMarks = 0;
+  OdGsBaseVectorizer::ExtentsMeasurement measured;
   {
+    // The extents come from what the drawing draws, measured as it is recorded in the
+    // coordinates the drawable draws in; the drawable's own stay where it draws nothing.
+    const OdGsBaseVectorizer::EnclosingMeasurement enclosing = vectorizer.beginExtentsMeasurement();
+    OnScopeExit endMeasurement{[&vectorizer, &measured, &enclosing] {
+      measured = vectorizer.endExtentsMeasurement(enclosing);
+    }};
     vectorizer.beginRootMetafile(metafile.get());
     // An entity recorded inside another's drawing (an attribute of an insert) hands the
     // collectors back to the drawing it interrupted.
@@ -257,6 +266,7 @@ void OdGsEntityNode::record(OdGsUpdateContext& ctx, int viewportId) {
   for (OdDbStub* id : blocksMet) noteDependency(&baseModel()->blockNodeFor(id));
   // A half-made recording is worth nothing: the next update records again.
   if (vectorizer.regenAborted()) return;
+  if (measured.valid) takeMeasuredExtents(measured.extents, measured.maxLineweight);
   // Kept until the entity changes, and there may be millions: in one block each.
   OdGiGeometryMetafilePtr kept = OdGiGeometryMetafile::pack(*metafile);
   // A drawing whose recordings would pass the conversion's memory stops with the budget's line
@@ -289,7 +299,16 @@ bool OdGsEntityNode::queueUpdate(int viewportId, OdGsUpdateManager& manager, boo
 }
 
 void OdGsEntityNode::refreshExtents(const OdGiDrawable& drawable) {
-  const OdGsEntityBox measured = OdGsEntityBox::of(drawable);
+  keepBox(OdGsEntityBox::of(drawable));
+  setMaxLineweight(0);
+}
+
+void OdGsEntityNode::takeMeasuredExtents(const OdGeExtents3d& extents, int maxLineweight) {
+  keepBox(OdGsEntityBox::ofExtents(extents));
+  setMaxLineweight(maxLineweight);
+}
+
+void OdGsEntityNode::keepBox(const OdGsEntityBox& measured) {
   setFlags(kEntityExtentsValid, measured.kind != OdGsEntityBox::kNone);
   setFlags(kEntityExtentsUnbounded, measured.kind == OdGsEntityBox::kUnbounded);
   std::copy(std::begin(measured.box), std::end(measured.box), std::begin(m_box));
@@ -297,6 +316,42 @@ void OdGsEntityNode::refreshExtents(const OdGiDrawable& drawable) {
     extras().unboundedBox = measured.exact;
   else if (Extras* more = extrasIfAny(); more && measured.kind == OdGsEntityBox::kNone)
     more->unboundedBox = OdGeExtents3d();
+}
+
+// ---- the largest lineweight ------------------------------------------------------------------
+
+namespace {
+
+// The lineweights a drawing offers, in hundredths of a millimetre; a place in this table is what
+// the node keeps. The last code stands for a larger value, kept apart.
+constexpr int kStandardLineweights[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
+                                        53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+constexpr OdUInt32 kBeyondStandardLineweights = 31;
+
+}  // namespace
+
+void OdGsEntityNode::setMaxLineweight(int lineweight) {
+  OdUInt32 code = 0;
+  if (lineweight > kStandardLineweights[std::size(kStandardLineweights) - 1]) {
+    code = kBeyondStandardLineweights;
+    extras().maxLineweight = lineweight;
+  } else if (lineweight > 0) {
+    // Rounded up: a redraw widened by the kept value still covers the lines.
+    code = static_cast<OdUInt32>(std::lower_bound(std::begin(kStandardLineweights),
+                                                  std::end(kStandardLineweights), lineweight) -
+                                 std::begin(kStandardLineweights));
+  }
+  setFlags(kLineweightBits, false);
+  setFlags(code << kLineweightShift, true);
+}
+
+int OdGsEntityNode::maxLineweight() const {
+  const OdUInt32 code = (flags() & kLineweightBits) >> kLineweightShift;
+  if (code == kBeyondStandardLineweights) {
+    const Extras* more = extrasIfAny();
+    return more ? more->maxLineweight : 0;
+  }
+  return code < std::size(kStandardLineweights) ? kStandardLineweights[code] : 0;
 }
 
 // ---- display ---------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 class GsPathBranch;
 class OdGsBaseVectorizer;
 class OdGsUpdateManager;
+struct OdGsEntityBox;
 
 // The node is itself what the container's spatial index holds: no entry object per entity.
 class OdGsEntityNode : public OdGsNode, public OdSiEntity {
@@ -48,6 +49,10 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
     // solid when its cut failed): the section moved or gone, it must be drawn again.
     kEntitySectioned = 0x2000000,
   };
+  // Bits 26 to 30: the largest lineweight of the last recording (maxLineweight), kept as its
+  // place among the standard lineweights; a field more would not fit the node's allocation.
+  static constexpr int kLineweightShift = 26;
+  static constexpr OdUInt32 kLineweightBits = 0x1Fu << kLineweightShift;
 
   class MetafileEx;
 
@@ -65,6 +70,10 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
   void regenerate(OdGsUpdateContext& ctx, OdGsContainerNode* parent) override;
   void display(OdGsDisplayContext& ctx) override;
   bool extentsInView(const OdGsViewImpl* view, OdGeExtents3d& out) const override;
+  // The largest lineweight the last recording met where no model-space lineweight widened its
+  // extents (0 for none, or when nothing was recorded): what a redraw of its area must add in
+  // device units. A value between the standard lineweights reads as the next larger one.
+  int maxLineweight() const override;
   // Unhighlighting, or highlighting as a whole, lets the highlighted sub-paths go.
   void highlight(bool on, bool whole) override;
   // The sub-paths and markers highlighted below the node; null when none.
@@ -117,8 +126,12 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
   // drawn here instead).
   int viewportToDisplay(OdGsDisplayContext& ctx);
   // What a drawing of the drawable tells the node about itself: whether it must be drawn at
-  // every update, and its extents.
+  // every update, and its extents (the drawable's own; no lineweight).
   void refreshExtents(const OdGiDrawable& drawable);
+  // What the vectorizer's extents accumulator measured of a recording, when it measured
+  // anything: it stands in for the drawable's own extents.
+  void takeMeasuredExtents(const OdGeExtents3d& extents, int maxLineweight);
+  void setMaxLineweight(int lineweight);
   void noteDependency(OdGsNode* node);
   void forgetDependencies();
   // The recording kept for the viewport; null for none. A recording is played in device
@@ -140,6 +153,7 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
     };
     std::vector<SetAside> setAside;
     std::shared_ptr<GsPathBranch> highlightBranch;  // few nodes are highlighted at a time
+    int maxLineweight = 0;                          // one beyond the standard lineweights
   };
   // The first dependency, or the extras (marked by the low bit) that hold it: most nodes have
   // one layer and nothing else, and a word less keeps the node in its allocation size.
@@ -158,6 +172,7 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
   bool saveMetafiles(OdGsFiler& filer, OdGsBaseVectorizer* context) const;
   bool loadMetafiles(OdGsFiler& filer, OdGsBaseVectorizer* context);
   void takeLoadedExtents(const OdGeExtents3d& extents);
+  void keepBox(const OdGsEntityBox& box);
 
   // Laid out to fit 88 bytes, the largest request served by a 96-byte allocation.
   OdGsEntityNode* m_next = nullptr;

@@ -1308,3 +1308,144 @@ TEST_F(GraphicsCacheTest, AnEntityKeepsABoxThatStillHoldsItsExactExtents) {
 }
 
 }  // namespace
+
+namespace {
+
+// The accumulator that measures recordings is one of the module's classes.
+class GraphicsCacheMeasuredTest : public GraphicsCacheTest {
+ protected:
+  void SetUp() override {
+    GraphicsCacheTest::SetUp();
+    odgsRegisterModuleClasses();
+  }
+  void TearDown() override {
+    odgsUnregisterModuleClasses();
+    GraphicsCacheTest::TearDown();
+  }
+  // An entity that claims `claimed` as its extents and draws `draw`.
+  MeasuredEntity& measured(const OdGeExtents3d& claimed) {
+    auto& made = m_measured.emplace_back(std::make_unique<OdStaticRxObject<MeasuredEntity>>());
+    made->box = claimed;
+    m_block.children.push_back(made.get());
+    return *made;
+  }
+  static OdGsEntityNode& nodeOf(const MeasuredEntity& entity) {
+    return *static_cast<OdGsEntityNode*>(entity.node);
+  }
+  static void expectBox(const OdGsEntityNode& node, const OdGePoint3d& low,
+                        const OdGePoint3d& high) {
+    OdGeExtents3d kept;
+    ASSERT_TRUE(node.extents(kept));
+    for (unsigned axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(kept.minPoint()[axis], low[axis], 1e-5) << axis;
+      EXPECT_NEAR(kept.maxPoint()[axis], high[axis], 1e-5) << axis;
+    }
+  }
+  const OdGeExtents3d m_elsewhere{OdGePoint3d(100, 100, 0), OdGePoint3d(200, 200, 0)};
+  std::vector<std::unique_ptr<OdStaticRxObject<MeasuredEntity>>> m_measured;
+};
+
+// A recorded entity's node keeps the extents of what it drew, placed by the model transforms it
+// drew under, whatever the drawable claims; one that drew nothing keeps what it claims.
+TEST_F(GraphicsCacheMeasuredTest, ARecordingKeepsTheWorldExtentsOfWhatTheEntityDrew) {
+  setUpDevice();
+  MeasuredEntity& moved = measured(m_elsewhere);
+  moved.draw = [](OdGiWorldDraw& wd) {
+    wd.worldGeometry().beginModelTransform(OdGeMatrix3d::translation(OdGeVector3d(10, 20, 0)));
+    wd.worldGeometry().beginModelTransform(OdGeMatrix3d::scaling(2.0));
+    const OdGePoint3d line[2] = {{0, 0, 0}, {1, 1, 1}};
+    wd.worldGeometry().drawPolyline(2, line);
+    wd.worldGeometry().endModelTransform();
+    wd.worldGeometry().endModelTransform();
+  };
+  MeasuredEntity& silent = measured(OdGeExtents3d(OdGePoint3d(3, 3, 3), OdGePoint3d(4, 4, 4)));
+  silent.draw = [](OdGiWorldDraw&) {};
+  update();
+  expectBox(nodeOf(moved), OdGePoint3d(10, 20, 0), OdGePoint3d(12, 22, 2));
+  expectBox(nodeOf(silent), OdGePoint3d(3, 3, 3), OdGePoint3d(4, 4, 4));
+  OdGeExtents3d merged;
+  ASSERT_TRUE(container().extents(merged));
+  EXPECT_NEAR(merged.minPoint().x, 3, 1e-5);
+  EXPECT_NEAR(merged.maxPoint().y, 22, 1e-5);
+}
+
+// The largest lineweight drawn is kept with the node, a value between the standard lineweights
+// as the next larger one; the default lineweight counts as the one it stands for.
+TEST_F(GraphicsCacheMeasuredTest, ARecordingKeepsTheLargestLineweightItDrew) {
+  setUpDevice();
+  const std::vector<std::pair<OdInt32, int>> cases = {{-3, 25}, {0, 0},     {50, 50},
+                                                      {52, 53}, {211, 211}, {300, 300}};
+  for (const auto& [lineweight, kept] : cases) {
+    MeasuredEntity& entity = measured(m_elsewhere);
+    entity.lineweight = lineweight;
+  }
+  // A thin line after a thick one does not lower it.
+  MeasuredEntity& mixed = measured(m_elsewhere);
+  mixed.draw = [](OdGiWorldDraw& wd) {
+    const OdGePoint3d line[2] = {{0, 0, 0}, {1, 1, 0}};
+    wd.entityTraits().assignLineWeight(70);
+    wd.worldGeometry().drawPolyline(2, line);
+    wd.entityTraits().assignLineWeight(13);
+    wd.worldGeometry().drawPolyline(2, line);
+  };
+  update();
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(nodeOf(*m_measured[i]).maxLineweight(), cases[i].second) << cases[i].first;
+  EXPECT_EQ(nodeOf(mixed).maxLineweight(), 70);
+}
+
+// A measurement begun inside another (an attribute recorded inside its insert's drawing) gets
+// only what is drawn meanwhile, in the coordinates current when it began (a block's entities
+// drawn for an insert keep boxes in the block's coordinates), and the enclosing one gets it too,
+// carried into its own; geometry that does not count in extents reaches neither.
+TEST_F(GraphicsCacheMeasuredTest, AMeasurementInsideAnotherIsAddedToIt) {
+  auto& view = static_cast<LoggingView<OdGsMetafileViewVectorizer>&>(setUpDevice());
+  OdGsBaseVectorizer::ExtentsMeasurement inner;
+  MeasuredEntity& outer = measured(m_elsewhere);
+  outer.draw = [&view, &inner](OdGiWorldDraw& wd) {
+    const OdGePoint3d first[2] = {{0, 0, 0}, {1, 1, 0}};
+    const OdGePoint3d second[2] = {{5, 5, 0}, {6, 7, 0}};
+    const OdGePoint3d uncounted[2] = {{-50, -50, 0}, {50, 50, 0}};
+    wd.worldGeometry().drawPolyline(2, first);
+    wd.worldGeometry().beginModelTransform(OdGeMatrix3d::translation(OdGeVector3d(100, 0, 0)));
+    const auto enclosing = view.beginExtentsMeasurement();
+    wd.entityTraits().assignLineWeight(30);
+    wd.worldGeometry().drawPolyline(2, second);
+    inner = view.endExtentsMeasurement(enclosing);
+    wd.worldGeometry().endModelTransform();
+    wd.entityTraits().assignDrawFlags(0x200000);
+    wd.worldGeometry().drawPolyline(2, uncounted);
+  };
+  update();
+  ASSERT_TRUE(inner.valid);
+  EXPECT_EQ(inner.extents.minPoint(), OdGePoint3d(5, 5, 0));
+  EXPECT_EQ(inner.extents.maxPoint(), OdGePoint3d(6, 7, 0));
+  EXPECT_EQ(inner.maxLineweight, 30);
+  expectBox(nodeOf(outer), OdGePoint3d(0, 0, 0), OdGePoint3d(106, 7, 0));
+  EXPECT_EQ(nodeOf(outer).maxLineweight(), 30);
+  EXPECT_FALSE(view.measuringExtents());
+}
+
+// Where nothing is recorded, or the module's accumulator is missing, the node keeps the extents
+// the drawable claims.
+TEST_F(GraphicsCacheMeasuredTest, WithoutRecordingsTheDrawableClaimsItsExtents) {
+  setUpDevice<OdGsBaseViewVectorizer>();
+  MeasuredEntity& entity = measured(m_elsewhere);
+  entity.lineweight = 50;
+  update();
+  expectBox(nodeOf(entity), OdGePoint3d(100, 100, 0), OdGePoint3d(200, 200, 0));
+  EXPECT_EQ(nodeOf(entity).maxLineweight(), 0);
+}
+
+TEST_F(GraphicsCacheTest, WithoutTheModulesAccumulatorTheDrawableClaimsItsExtents) {
+  setUpDevice();
+  OdStaticRxObject<MeasuredEntity> entity;
+  entity.box = OdGeExtents3d(OdGePoint3d(100, 100, 0), OdGePoint3d(200, 200, 0));
+  m_block.children = {&entity};
+  update();
+  OdGeExtents3d kept;
+  ASSERT_TRUE(static_cast<OdGsEntityNode*>(entity.node)->extents(kept));
+  EXPECT_EQ(kept.maxPoint(), OdGePoint3d(200, 200, 0));
+}
+
+}  // namespace
