@@ -1426,6 +1426,26 @@ TEST_F(GraphicsCacheMeasuredTest, AMeasurementInsideAnotherIsAddedToIt) {
   EXPECT_FALSE(view.measuringExtents());
 }
 
+// Under a model-space lineweight override a line's box grows by half its width, Z included, and
+// its lineweight is not kept for widening later.
+TEST_F(GraphicsCacheMeasuredTest, AModelSpaceLineweightWidensTheBoxInstead) {
+  auto& view = static_cast<LoggingView<OdGsMetafileViewVectorizer>&>(setUpDevice());
+  MeasuredEntity& widened = measured(m_elsewhere);
+  widened.lineweight = 50;
+  widened.draw = [&view](OdGiWorldDraw& wd) {
+    OdGiBaseVectorizerImpl::LineweightOverride scaled;
+    scaled.flags = OdGiBaseVectorizerImpl::LineweightOverride::kScaleGiven;
+    scaled.scale = 0.01;
+    view.beginLineweightOverride(&scaled);
+    const OdGePoint3d line[2] = {{0, 0, 0}, {1, 1, 0}};
+    wd.worldGeometry().drawPolyline(2, line);
+    view.endLineweightOverride();
+  };
+  update();
+  expectBox(nodeOf(widened), OdGePoint3d(-0.25, -0.25, -0.25), OdGePoint3d(1.25, 1.25, 0.25));
+  EXPECT_EQ(nodeOf(widened).maxLineweight(), 0);
+}
+
 // Where nothing is recorded, or the module's accumulator is missing, the node keeps the extents
 // the drawable claims.
 TEST_F(GraphicsCacheMeasuredTest, WithoutRecordingsTheDrawableClaimsItsExtents) {
