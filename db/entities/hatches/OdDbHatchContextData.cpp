@@ -15,6 +15,26 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbHatchViewContextRecord, OdDbHatchScaleContextRecor
 
 namespace {
 const OdChar kHatchRecordMarker[] = u"AcDbHatchObjectContextData";
+// In a record's loop, the polyline loop's geometry follows only with this flag.
+constexpr OdInt32 kRecordLoopPolylineFollows = 0x200;
+
+// Reads one boundary loop of the record's own form (flags, a no-geometry flag, then a polyline
+// or the edges) and lets it go: the record keeps no loops, but what follows must be read in step.
+void passOverRecordLoop(OdDbDwgFiler* filer) {
+  OdDbHatchLoop loop;
+  loop.flags = filer->rdInt32();
+  if (filer->rdBool()) return;
+  if (loop.isPolyline()) {
+    if (loop.flags & kRecordLoopPolylineFollows) odDbReadHatchPolyline(filer, loop);
+    return;
+  }
+  const unsigned edges = odDbCheckedDwgCount(filer, filer->rdInt32(), 8);
+  for (unsigned i = 0; i < edges; ++i) {
+    OdDbHatchEdge edge;
+    edge.kind = filer->rdUInt8();
+    odDbReadHatchEdge(filer, edge);  // an edge of another kind carries no data
+  }
+}
 }  // namespace
 
 OdHatchPattern OdDbHatchScaleContextRecord::patternLines() const {
@@ -51,7 +71,10 @@ OdResult OdDbHatchScaleContextRecord::readContextDwgFields(OdDbDwgFiler* filer) 
   for (unsigned i = 0; i < lines; ++i) rec->m_patternLines.append(odDbReadDwgPatternLine(filer));
   rec->m_patternScale = filer->rdDouble();
   rec->m_direction = filer->rdVector3d();
-  // The boundary loops (and a view record's values after them) are not kept.
+  // The boundary loops are read, since the record is written with their count, but not kept
+  // (nor a file's view values after them).
+  const unsigned loops = odDbCheckedDwgCount(filer, filer->rdInt32(), 3);
+  for (unsigned i = 0; i < loops; ++i) passOverRecordLoop(filer);
   return eOk;
 }
 
