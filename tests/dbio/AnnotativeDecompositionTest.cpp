@@ -4,6 +4,7 @@
 // SAVEFIDELITY each becomes a reference of a block of three copies on "0 @ n" layers, listed in
 // "ACDB_RECOMPOSE_DATA"; read back each is the object it was, with the same records.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "db/entities/blockrefs/OdDbAnnotativeDecomposition.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/entities/curves/OdDbLine.h"
+#include "db/entities/hatches/OdDbHatch.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
@@ -330,28 +332,72 @@ TEST(AnnotativeDecomposition, AttributesOfPerScaleReferencesAreGatheredBack) {
   }
 }
 
-// An object whose copy does not read back (the hatch of annotative_objects.dxf) is saved as it
-// is, and what its decomposition had made goes; the text, the reference and the dimension of
-// that drawing are decomposed.
-TEST(AnnotativeDecomposition, AnObjectThatCannotBeCopiedIsSavedAsItIs) {
+std::string annotativeObjectsDrawing() {
+  return (std::filesystem::path(KX_TEST_DATA_DIR) / ".." / ".." / "app" / "data" /
+          "annotative_objects.dxf")
+      .string();
+}
+
+// The spacing of the hatch's one pattern line: the length of its offset.
+double hatchLineSpacing(const OdDbHatch* hatch) {
+  const OdHatchPattern lines = hatch->hatchImpl()->m_patternLines;
+  if (lines.size() != 1) return -1;
+  return std::hypot(lines[0].offsetX, lines[0].offsetY);
+}
+
+// The hatch of annotative_objects.dxf (user-defined, one line, records for 1:1 and 1:2): saved
+// at R2007 it is a reference of a block of two copies, lines 2 apart on "0 @ 1" and 4 apart on
+// "0 @ 2", like the text, the reference and the dimension of that drawing; read back it is the
+// one hatch it was, with both records.
+TEST(AnnotativeDecomposition, AHatchOfTwoScalesIsABlockOfTwoCopiesAndComesBack) {
+  constexpr OdUInt64 kHatch = 0x120;
   kxdump::Kernel kernel;
-  kxdump::ReadResult read =
-      kxdump::readFile(kernel, (std::filesystem::path(KX_TEST_DATA_DIR) / ".." / ".." / "app" /
-                                "data" / "annotative_objects.dxf")
-                                   .string());
+  kxdump::ReadResult read = kxdump::readFile(kernel, annotativeObjectsDrawing());
   ASSERT_TRUE(read.db) << read.recoverError;
   OdDbDatabase* db = read.db.get();
-  kxdump::writeDxf(db, OdDb::vAC21);
-  OdDbObjectPtr hatch = openHandle(db, 0x120);
-  ASSERT_FALSE(hatch.isNull());
-  EXPECT_EQ(std::string(kxdump::recordNameOf(hatch.get())), "HATCH");
-  EXPECT_EQ(hatch->owningObjectId(), db->idOfModelSpaceBlock());
-  EXPECT_EQ(scaleData(hatch.get()).size(), 2u);
+  const std::vector<std::string> original = scaleData(openHandle(db, kHatch).get());
+  ASSERT_EQ(original.size(), 2u);
+  const auto counts = modelSpaceEntities(db);
+  const std::string saved = kxdump::writeDxf(db, OdDb::vAC21);
+
+  OdDbObjectPtr object = openHandle(db, kHatch);
+  const OdDbBlockReference* ref = OdDbBlockReference::cast(object.get()).get();
+  ASSERT_NE(ref, nullptr);
+  EXPECT_FALSE(ref->xdataForApplication(u"AcadAnnotativeDecomposition").isNull());
+  EXPECT_EQ(nameOf(ref->blockTableRecord()).substr(0, 2), "*U");
+  EXPECT_EQ(blockEntityLayers(ref->blockTableRecord()),
+            (std::vector<std::string>{"0 @ 1", "0 @ 2"}));
+  OdDbObjectPtr blockObject = ref->blockTableRecord().openObject(OdDb::kForRead);
+  std::vector<double> spacings;
+  for (OdDbBlockEntityIteratorPtr it = OdDbBlockTableRecord::cast(blockObject.get())->newIterator();
+       !it->done(); it->step()) {
+    OdDbHatchPtr copy = OdDbHatch::cast(it->entity().get());
+    ASSERT_FALSE(copy.isNull());
+    EXPECT_EQ(scaleData(copy.get()).size(), 1u);
+    spacings.push_back(hatchLineSpacing(copy.get()));
+  }
+  ASSERT_EQ(spacings.size(), 2u);
+  EXPECT_NEAR(spacings[0], 2, 1e-9);
+  EXPECT_NEAR(spacings[1], 4, 1e-9);
   int anonymous = 0;
   for (const std::string& name : kxdump::tableRecordNames(db, "BLOCK_RECORD"))
     if (name.rfind("*U", 0) == 0) ++anonymous;
-  EXPECT_EQ(anonymous, 3);
-  EXPECT_EQ(recomposeList(db), (std::vector<OdUInt64>{0x100, 0x110, 0x130}));
+  EXPECT_EQ(anonymous, 4);
+  EXPECT_EQ(recomposeList(db), (std::vector<OdUInt64>{0x100, 0x110, kHatch, 0x130}));
+
+  kxdump::ReadResult back = kxdump::readBytes(kernel, saved);
+  ASSERT_TRUE(back.db) << back.recoverError;
+  EXPECT_FALSE(back.recovered);
+  OdDbObjectPtr again = openHandle(back.db.get(), kHatch);
+  OdDbHatchPtr hatch = OdDbHatch::cast(again.get());
+  ASSERT_FALSE(hatch.isNull());
+  EXPECT_EQ(nameOf(hatch->layerId()), "0");
+  EXPECT_EQ(hatch->owningObjectId(), back.db->idOfModelSpaceBlock());
+  EXPECT_FALSE(hatch->xdataForApplication(u"AcadAnnotative").isNull());
+  EXPECT_NEAR(hatchLineSpacing(hatch.get()), 2, 1e-9);
+  EXPECT_EQ(scaleData(hatch.get()), original);
+  EXPECT_EQ(modelSpaceEntities(back.db.get()), counts);
+  EXPECT_TRUE(recomposeList(back.db.get()).empty());
 }
 
 // An object of one scale needs no copies: saved, it stands on that scale's layer, listed for
