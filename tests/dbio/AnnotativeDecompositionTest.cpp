@@ -400,6 +400,32 @@ TEST(AnnotativeDecomposition, AHatchOfTwoScalesIsABlockOfTwoCopiesAndComesBack) 
   EXPECT_TRUE(recomposeList(back.db.get()).empty());
 }
 
+// A reference marked as a hatch that was not annotative ("AcadNonAnnoHatchDecomposition") is
+// built back into that hatch, with its records, but not made annotative.
+TEST(AnnotativeDecomposition, AHatchMarkedNotAnnotativeComesBackNotAnnotative) {
+  constexpr OdUInt64 kHatch = 0x120;
+  kxdump::Kernel kernel;
+  kxdump::ReadResult read = kxdump::readFile(kernel, annotativeObjectsDrawing());
+  ASSERT_TRUE(read.db) << read.recoverError;
+  OdDbDatabase* db = read.db.get();
+  const std::vector<std::string> original = scaleData(openHandle(db, kHatch).get());
+  kxdump::writeDxf(db, OdDb::vAC21);
+  {
+    OdDbObjectPtr object = db->getOdDbObjectId(OdDbHandle(kHatch)).openObject(OdDb::kForWrite);
+    OdDbBlockReference* ref = OdDbBlockReference::cast(object.get()).get();
+    ASSERT_NE(ref, nullptr);
+    ref->setXData(OdResBuf::newRb(1001, OdString(u"AcadAnnotativeDecomposition")).get());
+    odSetAnnotativeXData(ref, u"AcadNonAnnoHatchDecomposition");
+  }
+  kxdump::ReadResult back = kxdump::readBytes(kernel, kxdump::writeDxf(db));
+  ASSERT_TRUE(back.db) << back.recoverError;
+  OdDbObjectPtr again = openHandle(back.db.get(), kHatch);
+  OdDbHatchPtr hatch = OdDbHatch::cast(again.get());
+  ASSERT_FALSE(hatch.isNull());
+  EXPECT_TRUE(hatch->xdataForApplication(u"AcadAnnotative").isNull());
+  EXPECT_EQ(scaleData(hatch.get()), original);
+}
+
 // An object of one scale needs no copies: saved, it stands on that scale's layer, listed for
 // recomposition; read back it is on its own layer again with its one record.
 TEST(AnnotativeDecomposition, AnObjectOfOneScaleMovesOntoItsScaleLayerAndBack) {
