@@ -3,19 +3,14 @@
 // lists of their own, play the same primitives in the same order as inserts recorded whole. And
 // regenerated on the threads of a pool, they show what one thread shows.
 #include <gtest/gtest.h>
-#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 #include "db/core/database/OdDbDatabase.h"
-#include "db/core/database/OdGiContextForDbDatabase.h"
-#include "db/graphics/OdGsLayoutSetup.h"
 #include "gi/selection/OdGiSelectProc.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsBaseVectorizeView.h"
-#include "gs/OdGsMetafileViewVectorizer.h"
-#include "gs/OdGsMtServices.h"
 #include "gs/OdGsViewImpl.h"
 #include "gs/OdSiShape.h"
 #include "gs/OdSiViewQueryShape.h"
@@ -23,75 +18,10 @@
 #include "gs/cache/OdGsBlockReferenceNode.h"
 #include "gs/cache/OdGsNode.h"
 #include "gs/cache/OdGsSpatialQuery.h"
-#include "platform/kernel/OdRxModule.h"
-#include "platform/kernel/OdRxObjectImpl.h"
-#include "tests/app/ConverterFixture.h"
+#include "tests/app/CachedRecordingDrawing.h"
 #include "tests/support/Corpus.h"
-#include "tests/support/GsTestThreadPool.h"
-#include "tests/support/LentVectorizers.h"
-#include "tests/support/LoggingGeometrySink.h"
 
 namespace {
-
-// Records in the device coordinates of the view it draws for: the view itself and the
-// vectorizers it lends to the threads of a parallel regeneration alike.
-class BlocksCacheLentVectorizer : public OdGsMetafileViewVectorizer {
- public:
-  void beginViewVectorization() override {
-    OdGsMetafileViewVectorizer::beginViewVectorization();
-    OdGsViewImpl& view = *boundView();
-    setOutputTransform(view.screenMatrix() * view.projectionMatrix());
-    ++m_passes;
-  }
-  void beginRootMetafile(OdGiGeometryMetafile* metafile) override {
-    if (drawsInRestoredState()) ++m_handedOver;
-    OdGsMetafileViewVectorizer::beginRootMetafile(metafile);
-  }
-  int passes() const { return m_passes; }
-  // Recordings made inside an insert's drawing that another thread began.
-  int handedOver() const { return m_handedOver; }
-
- private:
-  int m_passes = 0;
-  int m_handedOver = 0;
-};
-
-// A view that, with `threads` above 1, allows as many regeneration threads and lends as many
-// vectorizers (itself the first).
-class BlocksCacheRecordingView : public OdGsMetafileViewVectorizer {
- public:
-  void beginViewVectorization() override {
-    OdGsMetafileViewVectorizer::beginViewVectorization();
-    setOutputTransform(screenMatrix() * projectionMatrix());
-  }
-  int maxRegenThreads() const override { return threads; }
-  int vectorizerCapacity() const override { return threads; }
-  OdGsBaseVectorizer* acquireVectorizer(bool) override { return m_lent.acquire(this, threads); }
-  void releaseVectorizer(OdGsBaseVectorizer* vectorizer) override {
-    m_lent.release(vectorizer, this);
-  }
-  // Passes the lent vectorizers drew: none when the view was regenerated on one thread.
-  int lentPasses() const {
-    int passes = 0;
-    m_lent.forEach([&](const BlocksCacheLentVectorizer& lent) { passes += lent.passes(); });
-    return passes;
-  }
-  void beginRootMetafile(OdGiGeometryMetafile* metafile) override {
-    if (drawsInRestoredState()) ++m_handedOver;
-    OdGsMetafileViewVectorizer::beginRootMetafile(metafile);
-  }
-  // Entities of inserts' contents recorded by a thread other than the one the insert drew on.
-  int handedOver() const {
-    int recorded = m_handedOver;
-    m_lent.forEach([&](const BlocksCacheLentVectorizer& lent) { recorded += lent.handedOver(); });
-    return recorded;
-  }
-  int threads = 1;
-
- private:
-  LentVectorizers<BlocksCacheLentVectorizer> m_lent;
-  int m_handedOver = 0;
-};
 
 // Every path a selection reports, as the ids from the drawable found up to the root.
 class BlocksCachePathCollector : public OdGiSelectionReactor {
@@ -121,34 +51,8 @@ class BlocksCacheQueryCollector : public OdGsSpQueryVisitor {
   }
 };
 
-class BlocksCacheRecordingDevice : public OdGsBaseVectorizeDevice {
+class BlocksCacheCorpusTest : public kxtest::CacheCorpusFixture {
  protected:
-  OdGsViewImplPtr makeView() override {
-    return OdGsViewImplPtr(OdRxObjectImpl<BlocksCacheRecordingView>::createObject().get());
-  }
-};
-
-class BlocksCacheCorpusTest : public kxtest::ConverterFixture {
- protected:
-  // The graphics classes come with the picture device's module, as in a conversion.
-  void SetUp() override {
-    kxtest::ConverterFixture::SetUp();
-    odrxInitStaticModuleMap(gs_test_pool::kPoolModules);
-    m_module = OdRxDynamicLinker::loadModule(u"WinGDIIMG", true);
-    ASSERT_FALSE(m_module.isNull());
-  }
-  void TearDown() override {
-    usePool(false);
-    m_module.release();
-    kxtest::ConverterFixture::TearDown();
-  }
-  // The test pool, found by the graphics system's next look for one.
-  static void usePool(bool on) {
-    gs_test_pool::g_poolOn = on;
-    stopThreading();
-    if (on) startThreading();
-  }
-  OdRxModulePtr m_module;
   struct Drawn {
     std::vector<std::string> lines;
     std::size_t entityNodes = 0;  // more when inserts keep their contents as nodes of their own
@@ -162,47 +66,19 @@ class BlocksCacheCorpusTest : public kxtest::ConverterFixture {
   Drawn draw(OdDbDatabase* db, bool blocksCache, int threads = 0,
              const std::function<void(OdGsBaseVectorizeDevice&)>& afterwards = {}) {
     Drawn drawn;
-    KxDrawLog log;
-    OdStaticRxObject<OdGiContextForDbDatabase> context;
-    context.bindDatabase(db, false);
-    context.setFlag0x02(true);  // the views draw through a graphics cache model
-    auto device = OdRxObjectImpl<BlocksCacheRecordingDevice>::createObject();
-    device->setUserGiContext(&context);
-    if (threads > 0) {
-      device->setCompositeClient(true);
-      device->setUpdateModeFlag(OdGsBaseVectorizeDevice::kParallelRegen, true);
-    }
-    OdGsLayoutHelperPtr helper = odSetupLayoutViews(device.get(), &context);
-    if (helper.isNull()) return drawn;
-    device->setBlocksCache(blocksCache);
-    std::vector<std::unique_ptr<KxLoggingGeometrySink>> sinks;
-    for (int i = 0; i < device->numViews(); ++i) {
-      auto& view = static_cast<BlocksCacheRecordingView&>(*device->viewAt(i));
-      view.threads = std::max(threads, 1);
-      sinks.push_back(std::make_unique<KxLoggingGeometrySink>(log, &view));
-      view.finalOutput().attachDestination(*sinks.back());
-    }
-    OdGsDCRect rect;
-    rect.right = 400;
-    rect.bottom = 300;
-    helper->onSize(rect);
+    kxtest::CachedRecordingDrawing drawing(db, blocksCache, threads);
+    if (!drawing.hasViews()) return drawn;
     for (int pass = 0; pass < 2; ++pass) {
-      helper->update();
-      drawn.error += device->lastUpdateError();
-      device->invalidate();
+      std::string error;
+      for (std::string& line : drawing.update(error)) drawn.lines.push_back(std::move(line));
+      drawn.error += error;
+      drawing.device().invalidate();
     }
-    if (afterwards) afterwards(*device);
-    if (auto* model = dynamic_cast<OdGsBaseModel*>(helper->gsModel()))
+    if (afterwards) afterwards(drawing.device());
+    if (OdGsBaseModel* model = drawing.model())
       drawn.entityNodes = model->nodeCount(OdGsNode::kEntityNode);
-    for (int i = 0; i < device->numViews(); ++i) {
-      auto& view = static_cast<BlocksCacheRecordingView&>(*device->viewAt(i));
-      drawn.lentPasses += view.lentPasses();
-      drawn.handedOver += view.handedOver();
-    }
-    helper.release();
-    device.release();
-    context.bindDatabase(nullptr, false);
-    drawn.lines = std::move(log.lines);
+    drawn.lentPasses = drawing.lentPasses();
+    drawn.handedOver = drawing.handedOver();
     return drawn;
   }
 };

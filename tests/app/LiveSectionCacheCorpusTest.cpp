@@ -3,143 +3,32 @@
 // a fresh cache draws. The same for the section a host sets on the model itself.
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 #include "db/core/database/OdDbDatabase.h"
-#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "db/entities/sections/OdDbSection.h"
-#include "db/graphics/OdGsLayoutSetup.h"
 #include "db/symboltables/blocks/OdDbBlockTable.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
-#include "gs/OdGsBaseVectorizeDevice.h"
-#include "gs/OdGsMetafileViewVectorizer.h"
-#include "gs/OdGsMtServices.h"
-#include "gs/OdGsViewImpl.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/sections/OdGiSectionGeometryManagerImpl.h"
 #include "platform/ge/OdGeMatrix3d.h"
-#include "platform/kernel/OdRxModule.h"
-#include "platform/kernel/OdRxObjectImpl.h"
-#include "tests/app/ConverterFixture.h"
+#include "tests/app/CachedRecordingDrawing.h"
 #include "tests/support/Corpus.h"
-#include "tests/support/GsTestThreadPool.h"
-#include "tests/support/LentVectorizers.h"
-#include "tests/support/LoggingGeometrySink.h"
 
 namespace {
 
-// Records in the device coordinates of the view it draws for: the view itself and the
-// vectorizers it lends to the threads of a parallel regeneration alike.
-class LiveSectionLentVectorizer : public OdGsMetafileViewVectorizer {
+// Counts the recordings the cache model makes, to tell which solids were drawn again.
+class CachedDrawing : public kxtest::CachedRecordingDrawing {
  public:
-  void beginViewVectorization() override {
-    OdGsMetafileViewVectorizer::beginViewVectorization();
-    OdGsViewImpl& view = *boundView();
-    setOutputTransform(view.screenMatrix() * view.projectionMatrix());
-    ++passes;
-  }
-  int passes = 0;
-};
-
-// With `threads` above 1, allows as many regeneration threads and lends as many vectorizers
-// (itself the first).
-class LiveSectionRecordingView : public OdGsMetafileViewVectorizer {
- public:
-  void beginViewVectorization() override {
-    OdGsMetafileViewVectorizer::beginViewVectorization();
-    setOutputTransform(screenMatrix() * projectionMatrix());
-  }
-  int maxRegenThreads() const override { return threads; }
-  int vectorizerCapacity() const override { return threads; }
-  OdGsBaseVectorizer* acquireVectorizer(bool) override { return m_lent.acquire(this, threads); }
-  void releaseVectorizer(OdGsBaseVectorizer* vectorizer) override {
-    m_lent.release(vectorizer, this);
-  }
-  int lentPasses() const {
-    int passes = 0;
-    m_lent.forEach([&](const LiveSectionLentVectorizer& lent) { passes += lent.passes; });
-    return passes;
-  }
-  int threads = 1;
-
- private:
-  LentVectorizers<LiveSectionLentVectorizer> m_lent;
-};
-
-class LiveSectionRecordingDevice : public OdGsBaseVectorizeDevice {
- protected:
-  OdGsViewImplPtr makeView() override {
-    return OdGsViewImplPtr(OdRxObjectImpl<LiveSectionRecordingView>::createObject().get());
-  }
-};
-
-// The drawing's layouts through a recording device over a graphics cache model; each update's
-// primitives logged apart.
-class CachedDrawing {
- public:
-  // With `threads`, through a composite device asking for parallel regeneration, whose views
-  // allow that many threads (of the test pool, when it is on).
-  explicit CachedDrawing(OdDbDatabase* db, bool blocksCache = false, int threads = 0) {
-    m_context.bindDatabase(db, false);
-    m_context.setFlag0x02(true);  // the views draw through a graphics cache model
-    m_device = OdRxObjectImpl<LiveSectionRecordingDevice>::createObject();
-    m_device->setUserGiContext(&m_context);
-    if (threads > 0) {
-      m_device->setCompositeClient(true);
-      m_device->setUpdateModeFlag(OdGsBaseVectorizeDevice::kParallelRegen, true);
-    }
-    m_helper = odSetupLayoutViews(m_device.get(), &m_context);
-    if (m_helper.isNull()) return;
-    m_device->setBlocksCache(blocksCache);
-    for (int i = 0; i < m_device->numViews(); ++i) {
-      auto& view = static_cast<LiveSectionRecordingView&>(*m_device->viewAt(i));
-      view.threads = std::max(threads, 1);
-      m_sinks.push_back(std::make_unique<KxLoggingGeometrySink>(m_log, &view));
-      view.finalOutput().attachDestination(*m_sinks.back());
-    }
-    OdGsDCRect rect;
-    rect.right = 400;
-    rect.bottom = 300;
-    m_helper->onSize(rect);
+  explicit CachedDrawing(OdDbDatabase* db, bool blocksCache = false, int threads = 0)
+      : CachedRecordingDrawing(db, blocksCache, threads) {
     if (OdGsBaseModel* cache = model()) cache->setCountRecordings(true);
   }
-  ~CachedDrawing() {
-    m_helper.release();
-    m_device.release();
-    m_context.bindDatabase(nullptr, false);
-  }
-  OdGsBaseModel* model() const {
-    return m_helper.isNull() ? nullptr : dynamic_cast<OdGsBaseModel*>(m_helper->gsModel());
-  }
-  // One update's primitives, and the update's error (empty when it drew).
-  std::vector<std::string> update(std::string& error) {
-    m_log.lines.clear();
-    m_helper->update();
-    error = m_device->lastUpdateError();
-    return m_log.lines;
-  }
-  int lentPasses() const {
-    int passes = 0;
-    for (int i = 0; i < m_device->numViews(); ++i)
-      passes += static_cast<LiveSectionRecordingView&>(*m_device->viewAt(i)).lentPasses();
-    return passes;
-  }
-  int viewportId() const {
-    return static_cast<OdGsViewImpl&>(*m_device->viewAt(0)).localViewIdIn(model());
-  }
-
- private:
-  OdStaticRxObject<OdGiContextForDbDatabase> m_context;
-  OdSmartPtr<LiveSectionRecordingDevice> m_device;
-  OdGsLayoutHelperPtr m_helper;
-  KxDrawLog m_log;
-  std::vector<std::unique_ptr<KxLoggingGeometrySink>> m_sinks;
 };
 
 OdGsEntityNode* nodeOf(const OdDbObjectId& id) {
@@ -147,20 +36,8 @@ OdGsEntityNode* nodeOf(const OdDbObjectId& id) {
   return object.isNull() ? nullptr : dynamic_cast<OdGsEntityNode*>(object->attachedGsNode());
 }
 
-class LiveSectionCacheCorpusTest : public kxtest::ConverterFixture {
+class LiveSectionCacheCorpusTest : public kxtest::CacheCorpusFixture {
  protected:
-  void SetUp() override {
-    kxtest::ConverterFixture::SetUp();
-    odrxInitStaticModuleMap(gs_test_pool::kPoolModules);
-    m_module = OdRxDynamicLinker::loadModule(u"WinGDIIMG", true);
-    ASSERT_FALSE(m_module.isNull());
-  }
-  void TearDown() override {
-    usePool(false);
-    m_module.release();
-    kxtest::ConverterFixture::TearDown();
-  }
-
   // LiveSection1 with box solids (2 units a side) added to model space: one where its section
   // line runs, one `kMove` units off on the side the section keeps (which the moved section
   // runs through; an insert of a block holding the box), and one far beside it on that side.
@@ -216,13 +93,6 @@ class LiveSectionCacheCorpusTest : public kxtest::ConverterFixture {
     EXPECT_EQ(-1, sideOf(d.middle + d.keptSide * kMove));
     return d;
   }
-  // The test pool, found by the graphics system's next look for one.
-  static void usePool(bool on) {
-    gs_test_pool::g_poolOn = on;
-    stopThreading();
-    if (on) startThreading();
-  }
-  OdRxModulePtr m_module;
 };
 
 // With the blocks cache on, the insert of the box is a block reference node whose contents are
