@@ -167,35 +167,32 @@ class OdIBrVertex : public OdIBrEntity {
   virtual bool getParamOnLoop(OdGePoint2d& parameters, OdIBrLoop* loop) const = 0;
 };
 
+// The interfaces in the order of their kinds in OdIBrKind.
+template <class... Interfaces>
+struct OdIBrInterfaceList {};
+using OdIBrInterfacesByKind =
+    OdIBrInterfaceList<OdIBrEntity, OdIBrFile, OdIBrBrep, OdIBrComplex, OdIBrShell, OdIBrFace,
+                       OdIBrLoop, OdIBrCoedge, OdIBrEdge, OdIBrVertex>;
+
+// T's place in the list, -1 for a class that is none of the interfaces.
+template <class T, class... Interfaces>
+constexpr int odIBrPlaceIn(OdIBrInterfaceList<Interfaces...>) {
+  constexpr bool same[] = {std::is_same_v<T, Interfaces>...};
+  for (int i = 0; i < static_cast<int>(sizeof...(Interfaces)); ++i)
+    if (same[i]) return i;
+  return -1;
+}
+
 // The interface as its kind T (OdIBrEntity itself, or one of the nine interfaces); null for
 // null or another kind.
 template <class T>
-inline constexpr OdIBrKind kOdIBrKindOf = OdIBrKind::kEntity;
-template <>
-inline constexpr OdIBrKind kOdIBrKindOf<OdIBrFile> = OdIBrKind::kFile;
-template <>
-inline constexpr OdIBrKind kOdIBrKindOf<OdIBrBrep> = OdIBrKind::kBrep;
-template <>
-inline constexpr OdIBrKind kOdIBrKindOf<OdIBrComplex> = OdIBrKind::kComplex;
-template <>
-inline constexpr OdIBrKind kOdIBrKindOf<OdIBrShell> = OdIBrKind::kShell;
-template <>
-inline constexpr OdIBrKind kOdIBrKindOf<OdIBrFace> = OdIBrKind::kFace;
-template <>
-inline constexpr OdIBrKind kOdIBrKindOf<OdIBrLoop> = OdIBrKind::kLoop;
-template <>
-inline constexpr OdIBrKind kOdIBrKindOf<OdIBrCoedge> = OdIBrKind::kCoedge;
-template <>
-inline constexpr OdIBrKind kOdIBrKindOf<OdIBrEdge> = OdIBrKind::kEdge;
-template <>
-inline constexpr OdIBrKind kOdIBrKindOf<OdIBrVertex> = OdIBrKind::kVertex;
-
-template <class T>
 T* odIBrAs(OdIBrEntity* entity) {
-  if constexpr (kOdIBrKindOf<T> == OdIBrKind::kEntity) {
-    static_assert(std::is_same_v<T, OdIBrEntity>, "a kind of the access interfaces");
+  constexpr int place = odIBrPlaceIn<T>(OdIBrInterfacesByKind{});
+  static_assert(place >= 0, "a kind of the access interfaces");
+  constexpr OdIBrKind kind = static_cast<OdIBrKind>(place);
+  if constexpr (kind == OdIBrKind::kEntity) {
     return entity;
   } else {
-    return entity && entity->brKind() == kOdIBrKindOf<T> ? static_cast<T*>(entity) : nullptr;
+    return entity && entity->brKind() == kind ? static_cast<T*>(entity) : nullptr;
   }
 }
