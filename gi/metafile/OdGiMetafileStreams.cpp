@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 #include "gi/metafile/OdGiMetafileRecords.h"
 #include "gi/traits/OdGiTextStyle.h"
@@ -122,33 +123,31 @@ void writeTraitsData(ValueWriter& w, const OdGiSubEntityTraitsData& t) {
   }
 }
 
+// The attributes edges and faces both have, in the order a recording keeps them: an edge's
+// linetypes come after its layers.
+template <class EdgeOrFaceData>
+void writeEdgeOrFaceAttributes(ValueWriter& w, const EdgeOrFaceData& d, std::size_t n) {
+  const auto stub = [&w](OdDbStub* id) { w.stub(id); };
+  w.items(d.colors(), n, [&w](OdUInt16 c) { w.u16(c); });
+  w.items(d.trueColors(), n, [&w](const OdCmEntityColor& c) { w.color(c); });
+  w.items(d.layerIds(), n, stub);
+  if constexpr (std::is_same_v<EdgeOrFaceData, OdGiEdgeData>) w.items(d.linetypeIds(), n, stub);
+  w.items(d.selectionMarkers(), n, [&w](OdInt32 m) { w.i32(m); });
+  w.items(d.visibility(), n, [&w](OdUInt8 b) { w.u8(b); });
+}
+
 void writeShellAttributes(ValueWriter& w, const OdGiShellDataCopy& a, std::size_t edges,
                           std::size_t faces, std::size_t vertices) {
-  const auto color = [&w](const OdCmEntityColor& c) { w.color(c); };
-  const auto stub = [&w](OdDbStub* id) { w.stub(id); };
-  const auto marker = [&w](OdInt32 m) { w.i32(m); };
-  const auto byte = [&w](OdUInt8 b) { w.u8(b); };
   const auto normal = [&w](const OdGeVector3d& v) { w.vector(v); };
   const OdGiEdgeData* e = a.edges();
   w.u8(e ? 1 : 0);
-  if (e) {
-    w.items(e->colors(), edges, [&w](OdUInt16 c) { w.u16(c); });
-    w.items(e->trueColors(), edges, color);
-    w.items(e->layerIds(), edges, stub);
-    w.items(e->linetypeIds(), edges, stub);
-    w.items(e->selectionMarkers(), edges, marker);
-    w.items(e->visibility(), edges, byte);
-  }
+  if (e) writeEdgeOrFaceAttributes(w, *e, edges);
   const OdGiFaceData* f = a.faces();
   w.u8(f ? 1 : 0);
   if (f) {
-    w.items(f->colors(), faces, [&w](OdUInt16 c) { w.u16(c); });
-    w.items(f->trueColors(), faces, color);
-    w.items(f->layerIds(), faces, stub);
-    w.items(f->selectionMarkers(), faces, marker);
-    w.items(f->visibility(), faces, byte);
+    writeEdgeOrFaceAttributes(w, *f, faces);
     w.items(f->normals(), faces, normal);
-    w.items(f->materials(), faces, stub);
+    w.items(f->materials(), faces, [&w](OdDbStub* id) { w.stub(id); });
     w.items(f->mappers(), faces, [&w](const OdGiMapper& m) { writeMapper(w, m); });
     w.items(f->transparency(), faces, [&w](OdUInt32 t) { w.u32(t); });
     w.items(f->fillOrigins(), faces, [&w](const OdGePoint2d& p) {
@@ -165,7 +164,7 @@ void writeShellAttributes(ValueWriter& w, const OdGiShellDataCopy& a, std::size_
   if (v) {
     w.i32(v->orientationFlag());
     w.items(v->normals(), vertices, normal);
-    w.items(v->trueColors(), vertices, color);
+    w.items(v->trueColors(), vertices, [&w](const OdCmEntityColor& c) { w.color(c); });
     w.items(v->mappingCoords(), vertices, [&w](const OdGePoint3d& p) { w.point(p); });
   }
 }
@@ -508,11 +507,8 @@ OdGiSubEntityTraitsData readTraitsData(ValueReader& r) {
   if (r.flag()) {
     OdGiLineStyleModifiers m;
     m.flags = r.u32();
-    m.dashScale = r.real();
-    m.gapScale = r.real();
-    m.startWidth = r.real();
-    m.endWidth = r.real();
-    m.shift = r.real();
+    for (double* v : {&m.dashScale, &m.gapScale, &m.startWidth, &m.endWidth, &m.shift})
+      *v = r.real();
     t.lineStyleModifiers = m;
   }
   return t;
@@ -533,13 +529,24 @@ struct ShellAttributeArrays {
   std::vector<OdGePoint3d> mapping;
 };
 
+// As writeEdgeOrFaceAttributes wrote them. A stub is at least one byte in any stream.
+template <class EdgeOrFaceData>
+void readEdgeOrFaceAttributes(ValueReader& r, EdgeOrFaceData& d, ShellAttributeArrays& a,
+                              std::size_t n) {
+  const auto stub = [&r] { return r.stub(); };
+  d.setColors(r.items(a.colors, n, 2, [&r] { return r.u16(); }));
+  d.setTrueColors(r.items(a.trueColors, n, 4, [&r] { return r.color(); }));
+  d.setLayers(r.items(a.layers, n, 1, stub));
+  if constexpr (std::is_same_v<EdgeOrFaceData, OdGiEdgeData>)
+    d.setLinetypes(r.items(a.linetypes, n, 1, stub));
+  d.setSelectionMarkers(r.items(a.markers, n, 4, [&r] { return r.i32(); }));
+  d.setVisibility(r.items(a.visibility, n, 1, [&r] { return r.u8(); }));
+}
+
 void readShellAttributes(ValueReader& r, OdGiShellDataCopy& into, std::size_t edges,
                          std::size_t faces, std::size_t vertices) {
-  const auto u16 = [&r] { return r.u16(); };
   const auto color = [&r] { return r.color(); };
   const auto stub = [&r] { return r.stub(); };
-  const auto marker = [&r] { return r.i32(); };
-  const auto byte = [&r] { return r.u8(); };
   const auto vector = [&r] { return r.vector(); };
   const auto point2 = [&r] {
     const double x = r.real();
@@ -549,26 +556,16 @@ void readShellAttributes(ValueReader& r, OdGiShellDataCopy& into, std::size_t ed
     const double x = r.real();
     return OdGeVector2d(x, r.real());
   };
-  // A stub is at least one byte in any stream.
   if (r.flag()) {
     ShellAttributeArrays a;
     OdGiEdgeData e;
-    e.setColors(r.items(a.colors, edges, 2, u16));
-    e.setTrueColors(r.items(a.trueColors, edges, 4, color));
-    e.setLayers(r.items(a.layers, edges, 1, stub));
-    e.setLinetypes(r.items(a.linetypes, edges, 1, stub));
-    e.setSelectionMarkers(r.items(a.markers, edges, 4, marker));
-    e.setVisibility(r.items(a.visibility, edges, 1, byte));
+    readEdgeOrFaceAttributes(r, e, a, edges);
     into.copyEdges(OdInt32(edges), &e);
   }
   if (r.flag()) {
     ShellAttributeArrays a;
     OdGiFaceData f;
-    f.setColors(r.items(a.colors, faces, 2, u16));
-    f.setTrueColors(r.items(a.trueColors, faces, 4, color));
-    f.setLayers(r.items(a.layers, faces, 1, stub));
-    f.setSelectionMarkers(r.items(a.markers, faces, 4, marker));
-    f.setVisibility(r.items(a.visibility, faces, 1, byte));
+    readEdgeOrFaceAttributes(r, f, a, faces);
     f.setNormals(r.items(a.normals, faces, 24, vector));
     f.setMaterials(r.items(a.materials, faces, 1, stub));
     f.setMappers(r.items(a.mappers, faces, 144, [&r] { return readMapper(r); }));
