@@ -1,6 +1,7 @@
 """What the fixture scripts of tests/app/data share to write DXF: (code, value) groups as the
-file's text, points, dictionaries, and the annotative marker and scale records. A script imports
-what it uses, from the folder it stands in:
+file's text, points, dictionaries, the annotative marker and scale records, and the annotative
+block "TAGGED" of a post and an attribute. A script imports what it uses, from the folder it
+stands in:
 
     from dxf_groups import point, put
 """
@@ -53,15 +54,48 @@ def dictionary(handle, owner, entries):
         put((3, name), (350, entry))
 
 
-def records_of(owner, base, kind, first, second):
-    """The extension dictionary of `owner` (handles base+1 ... base+5) with its two records."""
+def records_of(owner, base, kind, *per_scale):
+    """The extension dictionary of `owner` (handles base+1 ...) with one record a scale of the
+    scale list, in its order (41, 42, ...), the first the default."""
     dictionary(f"{base}1", owner, [("AcDbContextDataManager", f"{base}2")])
     dictionary(f"{base}2", f"{base}1", [("ACDB_ANNOTATIONSCALES", f"{base}3")])
-    dictionary(f"{base}3", f"{base}2", [("*A1", f"{base}4"), ("*A2", f"{base}5")])
-    for handle, default, scale, groups in ((f"{base}4", 1, "41", first),
-                                           (f"{base}5", 0, "42", second)):
+    handles = [f"{base}{4 + i}" for i in range(len(per_scale))]
+    dictionary(f"{base}3", f"{base}2", [(f"*A{i + 1}", h) for i, h in enumerate(handles)])
+    for i, (handle, groups) in enumerate(zip(handles, per_scale)):
         put((0, kind), (5, handle), (330, f"{base}3"), (100, "AcDbObjectContextData"), (70, 4),
-            (290, default), (100, "AcDbAnnotScaleObjectContextData"), (340, scale), *groups)
+            (290, 1 if i == 0 else 0), (100, "AcDbAnnotScaleObjectContextData"),
+            (340, f"4{i + 1}"), *groups)
+
+
+def blkref_record(x, y, scale):
+    """A block reference's record: at (x, y), scaled `scale` on each axis, not turned."""
+    return [(50, 0.0), *point(10, x, y), (41, float(scale)), (42, float(scale)),
+            (43, float(scale))]
+
+
+def attribute_record(x, y):
+    """An attribute's record: its insertion point (x, y), not turned."""
+    return [(70, 0), (50, 0.0), (10, float(x)), (20, float(y)), (11, 0.0), (21, 0.0), (290, 0)]
+
+
+def tagged_block():
+    """The block record table with the annotative block "TAGGED", ending the tables section,
+    and the blocks section with that block: a post 6 high at the origin and an attribute
+    definition "TAG" 2.5 high at (0, 7)."""
+    put((0, "TABLE"), (2, "BLOCK_RECORD"), (5, "1"), (330, "0"), (100, "AcDbSymbolTable"),
+        (70, 1))
+    put((0, "BLOCK_RECORD"), (5, "20"), (330, "1"), (100, "AcDbSymbolTableRecord"),
+        (100, "AcDbBlockTableRecord"), (2, "TAGGED"), *ANNOTATIVE)
+    put((0, "ENDTAB"), (0, "ENDSEC"))
+    put((0, "SECTION"), (2, "BLOCKS"))
+    put((0, "BLOCK"), (5, "21"), (330, "20"), (100, "AcDbEntity"), (8, "0"),
+        (100, "AcDbBlockBegin"), (2, "TAGGED"), (70, 2), *point(10, 0, 0), (3, "TAGGED"))
+    line(0, 0, 0, 6)
+    put(*head("ATTDEF", "23"), (100, "AcDbText"), *point(10, 0, 7), (40, 2.5), (1, ""),
+        (100, "AcDbAttributeDefinition"), (3, "TAG"), (2, "TAG"), (70, 0))
+    put((0, "ENDBLK"), (5, "22"), (330, "20"), (100, "AcDbEntity"), (8, "0"),
+        (100, "AcDbBlockEnd"))
+    put((0, "ENDSEC"))
 
 
 def annotative_preamble(handseed, classes):
@@ -84,14 +118,18 @@ def annotative_preamble(handseed, classes):
     put((0, "ENDTAB"))
 
 
-def scales_at_one_to_two():
-    """Opens the objects section with the named-object dictionary, the scale list (1:1 and 1:2)
-    and the drawing variables that make 1:2 the current annotation scale, with the objects of
-    other scales not shown (ANNOALLVISIBLE 0)."""
+def scales_at_one_to_two(*more):
+    """Opens the objects section with the named-object dictionary, the scale list (1:1 and 1:2,
+    then the scales of `more`, each (name, paper units, drawing units), from handle 43 on) and
+    the drawing variables that make 1:2 the current annotation scale, with the objects of other
+    scales not shown (ANNOALLVISIBLE 0)."""
+    scales = [("1:1", 1, 1, 1), ("1:2", 1, 2, 0), *((name, paper, drawing, 0)
+                                                      for name, paper, drawing in more)]
+    handles = [f"4{1 + i}" for i in range(len(scales))]
     put((0, "SECTION"), (2, "OBJECTS"))
     dictionary("C", "0", [("ACAD_SCALELIST", "40"), ("AcDbVariableDictionary", "50")])
-    dictionary("40", "C", [("A0", "41"), ("A1", "42")])
-    for handle, name, paper, drawing, unit in (("41", "1:1", 1, 1, 1), ("42", "1:2", 1, 2, 0)):
+    dictionary("40", "C", [(f"A{i}", handle) for i, handle in enumerate(handles)])
+    for handle, (name, paper, drawing, unit) in zip(handles, scales):
         put((0, "SCALE"), (5, handle), (330, "40"), (100, "AcDbScale"), (70, 0), (300, name),
             (140, float(paper)), (141, float(drawing)), (290, unit))
     dictionary("50", "C", [("CANNOSCALE", "51"), ("ANNOALLVISIBLE", "52")])

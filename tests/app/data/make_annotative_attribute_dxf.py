@@ -7,36 +7,15 @@ that at 1:2 the attribute stands 5 high above the post's top at 22.
 
     python3 tests/app/data/make_annotative_attribute_dxf.py > tests/app/data/annotative_attribute.dxf
 """
-from dxf_groups import (ANNOTATIVE, annotative_preamble, head, line, point, put, records_of,
-                        scales_at_one_to_two)
-
-
-def attribute_record(x, y):
-    return [(70, 0), (50, 0.0), (10, float(x)), (20, float(y)), (11, 0.0), (21, 0.0), (290, 0)]
-
-
-def blkref_record(x, y, scale):
-    return [(50, 0.0), *point(10, x, y), (41, float(scale)), (42, float(scale)),
-            (43, float(scale))]
+from dxf_groups import (ANNOTATIVE, annotative_preamble, attribute_record, blkref_record, head,
+                        point, put, records_of, scales_at_one_to_two, tagged_block)
 
 
 annotative_preamble("900", (
     ("ACDB_BLKREFOBJECTCONTEXTDATA_CLASS", "AcDbBlkRefObjectContextData"),
     ("ACDB_MTEXTATTRIBUTEOBJECTCONTEXTDATA_CLASS", "AcDbMTextAttributeObjectContextData"),
 ))
-put((0, "TABLE"), (2, "BLOCK_RECORD"), (5, "1"), (330, "0"), (100, "AcDbSymbolTable"), (70, 1))
-put((0, "BLOCK_RECORD"), (5, "20"), (330, "1"), (100, "AcDbSymbolTableRecord"),
-    (100, "AcDbBlockTableRecord"), (2, "TAGGED"), *ANNOTATIVE)
-put((0, "ENDTAB"), (0, "ENDSEC"))
-
-put((0, "SECTION"), (2, "BLOCKS"))
-put((0, "BLOCK"), (5, "21"), (330, "20"), (100, "AcDbEntity"), (8, "0"),
-    (100, "AcDbBlockBegin"), (2, "TAGGED"), (70, 2), *point(10, 0, 0), (3, "TAGGED"))
-line(0, 0, 0, 6)
-put(*head("ATTDEF", "23"), (100, "AcDbText"), *point(10, 0, 7), (40, 2.5), (1, ""),
-    (100, "AcDbAttributeDefinition"), (3, "TAG"), (2, "TAG"), (70, 0))
-put((0, "ENDBLK"), (5, "22"), (330, "20"), (100, "AcDbEntity"), (8, "0"), (100, "AcDbBlockEnd"))
-put((0, "ENDSEC"))
+tagged_block()
 
 put((0, "SECTION"), (2, "ENTITIES"))
 put(*head("INSERT", "100", 1, "111"), (100, "AcDbBlockReference"), (66, 1), (2, "TAGGED"),

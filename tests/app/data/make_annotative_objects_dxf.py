@@ -18,8 +18,8 @@ The golden picture test converts it.
 """
 import math
 
-from dxf_groups import (ANNOTATIVE, annotative_preamble, head, line, point, put, records_of,
-                        scales_at_one_to_two)
+from dxf_groups import (ANNOTATIVE, annotative_preamble, blkref_record, head, line, point, put,
+                        records_of, scales_at_one_to_two)
 
 
 def solid(a, b, c):
@@ -35,11 +35,6 @@ def text(x, y, value, height):
 def mtext_record(x, y, width):
     return [(70, 1), *point(10, 1, 0), *point(11, x, y), (40, float(width)), (41, 0.0),
             (42, 0.0), (43, 0.0), (71, 0)]
-
-
-def blkref_record(x, y, scale):
-    return [(50, 0.0), *point(10, x, y), (41, float(scale)), (42, float(scale)),
-            (43, float(scale))]
 
 
 def hatch_record(spacing):

@@ -16,9 +16,8 @@ it is one object again, shown once. annotative_three_scales_r2007.dxf is the dra
     build/tests/dump/kxdump --dxf --version AC1021 tests/app/data/annotative_three_scales.dxf \
         > tests/app/data/annotative_three_scales_r2007.dxf
 """
-from dxf_groups import ANNOTATIVE, annotative_preamble, dictionary, head, line, point, put
-
-SCALES = (("41", "1:1", 1, 1, 1), ("42", "1:2", 1, 2, 0), ("43", "1:4", 1, 4, 0))
+from dxf_groups import (ANNOTATIVE, annotative_preamble, attribute_record, blkref_record, head,
+                        line, point, put, records_of, scales_at_one_to_two, tagged_block)
 
 
 def mtext_record(x, y):
@@ -26,45 +25,12 @@ def mtext_record(x, y):
             (43, 0.0), (71, 0)]
 
 
-def blkref_record(x, y, scale):
-    return [(50, 0.0), *point(10, x, y), (41, float(scale)), (42, float(scale)),
-            (43, float(scale))]
-
-
-def attribute_record(x, y):
-    return [(70, 0), (50, 0.0), (10, float(x)), (20, float(y)), (11, 0.0), (21, 0.0), (290, 0)]
-
-
-def records(owner, base, kind, per_scale):
-    """The extension dictionary of `owner` (handles base+1 ...) with one record a scale."""
-    dictionary(f"{base}1", owner, [("AcDbContextDataManager", f"{base}2")])
-    dictionary(f"{base}2", f"{base}1", [("ACDB_ANNOTATIONSCALES", f"{base}3")])
-    handles = [f"{base}{4 + i}" for i in range(len(per_scale))]
-    dictionary(f"{base}3", f"{base}2", [(f"*A{i + 1}", h) for i, h in enumerate(handles)])
-    for i, (handle, groups) in enumerate(zip(handles, per_scale)):
-        put((0, kind), (5, handle), (330, f"{base}3"), (100, "AcDbObjectContextData"), (70, 4),
-            (290, 1 if i == 0 else 0), (100, "AcDbAnnotScaleObjectContextData"),
-            (340, SCALES[i][0]), *groups)
-
-
 annotative_preamble("900", (
     ("ACDB_MTEXTOBJECTCONTEXTDATA_CLASS", "AcDbMTextObjectContextData"),
     ("ACDB_BLKREFOBJECTCONTEXTDATA_CLASS", "AcDbBlkRefObjectContextData"),
     ("ACDB_MTEXTATTRIBUTEOBJECTCONTEXTDATA_CLASS", "AcDbMTextAttributeObjectContextData"),
 ))
-put((0, "TABLE"), (2, "BLOCK_RECORD"), (5, "1"), (330, "0"), (100, "AcDbSymbolTable"), (70, 1))
-put((0, "BLOCK_RECORD"), (5, "20"), (330, "1"), (100, "AcDbSymbolTableRecord"),
-    (100, "AcDbBlockTableRecord"), (2, "TAGGED"), *ANNOTATIVE)
-put((0, "ENDTAB"), (0, "ENDSEC"))
-
-put((0, "SECTION"), (2, "BLOCKS"))
-put((0, "BLOCK"), (5, "21"), (330, "20"), (100, "AcDbEntity"), (8, "0"),
-    (100, "AcDbBlockBegin"), (2, "TAGGED"), (70, 2), *point(10, 0, 0), (3, "TAGGED"))
-line(0, 0, 0, 6)
-put(*head("ATTDEF", "23"), (100, "AcDbText"), *point(10, 0, 7), (40, 2.5), (1, ""),
-    (100, "AcDbAttributeDefinition"), (3, "TAG"), (2, "TAG"), (70, 0))
-put((0, "ENDBLK"), (5, "22"), (330, "20"), (100, "AcDbEntity"), (8, "0"), (100, "AcDbBlockEnd"))
-put((0, "ENDSEC"))
+tagged_block()
 
 put((0, "SECTION"), (2, "ENTITIES"))
 # The frame: the picture is zoomed to the extents of what it shows.
@@ -79,21 +45,11 @@ put(*head("ATTRIB", "120", 1, "121"), (100, "AcDbText"), *point(10, 30, 7), (40,
 put((0, "SEQEND"), (5, "130"), (100, "AcDbEntity"), (8, "0"))
 put((0, "ENDSEC"))
 
-put((0, "SECTION"), (2, "OBJECTS"))
-dictionary("C", "0", [("ACAD_SCALELIST", "40"), ("AcDbVariableDictionary", "50")])
-dictionary("40", "C", [(f"A{i}", s[0]) for i, s in enumerate(SCALES)])
-for handle, name, paper, drawing, unit in SCALES:
-    put((0, "SCALE"), (5, handle), (330, "40"), (100, "AcDbScale"), (70, 0), (300, name),
-        (140, float(paper)), (141, float(drawing)), (290, unit))
-dictionary("50", "C", [("CANNOSCALE", "51"), ("ANNOALLVISIBLE", "52")])
-put((0, "DICTIONARYVAR"), (5, "51"), (330, "50"), (100, "DictionaryVariables"), (280, 0),
-    (1, "1:2"))
-put((0, "DICTIONARYVAR"), (5, "52"), (330, "50"), (100, "DictionaryVariables"), (280, 0),
-    (1, "0"))
-records("100", "10", "ACDB_MTEXTOBJECTCONTEXTDATA_CLASS",
-        [mtext_record(0, 0), mtext_record(0, 10), mtext_record(0, 30)])
-records("110", "11", "ACDB_BLKREFOBJECTCONTEXTDATA_CLASS",
-        [blkref_record(30, 0, 1), blkref_record(30, 10, 2), blkref_record(30, 30, 4)])
-records("120", "12", "ACDB_MTEXTATTRIBUTEOBJECTCONTEXTDATA_CLASS",
-        [attribute_record(30, 7), attribute_record(30, 24), attribute_record(30, 58)])
+scales_at_one_to_two(("1:4", 1, 4))
+records_of("100", "10", "ACDB_MTEXTOBJECTCONTEXTDATA_CLASS", mtext_record(0, 0),
+           mtext_record(0, 10), mtext_record(0, 30))
+records_of("110", "11", "ACDB_BLKREFOBJECTCONTEXTDATA_CLASS", blkref_record(30, 0, 1),
+           blkref_record(30, 10, 2), blkref_record(30, 30, 4))
+records_of("120", "12", "ACDB_MTEXTATTRIBUTEOBJECTCONTEXTDATA_CLASS", attribute_record(30, 7),
+           attribute_record(30, 24), attribute_record(30, 58))
 put((0, "ENDSEC"), (0, "EOF"))
