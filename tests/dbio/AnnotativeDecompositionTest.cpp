@@ -5,7 +5,6 @@
 // "ACDB_RECOMPOSE_DATA"; read back each is the object it was, with the same records.
 #include <gtest/gtest.h>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 #include "DbDump.h"
@@ -22,20 +21,17 @@
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "tests/dbio/AnnotativeRecordsSupport.h"
 
 namespace annotative_decomposition {
 
 constexpr OdUInt64 kText = 0x100;
 constexpr OdUInt64 kReference = 0x110;
 
-std::string threeScalesDrawing() {
-  return (std::filesystem::path(KX_TEST_DATA_DIR) / ".." / ".." / "app" / "data" /
-          "annotative_three_scales.dxf")
-      .string();
-}
+using annotative_records::openHandle;
 
-OdDbObjectPtr openHandle(OdDbDatabase* db, OdUInt64 handle) {
-  return db->getOdDbObjectId(OdDbHandle(handle)).openObject(OdDb::kForRead);
+std::string threeScalesDrawing() {
+  return annotative_records::appDataDrawing("annotative_three_scales.dxf");
 }
 
 std::string nameOf(const OdDbObjectId& id) {
@@ -47,23 +43,9 @@ std::string nameOf(const OdDbObjectId& id) {
   return "?";
 }
 
+// A group's value as text (ids by name).
 std::string groupText(const OdDbDxfGroup& group) {
-  return std::visit(
-      [](const auto& value) -> std::string {
-        using T = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, OdString>)
-          return value.toUtf8();
-        else if constexpr (std::is_arithmetic_v<T>)
-          return std::to_string(value);
-        else if constexpr (std::is_same_v<T, OdGePoint3d>)
-          return std::to_string(value.x) + "," + std::to_string(value.y) + "," +
-                 std::to_string(value.z);
-        else if constexpr (std::is_same_v<T, OdDbObjectId>)
-          return nameOf(value);
-        else
-          return "?";
-      },
-      group.value);
+  return annotative_records::dxfGroupText(group, nameOf);
 }
 
 // The object's filed per-scale records as text, in order: each record's class and groups from
@@ -333,9 +315,7 @@ TEST(AnnotativeDecomposition, AttributesOfPerScaleReferencesAreGatheredBack) {
 }
 
 std::string annotativeObjectsDrawing() {
-  return (std::filesystem::path(KX_TEST_DATA_DIR) / ".." / ".." / "app" / "data" /
-          "annotative_objects.dxf")
-      .string();
+  return annotative_records::appDataDrawing("annotative_objects.dxf");
 }
 
 // The spacing of the hatch's one pattern line: the length of its offset.

@@ -2,30 +2,26 @@
 // keeps its values through a DXF round trip, and a damaged record leaves its object as it is.
 #include <gtest/gtest.h>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <type_traits>
-#include <variant>
 #include <vector>
 #include "DbDump.h"
 #include "db/annotation/dimensions/OdDbDimensionContextData.h"
 #include "db/annotation/mtext/OdDbMTextContextRecord.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/entities/blockrefs/OdDbBlkRefContextData.h"
 #include "db/entities/OdDbContextDataRecord.h"
+#include "db/entities/blockrefs/OdDbBlkRefContextData.h"
 #include "db/entities/hatches/OdDbHatchContextData.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "tests/dbio/AnnotativeRecordsSupport.h"
 
 namespace {
 
 // The drawing the golden picture test converts as well (tests/app/data).
 std::string annotativeObjectsDrawing() {
-  return (std::filesystem::path(KX_TEST_DATA_DIR) / ".." / ".." / "app" / "data" /
-          "annotative_objects.dxf")
-      .string();
+  return annotative_records::appDataDrawing("annotative_objects.dxf");
 }
 
 std::string annotativeObjectsBytes() {
@@ -37,27 +33,11 @@ std::string annotativeObjectsBytes() {
 
 // A group's value as text (ids by handle).
 std::string dxfGroupText(const OdDbDxfGroup& group) {
-  return std::visit(
-      [](const auto& value) -> std::string {
-        using T = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, OdString>)
-          return value.toUtf8();
-        else if constexpr (std::is_arithmetic_v<T>)
-          return std::to_string(value);
-        else if constexpr (std::is_same_v<T, OdGePoint3d>)
-          return std::to_string(value.x) + "," + std::to_string(value.y) + "," +
-                 std::to_string(value.z);
-        else if constexpr (std::is_same_v<T, OdDbObjectId>)
-          return std::to_string(OdUInt64(value.handle()));
-        else
-          return "?";
-      },
-      group.value);
+  return annotative_records::dxfGroupText(
+      group, [](const OdDbObjectId& id) { return std::to_string(OdUInt64(id.handle())); });
 }
 
-OdDbObjectPtr openHandle(OdDbDatabase* db, OdUInt64 handle) {
-  return db->getOdDbObjectId(OdDbHandle(handle)).openObject(OdDb::kForRead);
-}
+using annotative_records::openHandle;
 
 // The 1:2 record of each object, checked on the drawing as read and after a DXF round trip.
 void expectHalfScaleRecords(OdDbDatabase* db) {
