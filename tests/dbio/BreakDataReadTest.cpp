@@ -101,11 +101,7 @@ TEST_F(BreakDataRead, BitStreamFormReadsBackAndACutOneFails) {
   for (int place = 0; place < 3; ++place) {
     const int version = versions[place];
     SCOPED_TRACE(version);
-    OdStaticRxObject<OdDwgFileStreamWriter> writer(version);
-    writer.setInline(true, true);
-    original->writeDwgFields(&writer);
-    const std::vector<OdUInt8>& bytes = writer.main().bytes();
-    const OdUInt64 bits = writer.main().bitSize();
+    const auto [bytes, bits] = dwgstream::writeRecordBits(*original, version);
 
     OdDbBreakDataPtr copy;
     ASSERT_EQ(dwgstream::readRecordBits(bytes, bits, version, r.db.get(), copy), eOk);

@@ -98,11 +98,7 @@ TEST_F(DimAssocRecord, EveryPartComesBackFromEachVersionAndCutShortFails) {
   for (int place = 0; place < 4; ++place) {
     const int version = versions[place];
     SCOPED_TRACE(version);
-    OdStaticRxObject<OdDwgFileStreamWriter> writer(version);
-    writer.setInline(true, true);
-    original->writeDwgFields(&writer);
-    const std::vector<OdUInt8>& bytes = writer.main().bytes();
-    const OdUInt64 bits = writer.main().bitSize();
+    const auto [bytes, bits] = dwgstream::writeRecordBits(*original, version);
     OdDbDimAssocPtr copy;
     ASSERT_EQ(dwgstream::readRecordBits(bytes, bits, version, r.db.get(), copy), eOk);
     expectSameGroups(ownGroups(copy.get(), r.db.get()), expected);
@@ -130,12 +126,6 @@ TEST_F(DimAssocRecord, DeepChainsAndHugePathsAreRefused) {
   kxdump::ReadResult r = read(dxfread::dxfText(dxfread::smallDrawing()));
   ASSERT_TRUE(r.db) << r.normalError;
   const int version = OdDb::vAC32;
-  const auto written = [&](const OdDbDimAssocPtr& assoc) {
-    OdStaticRxObject<OdDwgFileStreamWriter> writer(version);
-    writer.setInline(true, true);
-    assoc->writeDwgFields(&writer);
-    return std::make_pair(writer.main().bytes(), writer.main().bitSize());
-  };
   for (int depth : {OdDbOsnapPointRef::kMaxNesting, OdDbOsnapPointRef::kMaxNesting + 1}) {
     SCOPED_TRACE(depth);
     OdDbOsnapPointRefPtr head = snapRef(OdDbOsnapPointRef::kNone, {}, 0.0);
@@ -146,7 +136,7 @@ TEST_F(DimAssocRecord, DeepChainsAndHugePathsAreRefused) {
     }
     OdDbDimAssocPtr assoc = OdDbDimAssoc::createObject();
     assoc->setPointRef(OdDbDimAssoc::kFirstPoint, head);
-    const auto [bytes, bits] = written(assoc);
+    const auto [bytes, bits] = dwgstream::writeRecordBits(*assoc, version);
     const bool within = depth <= OdDbOsnapPointRef::kMaxNesting;
     EXPECT_EQ(readOrError(bytes, bits, version, r.db.get()),
               within ? eOk : eDwgObjectImproperlyRead);

@@ -19,6 +19,18 @@ inline DwgBitReader readerOf(const DwgBitWriter& w, const char* what) {
 }
 using IdsByHandle = OdDbHandleIds;
 
+// An object's fields as a writer of `version` puts them in its main stream, its ids inline.
+struct WrittenRecord {
+  std::vector<OdUInt8> bytes;
+  OdUInt64 bits = 0;
+};
+inline WrittenRecord writeRecordBits(const OdDbObject& object, int version) {
+  OdStaticRxObject<OdDwgFileStreamWriter> writer(version);
+  writer.setInline(true, true);
+  object.writeDwgFields(&writer);
+  return {writer.main().bytes(), writer.main().bitSize()};
+}
+
 // A new object of `Record`'s class read from the first `bits` of `bytes`, its ids inline and
 // resolved by the handles of `db`; the read's result.
 template <class Record>

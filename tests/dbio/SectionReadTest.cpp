@@ -80,11 +80,7 @@ TEST_F(SectionRead, ADrawingsSectionReadsAsItselfAndThroughTheBitStream) {
   for (int place = 0; place < 3; ++place) {
     const int version = versions[place];
     SCOPED_TRACE(version);
-    OdStaticRxObject<OdDwgFileStreamWriter> writer(version);
-    writer.setInline(true, true);
-    section->writeDwgFields(&writer);
-    const std::vector<OdUInt8>& bytes = writer.main().bytes();
-    const OdUInt64 bits = writer.main().bitSize();
+    const auto [bytes, bits] = dwgstream::writeRecordBits(*section, version);
     OdDbSectionPtr copy;
     ASSERT_EQ(dwgstream::readRecordBits(bytes, bits, version, r.db.get(), copy), eOk);
     std::vector<OdGePoint3d> a, b;
