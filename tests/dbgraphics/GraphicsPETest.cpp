@@ -23,6 +23,7 @@
 #include "platform/kernel/OdRxModule.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "tests/support/QuietFontServices.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_F(GraphicsPETest, IdQueries) {
 }
 
 // Text services that note what they were asked for a walk and hand back an empty one.
-class WalkNotingTextServices : public OdGiTextServices {
+class WalkNotingTextServices : public KxQuietFontServices {
  public:
   class NoWalk : public OdDbTextIterator {
    public:
@@ -93,16 +94,6 @@ class WalkNotingTextServices : public OdGiTextServices {
    private:
     OdTextCharProps m_props;
   };
-  void loadStyleFonts(OdGiTextStyle&, OdRxObject*) override {}
-  void drawTextToSink(OdGiContext&, OdGiConveyorGeometry*, const OdGePoint3d&, const OdGeVector3d&,
-                      const OdGeVector3d&, const OdChar*, OdInt32, bool, const OdGiTextStyle&,
-                      const OdGeVector3d*) override {}
-  void drawTextInContext(OdGiContext&, OdGiCommonDraw&, OdGePoint3d&, const OdChar*, OdInt32,
-                         const OdGiTextStyle&, OdUInt32) override {}
-  void measureTextBox(OdGiContext&, const OdGiTextStyle&, const OdChar*, OdInt32, OdUInt32,
-                      OdGePoint3d&, OdGePoint3d&, OdGePoint3d*) override {}
-  void measureCharBox(OdGiContext&, const OdGiTextStyle&, OdUInt16, OdGePoint3d&,
-                      OdGePoint3d&) override {}
   OdDbTextIteratorPtr makeTextIterator(const OdChar* text, int length, bool raw, int codePage,
                                        const OdGiTextStyle* style) override {
     asked = {text, length, raw, codePage, style};
