@@ -8,24 +8,25 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <tuple>
 #include "DxfReadTestSupport.h"
 #include "db/annotation/dimensions/OdDbDimension.h"
 #include "db/annotation/text/OdDbText.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbPictureMemo.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/object/OdDbObjectsOnDemand.h"
-#include "db/core/database/OdDbPictureMemo.h"
 #include "db/entities/curves/OdDbCircle.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "db/io/OdDbDxfRecordsOnDemand.h"
 #include "db/io/OdDbLoadedClasses.h"
 #include "db/objects/proxies/OdDbProxyObject.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/styles/OdDbLayerTableRecord.h"
-#include "db/symboltables/OdDbSymbolTable.h"
 #include "gi/OdGiEntityListing.h"
 #include "platform/dxf/OdDxfGroupReader.h"
 #include "platform/kernel/OdFileStreamBuf.h"
@@ -64,6 +65,19 @@ class DxfOnDemandTest : public DxfReadTest {
     return kernel().host().readDrawingStream(stream.get());
   }
 
+  // The drawing read whole from memory, and read from a file that keeps what it can there.
+  struct ReadBothWays {
+    kxdump::ReadResult whole;
+    OdDbDatabasePtr onDemand;
+  };
+  ReadBothWays readWholeAndOnDemand(const std::string& bytes) {
+    OdDbDxfLoader::setOnDemandThreshold(OdDbDxfLoader::kDefaultOnDemandThreshold);
+    ReadBothWays both{read(bytes), OdDbDatabasePtr()};
+    OdDbDxfLoader::setOnDemandThreshold(0);
+    both.onDemand = readFromDisk(write(bytes));
+    return both;
+  }
+
   static OdDbDxfRecordsOnDemand* source(OdDbDatabase* db) {
     return dynamic_cast<OdDbDxfRecordsOnDemand*>(
         OdDbDatabaseImpl::getImpl(db)->m_onDemandSource.get());
@@ -100,6 +114,27 @@ OdGeExtents3d modelSpaceExtents(OdDbDatabase* db) {
   const OdDbBlockTableRecord* record = OdDbBlockTableRecord::cast(space.get());
   EXPECT_TRUE(record && record->geometricExtents(extents) == eOk);
   return extents;
+}
+
+// Model space measured as a picture's zoom measures it, under a picture's memo.
+OdGeExtents3d zoomExtentsOf(OdDbDatabase* db) {
+  OdDbPictureMemo memo(db);
+  return modelSpaceExtents(db);
+}
+
+void freezeLayersNamed(OdDbDatabase* db, std::initializer_list<const char16_t*> names) {
+  const OdDbSymbolTablePtr table = OdDbSymbolTable::cast(db->idOfLayerTable().openObject());
+  for (const char16_t* name : names)
+    OdDbLayerTableRecordPtr(table->getAt(OdString(name)).openObject(OdDb::kForWrite))
+        ->setIsFrozen(true);
+}
+
+// A model space line of `layer` from (x0, y0) to (x1, y1).
+Groups onDemandLine(const std::string& handle, const std::string& layer, const std::string& x0,
+                    const std::string& y0, const std::string& x1, const std::string& y1) {
+  return {{0, "LINE"}, {5, handle},       {330, "1F"}, {100, "AcDbEntity"},
+          {8, layer},  {100, "AcDbLine"}, {10, x0},    {20, y0},
+          {30, "0"},   {11, x1},          {21, y1},    {31, "0"}};
 }
 
 // The small drawing with `records` added at the end of its ENTITIES section.
@@ -796,37 +831,20 @@ TEST_F(DxfOnDemandTest, APictureLeavesNotedLinesOnFrozenLayersOut) {
   Groups records;
   for (const auto& [handle, layer, far] :
        {std::tuple{"40", "Walls", "500"}, {"41", "0", "2"}, {"42", "WALLS", "-300"}}) {
-    const Groups line = {{0, "LINE"}, {5, handle},       {330, "1F"}, {100, "AcDbEntity"},
-                         {8, layer},  {100, "AcDbLine"}, {10, "0"},   {20, "0"},
-                         {30, "0"},   {11, far},         {21, far},   {31, "0"}};
+    const Groups line = onDemandLine(handle, layer, "0", "0", far, far);
     records.insert(records.end(), line.begin(), line.end());
   }
-  const std::string bytes = withEntities(records);
-  OdDbDxfLoader::setOnDemandThreshold(OdDbDxfLoader::kDefaultOnDemandThreshold);
-  const kxdump::ReadResult whole = read(bytes);
-  OdDbDxfLoader::setOnDemandThreshold(0);
-  OdDbDatabasePtr db = readFromDisk(write(bytes));
+  const auto [whole, db] = readWholeAndOnDemand(withEntities(records));
   ASSERT_FALSE(whole.db.isNull() || db.isNull());
   ASSERT_EQ(source(whole.db.get()), nullptr);
   OdGeExtents3d noted;
   ASSERT_EQ(source(db.get())->notedExtents(noted), std::size_t(4));  // and the drawing's own
-  for (OdDbDatabase* drawing : {whole.db.get(), db.get()}) {
-    const OdDbObjectId walls =
-        OdDbSymbolTable::cast(drawing->idOfLayerTable().openObject())->getAt(OdString(u"Walls"));
-    OdDbLayerTableRecordPtr(walls.openObject(OdDb::kForWrite))->setIsFrozen(true);
-  }
+  for (OdDbDatabase* drawing : {whole.db.get(), db.get()}) freezeLayersNamed(drawing, {u"Walls"});
   const OdGeExtents3d everything = modelSpaceExtents(db.get());
   EXPECT_EQ(everything.maxPoint().x, 500.0);
   EXPECT_EQ(everything.minPoint().x, -300.0);
-  OdGeExtents3d expected, measured;
-  {
-    OdDbPictureMemo memo(whole.db.get());
-    expected = modelSpaceExtents(whole.db.get());
-  }
-  {
-    OdDbPictureMemo memo(db.get());
-    measured = modelSpaceExtents(db.get());
-  }
+  const OdGeExtents3d expected = zoomExtentsOf(whole.db.get());
+  const OdGeExtents3d measured = zoomExtentsOf(db.get());
   EXPECT_LT(expected.maxPoint().x, 500.0);
   EXPECT_GT(expected.minPoint().x, -300.0);
   EXPECT_EQ(measured.minPoint(), expected.minPoint());
@@ -846,26 +864,13 @@ TEST_F(DxfOnDemandTest, NotedLinesOfLayersTakingTurnsKeepToTheirLayers) {
     for (int k = 0; k < kLayers; ++k) {
       char text[16];
       std::snprintf(text, sizeof text, "%X", handle++);
-      const Groups line = {{0, "LINE"},
-                           {5, text},
-                           {330, "1F"},
-                           {100, "AcDbEntity"},
-                           {8, layerName(k)},
-                           {100, "AcDbLine"},
-                           {10, std::to_string(100 * k)},
-                           {20, "0"},
-                           {30, "0"},
-                           {11, std::to_string(100 * k + 1 + round)},
-                           {21, std::to_string(-100 * k - round)},
-                           {31, "0"}};
+      const Groups line =
+          onDemandLine(text, layerName(k), std::to_string(100 * k), "0",
+                       std::to_string(100 * k + 1 + round), std::to_string(-100 * k - round));
       records.insert(records.end(), line.begin(), line.end());
     }
   }
-  const std::string bytes = withEntities(records);
-  OdDbDxfLoader::setOnDemandThreshold(OdDbDxfLoader::kDefaultOnDemandThreshold);
-  const kxdump::ReadResult whole = read(bytes);
-  OdDbDxfLoader::setOnDemandThreshold(0);
-  OdDbDatabasePtr db = readFromDisk(write(bytes));
+  const auto [whole, db] = readWholeAndOnDemand(withEntities(records));
   ASSERT_FALSE(whole.db.isNull() || db.isNull());
   ASSERT_EQ(source(whole.db.get()), nullptr);
   const OdDbSymbolTablePtr layers = OdDbSymbolTable::cast(db->idOfLayerTable().openObject());
@@ -882,21 +887,10 @@ TEST_F(DxfOnDemandTest, NotedLinesOfLayersTakingTurnsKeepToTheirLayers) {
     EXPECT_EQ(box.minPoint().y, -100.0 * k - (kRounds - 1));
     EXPECT_EQ(box.maxPoint().y, 0.0);
   }
-  for (OdDbDatabase* drawing : {whole.db.get(), db.get()}) {
-    const OdDbSymbolTablePtr table = OdDbSymbolTable::cast(drawing->idOfLayerTable().openObject());
-    for (const char16_t* name : {u"L3", u"L19"})
-      OdDbLayerTableRecordPtr(table->getAt(OdString(name)).openObject(OdDb::kForWrite))
-          ->setIsFrozen(true);
-  }
-  OdGeExtents3d expected, measured;
-  {
-    OdDbPictureMemo memo(whole.db.get());
-    expected = modelSpaceExtents(whole.db.get());
-  }
-  {
-    OdDbPictureMemo memo(db.get());
-    measured = modelSpaceExtents(db.get());
-  }
+  for (OdDbDatabase* drawing : {whole.db.get(), db.get()})
+    freezeLayersNamed(drawing, {u"L3", u"L19"});
+  const OdGeExtents3d expected = zoomExtentsOf(whole.db.get());
+  const OdGeExtents3d measured = zoomExtentsOf(db.get());
   EXPECT_EQ(expected.maxPoint().x, 1800.0 + kRounds);
   EXPECT_EQ(measured.minPoint(), expected.minPoint());
   EXPECT_EQ(measured.maxPoint(), expected.maxPoint());
