@@ -16,6 +16,7 @@
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "tests/gi/GiModuleScope.h"
 #include "tests/support/LoggingGeometrySink.h"
 #include "tests/support/TraitsConveyorContext.h"
 
@@ -49,17 +50,7 @@ class BytesReader final : public OdGiRecordReader {
 };
 
 struct MetafileStreams : ::testing::Test {
-  struct GiModuleScope {
-    OdStaticRxObject<OdPlainSystemServices> services;
-    GiModuleScope() {
-      odInitialize(&services);
-      odLoadGiModule();
-    }
-    ~GiModuleScope() {
-      odReleaseGiModule();
-      odUninitialize();
-    }
-  } module;
+  KxGiModuleScope module;
   KxTraitsConveyorContext context;
   OdGiMetafilerPtr metafilerPtr = OdGiMetafiler::createObject();
   OdGiMetafilerImpl& metafiler = static_cast<OdGiMetafilerImpl&>(*metafilerPtr);

@@ -14,6 +14,7 @@
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "tests/gi/GiModuleScope.h"
 #include "tests/support/LoggingGeometrySink.h"
 #include "tests/support/TestRasterImage.h"
 #include "tests/support/TraitsConveyorContext.h"
@@ -22,21 +23,8 @@ namespace {
 
 using namespace OdGiMetafileRecords;
 
-// The kernel and the pipeline's classes for the duration of a test.
-struct GiModuleScope {
-  OdStaticRxObject<OdPlainSystemServices> services;
-  GiModuleScope() {
-    odInitialize(&services);
-    odLoadGiModule();
-  }
-  ~GiModuleScope() {
-    odReleaseGiModule();
-    odUninitialize();
-  }
-};
-
 struct Metafiler : ::testing::Test {
-  GiModuleScope module;
+  KxGiModuleScope module;
   KxTraitsConveyorContext context;
   OdGiMetafilerPtr metafilerPtr = OdGiMetafiler::createObject();
   OdGiMetafilerImpl& metafiler = static_cast<OdGiMetafilerImpl&>(*metafilerPtr);
@@ -368,7 +356,7 @@ TEST_F(Metafiler, PendingTraitsWaitForGeometryUnlessForced) {
 }
 
 TEST(GeometryMetafile, EmptyMetafilePlaysNothingAndCountsNothing) {
-  GiModuleScope module;
+  KxGiModuleScope module;
   OdGiGeometryMetafilePtr metafile = OdGiGeometryMetafile::createObject();
   KxTraitsConveyorContext context;
   KxDrawLog log;
