@@ -4,6 +4,8 @@
 #include "db/core/database/OdDbDatabaseModule.h"
 #include "modeler/entities/ModelerModule.h"
 #include "modeler/entities/OdModelerDatabaseModule.h"
+#include "modeler/entities/OdModelerGeometry.h"
+#include "modeler/entities/OdModelerInitInfo.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "platform/kernel/OdRxModule.h"
@@ -38,6 +40,14 @@ OdDbDatabasePtr ModelerTest::readCorpus(const std::string& relative) {
   stream->putBytes(bytes.data(), OdUInt32(bytes.size()));
   stream->rewind();
   return m_host.readDrawingStream(stream.get());
+}
+
+OdDb3dSolidPtr ModelerTest::emptySolid() {
+  OdRxObjectPtr made = odModelerCreatorClass()->create();
+  auto* creator = dynamic_cast<OdModelerGeometryCreator*>(made.get());
+  OdDb3dSolidPtr solid = OdDb3dSolid::createObject();
+  solid->setModelerObject(creator->createModelerObject());
+  return solid;
 }
 
 std::vector<OdUInt8> modelerTestBytes(const std::string& text) {

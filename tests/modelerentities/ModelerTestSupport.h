@@ -7,6 +7,7 @@
 #include <vector>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbHostAppServices.h"
+#include "modeler/entities/OdDb3dSolid.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
 
@@ -22,6 +23,8 @@ class ModelerTest : public ::testing::Test {
   void TearDown() override;
   // Reads a drawing of the corpus (path below its drawings folder); null when it is absent.
   OdDbDatabasePtr readCorpus(const std::string& relative);
+  // A solid holding an empty model of the modeler module.
+  static OdDb3dSolidPtr emptySolid();
 
   OdStaticRxObject<OdPlainSystemServices> m_services;
   OdStaticRxObject<ModelerTestHost> m_host;

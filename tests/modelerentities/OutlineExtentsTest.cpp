@@ -71,13 +71,6 @@ class OutlineExtentsTest : public ModelerTest {
     m_db.release();
     ModelerTest::TearDown();
   }
-  static OdDb3dSolidPtr emptySolid() {
-    OdRxObjectPtr made = odModelerCreatorClass()->create();
-    auto* creator = dynamic_cast<OdModelerGeometryCreator*>(made.get());
-    OdDb3dSolidPtr solid = OdDb3dSolid::createObject();
-    solid->setModelerObject(creator->createModelerObject());
-    return solid;
-  }
   // The solid's model written as SAT text and read into a new solid, as a file brings it: the
   // model stays in its holder until it is first needed.
   static OdDb3dSolidPtr asReadFromFile(OdDb3dSolid& solid) {

@@ -17,16 +17,7 @@
 
 namespace {
 
-class SolidPrimitivesTest : public ModelerTest {
- protected:
-  static OdDb3dSolidPtr emptySolid() {
-    OdRxObjectPtr made = odModelerCreatorClass()->create();
-    auto* creator = dynamic_cast<OdModelerGeometryCreator*>(made.get());
-    OdDb3dSolidPtr solid = OdDb3dSolid::createObject();
-    solid->setModelerObject(creator->createModelerObject());
-    return solid;
-  }
-};
+class SolidPrimitivesTest : public ModelerTest {};
 
 // The model the solid writes as SAT text, read back on its own.
 std::unique_ptr<ACIS::File> writtenAndReadBack(const OdDb3dSolid& solid) {
