@@ -16,7 +16,7 @@
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
-#include "tests/gi/GiModuleScope.h"
+#include "tests/gi/MetafilerFixture.h"
 #include "tests/support/LoggingGeometrySink.h"
 #include "tests/support/TraitsConveyorContext.h"
 
@@ -49,21 +49,9 @@ class BytesReader final : public OdGiRecordReader {
   std::size_t m_at = 0;
 };
 
-struct MetafileStreams : ::testing::Test {
-  KxGiModuleScope module;
-  KxTraitsConveyorContext context;
-  OdGiMetafilerPtr metafilerPtr = OdGiMetafiler::createObject();
-  OdGiMetafilerImpl& metafiler = static_cast<OdGiMetafilerImpl&>(*metafilerPtr);
-  OdGiGeometryMetafilePtr metafile = OdGiGeometryMetafile::createObject();
-  const OdGePoint3d square[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-  const OdInt32 quad[5] = {4, 0, 1, 2, 3};
+struct MetafileStreams : KxMetafilerFixture {
   OdDbStub* const layer = reinterpret_cast<OdDbStub*>(std::uintptr_t(0x1234));
 
-  void SetUp() override {
-    metafiler.attachConveyorContext(&context);
-    metafiler.useFixedDeviations({0.01, 0.01, 0, 0, 0});
-    metafiler.startMetafile(metafile.get());
-  }
   // Each primitive with the traits in force, so that a traits record read wrongly shows.
   std::vector<std::string> played(const OdGiGeometryMetafile& m) {
     KxDrawLog log;

@@ -15,6 +15,7 @@
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/gi/GiModuleScope.h"
+#include "tests/gi/MetafilerFixture.h"
 #include "tests/support/LoggingGeometrySink.h"
 #include "tests/support/TestRasterImage.h"
 #include "tests/support/TraitsConveyorContext.h"
@@ -23,21 +24,9 @@ namespace {
 
 using namespace OdGiMetafileRecords;
 
-struct Metafiler : ::testing::Test {
-  KxGiModuleScope module;
-  KxTraitsConveyorContext context;
-  OdGiMetafilerPtr metafilerPtr = OdGiMetafiler::createObject();
-  OdGiMetafilerImpl& metafiler = static_cast<OdGiMetafilerImpl&>(*metafilerPtr);
-  OdGiGeometryMetafilePtr metafile = OdGiGeometryMetafile::createObject();
+struct Metafiler : KxMetafilerFixture {
   const OdGePoint3d line[2] = {{0, 0, 0}, {1, 0, 0}};
-  const OdGePoint3d square[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-  const OdInt32 quad[5] = {4, 0, 1, 2, 3};
 
-  void SetUp() override {
-    metafiler.attachConveyorContext(&context);
-    metafiler.useFixedDeviations({0.01, 0.01, 0, 0, 0});
-    metafiler.startMetafile(metafile.get());
-  }
   // The record kinds in order, with the trait kind and notification of single-trait records.
   std::vector<std::string> kinds() {
     metafiler.flushBuffers(false);
