@@ -101,7 +101,7 @@ OdDbObjectId OdDbXrecDxfFiler::rdObjectId() {
 
 void OdDbXrecDxfFiler::append(const OdResBufPtr& item) {
   m_xrecord->assertWriteEnabled();
-  OdResBufPtr& head = OdDbXrecordImpl::getImpl(m_xrecord.get())->m_data;
+  OdResBufPtr& head = OdDbXrecordImpl::getImpl(m_xrecord.get())->dataToChange();
   if (head.isNull()) head = item;
   else head->last()->setNext(item.get());
   // A reader already past the end sees what was appended.

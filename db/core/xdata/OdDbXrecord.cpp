@@ -4,9 +4,67 @@
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbXrecord, OdDbObject, OdDbXrecordImpl, u"AcDbXrecord")
 
+const OdResBufPtr& OdDbXrecordImpl::data() const {
+  if (m_chainPending.load(std::memory_order_acquire)) makeChain();
+  return m_data;
+}
+
+OdResBufPtr& OdDbXrecordImpl::dataToChange() {
+  makeChain();
+  m_kept = {};
+  return m_data;
+}
+
+void OdDbXrecordImpl::setData(OdResBufPtr head) {
+  m_data = std::move(head);
+  m_kept = {};
+  m_chainPending.store(false, std::memory_order_release);
+}
+
+void OdDbXrecordImpl::keepItems(std::vector<KeptItem> items) {
+  m_data.release();
+  m_kept = std::move(items);
+  m_chainPending.store(!m_kept.empty(), std::memory_order_release);
+}
+
+void OdDbXrecordImpl::makeChain() const {
+  std::lock_guard<std::mutex> making(m_makingChain);
+  if (!m_chainPending.load(std::memory_order_relaxed)) return;
+  OdResBufPtr head;
+  OdResBuf* tail = nullptr;
+  for (const KeptItem& kept : m_kept) {
+    OdResBufPtr item = OdResBuf::newRb(kept.code);
+    item->setValue(kept.value);
+    if (tail)
+      tail = tail->setNext(item.get());
+    else {
+      head = item;
+      tail = head.get();
+    }
+  }
+  m_data = head;
+  m_chainPending.store(false, std::memory_order_release);
+}
+
+std::vector<OdResBufView> OdDbXrecordImpl::itemViews() const {
+  std::vector<OdResBufView> views;
+  if (m_chainPending.load(std::memory_order_acquire)) {
+    views.reserve(m_kept.size());
+    for (const KeptItem& kept : m_kept) views.emplace_back(kept.code, kept.value);
+    return views;
+  }
+  for (const OdResBuf* item = m_data.get(); item; item = item->next()) views.emplace_back(*item);
+  return views;
+}
+
 OdResBufPtr OdDbXrecord::rbChain() const {
   assertReadEnabled();
-  return OdDbXrecordImpl::getImpl(this)->m_data;
+  return OdDbXrecordImpl::getImpl(this)->data();
+}
+
+std::vector<OdResBufView> OdDbXrecord::itemViews() const {
+  assertReadEnabled();
+  return OdDbXrecordImpl::getImpl(this)->itemViews();
 }
 
 void OdDbXrecord::setFromRbChain(const OdResBuf* chain) {
@@ -32,7 +90,7 @@ void OdDbXrecord::setFromRbChain(const OdResBuf* chain) {
       tail = head.get();
     }
   }
-  OdDbXrecordImpl::getImpl(this)->m_data = head;
+  OdDbXrecordImpl::getImpl(this)->setData(head);
 }
 
 std::unique_ptr<OdDbXrecordIteratorEx> OdDbXrecord::newIterator() const {

@@ -2,7 +2,10 @@
 // chain, and the iterator that walks the data.
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "db/core/object/OdDbObject.h"
 #include "db/core/object/OdDbObjectImpl.h"
@@ -22,8 +25,37 @@ class OdDbXrecordImpl : public OdDbObjectImpl {
   // Whether every group code of the data exists in files of `version`.
   bool dataFitsVersion(int version) const;
 
-  OdResBufPtr m_data;
+  // An item of the data as a DXF read keeps it: a record's data is kept so until the chain is
+  // first asked for, as most records of a drawing are read by nothing, or read once, item by
+  // item (the round-trip records of the standard visual styles).
+  struct KeptItem {
+    int code = -1;
+    OdResBuf::Value value;
+  };
+  // The data chain, made from the kept items the first time it is asked for (null when the
+  // record holds no data). Several threads may ask at once.
+  const OdResBufPtr& data() const;
+  // The chain to change in place (the record open for write): made first when still kept.
+  OdResBufPtr& dataToChange();
+  // The chain as the data; any kept items go.
+  void setData(OdResBufPtr head);
+  // The items of a read as the data, kept without a chain.
+  void keepItems(std::vector<KeptItem> items);
+  // A look at each item in order, into the chain once it is made, else into the kept items:
+  // valid while the record stays open and unchanged.
+  std::vector<OdResBufView> itemViews() const;
+
   OdInt16 m_mergeStyle = 1;
+
+ private:
+  void makeChain() const;
+
+  mutable OdResBufPtr m_data;
+  // Set while the data is the kept items alone; the chain made from them copies them, and they
+  // stay until the record is changed, as a look at them may still be in use.
+  mutable std::atomic<bool> m_chainPending{false};
+  mutable std::mutex m_makingChain;
+  std::vector<KeptItem> m_kept;
 };
 
 class OdDbXrecordIteratorEx;
@@ -34,6 +66,9 @@ class OdDbXrecord : public OdDbObject {
 
   // The data chain (read check); null when the record holds no data.
   OdResBufPtr rbChain() const;
+  // A look at each data item in order (read check) without the chain made for items a read
+  // kept: valid while the record stays open and unchanged.
+  std::vector<OdResBufView> itemViews() const;
   // Write check, then keeps the chain (null empties the data).
   void setFromRbChain(const OdResBuf* chain);
   // An iterator over the data (read check), standing on the first item.

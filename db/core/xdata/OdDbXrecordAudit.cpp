@@ -23,11 +23,11 @@ void OdDbXrecord::auditObject(OdDbAuditInfo* auditInfo) {
     fixText.format(u"Set to %d", 1);
     if (report(value, rule, fixText)) impl->m_mergeStyle = 1;
   }
-  for (const OdResBuf* item = impl->m_data.get(); item; item = item->next()) {
+  for (const OdResBuf* item = impl->data().get(); item; item = item->next()) {
     const int code = item->restype();
     if (code >= 1 && code <= 4999 && odDxfGroupCodeType(code) != OdDxfCode::kInvalid) continue;
     if (report(u"XRecord contains invalid groupcode", u"Invalid", u"Removed"))
-      impl->m_data.release();
+      impl->setData(OdResBufPtr());
     break;
   }
 }

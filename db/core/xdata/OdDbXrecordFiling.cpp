@@ -346,7 +346,7 @@ OdResult OdDbXrecord::readDwgFields(OdDbDwgFiler* filer) {
     if (count < 0) throw OdError(eDwgObjectImproperlyRead);
     for (OdInt32 i = 0; i < count; ++i) append(head, tail, readMemoryItem(filer));
   }
-  impl->m_data = head;
+  impl->setData(head);
   if (version > OdDb::vAC14) impl->m_mergeStyle = filer->rdInt16();
   return eOk;
 }
@@ -358,14 +358,14 @@ void OdDbXrecord::writeDwgFields(OdDbDwgFiler* filer) const {
   if (filer->filerType() == OdDb::kFileFiler) {
     const OdDbDatabase* database = filer->database() ? filer->database() : hostDatabase();
     ItemWriter out(version >= OdDb::vAC21, drawingCodePage(database));
-    for (const OdResBuf* item = impl->m_data.get(); item; item = item->next()) writeFileItem(out, *item);
+    for (const OdResBuf* item = impl->data().get(); item; item = item->next()) writeFileItem(out, *item);
     filer->wrInt32(OdInt32(out.bytes().size()));
     filer->wrBytes(out.bytes().data(), OdUInt32(out.bytes().size()));
   } else {
     OdInt32 count = 0;
-    for (const OdResBuf* item = impl->m_data.get(); item; item = item->next()) ++count;
+    for (const OdResBuf* item = impl->data().get(); item; item = item->next()) ++count;
     filer->wrInt32(count);
-    for (const OdResBuf* item = impl->m_data.get(); item; item = item->next()) writeMemoryItem(filer, *item);
+    for (const OdResBuf* item = impl->data().get(); item; item = item->next()) writeMemoryItem(filer, *item);
   }
   if (version > OdDb::vAC14) filer->wrInt16(impl->m_mergeStyle);
 }
@@ -382,33 +382,32 @@ OdResult OdDbXrecord::readDxfFields(OdDbDxfFiler* filer) {
     filer->nextItem();
     impl->m_mergeStyle = filer->rdInt16();
   }
-  OdResBufPtr head;
-  OdResBuf* tail = nullptr;
+  std::vector<OdDbXrecordImpl::KeptItem> items;
   using namespace OdDxfCode;
   while (!filer->atEOF() && !filer->atEndOfObject() && !filer->atExtendedData()) {
     const int code = filer->nextItem();
     if (code < 0) break;
-    OdResBufPtr item = OdResBuf::newRb(code);
+    OdDbXrecordImpl::KeptItem& item = items.emplace_back();
+    item.code = code;
     const Type type = odDxfGroupCodeType(code);
     switch (type) {
-      case kBool: item->setInt64(filer->rdBool() ? 1 : 0); break;
-      case kInteger8: item->setInt64(filer->rdInt8()); break;
-      case kInteger16: item->setInt64(filer->rdInt16()); break;
-      case kInteger32: item->setInt64(filer->rdInt32()); break;
-      case kInteger64: item->setInt64(filer->rdInt64()); break;
+      case kBool: item.value = OdInt64(filer->rdBool() ? 1 : 0); break;
+      case kInteger8: item.value = OdInt64(filer->rdInt8()); break;
+      case kInteger16: item.value = OdInt64(filer->rdInt16()); break;
+      case kInteger32: item.value = OdInt64(filer->rdInt32()); break;
+      case kInteger64: item.value = OdInt64(filer->rdInt64()); break;
       case kDouble:
-      case kAngle: item->setDouble(filer->rdDouble()); break;
-      case kPoint: item->setPoint3d(filer->rdPoint3d()); break;
-      case kBinaryChunk: item->setBinaryChunk(filer->rdBinaryChunk()); break;
-      case kHandle: item->setHandle(filer->rdHandle()); break;
+      case kAngle: item.value = filer->rdDouble(); break;
+      case kPoint: item.value = filer->rdPoint3d(); break;
+      case kBinaryChunk: item.value = filer->rdBinaryChunk(); break;
+      case kHandle: item.value = filer->rdHandle(); break;
       default:
-        if (isIdType(type)) item->setObjectId(filer->rdObjectId());
-        else item->setString(filer->rdString());
+        if (isIdType(type)) item.value = filer->rdObjectId();
+        else item.value = filer->rdString();
         break;
     }
-    append(head, tail, item);
   }
-  impl->m_data = head;
+  impl->keepItems(std::move(items));
   return eOk;
 }
 
@@ -418,7 +417,7 @@ void OdDbXrecord::writeDxfFields(OdDbDxfFiler* filer) const {
   filer->wrSubclassMarker(u"AcDbXrecord");
   if (filer->dwgVersion() > OdDb::vAC14) filer->wrInt16(280, impl->m_mergeStyle);
   using namespace OdDxfCode;
-  for (const OdResBuf* item = impl->m_data.get(); item; item = item->next()) {
+  for (const OdResBuf* item = impl->data().get(); item; item = item->next()) {
     const int code = item->restype();
     const Type type = odDxfGroupCodeType(code);
     switch (type) {

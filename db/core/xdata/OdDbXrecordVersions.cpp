@@ -8,7 +8,7 @@ constexpr int kXrecordR2000 = 23;
 }  // namespace
 
 bool OdDbXrecordImpl::dataFitsVersion(int version) const {
-  for (const OdResBuf* item = m_data.get(); item; item = item->next()) {
+  for (const OdResBuf* item = data().get(); item; item = item->next()) {
     const int code = item->restype();
     if (version >= kXrecordR2000Beta) {
       if (code >= 420 && code <= 998) return false;

@@ -137,20 +137,23 @@ void OdResBuf::setColor(const OdCmColor& value) {
   m_value = std::make_shared<const OdCmColor>(value);
 }
 
-OdString OdResBuf::getString() const {
-  if (const auto* s = std::get_if<OdString>(&m_value)) return *s;
-  if (const auto* h = std::get_if<OdDbHandle>(&m_value)) return h->ascii();
+OdString OdResBuf::stringOf(const Value& value) {
+  if (const auto* s = std::get_if<OdString>(&value)) return *s;
+  if (const auto* h = std::get_if<OdDbHandle>(&value)) return h->ascii();
   throw OdError_InvalidResBuf();
 }
-OdInt64 OdResBuf::getInt64() const {
-  if (const auto* i = std::get_if<OdInt64>(&m_value)) return *i;
+OdInt64 OdResBuf::int64Of(const Value& value) {
+  if (const auto* i = std::get_if<OdInt64>(&value)) return *i;
   throw OdError_InvalidResBuf();
 }
-double OdResBuf::getDouble() const {
-  if (const auto* d = std::get_if<double>(&m_value)) return *d;
-  if (const auto* i = std::get_if<OdInt64>(&m_value)) return double(*i);
+double OdResBuf::doubleOf(const Value& value) {
+  if (const auto* d = std::get_if<double>(&value)) return *d;
+  if (const auto* i = std::get_if<OdInt64>(&value)) return double(*i);
   throw OdError_InvalidResBuf();
 }
+OdString OdResBuf::getString() const { return stringOf(m_value); }
+OdInt64 OdResBuf::getInt64() const { return int64Of(m_value); }
+double OdResBuf::getDouble() const { return doubleOf(m_value); }
 OdGePoint3d OdResBuf::getPoint3d() const {
   if (const auto* p = std::get_if<OdGePoint3d>(&m_value)) return *p;
   throw OdError_InvalidResBuf();

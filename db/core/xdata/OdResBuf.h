@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <variant>
 #include <vector>
 #include "platform/filers/OdDbHandle.h"
@@ -92,6 +93,11 @@ class OdResBuf : public OdRxObject {
   OdCmColor getColor() const;
   void setColor(const OdCmColor& value);
   const Value& value() const { return m_value; }
+  void setValue(Value value) { m_value = std::move(value); }
+  // The reads above of a value held elsewhere, with the same conversions and errors.
+  static OdString stringOf(const Value& value);
+  static OdInt64 int64Of(const Value& value);
+  static double doubleOf(const Value& value);
   // A new buffer with this one's group code and value, linked to nothing.
   OdResBufPtr copyItem() const;
 
@@ -109,4 +115,24 @@ class OdResBuf : public OdRxObject {
   int m_code = -1;
   Value m_value;
   OdResBufPtr m_next;
+};
+
+// A look at one item's group code and value where they are held (a buffer of a chain, or an
+// item a record keeps without a chain), read as a buffer reads them. Valid while what it
+// looks at stays unchanged.
+class OdResBufView {
+ public:
+  OdResBufView(int code, const OdResBuf::Value& value) : m_code(code), m_value(&value) {}
+  explicit OdResBufView(const OdResBuf& item) : OdResBufView(item.restype(), item.value()) {}
+  int restype() const { return m_code; }
+  const OdResBuf::Value& value() const { return *m_value; }
+  OdString getString() const { return OdResBuf::stringOf(*m_value); }
+  OdInt64 getInt64() const { return OdResBuf::int64Of(*m_value); }
+  OdInt16 getInt16() const { return OdInt16(getInt64()); }
+  OdInt32 getInt32() const { return OdInt32(getInt64()); }
+  double getDouble() const { return OdResBuf::doubleOf(*m_value); }
+
+ private:
+  int m_code;
+  const OdResBuf::Value* m_value;
 };

@@ -4,7 +4,10 @@
 // and up to AC1018 the style carries the object version mark. A read takes both back.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
+#include <vector>
+#include "db/core/xdata/OdDbXrecord.h"
 #include "db/core/xdata/OdResBuf.h"
 #include "db/objects/proxies/OdDbObjectVersionMark.h"
 #include "db/objects/styles/OdDbVisualStyle.h"
@@ -80,29 +83,39 @@ enum class RtKey { kOther, kOperation, kPropertyOperation, kValue };
 // Every round-trip item of every style of an older drawing passes here (thousands per read):
 // the key is looked at in place, nothing is allocated.
 RtKey rtClassify(const OdString& text, int& number, int& restAt) {
-  struct Prefix {
-    std::u16string_view text;
-    RtKey kind;
-  };
-  static constexpr Prefix kPrefixes[] = {{u"RTVSPost2010PropOp", RtKey::kOperation},
-                                         {u"RTVSPropertyOp", RtKey::kPropertyOperation},
-                                         {u"RTVSPost2010Prop", RtKey::kValue}};
+  static constexpr std::u16string_view kValuePrefix = u"RTVSPost2010Prop";  // "Op" an operation
+  static constexpr std::u16string_view kOldOperationPrefix = u"RTVSPropertyOp";
   const std::u16string_view key(text.c_str(), static_cast<std::size_t>(text.getLength()));
-  for (const Prefix& prefix : kPrefixes) {
-    const std::size_t length = prefix.text.size();
-    if (key.size() <= length || key.substr(0, length) != prefix.text) continue;
-    std::size_t at = length;
-    if (key[at] < u'0' || key[at] > u'9') continue;
-    // Numbers past the property range are told apart from those in it; their size is kept
-    // small so that a long run of digits cannot overflow.
-    long long value = 0;
-    for (; at < key.size() && key[at] >= u'0' && key[at] <= u'9'; ++at)
-      value = std::min<long long>(value * 10 + (key[at] - u'0'), 1000000);
-    number = int(value);
-    restAt = static_cast<int>(at);
-    return prefix.kind;
+  auto startsWith = [&](std::u16string_view prefix) {
+    // A compare of a fixed length, which the compiler makes a few word compares.
+    return key.size() > prefix.size() &&
+           std::memcmp(key.data(), prefix.data(), prefix.size() * sizeof(char16_t)) == 0;
+  };
+  auto digitAt = [&](std::size_t at) {
+    return at < key.size() && key[at] >= u'0' && key[at] <= u'9';
+  };
+  RtKey kind = RtKey::kOther;
+  std::size_t at = 0;
+  if (startsWith(kValuePrefix)) {
+    at = kValuePrefix.size();
+    if (key.size() > at + 2 && key[at] == u'O' && key[at + 1] == u'p' && digitAt(at + 2)) {
+      kind = RtKey::kOperation;
+      at += 2;
+    } else if (digitAt(at)) {
+      kind = RtKey::kValue;
+    }
+  } else if (startsWith(kOldOperationPrefix) && digitAt(kOldOperationPrefix.size())) {
+    kind = RtKey::kPropertyOperation;
+    at = kOldOperationPrefix.size();
   }
-  return RtKey::kOther;
+  if (kind == RtKey::kOther) return kind;
+  // Numbers past the property range are told apart from those in it; their size is kept small
+  // so that a long run of digits cannot overflow.
+  long long value = 0;
+  for (; digitAt(at); ++at) value = std::min<long long>(value * 10 + (key[at] - u'0'), 1000000);
+  number = int(value);
+  restAt = static_cast<int>(at);
+  return kind;
 }
 
 // Whether the key goes on with exactly `tail` after the property number.
@@ -111,25 +124,28 @@ bool rtRestIs(const OdString& key, int restAt, std::u16string_view tail) {
   return whole.substr(static_cast<std::size_t>(restAt)) == tail;
 }
 
-// Walks the items; true when every one was understood.
-bool rtRestore(OdGiVisualStyle& style, const OdResBuf* item) {
-  while (item) {
+// Walks the items (looked at where the xrecord keeps them: a read keeps them without a chain);
+// true when every one was understood.
+bool rtRestore(OdGiVisualStyle& style, const std::vector<OdResBufView>& items) {
+  std::size_t at = 0;
+  while (at < items.size()) {
+    const OdResBufView* item = &items[at];
     if (item->restype() != 102) return false;
     int n = 0;
     int restAt = 0;
     const OdString key = item->getString();
     const RtKey kind = rtClassify(key, n, restAt);
-    const OdResBuf* value = item->next();
+    const OdResBufView* value = at + 1 < items.size() ? &items[at + 1] : nullptr;
     if (kind == RtKey::kOther) return false;
     if (kind != RtKey::kValue) {
       if (n >= kPropertyCount) {
         if (kind != RtKey::kPropertyOperation) return false;
-        item = value ? value->next() : nullptr;
+        at += 2;
         continue;
       }
       if (!value || value->restype() != 70) return false;
       style.setTraitOperation(Property(n), Operation(value->getInt16()));
-      item = value->next();
+      at += 2;
       continue;
     }
     if (n >= kPropertyCount || !value) return false;
@@ -169,7 +185,7 @@ bool rtRestore(OdGiVisualStyle& style, const OdResBuf* item) {
     }
     // A value of another kind than its property's is not taken; the walk goes on.
     (void)stored;
-    item = value->next();
+    at += 2;
   }
   return true;
 }
@@ -197,7 +213,16 @@ void OdDbVisualStyleImpl::convertAfterLoad(OdDbObject* style, int format, int ve
     m_style.setTraitBool(kPost2010Prop28, true, m_style.traitOperation(kPost2010Prop28));
     m_style.setTraitBool(kPost2010Prop30, false, m_style.traitOperation(kPost2010Prop30));
   }
-  if (OdDbRoundTrip::xrecordId(style).isNull()) return;
-  const OdResBufPtr items = OdDbRoundTrip::readItems(style);
-  if (rtRestore(m_style, items.get())) OdDbRoundTrip::storeOrErase(style, nullptr);
+  const OdDbObjectId id = OdDbRoundTrip::xrecordId(style);
+  if (id.isNull()) return;
+  // The items are looked at where the record keeps them, without a chain made of them: the
+  // record goes once they are all understood, which they are in every drawing its own writer
+  // saved.
+  bool restored = false;
+  {
+    const OdDbObjectPtr opened = id.isErased() ? OdDbObjectPtr() : id.openObject();
+    const OdDbXrecord* xrecord = OdDbXrecord::cast(opened.get()).get();
+    restored = rtRestore(m_style, xrecord ? xrecord->itemViews() : std::vector<OdResBufView>());
+  }
+  if (restored) OdDbRoundTrip::storeOrErase(style, nullptr);
 }

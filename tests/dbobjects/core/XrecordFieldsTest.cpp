@@ -1,8 +1,10 @@
 // Xrecord file fields: the data chain with every value kind comes back item for item through
 // the DXF filer, the in-memory DWG filers and the real bit stream, and a corrupt data block in
 // a file ends the record's read with an error instead of running past the record.
+#include <algorithm>
 #include <optional>
-
+#include <thread>
+#include <vector>
 #include "DbDatabaseTestSupport.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/object/OdDbIdMap.h"
@@ -109,6 +111,74 @@ TEST_F(XrecordFieldsTest, DxfRoundTripKeepsEveryKindAndTheMergeStyle) {
   EXPECT_EQ(oldCopy->mergeStyle(), 1);
 }
 
+// A DXF read keeps the items without a chain: the looks at them, the chain made when first asked
+// for (once, whichever thread asks), and every write give what the chain read at once gave.
+TEST_F(XrecordFieldsTest, DxfReadKeepsItsItemsUntilTheChainIsAskedFor) {
+  OdDbXrecordPtr record = fullRecord();
+  auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
+  record->writeDxfFields(filer.get());
+  auto readBack = [&] {
+    filer->rewind();
+    OdDbXrecordPtr copy = newRecord();
+    EXPECT_EQ(copy->readDxfFields(filer.get()), eOk);
+    return copy;
+  };
+  auto expectViewsOf = [](const OdDbXrecord* expected, const OdDbXrecord* actual) {
+    const std::vector<OdResBufView> views = actual->itemViews();
+    std::size_t index = 0;
+    for (const OdResBuf* item = expected->rbChain().get(); item; item = item->next(), ++index) {
+      SCOPED_TRACE(index);
+      ASSERT_LT(index, views.size());
+      EXPECT_EQ(views[index].restype(), item->restype());
+      EXPECT_TRUE(views[index].value() == item->value());
+    }
+    EXPECT_EQ(index, views.size());
+  };
+
+  // Looked at before and after its chain is made.
+  OdDbXrecordPtr kept = readBack();
+  expectViewsOf(record.get(), kept.get());
+  expectSameChain(record.get(), kept.get());
+  expectViewsOf(record.get(), kept.get());
+
+  // Written without the chain ever asked for, in DXF and DWG alike.
+  auto written = [&](const OdDbXrecord* source) {
+    auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
+    source->writeDxfFields(dxf.get());
+    dxf->rewind();
+    OdDbXrecordPtr fromDxf = newRecord();
+    EXPECT_EQ(fromDxf->readDxfFields(dxf.get()), eOk);
+    auto dwg = OdDbMemoryDwgFiler::createObject(OdDb::kCopyFiler, OdDb::vAC32, m_db.get());
+    source->writeDwgFields(dwg.get());
+    dwg->rewind();
+    OdDbXrecordPtr fromDwg = newRecord();
+    EXPECT_EQ(fromDwg->readDwgFields(dwg.get()), eOk);
+    return std::make_pair(fromDxf, fromDwg);
+  };
+  {
+    const auto [fromDxf, fromDwg] = written(readBack().get());
+    expectSameChain(record.get(), fromDxf.get());
+    expectSameChain(record.get(), fromDwg.get());
+  }
+
+  // Threads asking at once are all given the one chain.
+  OdDbXrecordPtr shared = readBack();
+  std::vector<const OdResBuf*> heads(8);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < heads.size(); ++i)
+    threads.emplace_back([&, i] { heads[i] = shared->rbChain().get(); });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_NE(heads[0], nullptr);
+  EXPECT_TRUE(std::all_of(heads.begin(), heads.end(), [&](auto* h) { return h == heads[0]; }));
+
+  // Changed, the data is the new chain's alone.
+  OdDbXrecordPtr changed = readBack();
+  OdResBufPtr data = OdResBuf::newRb(1, OdString(u"new"));
+  changed->setFromRbChain(data.get());
+  ASSERT_EQ(changed->itemViews().size(), 1u);
+  EXPECT_EQ(changed->itemViews()[0].getString(), OdString(u"new"));
+}
+
 TEST_F(XrecordFieldsTest, MemoryDwgFilersRoundTripByKindAndVersion) {
   OdDbXrecordPtr record = fullRecord();
   for (OdDb::FilerType kind : {OdDb::kCopyFiler, OdDb::kFileFiler}) {
@@ -134,7 +204,8 @@ TEST_F(XrecordFieldsTest, BitStreamRoundTripTextsInBothEncodings) {
     record->writeDwgFields(&w);
     DatabaseIds ids(m_db.get());
     OdStaticRxObject<OdDwgFileStream> r;
-    r.setStreams(readerOf(w.main(), "main"), std::optional<DwgBitReader>(readerOf(w.strings(), "strings")),
+    r.setStreams(readerOf(w.main(), "main"),
+                 std::optional<DwgBitReader>(readerOf(w.strings(), "strings")),
                  readerOf(w.handles(), "handles"));
     r.setVersion(version);
     r.setResolver(&ids);

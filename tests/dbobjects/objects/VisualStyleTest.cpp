@@ -309,37 +309,54 @@ bool hasVersionMark(const OdDbObject* object) {
   return false;
 }
 
+// The style's round-trip record read again from its DXF fields, as a file read leaves it: its
+// items kept without a chain.
+void keepRoundTripAsRead(OdDbVisualStyle* style, OdDbDatabase* db) {
+  OdDbObjectPtr opened = OdDbRoundTrip::xrecordId(style).openObject(OdDb::kForWrite);
+  OdDbXrecord* xrecord = OdDbXrecord::cast(opened.get()).get();
+  ASSERT_NE(xrecord, nullptr);
+  auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, db);
+  xrecord->writeDxfFields(dxf.get());
+  dxf->rewind();
+  ASSERT_EQ(xrecord->readDxfFields(dxf.get()), eOk);
+}
+
 TEST_F(VisualStyleTest, NewerPropertiesTravelThroughAnOlderFile) {
-  for (const int version : {OdDb::vAC18, OdDb::vAC24}) {
-    SCOPED_TRACE(version);
-    OdDbVisualStylePtr style = added();
-    style->setStyleType(4);
-    changeEveryProperty(style.get());
-    OdDbVisualStyleImpl* fields = OdDbVisualStyleImpl::getImpl(style.get());
-    fields->m_style.setTraitBool(kPost2010Prop28, false, kDisable);
-    fields->m_style.setTraitBool(kPost2010Prop30, true, kEnable);
-    OdDbVisualStylePtr before = OdDbVisualStyle::createObject();
-    OdDbVisualStyleImpl::getImpl(before.get())->m_style.copyPropertiesFrom(fields->m_style);
+  // Read back with its round-trip record a chain, and with the record's items as a DXF read
+  // keeps them, without a chain: the same style either way.
+  for (const bool asRead : {false, true})
+    for (const int version : {OdDb::vAC18, OdDb::vAC24}) {
+      SCOPED_TRACE(version);
+      SCOPED_TRACE(asRead ? "kept as read" : "chain");
+      OdDbVisualStylePtr style = added();
+      style->setStyleType(4);
+      changeEveryProperty(style.get());
+      OdDbVisualStyleImpl* fields = OdDbVisualStyleImpl::getImpl(style.get());
+      fields->m_style.setTraitBool(kPost2010Prop28, false, kDisable);
+      fields->m_style.setTraitBool(kPost2010Prop30, true, kEnable);
+      OdDbVisualStylePtr before = OdDbVisualStyle::createObject();
+      OdDbVisualStyleImpl::getImpl(before.get())->m_style.copyPropertiesFrom(fields->m_style);
 
-    fields->convertForSaveVersion(style.get(), 0, version, true);
-    EXPECT_EQ(hasVersionMark(style.get()), version <= 25);
-    const OdResBufPtr items = OdDbRoundTrip::readItems(style.get());
-    ASSERT_FALSE(items.isNull());
-    EXPECT_EQ(items->getString(),
-              OdString(version <= 27 ? u"RTVSPropertyOp0" : u"RTVSPost2010Prop28"));
+      fields->convertForSaveVersion(style.get(), 0, version, true);
+      EXPECT_EQ(hasVersionMark(style.get()), version <= 25);
+      const OdResBufPtr items = OdDbRoundTrip::readItems(style.get());
+      ASSERT_FALSE(items.isNull());
+      EXPECT_EQ(items->getString(),
+                OdString(version <= 27 ? u"RTVSPropertyOp0" : u"RTVSPost2010Prop28"));
 
-    // The older file, read back: its own fields, its extended data and extension dictionary.
-    auto dwg = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, version, m_db.get());
-    style->writeDwgFields(dwg.get());
-    dwg->rewind();
-    OdDbVisualStylePtr read = added(u"Read");
-    ASSERT_EQ(read->readDwgFields(dwg.get()), eOk);
-    ASSERT_FALSE(OdDbRoundTrip::xrecordId(read.get()).isNull());
-    OdDbVisualStyleImpl::getImpl(read.get())->convertAfterLoad(read.get(), 0, version);
-    expectSameProperties(read.get(), before.get(), 57, true);
-    EXPECT_TRUE(OdDbRoundTrip::xrecordId(read.get()).isNull());
-    EXPECT_FALSE(hasVersionMark(read.get()));
-  }
+      // The older file, read back: its own fields, its extended data and extension dictionary.
+      auto dwg = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, version, m_db.get());
+      style->writeDwgFields(dwg.get());
+      dwg->rewind();
+      OdDbVisualStylePtr read = added(u"Read");
+      ASSERT_EQ(read->readDwgFields(dwg.get()), eOk);
+      ASSERT_FALSE(OdDbRoundTrip::xrecordId(read.get()).isNull());
+      if (asRead) keepRoundTripAsRead(read.get(), m_db.get());
+      OdDbVisualStyleImpl::getImpl(read.get())->convertAfterLoad(read.get(), 0, version);
+      expectSameProperties(read.get(), before.get(), 57, true);
+      EXPECT_TRUE(OdDbRoundTrip::xrecordId(read.get()).isNull());
+      EXPECT_FALSE(hasVersionMark(read.get()));
+    }
 }
 
 TEST_F(VisualStyleTest, TwoDimensionalWireframeGetsItsNewerSwitchesAfterLoad) {
@@ -359,7 +376,7 @@ TEST_F(VisualStyleTest, MalformedRoundTripDataStopsTheRestore) {
     OdResBufPtr head;
     for (const auto& [key, value] : pairs) {
       OdDbRoundTrip::append(head, OdResBuf::newRb(102, key));
-      if (value) OdDbRoundTrip::append(head, value);
+      if (value) OdDbRoundTrip::append(head, value->copyItem());
     }
     return head;
   };
@@ -373,9 +390,14 @@ TEST_F(VisualStyleTest, MalformedRoundTripDataStopsTheRestore) {
        {{u"RTVSPost2010Prop41ColorIndex", OdResBuf::newRb(90, OdInt64(5))},
         {u"RTVSPost2010Prop41ColorRGB", OdResBuf::newRb(90, OdInt64(OdInt32(0xFF000000)))}},
        false},
+      {"operation key without its number",
+       {{u"RTVSPost2010PropOpX", OdResBuf::newRb(70, OdInt64(1))}},
+       true},
       {"unknown suffix", {{u"RTVSPost2010Prop41ColorHSV", OdResBuf::newRb(90, OdInt64(1))}}, true},
       {"post-2010 key past 57", {{u"RTVSPost2010Prop60", OdResBuf::newRb(90, OdInt64(1))}}, true},
       {"operation without 70", {{u"RTVSPropertyOp3", OdResBuf::newRb(90, OdInt64(1))}}, true},
+      {"value key last, without its value", {{u"RTVSPost2010Prop37", nullptr}}, true},
+      {"old operation past 57 last, without its value", {{u"RTVSPropertyOp99", nullptr}}, false},
       {"old operation past 57 skipped",
        {{u"RTVSPropertyOp99", OdResBuf::newRb(70, OdInt64(1))},
         {u"RTVSPost2010Prop37", OdResBuf::newRb(90, OdInt64(12))}},
@@ -387,13 +409,18 @@ TEST_F(VisualStyleTest, MalformedRoundTripDataStopsTheRestore) {
        {{u"RTVSPost2010Prop99999999999999999999", OdResBuf::newRb(90, OdInt64(1))}},
        true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    OdDbVisualStylePtr style = added();
-    const OdResBufPtr items = chain(c.items);
-    OdDbRoundTrip::replaceItems(style.get(), items.get());
-    OdDbVisualStyleImpl::getImpl(style.get())->convertAfterLoad(style.get(), 0, OdDb::vAC18);
-    EXPECT_EQ(!OdDbRoundTrip::xrecordId(style.get()).isNull(), c.kept);
+  // Each case as a chain and as the items a DXF read keeps: the walk ends alike on both.
+  for (const bool asRead : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(asRead ? "kept as read" : "chain");
+      OdDbVisualStylePtr style = added();
+      const OdResBufPtr items = chain(c.items);
+      OdDbRoundTrip::replaceItems(style.get(), items.get());
+      if (asRead) keepRoundTripAsRead(style.get(), m_db.get());
+      OdDbVisualStyleImpl::getImpl(style.get())->convertAfterLoad(style.get(), 0, OdDb::vAC18);
+      EXPECT_EQ(!OdDbRoundTrip::xrecordId(style.get()).isNull(), c.kept);
+    }
   }
   OdDbVisualStylePtr style = added();
   const OdResBufPtr fresh =
