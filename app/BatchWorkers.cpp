@@ -188,6 +188,7 @@ void BatchWorkers::work(DrawingConverter& converter, std::size_t thread) {
   }
   for (;;) {
     std::size_t index = 0;
+    bool lastToStart = false;
     {
       std::lock_guard lock(mutex_);
       if (stop_ != nullptr && stop_->load()) closed_ = true;
@@ -200,21 +201,25 @@ void BatchWorkers::work(DrawingConverter& converter, std::size_t thread) {
       }
       index = startOrder_[next_++];
       started_[index] = true;
-      // The last drawing to start: as workers run out of drawings, the cores they leave go to
-      // the conversions still under way.
-      if (next_ == startOrder_.size()) threadShare_.expectBusyWorkers(0);
+      lastToStart = next_ == startOrder_.size();
     }
     ConsoleText console;
     DrawingOutcome outcome;
     try {
       ConsoleCapture capture(console);
       const ThreadShare::Conversion underWay(threadShare_);
+      // The last drawing to start: as workers run out of drawings, the cores they leave go to
+      // the conversions still under way. Only now that this one counts as running: dropped when
+      // the drawing was taken, a conversion asking in between found one worker fewer busy and
+      // took every core.
+      if (lastToStart) threadShare_.expectBusyWorkers(0);
       outcome = convert_(converter, index);
     } catch (const std::exception& error) {
       // Nothing may leave the thread; the drawing fails as if its converter had raised.
       outcome.raised = true;
       outcome.reason = error.what();
     }
+    if (lastToStart) threadShare_.expectBusyWorkers(0);  // also when it could not be started
     outcome.console = std::move(console);
     std::lock_guard lock(mutex_);
     outcomes_[index] = std::move(outcome);
