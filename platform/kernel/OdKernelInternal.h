@@ -20,8 +20,9 @@ void noteClassLost();
 // while this stays the same, whatever classes are added meanwhile.
 unsigned long long classLossGeneration();
 // Enters `cls` in the class dictionary under `name`, unless a class other than a proxy holds
-// the name: then false, and nothing changes (OdRxDictionary.cpp).
-bool enterClass(const OdString& name, OdRxClass* cls);
+// the name (or, when `proxyStays`, anything holds it): then false, and nothing changes
+// (OdRxDictionary.cpp).
+bool enterClass(const OdString& name, OdRxClass* cls, bool proxyStays = false);
 // Unloads every loaded module, newest first, and forgets the static module tables
 // (OdRxModule.cpp).
 void shutDownModules();

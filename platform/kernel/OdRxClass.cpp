@@ -64,8 +64,8 @@ OdRxClass::~OdRxClass() = default;
 
 void OdRxClass::init(OdRxModule* module, OdRxClass* parent, OdPseudoConstructorType ctor,
                      const OdString& name, const OdString& dxfName, const OdString& appName,
-                     OdUInt32 furtherValue, int dwgVersion, int maintVersion,
-                     OdUInt32 proxyFlags, OdUInt32 customFlags) {
+                     OdUInt32 furtherValue, int dwgVersion, int maintVersion, OdUInt32 proxyFlags,
+                     OdUInt32 customFlags) {
   m_module = module;
   m_parent = parent;
   m_ctor.store(ctor, std::memory_order_release);
@@ -142,8 +142,7 @@ OdRxObjectPtr OdRxClass::getOwnX(const OdRxClass* protocolClass) const {
 }
 
 OdRxObjectPtr OdRxClass::getX(const OdRxClass* protocolClass) const {
-  if (!protocolClass || !extendedProtocols().mayBeExtended(protocolClass))
-    return OdRxObjectPtr();
+  if (!protocolClass || !extendedProtocols().mayBeExtended(protocolClass)) return OdRxObjectPtr();
   std::shared_lock lock(attachmentsLock());
   int depth = 0;
   for (const OdRxClass* cls = this; cls && depth < 4096; cls = cls->m_parent, ++depth)
@@ -199,9 +198,9 @@ void OdRxClass::copyFrom(const OdRxObject* other) {
   const OdRxClass* source = dynamic_cast<const OdRxClass*>(other);
   if (!source) odThrowNotThatKindOfClass(other ? other->isA() : nullptr, OdRxClass::desc());
   if (source == this) return;
-  init(source->module(), source->parent(), source->constructor(), source->name(),
-       source->dxfName(), source->appName(), source->furtherValue(), source->getClassVersion(),
-       0, source->proxyFlags(), source->customFlags());
+  init(source->module(), source->parent(), source->constructor(), source->name(), source->dxfName(),
+       source->appName(), source->furtherValue(), source->getClassVersion(), 0,
+       source->proxyFlags(), source->customFlags());
   int maint = 0;
   source->getClassVersion(&maint);
   m_maintVersion = maint;
@@ -209,16 +208,36 @@ void OdRxClass::copyFrom(const OdRxObject* other) {
 
 // ---- registration ----
 
-OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent, OdPseudoConstructorType ctor,
-                        int dwgVersion, int maintVersion, OdUInt32 proxyFlags,
-                        const OdString& dxfName, const OdString& appName, OdUInt32 furtherValue,
-                        OdUInt32 customFlags, OdRxModule* module) {
+namespace {
+OdRxClass* makeAndEnterClass(const OdString& name, OdRxClass* parent, OdPseudoConstructorType ctor,
+                             int dwgVersion, int maintVersion, OdUInt32 proxyFlags,
+                             const OdString& dxfName, const OdString& appName,
+                             OdUInt32 furtherValue, OdUInt32 customFlags, OdRxModule* module,
+                             bool proxyStays) {
   OdRxClassPtr cls = OdRxObjectImpl<OdRxClass>::createObject();
   cls->init(module, parent, ctor, name, dxfName, appName, furtherValue, dwgVersion, maintVersion,
             proxyFlags, customFlags);
   // A name a class holds already is refused as the new one is entered: one search for both.
-  if (!OdRxKernelInternal::enterClass(name, cls.get())) throw OdError(eExtendedError);
+  if (!OdRxKernelInternal::enterClass(name, cls.get(), proxyStays)) throw OdError(eExtendedError);
   return cls.get();  // the dictionary keeps it alive
+}
+}  // namespace
+
+OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent, OdPseudoConstructorType ctor,
+                        int dwgVersion, int maintVersion, OdUInt32 proxyFlags,
+                        const OdString& dxfName, const OdString& appName, OdUInt32 furtherValue,
+                        OdUInt32 customFlags, OdRxModule* module) {
+  return makeAndEnterClass(name, parent, ctor, dwgVersion, maintVersion, proxyFlags, dxfName,
+                           appName, furtherValue, customFlags, module, false);
+}
+
+OdRxClass* odrxNewClassUnderFreeName(const OdString& name, OdRxClass* parent,
+                                     OdPseudoConstructorType ctor, int dwgVersion, int maintVersion,
+                                     OdUInt32 proxyFlags, const OdString& dxfName,
+                                     const OdString& appName, OdUInt32 furtherValue,
+                                     OdUInt32 customFlags, OdRxModule* module) {
+  return makeAndEnterClass(name, parent, ctor, dwgVersion, maintVersion, proxyFlags, dxfName,
+                           appName, furtherValue, customFlags, module, true);
 }
 
 void deleteOdRxClass(OdRxClass* cls) {
@@ -333,9 +352,9 @@ OdRxObject* queryOwnOrExtension(const OdRxObject* self, const OdRxClass* own,
 }
 
 void initClass(OdRxClass*& holder, const OdChar* name, OdRxClass* parent,
-               OdPseudoConstructorType ctor, int dwgVersion, int maintVersion,
-               OdUInt32 proxyFlags, const OdChar* dxfName, const OdChar* appName,
-               OdUInt32 furtherValue, OdUInt32 customFlags) {
+               OdPseudoConstructorType ctor, int dwgVersion, int maintVersion, OdUInt32 proxyFlags,
+               const OdChar* dxfName, const OdChar* appName, OdUInt32 furtherValue,
+               OdUInt32 customFlags) {
   if (holder) throw OdError(eExtendedError);
   if (!parent) throw OdError(eNotInitializedYet);
   holder = newOdRxClass(OdString(name), parent, ctor, dwgVersion, maintVersion, proxyFlags,

@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <vector>
-
 #include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdSmartPtr.h"
@@ -122,6 +121,13 @@ OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent,
                         const OdString& dxfName = OdString(), const OdString& appName = OdString(),
                         OdUInt32 furtherValue = 0, OdUInt32 customFlags = 0,
                         OdRxModule* module = nullptr);
+// The same, but any entry under `name`, a proxy class too, refuses the new class with 313: the
+// check that the name is free and the entry made in one search of the dictionary.
+OdRxClass* odrxNewClassUnderFreeName(const OdString& name, OdRxClass* parent,
+                                     OdPseudoConstructorType ctor, int dwgVersion, int maintVersion,
+                                     OdUInt32 proxyFlags, const OdString& dxfName,
+                                     const OdString& appName, OdUInt32 furtherValue,
+                                     OdUInt32 customFlags, OdRxModule* module);
 // Removes the descriptor from the class dictionary and drops the dictionary's reference.
 void deleteOdRxClass(OdRxClass* cls);
 // The same service under its other name: name, parent, pseudo-constructor, DWG version,

@@ -22,7 +22,9 @@ class SnapshotIterator : public OdRxDictionaryIterator {
     if (m_pos < m_entries.size()) ++m_pos;
     return !done();
   }
-  OdRxObjectPtr object() const override { return done() ? OdRxObjectPtr() : m_entries[m_pos].object; }
+  OdRxObjectPtr object() const override {
+    return done() ? OdRxObjectPtr() : m_entries[m_pos].object;
+  }
   OdString getKey() const override { return done() ? OdString() : m_entries[m_pos].key; }
   OdUInt32 id() const override { return done() ? OdRxDictionary::kNoId : m_entries[m_pos].id; }
 
@@ -80,11 +82,12 @@ class ClassDictionary : public OdRxDictionaryImpl<lessnocase<OdString>, OdMutex>
       OdRxKernelInternal::noteClassChanged();
     return previous;
   }
-  // A class entered under its name unless a class other than a proxy holds it.
-  bool enterClass(const OdString& name, OdRxClass* cls) {
+  // A class entered under its name unless a class other than a proxy holds it (or, when
+  // `proxyStays`, anything at all).
+  bool enterClass(const OdString& name, OdRxClass* cls, bool proxyStays) {
     OdRxObjectPtr previous;
-    const auto heldByAClass = [](OdRxObject* held) {
-      return held && !held->isKindOf(OdProxyClass::desc());
+    const auto heldByAClass = [proxyStays](OdRxObject* held) {
+      return held && (proxyStays || !held->isKindOf(OdProxyClass::desc()));
     };
     if (!putAtUnless(name, cls, heldByAClass, previous)) return false;
     if (previous)
@@ -127,27 +130,30 @@ OdRxDictionaryPtr makeClassDictionary() {
 }  // namespace
 
 OdRxDictionaryIteratorPtr OdRxDictionarySnapshot::makeIterator(std::vector<Entry>&& entries,
-                                                              OdRxObject* owner) {
-  return OdRxObjectImpl<SnapshotIterator, OdRxDictionaryIterator>::createObject(std::move(entries), owner);
+                                                               OdRxObject* owner) {
+  return OdRxObjectImpl<SnapshotIterator, OdRxDictionaryIterator>::createObject(std::move(entries),
+                                                                                owner);
 }
 
 void OdRxDictionarySnapshot::throwNotApplicable() { throw OdError(eNotApplicable); }
 
 OdRxDictionaryPtr odrxCreateRxDictionary() {
-  return OdRxObjectImpl<OdRxDictionaryImpl<lessnocase<OdString>, OdMutex>, OdRxDictionary>::createObject();
+  return OdRxObjectImpl<OdRxDictionaryImpl<lessnocase<OdString>, OdMutex>,
+                        OdRxDictionary>::createObject();
 }
 
 OdRxDictionaryPtr odrxCreateCaseSensitiveDictionary() {
-  return OdRxObjectImpl<OdRxDictionaryImpl<lesscase<OdString>, OdMutex>, OdRxDictionary>::createObject();
+  return OdRxObjectImpl<OdRxDictionaryImpl<lesscase<OdString>, OdMutex>,
+                        OdRxDictionary>::createObject();
 }
 
 OdRxDictionaryPtr odrxClassDictionary() {
   return getOrMake(classDictionary(), makeClassDictionary);
 }
 
-bool OdRxKernelInternal::enterClass(const OdString& name, OdRxClass* cls) {
+bool OdRxKernelInternal::enterClass(const OdString& name, OdRxClass* cls, bool proxyStays) {
   const OdRxDictionaryPtr dict = odrxClassDictionary();
-  return static_cast<ClassDictionary*>(dict.get())->enterClass(name, cls);
+  return static_cast<ClassDictionary*>(dict.get())->enterClass(name, cls, proxyStays);
 }
 
 OdUInt64 odrxNextChangeNumber() {
@@ -183,6 +189,8 @@ OdUInt64 odrxClassRegistrationGeneration() {
   return lastClassChange().load(std::memory_order_acquire);
 }
 
+OdUInt64 odrxClassLossGeneration() { return lastClassLoss().load(std::memory_order_acquire); }
+
 OdRxDictionaryPtr odrxServiceDictionary() {
   return getOrMake(serviceDictionary(), odrxCreateRxDictionary);
 }
@@ -193,7 +201,9 @@ OdRxObjectPtr odrxPutService(const OdString& name, OdRxObject* service) {
   return odrxServiceDictionary()->putAt(name, service);
 }
 
-OdRxObjectPtr odrxRemoveService(const OdString& name) { return odrxServiceDictionary()->remove(name); }
+OdRxObjectPtr odrxRemoveService(const OdString& name) {
+  return odrxServiceDictionary()->remove(name);
+}
 
 void OdRxKernelInternal::resetDictionaries() {
   OdRxDictionaryPtr classes, services;

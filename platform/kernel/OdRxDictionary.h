@@ -110,7 +110,8 @@ class OdRxDictionaryImpl : public OdRxDictionary {
     Lock lock(m_mutex);
     return liveId(id) ? m_items[id].object : OdRxObjectPtr();
   }
-  OdRxObjectPtr putAt(const OdString& key, OdRxObject* object, OdUInt32* resultId = nullptr) override {
+  OdRxObjectPtr putAt(const OdString& key, OdRxObject* object,
+                      OdUInt32* resultId = nullptr) override {
     Lock lock(m_mutex);
     const std::size_t hash = hashOf(key);
     const OdUInt32 existing = findId(key, hash);
@@ -338,7 +339,8 @@ struct OdRxDictionarySnapshot {
   [[noreturn]] static void throwNotApplicable();
 
   template <class Less, class Mutex>
-  static std::vector<Entry> take(const OdRxDictionaryImpl<Less, Mutex>& dict, OdRx::DictIterType type) {
+  static std::vector<Entry> take(const OdRxDictionaryImpl<Less, Mutex>& dict,
+                                 OdRx::DictIterType type) {
     typename OdRxDictionaryImpl<Less, Mutex>::Lock lock(dict.m_mutex);
     std::vector<Entry> entries;
     entries.reserve(dict.m_count);
@@ -347,7 +349,8 @@ struct OdRxDictionarySnapshot {
         entries.push_back(Entry{dict.m_items[id].key, id, dict.m_items[id].object});
     } else {
       for (OdUInt32 id = 0; id < dict.m_items.size(); ++id)
-        if (dict.m_items[id].live) entries.push_back(Entry{dict.m_items[id].key, id, dict.m_items[id].object});
+        if (dict.m_items[id].live)
+          entries.push_back(Entry{dict.m_items[id].key, id, dict.m_items[id].object});
     }
     return entries;
   }
@@ -377,6 +380,10 @@ OdRxDictionaryPtr odrxClassDictionary();
 // the registered classes (by DXF name, say) it may keep while this stays the same. A class
 // changed in place by OdRxClass::init is entered again (putAt) to be seen.
 OdUInt64 odrxClassRegistrationGeneration();
+// Moves on only when a name of the class dictionary may have lost the class it gave (an entry
+// replaced, renamed or removed, the dictionary dropped). A class found under a name stays the
+// one that name gives, and stays alive, while this stays the same.
+OdUInt64 odrxClassLossGeneration();
 OdRxDictionaryPtr odrxServiceDictionary();
 inline OdRxDictionaryPtr odClassDictionaryObject() { return odrxClassDictionary(); }
 // Shorthands for the service dictionary.

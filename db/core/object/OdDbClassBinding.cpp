@@ -1,14 +1,67 @@
 #include "db/core/object/OdDbClassBinding.h"
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
-#include <unordered_map>
+#include <string>
+#include <vector>
 #include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdRxDictionary.h"
 
 namespace {
-// By hash: each of the classes a start registers is bound and then asked for its binding, and
-// an ordered map compared their long shared beginnings a dozen times each.
+// By the exact name, hashed, asked with the caller's own text: each of the classes a start
+// registers is bound, asked for its binding and named as a parent. An ordered map compared their
+// long shared beginnings a dozen times each, and a standard hash map, which keeps no hash with
+// its entries, still compared them at each entry of a bucket.
+struct ClassNameEntry {
+  std::u16string name;
+  std::uint64_t hash = 0;
+  OdDbClassBinding binding;
+  // The descriptor the name gave when `lossGeneration` was read; it stands while that does.
+  OdRxClass* cls = nullptr;
+  OdUInt64 lossGeneration = 0;
+};
+
+std::uint64_t classNameHash(std::u16string_view name) noexcept {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (const char16_t unit : name) hash = (hash ^ unit) * 0x100000001b3ull;
+  return hash ^ (hash >> 29);
+}
+
 struct Registry {
   std::mutex lock;
-  std::unordered_map<OdString, OdDbClassBinding> bindings;
+  std::vector<ClassNameEntry> entries;
+  // Indices into `entries` by hash, open addressing: a power of two in size, at most half full.
+  std::vector<std::uint32_t> slots = std::vector<std::uint32_t>(1024, kEmpty);
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+
+  Registry() { entries.reserve(512); }
+
+  ClassNameEntry* find(std::u16string_view name, std::uint64_t hash) {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      const std::uint32_t id = slots[at];
+      if (id == kEmpty) return nullptr;
+      if (entries[id].hash == hash && entries[id].name == name) return &entries[id];
+    }
+  }
+  void place(std::uint32_t id) {
+    const std::size_t mask = slots.size() - 1;
+    std::size_t at = entries[id].hash & mask;
+    while (slots[at] != kEmpty) at = (at + 1) & mask;
+    slots[at] = id;
+  }
+  ClassNameEntry& entryOf(std::u16string_view name) {
+    const std::uint64_t hash = classNameHash(name);
+    if (ClassNameEntry* found = find(name, hash)) return *found;
+    if ((entries.size() + 1) * 2 > slots.size()) {
+      slots.assign(slots.size() * 2, kEmpty);
+      for (std::uint32_t id = 0; id < entries.size(); ++id) place(id);
+    }
+    entries.push_back(ClassNameEntry{std::u16string(name), hash, OdDbClassBinding{}, nullptr, 0});
+    place(std::uint32_t(entries.size() - 1));
+    return entries.back();
+  }
+  ClassNameEntry* find(std::u16string_view name) { return find(name, classNameHash(name)); }
 };
 Registry& registry() {
   static Registry instance;
@@ -16,20 +69,43 @@ Registry& registry() {
 }
 }  // namespace
 
-void odDbBindClass(const OdString& registeredName, OdDbDescSetter setDesc,
+void odDbBindClass(std::u16string_view registeredName, OdDbDescSetter setDesc,
                    OdPseudoConstructorType ctor) {
   {
     std::lock_guard guard(registry().lock);
-    registry().bindings[registeredName] = OdDbClassBinding{setDesc, ctor};
+    registry().entryOf(registeredName).binding = OdDbClassBinding{setDesc, ctor};
   }
-  OdRxClassPtr cls = odrxFindClass(registeredName);
-  if (cls.isNull()) return;
-  if (setDesc) setDesc(cls.get());
+  OdRxClass* cls = odDbFindRegisteredClass(registeredName);
+  if (!cls) return;
+  if (setDesc) setDesc(cls);
   if (ctor) cls->setConstructor(ctor);
 }
 
-OdDbClassBinding odDbClassBinding(const OdString& registeredName) {
+OdDbClassBinding odDbClassBinding(std::u16string_view registeredName) {
   std::lock_guard guard(registry().lock);
-  auto it = registry().bindings.find(registeredName);
-  return it == registry().bindings.end() ? OdDbClassBinding{} : it->second;
+  const ClassNameEntry* entry = registry().find(registeredName);
+  return entry ? entry->binding : OdDbClassBinding{};
+}
+
+void odDbNoteRegisteredClass(std::u16string_view registeredName, OdRxClass* cls,
+                             OdUInt64 lossGeneration) {
+  std::lock_guard guard(registry().lock);
+  ClassNameEntry& entry = registry().entryOf(registeredName);
+  entry.cls = cls;
+  entry.lossGeneration = lossGeneration;
+}
+
+OdRxClass* odDbFindRegisteredClass(std::u16string_view name) {
+  // Read before the search: a loss during it leaves what is kept stale.
+  const OdUInt64 lossGeneration = odrxClassLossGeneration();
+  {
+    std::lock_guard guard(registry().lock);
+    const ClassNameEntry* entry = registry().find(name);
+    if (entry && entry->cls && entry->lossGeneration == lossGeneration) return entry->cls;
+  }
+  OdRxClassPtr found = odrxFindClass(OdString(name));
+  if (found.isNull()) return nullptr;
+  odDbNoteRegisteredClass(name, found.get(), lossGeneration);
+  // The class dictionary keeps it alive.
+  return found.get();
 }

@@ -1,5 +1,4 @@
 #include "db/core/object/OdDbDrawingClasses.h"
-
 #include "db/core/object/OdDbClassBinding.h"
 #include "db/core/object/OdDbDrawingClassTable.h"
 #include "platform/kernel/OdError.h"
@@ -24,16 +23,19 @@ OdRxClass* OdDbDwgClassMap::entry(int type) {
 
 void registerDrawingClasses(OdRxModule* module) {
   OdDbDwgClassMap& map = odDbDwgClassMap();
+  // Every drawing class carries the same application name: one text for all of them.
+  const OdString appName(kAppName);
   for (const OdDbDrawingClassRow& row : kClasses) {
     OdRxClass* entry = &map.m_entries[row.type];
     const OdDbClassBinding binding = odDbClassBinding(row.name);
     // The holder is set before the entry is filled, as class tests may run during the fill.
     if (binding.setDesc) binding.setDesc(entry);
-    OdRxClassPtr parent = odrxFindClass(row.parent);
-    entry->init(module, parent.get(), binding.ctor, OdString(row.name), OdString(row.dxfName),
-                OdString(kAppName), 0, row.dwgVersion, row.maintVersion, row.proxyFlags,
-                row.classFlags);
+    OdRxClass* parent = odDbFindRegisteredClass(row.parent);
+    entry->init(module, parent, binding.ctor, OdString(row.name), OdString(row.dxfName), appName, 0,
+                row.dwgVersion, row.maintVersion, row.proxyFlags, row.classFlags);
+    const OdUInt64 lossGeneration = odrxClassLossGeneration();
     odrxClassDictionary()->putAt(entry->name(), entry);
+    odDbNoteRegisteredClass(row.name, entry, lossGeneration);
     map.m_registered[row.type] = true;
   }
 }
@@ -45,6 +47,7 @@ void unregisterDrawingClasses() {
     OdRxClass* entry = &map.m_entries[row.type];
     // Only the entry itself goes; a class that replaced it under the same name stays.
     if (dict->getAt(OdString(row.name)).get() == entry) dict->remove(OdString(row.name));
+    odDbNoteRegisteredClass(row.name, nullptr, 0);
     const OdDbClassBinding binding = odDbClassBinding(row.name);
     if (binding.setDesc) binding.setDesc(nullptr);
     map.m_registered[row.type] = false;
@@ -52,6 +55,13 @@ void unregisterDrawingClasses() {
 }
 
 namespace {
+// A name held already refuses a class before a missing parent does: 313, else 255. (A free name
+// and a parent found are checked with the entry itself, in one search.)
+[[noreturn]] void throwTakenOrNoParent(const OdString& name) {
+  if (!odrxFindClass(name).isNull()) throw OdError(eExtendedError);
+  throw OdError(eNotInitializedYet);
+}
+
 const OdDbBaseClassRow* findBase(const OdString& name) {
   for (const OdDbBaseClassRow& row : kBases)
     if (name == row.name) return &row;
@@ -60,15 +70,15 @@ const OdDbBaseClassRow* findBase(const OdString& name) {
 
 void registerBase(const OdDbBaseClassRow& row, OdRxModule* module) {
   const OdString name(row.name);
-  if (!odrxFindClass(name).isNull()) throw OdError(eExtendedError);
   // The root hangs from the drawable class when the graphics layer has registered it.
-  OdRxClassPtr parent =
-      odrxFindClass(row.parent ? OdString(row.parent) : OdString(u"OdGiDrawable"));
-  if (row.parent && parent.isNull()) throw OdError(eNotInitializedYet);
-  OdRxClass* cls =
-      newOdRxClass(name, parent.get(), nullptr, row.dwgVersion, row.maintVersion, row.proxyFlags,
-                   OdString(row.dxfName), OdString(row.appName), 0, row.classFlags, module);
-  const OdDbClassBinding binding = odDbClassBinding(name);
+  OdRxClass* parent = odDbFindRegisteredClass(row.parent ? row.parent : u"OdGiDrawable");
+  if (row.parent && !parent) throwTakenOrNoParent(name);
+  const OdUInt64 lossGeneration = odrxClassLossGeneration();
+  OdRxClass* cls = odrxNewClassUnderFreeName(
+      name, parent, nullptr, row.dwgVersion, row.maintVersion, row.proxyFlags,
+      OdString(row.dxfName), OdString(row.appName), 0, row.classFlags, module);
+  odDbNoteRegisteredClass(row.name, cls, lossGeneration);
+  const OdDbClassBinding binding = odDbClassBinding(row.name);
   if (binding.setDesc) binding.setDesc(cls);
   if (binding.ctor) cls->setConstructor(binding.ctor);
 }
@@ -77,7 +87,8 @@ void unregisterBase(const OdDbBaseClassRow& row) {
   const OdString name(row.name);
   OdRxClassPtr cls = odrxFindClass(name);
   if (cls.isNull()) throw OdError(eNotInitializedYet);
-  const OdDbClassBinding binding = odDbClassBinding(name);
+  odDbNoteRegisteredClass(row.name, nullptr, 0);
+  const OdDbClassBinding binding = odDbClassBinding(row.name);
   if (binding.setDesc) binding.setDesc(nullptr);
   deleteOdRxClass(cls.get());
 }
@@ -107,20 +118,22 @@ void odDbUnregisterBaseClass(const OdString& name) {
 
 void odDbRegisterExtraClass(const OdDbExtraClassRow& row, OdRxModule* module) {
   const OdString name(row.name);
-  if (!odrxFindClass(name).isNull()) throw OdError(eExtendedError);
-  OdRxClassPtr parent = odrxFindClass(row.parent);
-  if (parent.isNull()) throw OdError(eNotInitializedYet);
-  OdRxClass* cls =
-      newOdRxClass(name, parent.get(), nullptr, row.dwgVersion, row.maintVersion, row.proxyFlags,
-                   OdString(row.dxfName), OdString(row.appName), 0, row.classFlags, module);
-  const OdDbClassBinding binding = odDbClassBinding(name);
+  OdRxClass* parent = odDbFindRegisteredClass(row.parent);
+  if (!parent) throwTakenOrNoParent(name);
+  const OdUInt64 lossGeneration = odrxClassLossGeneration();
+  OdRxClass* cls = odrxNewClassUnderFreeName(
+      name, parent, nullptr, row.dwgVersion, row.maintVersion, row.proxyFlags,
+      OdString(row.dxfName), OdString(row.appName), 0, row.classFlags, module);
+  odDbNoteRegisteredClass(row.name, cls, lossGeneration);
+  const OdDbClassBinding binding = odDbClassBinding(row.name);
   if (binding.setDesc) binding.setDesc(cls);
   if (binding.ctor) cls->setConstructor(binding.ctor);
 }
 
 void odDbUnregisterExtraClass(const OdString& name) {
   OdRxClassPtr cls = odrxFindClass(name);
-  const OdDbClassBinding binding = odDbClassBinding(name);
+  odDbNoteRegisteredClass(name.view(), nullptr, 0);
+  const OdDbClassBinding binding = odDbClassBinding(name.view());
   if (binding.setDesc) binding.setDesc(nullptr);
   if (!cls.isNull()) deleteOdRxClass(cls.get());
 }

@@ -2,20 +2,23 @@
 // construction of their objects through the pseudo-constructors.
 #include "DbDatabaseTestSupport.h"
 #include "db/annotation/dimensions/OdDb3PointAngularDimension.h"
-#include "db/annotation/text/OdDbAttributeDefinition.h"
 #include "db/annotation/dimensions/OdDbDiametricDimension.h"
 #include "db/annotation/dimensions/OdDbOrdinateDimension.h"
+#include "db/annotation/text/OdDbAttributeDefinition.h"
 #include "db/annotation/text/OdDbText.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/object/OdDbClassBinding.h"
 #include "db/core/object/OdDbDrawingClassTable.h"
 #include "db/core/object/OdDbDrawingClasses.h"
-#include "db/core/entity/OdDbEntity.h"
-#include "db/entities/hatches/OdDbHatch.h"
 #include "db/entities/curves/OdDbMline.h"
 #include "db/entities/curves/OdDbPoint.h"
+#include "db/entities/hatches/OdDbHatch.h"
 #include "db/symboltables/styles/OdDbLayerTable.h"
 #include "db/symboltables/styles/OdDbLinetypeTable.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdProxyClass.h"
 #include "platform/kernel/OdRxDictionary.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/support/ErrorCode.h"
 
 TEST_F(DbDatabaseTest, TextIsRegisteredAtClassMapIndexOne) {
@@ -184,4 +187,75 @@ TEST_F(DbDatabaseTest, NewObjectsStartWithTheirDefaults) {
   EXPECT_EQ(utf8(OdDbLinetypeTable::createObject()->recordDxfName()), "LTYPE");
   EXPECT_EQ(utf8(OdDbSymbolTablePtr(odrxCreateObject(u"AcDbViewTable"))->recordDxfName()),
             "SYMBOL_TABLE_RECORD");
+}
+
+namespace {
+OdDbExtraClassRow testRow(const OdChar* name, const OdChar* parent) {
+  return OdDbExtraClassRow{name, parent, u"KXTEST", u"Kestrix tests", 0, 0, 0, 0};
+}
+OdRxClass* g_boundTestClass = nullptr;
+void setBoundTestClass(OdRxClass* cls) { g_boundTestClass = cls; }
+}  // namespace
+
+// A name held already refuses a class before a missing parent does, whatever holds it; only a
+// free name with its parent registered enters.
+TEST_F(DbDatabaseTest, ExtraClassesAreRefusedInTheOrderOfTheirChecks) {
+  OdRxClassPtr proxy = OdRxObjectImpl<OdProxyClass>::createObject();
+  proxy->init(nullptr, OdDbObject::desc(), nullptr, OdString(u"KxTestProxied"), OdString(),
+              OdString(), 0, 0, 0, 0, 0);
+  odrxClassDictionary()->putAt(u"KxTestProxied", proxy.get());
+  const struct {
+    const OdChar* name;
+    const OdChar* parent;
+    OdResult expected;
+  } cases[] = {
+      {u"KxTestFree", u"KxTestNoSuchParent", eNotInitializedYet},
+      {u"AcDbText", u"KxTestNoSuchParent", eExtendedError},
+      {u"AcDbText", u"AcDbEntity", eExtendedError},
+      {u"KxTestProxied", u"AcDbObject", eExtendedError},
+      {u"KxTestProxied", u"KxTestNoSuchParent", eExtendedError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(OdString(c.name).toUtf8() + " under " + OdString(c.parent).toUtf8());
+    EXPECT_EQ(codeOf([&] { odDbRegisterExtraClass(testRow(c.name, c.parent)); }), c.expected);
+  }
+  EXPECT_EQ(odrxFindClass(u"KxTestProxied").get(), proxy.get());
+  EXPECT_EQ(odrxFindClass(u"AcDbText").get(), OdDbText::desc());
+  EXPECT_TRUE(odrxFindClass(u"KxTestFree").isNull());
+  odrxClassDictionary()->remove(u"KxTestProxied");
+}
+
+// A parent or a bound class found by name is the one the name gives now: a class taken out and
+// registered again, or replaced in the class dictionary, is not answered by its old descriptor.
+TEST_F(DbDatabaseTest, ClassesFoundByNameFollowTheirReplacement) {
+  odDbRegisterExtraClass(testRow(u"KxTestBase", u"AcDbObject"));
+  odDbRegisterExtraClass(testRow(u"KxTestChild", u"KxTestBase"));
+  OdRxClassPtr child = odrxFindClass(u"KxTestChild");
+  ASSERT_FALSE(child.isNull());
+  EXPECT_EQ(child->parent(), odrxFindClass(u"KxTestBase").get());
+  EXPECT_EQ(child->parent()->parent(), OdDbObject::desc());
+
+  odDbUnregisterExtraClass(u"KxTestChild");
+  odDbUnregisterExtraClass(u"KxTestBase");
+  odDbRegisterExtraClass(testRow(u"KxTestBase", u"AcDbEntity"));
+  odDbRegisterExtraClass(testRow(u"KxTestChild", u"KxTestBase"));
+  OdRxClassPtr base = odrxFindClass(u"KxTestBase");
+  EXPECT_EQ(odrxFindClass(u"KxTestChild")->parent(), base.get());
+  EXPECT_EQ(base->parent(), OdDbEntity::desc());
+
+  // Replaced behind the registration's back.
+  OdRxClassPtr replacement = OdRxObjectImpl<OdRxClass>::createObject();
+  replacement->init(nullptr, OdDbObject::desc(), nullptr, OdString(u"KxTestBase"), OdString(),
+                    OdString(), 0, 0, 0, 0, 0);
+  odrxClassDictionary()->putAt(u"KxTestBase", replacement.get());
+  EXPECT_EQ(odDbFindRegisteredClass(u"KxTestBase"), replacement.get());
+  odDbBindClass(u"KxTestBase", &setBoundTestClass, nullptr);
+  EXPECT_EQ(g_boundTestClass, replacement.get());
+  // Case ignored, as the class dictionary ignores it.
+  EXPECT_EQ(odDbFindRegisteredClass(u"kxtestbase"), replacement.get());
+
+  odDbBindClass(u"KxTestBase", nullptr, nullptr);
+  odDbUnregisterExtraClass(u"KxTestChild");
+  odrxClassDictionary()->remove(u"KxTestBase");
+  EXPECT_EQ(odDbFindRegisteredClass(u"KxTestBase"), nullptr);
 }
