@@ -7,8 +7,10 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 #include "platform/kernel/OdMutex.h"
 #include "platform/kernel/OdRxClass.h"
@@ -229,19 +231,50 @@ class OdRxDictionaryImpl : public OdRxDictionary {
   static constexpr OdUInt32 kEmptySlot = kNoId;
   static constexpr OdUInt32 kLeftSlot = kNoId - 1;  // an entry removed; probes pass over it
 
+  // Four units at a time: the start enters and finds some 1,000 names here, and a unit at a
+  // time the hash was most of each entry's cost. Keys equal under the dictionary's order give
+  // equal words whichever way a group is folded, as a group's word holds its folded units in
+  // place.
   static std::size_t hashOf(const OdString& key) noexcept {
+    static_assert(std::endian::native == std::endian::little,
+                  "a group's word is read with its first unit lowest");
+    const std::u16string_view text = key.view();
     std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (char16_t unit : key.view()) {
-      if constexpr (!Less::kCaseSensitive) {
-        if (unit < 0x80) {
-          if (unit >= u'A' && unit <= u'Z') unit = char16_t(unit + 32);
-        } else {
-          unit = odFoldCase(unit);
+    const auto mix = [&hash](std::uint64_t word) {
+      hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+      hash ^= hash >> 32;
+    };
+    std::size_t at = 0;
+    for (; at + 4 <= text.size(); at += 4) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + at, sizeof word);
+      if ((word & 0xFF80FF80FF80FF80ull) == 0) {
+        if constexpr (!Less::kCaseSensitive) {
+          // Each unit below 0x80: bit 7 of a unit plus 0x3F is set from 'A' on, of a unit plus
+          // 0x25 from past 'Z'; a capital gains 0x20.
+          const std::uint64_t fromA = word + 0x003F003F003F003Full;
+          const std::uint64_t pastZ = word + 0x0025002500250025ull;
+          word |= ((fromA & ~pastZ) & 0x0080008000800080ull) >> 2;
         }
+      } else {
+        word = 0;
+        for (std::size_t unit = 0; unit < 4; ++unit)
+          word |= std::uint64_t(foldedUnit(text[at + unit])) << (16 * unit);
       }
-      hash = (hash ^ unit) * 0x100000001b3ull;
+      mix(word);
     }
+    for (; at < text.size(); ++at) mix(foldedUnit(text[at]));
     return std::size_t(hash ^ (hash >> 29));
+  }
+  static char16_t foldedUnit(char16_t unit) noexcept {
+    if constexpr (!Less::kCaseSensitive) {
+      if (unit < 0x80) {
+        if (unit >= u'A' && unit <= u'Z') unit = char16_t(unit + 32);
+      } else {
+        unit = odFoldCase(unit);
+      }
+    }
+    return unit;
   }
   static bool sameKey(const OdString& a, const OdString& b) noexcept {
     if constexpr (Less::kCaseSensitive)

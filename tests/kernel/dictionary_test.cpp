@@ -92,7 +92,8 @@ TEST_F(DictionaryTest, IteratorsWalkASnapshotInKeyOrInsertionOrder) {
   std::vector<std::string> sorted, collated;
   for (OdRxDictionaryIteratorPtr it = dict->newIterator(OdRx::kDictSorted); !it->done(); it->next())
     sorted.push_back(it->getKey().toUtf8());
-  for (OdRxDictionaryIteratorPtr it = dict->newIterator(OdRx::kDictCollated); !it->done(); it->next()) {
+  for (OdRxDictionaryIteratorPtr it = dict->newIterator(OdRx::kDictCollated); !it->done();
+       it->next()) {
     collated.push_back(it->getKey().toUtf8());
     dict->remove(u"gamma");  // changes during a walk do not disturb it
     dict->putAt(u"delta", value(4));
@@ -161,6 +162,26 @@ TEST_F(DictionaryTest, ManyChangesFindWhatAnOrderedMapOfTheKeysFinds) {
   EXPECT_EQ(dict->idAt(u"RENAMED"), id);
 }
 
+// Keys are hashed a group of four units at a time, ASCII groups folded at once and the others
+// unit by unit: a key must be found by every spelling its order calls equal, whichever way each
+// of their groups went (the Kelvin sign folds to a plain "k"), at every length and place.
+TEST_F(DictionaryTest, KeysEqualButForCaseFindOneAnotherAtEveryLengthAndPlace) {
+  ASSERT_EQ(OdString(u"\u212A").iCompare(OdString(u"k")), 0);
+  for (std::size_t length = 1; length <= 9; ++length) {
+    for (std::size_t place = 0; place < length; ++place) {
+      std::u16string stored(length, u'q'), asked(length, u'Q');
+      stored[place] = u'\u212A';
+      asked[place] = u'K';
+      OdRxDictionaryPtr dict = odrxCreateRxDictionary();
+      dict->putAt(OdString(stored), value(int(length * 10 + place)));
+      const OdRxObjectPtr found = dict->getAt(OdString(asked));
+      ASSERT_FALSE(found.isNull()) << length << ' ' << place;
+      EXPECT_EQ(valueOf(found), int(length * 10 + place));
+      EXPECT_TRUE(dict->getAt(OdString(asked + u"q")).isNull());
+    }
+  }
+}
+
 TEST_F(DictionaryTest, ServiceDictionaryIsEmptiedWhenTheKernelStops) {
   OdRxObjectPtr service = OdRxObjectImpl<OdRxEventImpl>::createObject();
   odrxPutService(u"OdRxEvent", service);
@@ -189,7 +210,8 @@ using NameStore = OdBaseDictionaryImpl<OdString, int, CountingLess>;
 std::vector<std::string> namesInOrder(NameStore& store) {
   store.sort();
   std::vector<std::string> names;
-  for (OdUInt32 position : store.sortedIndex()) names.push_back(store.items()[position].key.toUtf8());
+  for (OdUInt32 position : store.sortedIndex())
+    names.push_back(store.items()[position].key.toUtf8());
   return names;
 }
 
@@ -259,8 +281,9 @@ class PaperProps : public OdRxDispatchImpl<> {
   };
   static OdRxDictionaryPtr makeMap() {
     OdRxDictionaryPtr map = odrxCreateRxDictionary();
-    for (OdRxPropDescPtr d : {OdRxPropDescPtr(OdRxObjectImpl<Width, OdRxPropDesc>::createObject()),
-                              OdRxPropDescPtr(OdRxObjectImpl<Layout, OdRxPropDesc>::createObject())})
+    for (OdRxPropDescPtr d :
+         {OdRxPropDescPtr(OdRxObjectImpl<Width, OdRxPropDesc>::createObject()),
+          OdRxPropDescPtr(OdRxObjectImpl<Layout, OdRxPropDesc>::createObject())})
       map->putAt(d->name(), d);
     return map;
   }
@@ -275,12 +298,14 @@ TEST_F(DictionaryTest, PropertiesReadAndWriteThroughTheirDescriptors) {
   EXPECT_EQ(asDict->numEntries(), 2u);
   EXPECT_TRUE(asDict->getAt(u"Missing").isNull());
   EXPECT_EQ(errorCode([&] { asDict->putAt(u"Missing", OdRxVariantValue(true)); }), eKeyNotFound);
-  EXPECT_EQ(errorCode([&] { asDict->putAt(u"LayoutNumber", OdRxVariantValue(OdInt32(2))); }), eNotApplicable);
+  EXPECT_EQ(errorCode([&] { asDict->putAt(u"LayoutNumber", OdRxVariantValue(OdInt32(2))); }),
+            eNotApplicable);
   EXPECT_THROW(asDict->putAt(u"PaperWidth", OdRxVariantValue(true)), OdError_InvalidVariantType);
   EXPECT_DOUBLE_EQ(props->width, 420.0);
 
   std::vector<std::string> names;
-  for (OdRxDictionaryIteratorPtr it = asDict->newIterator(OdRx::kDictCollated); !it->done(); it->next())
+  for (OdRxDictionaryIteratorPtr it = asDict->newIterator(OdRx::kDictCollated); !it->done();
+       it->next())
     names.push_back(it->getKey().toUtf8());
   EXPECT_EQ(names, (std::vector<std::string>{"PaperWidth", "LayoutNumber"}));
 }
