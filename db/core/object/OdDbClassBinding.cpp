@@ -1,6 +1,7 @@
 #include "db/core/object/OdDbClassBinding.h"
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,10 +22,26 @@ struct ClassNameEntry {
   OdUInt64 lossGeneration = 0;
 };
 
+// Four units a step: the names are long and share their beginnings ("AcDb...").
 std::uint64_t classNameHash(std::u16string_view name) noexcept {
   std::uint64_t hash = 0xcbf29ce484222325ull;
-  for (const char16_t unit : name) hash = (hash ^ unit) * 0x100000001b3ull;
+  const auto mix = [&hash](std::uint64_t word) {
+    hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+    hash ^= hash >> 32;
+  };
+  std::size_t at = 0;
+  for (; at + 4 <= name.size(); at += 4) {
+    std::uint64_t word;
+    std::memcpy(&word, name.data() + at, sizeof word);
+    mix(word);
+  }
+  for (; at < name.size(); ++at) mix(name[at]);
   return hash ^ (hash >> 29);
+}
+
+bool sameName(const std::u16string& held, std::u16string_view name) noexcept {
+  return held.size() == name.size() &&
+         std::memcmp(held.data(), name.data(), name.size() * sizeof(char16_t)) == 0;
 }
 
 struct Registry {
@@ -34,14 +51,12 @@ struct Registry {
   std::vector<std::uint32_t> slots = std::vector<std::uint32_t>(1024, kEmpty);
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
 
-  Registry() { entries.reserve(512); }
-
   ClassNameEntry* find(std::u16string_view name, std::uint64_t hash) {
     const std::size_t mask = slots.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
       const std::uint32_t id = slots[at];
       if (id == kEmpty) return nullptr;
-      if (entries[id].hash == hash && entries[id].name == name) return &entries[id];
+      if (entries[id].hash == hash && sameName(entries[id].name, name)) return &entries[id];
     }
   }
   void place(std::uint32_t id) {
@@ -72,8 +87,9 @@ Registry& registry() {
 void odDbBindClass(std::u16string_view registeredName, OdDbDescSetter setDesc,
                    OdPseudoConstructorType ctor) {
   {
-    std::lock_guard guard(registry().lock);
-    registry().entryOf(registeredName).binding = OdDbClassBinding{setDesc, ctor};
+    Registry& names = registry();
+    std::lock_guard guard(names.lock);
+    names.entryOf(registeredName).binding = OdDbClassBinding{setDesc, ctor};
   }
   OdRxClass* cls = odDbFindRegisteredClass(registeredName);
   if (!cls) return;
@@ -82,15 +98,17 @@ void odDbBindClass(std::u16string_view registeredName, OdDbDescSetter setDesc,
 }
 
 OdDbClassBinding odDbClassBinding(std::u16string_view registeredName) {
-  std::lock_guard guard(registry().lock);
-  const ClassNameEntry* entry = registry().find(registeredName);
+  Registry& names = registry();
+  std::lock_guard guard(names.lock);
+  const ClassNameEntry* entry = names.find(registeredName);
   return entry ? entry->binding : OdDbClassBinding{};
 }
 
 void odDbNoteRegisteredClass(std::u16string_view registeredName, OdRxClass* cls,
                              OdUInt64 lossGeneration) {
-  std::lock_guard guard(registry().lock);
-  ClassNameEntry& entry = registry().entryOf(registeredName);
+  Registry& names = registry();
+  std::lock_guard guard(names.lock);
+  ClassNameEntry& entry = names.entryOf(registeredName);
   entry.cls = cls;
   entry.lossGeneration = lossGeneration;
 }
@@ -99,8 +117,9 @@ OdRxClass* odDbFindRegisteredClass(std::u16string_view name) {
   // Read before the search: a loss during it leaves what is kept stale.
   const OdUInt64 lossGeneration = odrxClassLossGeneration();
   {
-    std::lock_guard guard(registry().lock);
-    const ClassNameEntry* entry = registry().find(name);
+    Registry& names = registry();
+    std::lock_guard guard(names.lock);
+    const ClassNameEntry* entry = names.find(name);
     if (entry && entry->cls && entry->lossGeneration == lossGeneration) return entry->cls;
   }
   OdRxClassPtr found = odrxFindClass(OdString(name));
