@@ -1,4 +1,5 @@
 #include "db/core/object/OdDbClassBinding.h"
+#include <sys/single_threaded.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -78,6 +79,26 @@ struct Registry {
   }
   ClassNameEntry* find(std::u16string_view name) { return find(name, classNameHash(name)); }
 };
+// The table's lock, skipped while the process has never had a second thread (the C library's
+// own flag, as its stdio does): no one else can be inside then, and nothing done under the lock
+// starts a thread, so no thread can arrive while it is skipped. The start registers every class
+// on its only thread.
+class NamesLock {
+ public:
+  explicit NamesLock(std::mutex& mutex) : m_mutex(mutex), m_held(!__libc_single_threaded) {
+    if (m_held) m_mutex.lock();
+  }
+  ~NamesLock() {
+    if (m_held) m_mutex.unlock();
+  }
+  NamesLock(const NamesLock&) = delete;
+  NamesLock& operator=(const NamesLock&) = delete;
+
+ private:
+  std::mutex& m_mutex;
+  const bool m_held;
+};
+
 Registry& registry() {
   static Registry instance;
   return instance;
@@ -88,7 +109,7 @@ void odDbBindClass(std::u16string_view registeredName, OdDbDescSetter setDesc,
                    OdPseudoConstructorType ctor) {
   {
     Registry& names = registry();
-    std::lock_guard guard(names.lock);
+    NamesLock guard(names.lock);
     names.entryOf(registeredName).binding = OdDbClassBinding{setDesc, ctor};
   }
   OdRxClass* cls = odDbFindRegisteredClass(registeredName);
@@ -99,7 +120,7 @@ void odDbBindClass(std::u16string_view registeredName, OdDbDescSetter setDesc,
 
 OdDbClassBinding odDbClassBinding(std::u16string_view registeredName) {
   Registry& names = registry();
-  std::lock_guard guard(names.lock);
+  NamesLock guard(names.lock);
   const ClassNameEntry* entry = names.find(registeredName);
   return entry ? entry->binding : OdDbClassBinding{};
 }
@@ -107,7 +128,7 @@ OdDbClassBinding odDbClassBinding(std::u16string_view registeredName) {
 void odDbNoteRegisteredClass(std::u16string_view registeredName, OdRxClass* cls,
                              OdUInt64 lossGeneration) {
   Registry& names = registry();
-  std::lock_guard guard(names.lock);
+  NamesLock guard(names.lock);
   ClassNameEntry& entry = names.entryOf(registeredName);
   entry.cls = cls;
   entry.lossGeneration = lossGeneration;
@@ -118,7 +139,7 @@ OdRxClass* odDbFindRegisteredClass(std::u16string_view name) {
   const OdUInt64 lossGeneration = odrxClassLossGeneration();
   {
     Registry& names = registry();
-    std::lock_guard guard(names.lock);
+    NamesLock guard(names.lock);
     const ClassNameEntry* entry = names.find(name);
     if (entry && entry->cls && entry->lossGeneration == lossGeneration) return entry->cls;
   }
