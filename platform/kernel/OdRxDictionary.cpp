@@ -3,6 +3,7 @@
 #include <mutex>
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernelInternal.h"
+#include "platform/kernel/OdLoneThreadLock.h"
 #include "platform/kernel/OdProxyClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -117,8 +118,10 @@ class ClassDictionary : public OdRxDictionaryImpl<lessnocase<OdString>, OdMutex>
   }
 };
 
+// Asked at every class registered and found: the lock is skipped while the process has one
+// thread (making an empty dictionary starts none).
 OdRxDictionaryPtr getOrMake(OdRxDictionaryPtr& slot, OdRxDictionaryPtr (*make)()) {
-  std::lock_guard lock(registryMutex());
+  OdLoneThreadLock lock(registryMutex());
   if (!slot) slot = make();
   return slot;
 }

@@ -1,11 +1,11 @@
 #include "db/core/object/OdDbClassBinding.h"
-#include <sys/single_threaded.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
+#include "platform/kernel/OdLoneThreadLock.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxDictionary.h"
 
@@ -46,6 +46,8 @@ bool sameName(const std::u16string& held, std::u16string_view name) noexcept {
 }
 
 struct Registry {
+  // Skipped while the process has one thread (the start binds and registers every class on its
+  // only thread); nothing under it starts a thread or calls out.
   std::mutex lock;
   std::vector<ClassNameEntry> entries;
   // Indices into `entries` by hash, open addressing: a power of two in size, at most half full.
@@ -79,26 +81,6 @@ struct Registry {
   }
   ClassNameEntry* find(std::u16string_view name) { return find(name, classNameHash(name)); }
 };
-// The table's lock, skipped while the process has never had a second thread (the C library's
-// own flag, as its stdio does): no one else can be inside then, and nothing done under the lock
-// starts a thread, so no thread can arrive while it is skipped. The start registers every class
-// on its only thread.
-class NamesLock {
- public:
-  explicit NamesLock(std::mutex& mutex) : m_mutex(mutex), m_held(!__libc_single_threaded) {
-    if (m_held) m_mutex.lock();
-  }
-  ~NamesLock() {
-    if (m_held) m_mutex.unlock();
-  }
-  NamesLock(const NamesLock&) = delete;
-  NamesLock& operator=(const NamesLock&) = delete;
-
- private:
-  std::mutex& m_mutex;
-  const bool m_held;
-};
-
 Registry& registry() {
   static Registry instance;
   return instance;
@@ -109,7 +91,7 @@ void odDbBindClass(std::u16string_view registeredName, OdDbDescSetter setDesc,
                    OdPseudoConstructorType ctor) {
   {
     Registry& names = registry();
-    NamesLock guard(names.lock);
+    OdLoneThreadLock guard(names.lock);
     names.entryOf(registeredName).binding = OdDbClassBinding{setDesc, ctor};
   }
   OdRxClass* cls = odDbFindRegisteredClass(registeredName);
@@ -120,7 +102,7 @@ void odDbBindClass(std::u16string_view registeredName, OdDbDescSetter setDesc,
 
 OdDbClassBinding odDbClassBinding(std::u16string_view registeredName) {
   Registry& names = registry();
-  NamesLock guard(names.lock);
+  OdLoneThreadLock guard(names.lock);
   const ClassNameEntry* entry = names.find(registeredName);
   return entry ? entry->binding : OdDbClassBinding{};
 }
@@ -128,7 +110,7 @@ OdDbClassBinding odDbClassBinding(std::u16string_view registeredName) {
 void odDbNoteRegisteredClass(std::u16string_view registeredName, OdRxClass* cls,
                              OdUInt64 lossGeneration) {
   Registry& names = registry();
-  NamesLock guard(names.lock);
+  OdLoneThreadLock guard(names.lock);
   ClassNameEntry& entry = names.entryOf(registeredName);
   entry.cls = cls;
   entry.lossGeneration = lossGeneration;
@@ -139,7 +121,7 @@ OdRxClass* odDbFindRegisteredClass(std::u16string_view name) {
   const OdUInt64 lossGeneration = odrxClassLossGeneration();
   {
     Registry& names = registry();
-    NamesLock guard(names.lock);
+    OdLoneThreadLock guard(names.lock);
     const ClassNameEntry* entry = names.find(name);
     if (entry && entry->cls && entry->lossGeneration == lossGeneration) return entry->cls;
   }
