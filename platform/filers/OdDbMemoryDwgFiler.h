@@ -26,6 +26,13 @@ class OdDbDwgValueLog {
     Kind kind;
     Value value;
   };
+  // The kinds of the ids an object owns, and of every id it names (a copy maps them).
+  static bool isOwnershipId(Kind kind) {
+    return kind == Kind::kHardOwnershipId || kind == Kind::kSoftOwnershipId;
+  }
+  static bool isId(Kind kind) {
+    return isOwnershipId(kind) || kind == Kind::kHardPointerId || kind == Kind::kSoftPointerId;
+  }
 
   void put(Kind kind, Value value) { m_items.push_back({kind, std::move(value)}); }
   // The next item, which must be of `kind`.

@@ -9,16 +9,6 @@
 #include "platform/kernel/OdRxClass.h"
 
 namespace {
-using MappedCopyKind = OdDbDwgValueLog::Kind;
-
-bool isOwnershipKind(MappedCopyKind kind) {
-  return kind == MappedCopyKind::kHardOwnershipId || kind == MappedCopyKind::kSoftOwnershipId;
-}
-
-bool isIdKind(MappedCopyKind kind) {
-  return isOwnershipKind(kind) || kind == MappedCopyKind::kHardPointerId ||
-         kind == MappedCopyKind::kSoftPointerId;
-}
 
 OdSmartPtr<OdDbMemoryDwgFiler> recordOf(const OdDbObject* object, OdDbDatabase* db) {
   OdSmartPtr<OdDbMemoryDwgFiler> filer =
@@ -59,7 +49,7 @@ OdDbObjectId OdDbMappedCopy::copyObject(const OdDbObjectId& source,
     const OdSmartPtr<OdDbMemoryDwgFiler> filer = recordOf(object.get(), m_source);
     object.release();
     for (const OdDbDwgValueLog::Item& item : filer->log().items()) {
-      if (!isOwnershipKind(item.kind)) continue;
+      if (!OdDbDwgValueLog::isOwnershipId(item.kind)) continue;
       const OdDbObjectId owned = std::get<OdDbObjectId>(item.value);
       if (owned.isNull() || !m_mapping.destinationOf(owned).isNull()) continue;
       OdDbObjectPtr part;
@@ -86,7 +76,7 @@ void OdDbMappedCopy::fill() {
     OdSmartPtr<OdDbMemoryDwgFiler> filer = recordOf(object.get(), m_source);
     object.release();
     for (OdDbDwgValueLog::Item& item : filer->log().editableItems()) {
-      if (!isIdKind(item.kind)) continue;
+      if (!OdDbDwgValueLog::isId(item.kind)) continue;
       const OdDbObjectId id = std::get<OdDbObjectId>(item.value);
       if (id.isNull()) continue;
       if (const OdDbObjectId mapped = m_mapping.destinationOf(id); !mapped.isNull())
@@ -116,7 +106,7 @@ std::vector<OdDbObjectId> OdDbMappedCopy::unmappedReferences(std::size_t& from) 
       reactors.insert(reactor.stub());
     object.release();
     for (const OdDbDwgValueLog::Item& item : filer->log().items()) {
-      if (!isIdKind(item.kind)) continue;
+      if (!OdDbDwgValueLog::isId(item.kind)) continue;
       const OdDbObjectId id = std::get<OdDbObjectId>(item.value);
       if (id.isNull() || !m_mapping.destinationOf(id).isNull()) continue;
       if (reactors.count(id.stub())) continue;

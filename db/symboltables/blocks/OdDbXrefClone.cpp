@@ -8,16 +8,6 @@
 #include "platform/kernel/OdRxClass.h"
 
 namespace {
-using XrefValueKind = OdDbDwgValueLog::Kind;
-
-bool isXrefOwnershipKind(XrefValueKind kind) {
-  return kind == XrefValueKind::kHardOwnershipId || kind == XrefValueKind::kSoftOwnershipId;
-}
-
-bool isXrefIdKind(XrefValueKind kind) {
-  return isXrefOwnershipKind(kind) || kind == XrefValueKind::kHardPointerId ||
-         kind == XrefValueKind::kSoftPointerId;
-}
 
 // What a symbol record was placed with in the host: its fill must not take the source's.
 struct XrefRecordIdentity {
@@ -49,12 +39,12 @@ void odXrefFillClone(OdDbIdMapping& mapping, const OdDbObjectId& source, const O
     object->writeDwgRecord(filer.get());
   }
   for (OdDbDwgValueLog::Item& item : filer->log().editableItems()) {
-    if (!isXrefIdKind(item.kind)) continue;
+    if (!OdDbDwgValueLog::isId(item.kind)) continue;
     const OdDbObjectId id = std::get<OdDbObjectId>(item.value);
     if (id.isNull()) continue;
     if (const OdDbObjectId mapped = mapping.destinationOf(id); !mapped.isNull()) {
       item.value = mapped;
-    } else if (isXrefOwnershipKind(item.kind)) {
+    } else if (OdDbDwgValueLog::isOwnershipId(item.kind)) {
       // What the source owns stays the source's: the copy does not claim it.
       item.value = OdDbObjectId();
     }
