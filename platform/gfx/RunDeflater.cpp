@@ -54,6 +54,40 @@ void makeCodes(RunDeflateNode* tree, int maxCode, const std::uint16_t* count) {
   }
 }
 
+// The same over the codes in use alone, in ascending order: every other code has no length.
+void makeCodesOf(RunDeflateNode* tree, const std::uint16_t* used, int usedCount,
+                 const std::uint16_t* count) {
+  std::uint16_t next[kMaxBits + 1] = {};
+  unsigned code = 0;
+  for (int bits = 1; bits <= kMaxBits; ++bits) {
+    code = (code + count[bits - 1]) << 1;
+    next[bits] = static_cast<std::uint16_t>(code);
+  }
+  for (int k = 0; k < usedCount; ++k) {
+    RunDeflateNode& node = tree[used[k]];
+    node.freq = reverseBits(next[node.dad]++, node.dad);
+  }
+}
+
+// The codes of [0, elements) whose frequency is not zero, ascending, into `used`; their count.
+// Four nodes at a time: a block of a picture's rows uses a few dozen of the 286 codes. The tree
+// must have room for `elements` rounded up to four nodes (its inner nodes follow its leaves).
+int codesInUse(const RunDeflateNode* tree, int elements, std::uint16_t* used) {
+  static_assert(sizeof(RunDeflateNode) == 4, "a node is one 32-bit lane");
+  const __m128i frequency = _mm_set1_epi32(0xFFFF);
+  int count = 0;
+  for (int n = 0; n < elements; n += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tree + n));
+    const __m128i unused = _mm_cmpeq_epi32(_mm_and_si128(four, frequency), _mm_setzero_si128());
+    unsigned mask = ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(unused))) & 0xFu;
+    for (; mask != 0; mask &= mask - 1) {
+      const int code = n + __builtin_ctz(mask);
+      if (code < elements) used[count++] = static_cast<std::uint16_t>(code);
+    }
+  }
+  return count;
+}
+
 struct Tables {
   std::array<RunDeflateNode, kLiteralCodes + 2> literals;
   std::array<RunDeflateNode, kDistanceCodes> distances;
@@ -158,6 +192,42 @@ void repeatLimits(int current, int next, int& maxCount, int& minCount) {
     maxCount = 7, minCount = 4;
 }
 
+// The code lengths of codes [0, maxCode] cut as zlib's `scan_tree` and `send_tree` cut them:
+// pieces of one length, each given to `piece(length, count, repeated, previous)`, `repeated`
+// when it goes as one repeat code, `previous` the length of the piece before (-1 for the first).
+// Walked run by run over the codes in use (ascending, the last being maxCode), the lengths
+// between them zero, rather than code by code: the pieces are zlib's, for a fraction of the work.
+template <class Piece>
+void forEachLengthPiece(const RunDeflateNode* tree, const std::uint16_t* used, int usedCount,
+                        int maxCode, Piece&& piece) {
+  const auto lengthOf = [&](int k, int code) {
+    return k < usedCount && used[k] == code ? static_cast<int>(tree[code].dad) : 0;
+  };
+  int maxCount = 7, minCount = 4;
+  if (lengthOf(0, 0) == 0) maxCount = 138, minCount = 3;
+  int previous = -1;
+  int k = 0;  // the next code in use
+  for (int n = 0; n <= maxCode;) {
+    int length = 0, end = 0;
+    if (k < usedCount && used[k] == n) {
+      length = tree[n].dad;
+      for (end = n + 1, ++k; k < usedCount && used[k] == end && tree[end].dad == length; ++k) ++end;
+    } else {
+      end = k < usedCount ? used[k] : maxCode + 1;
+    }
+    // The length after the run: zlib's guard past maxCode differs from every length.
+    const int next = end > maxCode ? 0xFFFF : lengthOf(k, end);
+    for (int left = end - n; left > 0;) {
+      const int count = std::min(left, maxCount);
+      left -= count;
+      piece(length, count, count >= minCount, previous);
+      previous = length;
+      repeatLimits(length, left > 0 ? length : next, maxCount, minCount);
+    }
+    n = end;
+  }
+}
+
 }  // namespace
 
 RunDeflater::RunDeflater() { kept_.reserve(kMostKeptBytes); }
@@ -173,11 +243,11 @@ void RunDeflater::start() {
 }
 
 void RunDeflater::initBlock() {
-  // Whole nodes cleared at once, as zlib clears their counts: a block's tree build writes every
-  // length and parent before it reads it.
-  std::fill(std::begin(literals_), std::end(literals_), Node{});
-  std::fill(std::begin(distances_), std::end(distances_), Node{});
-  std::fill(std::begin(bitLengths_), std::end(bitLengths_), Node{});
+  // Whole nodes cleared at once, as zlib clears their counts: a block's tree build writes the
+  // length and parent of every node in use, and the lengths of the codes not in use stay zero.
+  std::memset(static_cast<void*>(literals_), 0, sizeof literals_);
+  std::memset(static_cast<void*>(distances_), 0, sizeof distances_);
+  std::memset(static_cast<void*>(bitLengths_), 0, sizeof bitLengths_);
   literals_[kEndBlock].freq = 1;
   optimalLength_ = staticLength_ = 0;
   symbolCount_ = 0;
@@ -343,9 +413,9 @@ void RunDeflater::flushBlock(bool last) {
   const std::int64_t storedLength = strstart_ - blockStart_;
   const bool haveBytes = blockStart_ >= 0 && windowAt_ + blockStart_ >= keptFrom_;
   buildTree(literals_, tables().literals.data(), kExtraLengthBits, 257, kLiteralCodes, kMaxBits,
-            literalMaxCode_);
+            literalMaxCode_, literalsUsed_);
   buildTree(distances_, tables().distances.data(), kExtraDistanceBits, 0, kDistanceCodes, kMaxBits,
-            distanceMaxCode_);
+            distanceMaxCode_, distancesUsed_);
   const int maxBitLengthIndex = buildBitLengthTree();
   std::uint64_t optimalBytes = (optimalLength_ + 3 + 7) >> 3;
   const std::uint64_t staticBytes = (staticLength_ + 3 + 7) >> 3;
@@ -376,9 +446,10 @@ void RunDeflater::flushBlock(bool last) {
 }
 
 // zlib's `build_tree` with its `pqdownheap`, `gen_bitlen` and `gen_codes`: the same heap, the
-// same ties (the shallower subtree first), the same cut of lengths over the limit.
+// same ties (the shallower subtree first), the same cut of lengths over the limit. Only the codes
+// in use are visited (`used`, ascending), the heap starting from them in zlib's order.
 void RunDeflater::buildTree(Node* tree, const Node* staticTree, const int* extraBits, int extraBase,
-                            int elements, int maxLength, int& maxCodeOut) {
+                            int elements, int maxLength, int& maxCodeOut, CodesInUse& used) {
   const auto smaller = [&](int n, int m) {
     return tree[n].freq < tree[m].freq || (tree[n].freq == tree[m].freq && depth_[n] <= depth_[m]);
   };
@@ -397,13 +468,11 @@ void RunDeflater::buildTree(Node* tree, const Node* staticTree, const int* extra
   int maxCode = -1;
   heapLength_ = 0;
   heapMax_ = kHeapSize;
-  for (int n = 0; n < elements; ++n) {
-    if (tree[n].freq != 0) {
-      heap_[++heapLength_] = maxCode = n;
-      depth_[n] = 0;
-    } else {
-      tree[n].dad = 0;
-    }
+  used.count = codesInUse(tree, elements, used.codes.data());
+  for (int k = 0; k < used.count; ++k) {
+    const int n = used.codes[static_cast<std::size_t>(k)];
+    heap_[++heapLength_] = maxCode = n;
+    depth_[n] = 0;
   }
   while (heapLength_ < 2) {
     const int node = heap_[++heapLength_] = maxCode < 2 ? ++maxCode : 0;
@@ -411,6 +480,10 @@ void RunDeflater::buildTree(Node* tree, const Node* staticTree, const int* extra
     depth_[node] = 0;
     --optimalLength_;
     if (staticTree) staticLength_ -= staticTree[node].dad;
+    // Code 0 joins a single code above 1 ahead of it.
+    auto* const codes = used.codes.data();
+    codes[used.count++] = static_cast<std::uint16_t>(node);
+    std::rotate(codes, codes + (node == 0 ? used.count - 1 : used.count), codes + used.count);
   }
   maxCodeOut = maxCode;
   for (int n = heapLength_ / 2; n >= 1; --n) downHeap(n);
@@ -469,40 +542,33 @@ void RunDeflater::buildTree(Node* tree, const Node* staticTree, const int* extra
       }
     }
   }
-  makeCodes(tree, maxCode, bitLengthCount_);
+  makeCodesOf(tree, used.codes.data(), used.count, bitLengthCount_);
 }
 
 // zlib's `scan_tree`: the frequencies of the code lengths' codes, runs of a length sent as
 // repeats.
-void RunDeflater::scanTree(Node* tree, int maxCode) {
-  int previous = -1, next = tree[0].dad, count = 0, maxCount = 7, minCount = 4;
-  if (next == 0) maxCount = 138, minCount = 3;
-  tree[maxCode + 1].dad = 0xFFFF;
-  for (int n = 0; n <= maxCode; ++n) {
-    const int current = next;
-    next = tree[n + 1].dad;
-    if (++count < maxCount && current == next) continue;
-    if (count < minCount) {
-      bitLengths_[current].freq = static_cast<std::uint16_t>(bitLengths_[current].freq + count);
-    } else if (current != 0) {
-      if (current != previous) ++bitLengths_[current].freq;
-      ++bitLengths_[16].freq;
-    } else if (count <= 10) {
-      ++bitLengths_[17].freq;
-    } else {
-      ++bitLengths_[18].freq;
-    }
-    count = 0;
-    previous = current;
-    repeatLimits(current, next, maxCount, minCount);
-  }
+void RunDeflater::scanTree(const Node* tree, int maxCode, const CodesInUse& used) {
+  forEachLengthPiece(tree, used.codes.data(), used.count, maxCode,
+                     [&](int length, int count, bool repeated, int previous) {
+                       if (!repeated) {
+                         bitLengths_[length].freq =
+                             static_cast<std::uint16_t>(bitLengths_[length].freq + count);
+                       } else if (length != 0) {
+                         if (length != previous) ++bitLengths_[length].freq;
+                         ++bitLengths_[16].freq;
+                       } else if (count <= 10) {
+                         ++bitLengths_[17].freq;
+                       } else {
+                         ++bitLengths_[18].freq;
+                       }
+                     });
 }
 
 int RunDeflater::buildBitLengthTree() {
-  scanTree(literals_, literalMaxCode_);
-  scanTree(distances_, distanceMaxCode_);
+  scanTree(literals_, literalMaxCode_, literalsUsed_);
+  scanTree(distances_, distanceMaxCode_, distancesUsed_);
   buildTree(bitLengths_, nullptr, kExtraBitLengthBits, 0, kBitLengthCodes, kMaxBitLengthBits,
-            bitLengthMaxCode_);
+            bitLengthMaxCode_, bitLengthsUsed_);
   int maxIndex = kBitLengthCodes - 1;
   for (; maxIndex >= 3; --maxIndex)
     if (bitLengths_[kBitLengthOrder[maxIndex]].dad != 0) break;
@@ -510,35 +576,28 @@ int RunDeflater::buildBitLengthTree() {
   return maxIndex;
 }
 
-void RunDeflater::sendTree(const Node* tree, int maxCode) {
+void RunDeflater::sendTree(const Node* tree, int maxCode, const CodesInUse& used) {
   const auto send = [&](int code) { putBits(bitLengths_[code].freq, bitLengths_[code].dad); };
-  int previous = -1, next = tree[0].dad, count = 0, maxCount = 7, minCount = 4;
-  if (next == 0) maxCount = 138, minCount = 3;
-  for (int n = 0; n <= maxCode; ++n) {
-    const int current = next;
-    next = tree[n + 1].dad;
-    if (++count < maxCount && current == next) continue;
-    if (count < minCount) {
-      do send(current);
-      while (--count != 0);
-    } else if (current != 0) {
-      if (current != previous) {
-        send(current);
-        --count;
-      }
-      send(16);
-      putBits(static_cast<std::uint32_t>(count - 3), 2);
-    } else if (count <= 10) {
-      send(17);
-      putBits(static_cast<std::uint32_t>(count - 3), 3);
-    } else {
-      send(18);
-      putBits(static_cast<std::uint32_t>(count - 11), 7);
-    }
-    count = 0;
-    previous = current;
-    repeatLimits(current, next, maxCount, minCount);
-  }
+  forEachLengthPiece(tree, used.codes.data(), used.count, maxCode,
+                     [&](int length, int count, bool repeated, int previous) {
+                       if (!repeated) {
+                         do send(length);
+                         while (--count != 0);
+                       } else if (length != 0) {
+                         if (length != previous) {
+                           send(length);
+                           --count;
+                         }
+                         send(16);
+                         putBits(static_cast<std::uint32_t>(count - 3), 2);
+                       } else if (count <= 10) {
+                         send(17);
+                         putBits(static_cast<std::uint32_t>(count - 3), 3);
+                       } else {
+                         send(18);
+                         putBits(static_cast<std::uint32_t>(count - 11), 7);
+                       }
+                     });
 }
 
 void RunDeflater::sendAllTrees(int lcodes, int dcodes, int blcodes) {
@@ -546,8 +605,8 @@ void RunDeflater::sendAllTrees(int lcodes, int dcodes, int blcodes) {
   putBits(static_cast<std::uint32_t>(dcodes - 1), 5);
   putBits(static_cast<std::uint32_t>(blcodes - 4), 4);
   for (int rank = 0; rank < blcodes; ++rank) putBits(bitLengths_[kBitLengthOrder[rank]].dad, 3);
-  sendTree(literals_, lcodes - 1);
-  sendTree(distances_, dcodes - 1);
+  sendTree(literals_, lcodes - 1, literalsUsed_);
+  sendTree(distances_, dcodes - 1, distancesUsed_);
 }
 
 void RunDeflater::compressBlock(const Node* literalTree, const Node* distanceTree) {

@@ -108,17 +108,23 @@ class RunDeflater {
   std::uint16_t symbols_[2047] = {};  // a block of memory level 5 at most
   std::size_t symbolCount_ = 0;
   using Node = RunDeflateNode;
+  // The codes of a tree that a block uses, ascending (those the tree build forced in too).
+  struct CodesInUse {
+    std::array<std::uint16_t, 286> codes{};
+    int count = 0;
+  };
   void buildTree(Node* tree, const Node* staticTree, const int* extraBits, int extraBase,
-                 int elements, int maxLength, int& maxCode);
+                 int elements, int maxLength, int& maxCode, CodesInUse& used);
   int buildBitLengthTree();
-  void scanTree(Node* tree, int maxCode);
-  void sendTree(const Node* tree, int maxCode);
+  void scanTree(const Node* tree, int maxCode, const CodesInUse& used);
+  void sendTree(const Node* tree, int maxCode, const CodesInUse& used);
   void sendAllTrees(int lcodes, int dcodes, int blcodes);
   void compressBlock(const Node* literalTree, const Node* distanceTree);
   void initBlock();
   Node literals_[2 * 286 + 1];
   Node distances_[2 * 30 + 1];
   Node bitLengths_[2 * 19 + 1];
+  CodesInUse literalsUsed_, distancesUsed_, bitLengthsUsed_;
   int heap_[2 * 286 + 1] = {};
   std::uint8_t depth_[2 * 286 + 1] = {};
   int heapLength_ = 0, heapMax_ = 0;
