@@ -66,6 +66,34 @@ __attribute__((target("avx2"))) std::size_t countBreaksBy32(const std::uint8_t* 
   return i;
 }
 
+// How many of the lanes in `counted` differ between `a` and `a1`.
+__attribute__((target("avx2,popcnt"))) std::size_t maskedBreaksOf32(__m256i a, __m256i a1,
+                                                                    std::uint32_t counted) {
+  const auto same = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, a1)));
+  return static_cast<std::size_t>(__builtin_popcount(~same & counted));
+}
+
+// Adds the breaks of bytes [i, bytes), fewer than 32, to `b`, from the one block of 32 that ends
+// at `bytes`, its lanes before `i` masked out: a row's last bytes, and the few bytes around a
+// change that countChangedRowRunBreaks counts, take one step rather than one a byte. The block
+// must start past the byte before the first pixel's left neighbour: bytes >= 33 + bpp.
+template <std::size_t bpp, bool withAbove>
+__attribute__((target("avx2,popcnt"))) void countBreaksInLastBlock(const std::uint8_t* row,
+                                                                   const std::uint8_t* above,
+                                                                   std::size_t bytes, std::size_t i,
+                                                                   RowRunBreaks& b) {
+  const std::size_t at = bytes - 32;
+  const std::uint32_t counted = ~std::uint32_t{0} << (i - at);
+  const __m256i r = loadRowBytes32(row + at), r1 = loadRowBytes32(row + at - 1);
+  const __m256i left = loadRowBytes32(row + at - bpp), left1 = loadRowBytes32(row + at - 1 - bpp);
+  b.none += maskedBreaksOf32(r, r1, counted);
+  b.sub += maskedBreaksOf32(_mm256_sub_epi8(r, left), _mm256_sub_epi8(r1, left1), counted);
+  if constexpr (withAbove) {
+    const __m256i u = loadRowBytes32(above + at), u1 = loadRowBytes32(above + at - 1);
+    b.up += maskedBreaksOf32(_mm256_sub_epi8(r, u), _mm256_sub_epi8(r1, u1), counted);
+  }
+}
+
 // Compares byte i with byte i - 1 for i in [from, bytes), from never below 2 * bytesPerPixel, so
 // that every Sub residual compared has a left neighbour: the first pixels of a row decide
 // nothing.
@@ -74,7 +102,14 @@ RowRunBreaks countBreaksOf(const std::uint8_t* row, const std::uint8_t* above, s
                            std::size_t bytes) {
   RowRunBreaks b;
   std::size_t i = std::max(from, 2 * bpp);
-  if (cpuHasAvx2()) i = countBreaksBy32<bpp, withAbove>(row, above, bytes, i, b);
+  if (cpuHasAvx2()) {
+    i = countBreaksBy32<bpp, withAbove>(row, above, bytes, i, b);
+    if (i < bytes && bytes >= 33 + bpp) {
+      countBreaksInLastBlock<bpp, withAbove>(row, above, bytes, i, b);
+      if constexpr (!withAbove) b.up = SIZE_MAX;
+      return b;
+    }
+  }
   while (i + 16 <= bytes) {
     // A lane counts at most 255 breaks before it is added up.
     ByteLanes none{}, sub{}, up{};

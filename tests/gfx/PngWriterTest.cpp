@@ -217,14 +217,16 @@ TEST(PngRowFilters, FewestRunBreaksChoosesTheFilter) {
 
 // A row changed from the one above only in a span is counted near the span alone, from the
 // counts of the row above: the counts must be those of the whole row, wherever the span lies
-// (at either end, one byte, empty, most of the row) and with either pixel size.
+// (at either end, one byte, empty, most of the row, just far enough in for its bytes to be
+// counted as one block of 32 ending at them) and with either pixel size.
 TEST(PngRowFilters, ChangedRowCountsMatchTheWholeRow) {
   struct Case {
     std::size_t bytesPerPixel, first, end;  // the span, in pixels
   };
   constexpr std::size_t kPixels = 150;
   for (const Case& c : {Case{3, 0, 1}, Case{3, 0, 0}, Case{3, 149, 150}, Case{4, 0, 150},
-                        Case{4, 70, 71}, Case{3, 1, 2}, Case{4, 2, 40}, Case{3, 100, 150}}) {
+                        Case{4, 70, 71}, Case{3, 1, 2}, Case{4, 2, 40}, Case{3, 100, 150},
+                        Case{3, 9, 10}, Case{3, 10, 11}, Case{4, 8, 9}, Case{4, 7, 8}}) {
     const std::size_t bpp = c.bytesPerPixel, bytes = kPixels * bpp;
     std::vector<std::uint8_t> above(bytes), row(bytes);
     std::uint32_t seed = 9;
@@ -274,8 +276,8 @@ TEST(ZlibPieceCompressor, PiecesJoinIntoTheRowsWrittenWhoeverCompressesThem) {
     for (const bool emptyLast : {false, true}) {
       for (const std::size_t pieceBytes :
            {std::size_t{1}, std::size_t{97}, std::size_t{3505}, std::size_t{65000}}) {
-        SCOPED_TRACE(testing::Message() << "one stream " << oneStream << " empty last "
-                                        << emptyLast << " piece " << pieceBytes);
+        SCOPED_TRACE(testing::Message() << "one stream " << oneStream << " empty last " << emptyLast
+                                        << " piece " << pieceBytes);
         std::vector<std::vector<std::uint8_t>> pieces;
         std::vector<std::uint8_t> input;
         for (int k = 0; k < 9; ++k) {
@@ -298,7 +300,7 @@ TEST(ZlibPieceCompressor, PiecesJoinIntoTheRowsWrittenWhoeverCompressesThem) {
           for (std::size_t k = 0; k < pieces.size(); ++k) {
             const bool last = k + 1 == pieces.size();
             EXPECT_TRUE(taking[k % compressors]->compress(pieces[k].data(), pieces[k].size(),
-                                                           k % 3 == 1, last, out));
+                                                          k % 3 == 1, last, out));
           }
           const std::uint32_t adler = adler32Of(1, input.data(), input.size());
           for (int shift = 24; shift >= 0; shift -= 8)
@@ -335,9 +337,15 @@ TEST(Adler32, MatchesZlibs) {
     std::uint32_t start;
   };
   const Case cases[] = {
-      {&bytes, 0, 0, 1},         {&bytes, 3, 15, 1},        {&bytes, 1, 16, 1},
-      {&bytes, 7, 5551, 1},      {&bytes, 0, 5552, 1},      {&bytes, 5, 5553, 0xFFF0FFF0},
-      {&bytes, 9, 69991, 1},     {&allOnes, 0, 70000, 1},   {&allOnes, 1, 11105, 0xFFF0FFF0},
+      {&bytes, 0, 0, 1},
+      {&bytes, 3, 15, 1},
+      {&bytes, 1, 16, 1},
+      {&bytes, 7, 5551, 1},
+      {&bytes, 0, 5552, 1},
+      {&bytes, 5, 5553, 0xFFF0FFF0},
+      {&bytes, 9, 69991, 1},
+      {&allOnes, 0, 70000, 1},
+      {&allOnes, 1, 11105, 0xFFF0FFF0},
       {&bytes, 0, 65000, 0x12345678},
   };
   for (const Case& c : cases) {
