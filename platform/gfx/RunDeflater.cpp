@@ -19,6 +19,13 @@ constexpr std::int64_t kMinLookahead = kMaxMatch + kMinMatch + 1;
 constexpr std::int64_t kSlideAt = kWindow + (kWindow - kMinLookahead);
 // A run of the longest length as a block's symbol.
 constexpr std::uint16_t kLongestRunSymbol = 256 + kMaxMatch - kMinMatch;
+// A block's entry for that many longest runs in a row, above every symbol.
+constexpr std::uint16_t kLongestRunsEntry = 1024;
+
+// The low `count` bits set, count at most 32.
+std::uint32_t lowBits(int count) {
+  return count >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << count) - 1;
+}
 // Memory level 5: room for 2,048 symbols, a block ending at one less.
 constexpr std::size_t kBlockSymbols = (std::size_t{1} << (5 + 6)) - 1;
 
@@ -250,7 +257,7 @@ void RunDeflater::initBlock() {
   std::memset(static_cast<void*>(bitLengths_), 0, sizeof bitLengths_);
   literals_[kEndBlock].freq = 1;
   optimalLength_ = staticLength_ = 0;
-  symbolCount_ = 0;
+  symbolCount_ = entryCount_ = 0;
 }
 
 void RunDeflater::putWord() {
@@ -298,13 +305,15 @@ void RunDeflater::fillWindow() {
 }
 
 void RunDeflater::tallyLiteral(std::uint8_t byte) {
-  symbols_[symbolCount_++] = byte;
+  entries_[entryCount_++] = byte;
+  ++symbolCount_;
   ++literals_[byte].freq;
 }
 
 void RunDeflater::tallyRun(unsigned length) {
   const unsigned code = length - kMinMatch;
-  symbols_[symbolCount_++] = static_cast<std::uint16_t>(256 + code);
+  entries_[entryCount_++] = static_cast<std::uint16_t>(256 + code);
+  ++symbolCount_;
   ++literals_[tables().lengthCode[code] + 256 + 1].freq;
   ++distances_[0].freq;
 }
@@ -368,14 +377,24 @@ void RunDeflater::compress(const std::uint8_t* bytes, std::size_t count, Flush f
       lookahead_ -= static_cast<std::int64_t>(length);
       strstart_ += static_cast<std::int64_t>(length);
       // The longest runs after it while the stretch lasts and the look-ahead needs no filling:
-      // what the next turns of this loop would each find, without their checks.
-      while (known && lookahead_ > kMaxMatch && windowAt_ + strstart_ + kMaxMatch <= stretchEnd) {
-        if (symbolCount_ == kBlockSymbols) flushBlock(false);
-        symbols_[symbolCount_++] = kLongestRunSymbol;
-        ++literals_[longestRunLiteral].freq;
-        ++distances_[0].freq;
-        lookahead_ -= kMaxMatch;
-        strstart_ += kMaxMatch;
+      // what the next turns of this loop would each find, counted at once and kept as one entry
+      // of the block (a flush where the block fills, as those turns would have made).
+      if (known) {
+        const std::int64_t byLookahead = (lookahead_ - 1) / kMaxMatch;
+        const std::int64_t byStretch = (stretchEnd - (windowAt_ + strstart_)) / kMaxMatch;
+        for (std::int64_t runs = std::min(byLookahead, byStretch); runs > 0;) {
+          if (symbolCount_ == kBlockSymbols) flushBlock(false);
+          const auto taken = static_cast<std::uint16_t>(std::min<std::int64_t>(
+              runs, static_cast<std::int64_t>(kBlockSymbols - symbolCount_)));
+          entries_[entryCount_++] = static_cast<std::uint16_t>(kLongestRunsEntry + taken);
+          symbolCount_ += taken;
+          literals_[longestRunLiteral].freq =
+              static_cast<std::uint16_t>(literals_[longestRunLiteral].freq + taken);
+          distances_[0].freq = static_cast<std::uint16_t>(distances_[0].freq + taken);
+          lookahead_ -= kMaxMatch * taken;
+          strstart_ += kMaxMatch * taken;
+          runs -= taken;
+        }
       }
     } else {
       tallyLiteral(*at);
@@ -617,8 +636,18 @@ void RunDeflater::compressBlock(const Node* literalTree, const Node* distanceTre
   const std::uint32_t longestBits = longest.freq | static_cast<std::uint32_t>(distanceTree[0].freq)
                                                        << longest.dad;
   const int longestLength = longest.dad + distanceTree[0].dad;
-  for (std::size_t k = 0; k < symbolCount_; ++k) {
-    const std::uint16_t symbol = symbols_[k];
+  // Longest runs in a row, a line's background, as many at once as 32 bits hold.
+  const int runsAtOnce = std::max(1, 32 / longestLength);
+  std::uint32_t runsBits = 0;
+  for (int k = 0; k < runsAtOnce; ++k) runsBits |= longestBits << (k * longestLength);
+  for (std::size_t k = 0; k < entryCount_; ++k) {
+    const std::uint16_t symbol = entries_[k];
+    if (symbol >= kLongestRunsEntry) {
+      int runs = symbol - kLongestRunsEntry;
+      for (; runs >= runsAtOnce; runs -= runsAtOnce) putBits(runsBits, runsAtOnce * longestLength);
+      if (runs > 0) putBits(runsBits & lowBits(runs * longestLength), runs * longestLength);
+      continue;
+    }
     if (symbol < 256) {
       putBits(literalTree[symbol].freq, literalTree[symbol].dad);
       continue;

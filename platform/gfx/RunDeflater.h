@@ -104,9 +104,11 @@ class RunDeflater {
   std::int64_t blockStart_ = 0;
   std::size_t unread_ = 0;
 
-  // The block's symbols: a literal as its byte, a run as 256 + its length less three.
-  std::uint16_t symbols_[2047] = {};  // a block of memory level 5 at most
-  std::size_t symbolCount_ = 0;
+  // The block's symbols: a literal as its byte, a run as 256 + its length less three, and runs
+  // of the longest length in a row as one entry, 1024 + how many. `symbolCount_` counts them
+  // as zlib does, one a run.
+  std::uint16_t entries_[2047] = {};  // a block of memory level 5 at most
+  std::size_t entryCount_ = 0, symbolCount_ = 0;
   using Node = RunDeflateNode;
   // The codes of a tree that a block uses, ascending (those the tree build forced in too).
   struct CodesInUse {

@@ -3,6 +3,7 @@
 // the reference.
 #include <gtest/gtest.h>
 #include <zlib.h>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -289,5 +290,48 @@ TEST(RunDeflater, StretchesToldChangeNoByte) {
     runs.compress(nullptr, 0, end, got);
     SCOPED_TRACE(testing::Message() << "round " << round);
     ASSERT_EQ(std::vector<std::uint8_t>(got.begin(), got.end()), expected);
+  }
+}
+
+// A told stretch long enough that its longest runs fill blocks: the runs counted at once must
+// end each block at 2,047 symbols as zlib does, after literals that leave a block nearly full or
+// just full, with the stretch in one call or in lines, and a literal's code of each length around
+// the runs' (whose bits go several at once).
+TEST(RunDeflater, ToldStretchesFillBlocksAsZlibDoes) {
+  struct Case {
+    std::size_t literals, stretch, callBytes;
+  };
+  for (const Case& c : {Case{0, 258 * 5000 + 7, 0}, Case{2046, 258 * 10, 0},
+                        Case{2045, 258 * 3 + 1, 0}, Case{2047, 258 * 2100, 3505},
+                        Case{1000, 258 * 4094 + 258, 3505}, Case{300, 258 * 60 + 100, 701}}) {
+    std::uint32_t seed = 5;
+    std::vector<std::uint8_t> input;
+    for (std::size_t k = 0; k < c.literals; ++k)
+      input.push_back(static_cast<std::uint8_t>(1 + nextRandom(seed) % 200));
+    const std::size_t stretchFrom = input.size();
+    input.insert(input.end(), c.stretch, 0);
+    // Input goes on past the stretch: its end, not the look-ahead's, ends its runs.
+    for (int k = 0; k < 600; ++k) input.push_back(static_cast<std::uint8_t>(k % 3 == 0 ? 9 : 0));
+    const std::size_t step = c.callBytes == 0 ? input.size() : c.callBytes;
+    for (const Flush end : {Flush::kBlock, Flush::kFinish}) {
+      ZlibRuns zlib;
+      RunDeflater runs;
+      std::vector<std::uint8_t> expected;
+      RawBytes got;
+      zlib.start();
+      runs.start();
+      for (std::size_t at = 0; at < input.size(); at += step) {
+        const std::size_t count = std::min(step, input.size() - at);
+        RunDeflaterSameBytes same;
+        const std::size_t from = std::max(stretchFrom, at), to = stretchFrom + c.stretch;
+        if (from < to && from < at + count) same.add(from - at, std::min(to, at + count) - at);
+        zlib.compress(input.data() + at, count, Flush::kNone, expected);
+        runs.compress(input.data() + at, count, Flush::kNone, got, same);
+      }
+      zlib.compress(nullptr, 0, end, expected);
+      runs.compress(nullptr, 0, end, got);
+      SCOPED_TRACE(testing::Message() << c.literals << " literals, a stretch of " << c.stretch);
+      ASSERT_EQ(std::vector<std::uint8_t>(got.begin(), got.end()), expected);
+    }
   }
 }
