@@ -321,30 +321,64 @@ struct PieceLayout {
   bool endsStream(std::size_t index) const { return index + 1 == pieces && !emptyLastPiece; }
 };
 
-// The run breaks by the filter leaving the fewest in row y alone, filled into `row`; the blank
-// rows' (PixelView::rowDrawn) counted once, in `blankBreaks` (SIZE_MAX until then).
-std::size_t leastRowRunBreaks(const PixelView& picture, int y, bool withAlpha,
-                              const PieceLayout& layout, std::uint8_t* row,
-                              std::size_t& blankBreaks) {
-  const bool blank = picture.isBlank(y);
-  if (blank && blankBreaks != SIZE_MAX) return blankBreaks;
-  fillRow(picture, y, withAlpha, row);
-  const std::size_t breaks =
-      countRowRunBreaks(row, nullptr, layout.rowBytes, layout.bytesPerPixel).least();
-  if (blank) blankBreaks = breaks;
-  return breaks;
-}
+// Rows made and counted on their own (None and Sub, no row above) from the blank row
+// (PixelView::rowDrawn), whose bytes and breaks are made once a save, and read by every thread
+// after: a blank row is those bytes, a
+// spanned row those bytes with its span filled over them, counted near the span alone
+// (countChangedRowRunBreaks) rather than across the row. Other rows are filled and counted
+// whole. The counts are those of countRowRunBreaks without a row above, to the break.
+class RowsOnTheirOwn {
+ public:
+  RowsOnTheirOwn(const PixelView& picture, bool withAlpha, const PieceLayout& layout)
+      : picture_(picture), withAlpha_(withAlpha), layout_(layout) {
+    if (picture.rowDrawn == nullptr || picture.blankRow == nullptr) return;
+    blank_.resize(layout.rowBytes + 1);
+    fillPixelRun(picture.blankRow, picture.width, withAlpha, blank_.data());
+    blankBreaks_ = countRowRunBreaks(blank_.data(), nullptr, layout.rowBytes, layout.bytesPerPixel);
+  }
+
+  // Row y into `row` (room for one byte more), and its breaks.
+  RowRunBreaks fillAndCount(int y, std::uint8_t* row) const {
+    const std::size_t rowBytes = layout_.rowBytes, bpp = layout_.bytesPerPixel;
+    if (!picture_.isBlank(y) && !picture_.isSpanned(y)) {
+      fillRow(picture_, y, withAlpha_, row);
+      return countRowRunBreaks(row, nullptr, rowBytes, bpp);
+    }
+    std::memcpy(row, blank_.data(), rowBytes);
+    if (picture_.isBlank(y)) return blankBreaks_;
+    const int x0 = std::clamp(picture_.span(y).x0, 0, picture_.width);
+    const int x1 = std::clamp(picture_.span(y).x1, x0, picture_.width);
+    const std::size_t from = static_cast<std::size_t>(x0) * bpp,
+                      to = static_cast<std::size_t>(x1) * bpp;
+    // The fill's last word may write the byte after the span: the blank row's there.
+    const std::uint8_t after = row[to];
+    fillPixels(picture_, y, x0, x1, withAlpha_, row);
+    row[to] = after;
+    RowRunBreaks counted =
+        countChangedRowRunBreaks(row, blank_.data(), blankBreaks_, rowBytes, bpp, from, to);
+    counted.up = SIZE_MAX;
+    return counted;
+  }
+
+ private:
+  const PixelView& picture_;
+  const bool withAlpha_;
+  const PieceLayout& layout_;
+  RawBytes blank_;  // the blank row's bytes
+  RowRunBreaks blankBreaks_;
+};
 
 // Whether the picture is (nearly) all background, judged from one row in 16: fewer run breaks
 // there than a handful of short strokes would make. Such a picture is compressed as one stream
 // (ZlibPieceStream.h).
-bool nearlyAllBackground(const PixelView& picture, bool withAlpha, const PieceLayout& layout) {
+bool nearlyAllBackground(const PixelView& picture, const PieceLayout& layout,
+                         const RowsOnTheirOwn& rows) {
   constexpr int kRowStep = 16;
   constexpr std::size_t kFewBreaks = 64;
   RawBytes row(layout.rowBytes + 1);
-  std::size_t breaks = 0, blankBreaks = SIZE_MAX;
+  std::size_t breaks = 0;
   for (int y = 0; y < picture.height && breaks < kFewBreaks; y += kRowStep)
-    breaks += leastRowRunBreaks(picture, y, withAlpha, layout, row.data(), blankBreaks);
+    breaks += rows.fillAndCount(y, row.data()).least();
   return breaks < kFewBreaks;
 }
 
@@ -353,17 +387,17 @@ bool nearlyAllBackground(const PixelView& picture, bool withAlpha, const PieceLa
 // from one row in 16. The pieces of a sparse drawing's picture take the run deflater, a few
 // tens of microseconds each, less than a helper's start; and on a loaded machine the caller,
 // writing in order, waits for any helper that was preempted holding a piece.
-std::size_t helpersForDetail(const PixelView& picture, bool withAlpha, const PieceLayout& layout,
-                             std::size_t helpers) {
+std::size_t helpersForDetail(const PixelView& picture, const PieceLayout& layout,
+                             const RowsOnTheirOwn& rows, std::size_t helpers) {
   constexpr int kRowStep = 16;
   const std::size_t pieceBytes = layout.rowsPerPiece * layout.lineBytes;
   const auto paidFor = [&](std::size_t sampledBreaks) {
     return detailedPiecesIn(sampledBreaks * kRowStep, pieceBytes) / kPiecesPerHelper;
   };
   RawBytes row(layout.rowBytes + 1);
-  std::size_t breaks = 0, blankBreaks = SIZE_MAX;
+  std::size_t breaks = 0;
   for (int y = 0; y < picture.height && paidFor(breaks) < helpers; y += kRowStep)
-    breaks += leastRowRunBreaks(picture, y, withAlpha, layout, row.data(), blankBreaks);
+    breaks += rows.fillAndCount(y, row.data()).least();
   return std::min(helpers, paidFor(breaks));
 }
 
@@ -422,8 +456,8 @@ class PiecePipeline {
   // With helpers, the slots' room for a piece is made here, on the caller's thread (see
   // PieceWorkbench).
   PiecePipeline(const PixelView& picture, bool withAlpha, const PieceLayout& layout,
-                std::size_t slots, bool helped)
-      : picture_(picture), withAlpha_(withAlpha), layout_(layout), slots_(slots) {
+                const RowsOnTheirOwn& rows, std::size_t slots, bool helped)
+      : picture_(picture), withAlpha_(withAlpha), layout_(layout), rows_(rows), slots_(slots) {
     if (picture.blankRow != nullptr) {
       std::uint8_t bytes[8] = {};
       fillPixelRun(picture.blankRow, 1, withAlpha, bytes);
@@ -543,17 +577,21 @@ class PiecePipeline {
     if (streamed) bench.compressor.startRuns();
     std::uint8_t* row = bench.row.data() + 1;
     std::uint8_t* above = bench.above.data() + 1;
-    if (first > 0) fillRow(picture_, static_cast<int>(first) - 1, withAlpha_, above);
     std::size_t at = 0;  // where the next line goes in `filtered`
     // The last line made, its bytes still where it was made, and its stretches of one byte.
     const std::uint8_t* lastLine = nullptr;
     RunDeflaterSameBytes lastSame;
     std::size_t breaks = 0, lastBreaks = 0;
     bool lastSameAsAbove = false;
-    // The run breaks of `above` on its own (None, Sub), once a row of this piece has been
-    // counted: a row changed in a few places then counts only the breaks near its changes.
+    // The run breaks of `above` on its own (None, Sub), once it has been counted (the row
+    // before the piece, made here from the blank row where it is one, or a row of the piece):
+    // a row changed in a few places then counts only the breaks near its changes.
     RowRunBreaks aboveBreaks;
     bool aboveCounted = false;
+    if (first > 0) {
+      aboveBreaks = rows_.fillAndCount(static_cast<int>(first) - 1, above);
+      aboveCounted = true;
+    }
     // Once a row of this piece has been built, `row` holds the row before `above`: the same
     // but for bytes [rowDiffers, rowDiffersEnd). A row changed in a few places is then made from
     // it by mending those bytes and its own changes, not by copying the whole row above.
@@ -679,6 +717,7 @@ class PiecePipeline {
   // The blank row's pixel is one byte repeated (blankStretchesOf).
   bool blankBytesAlike_ = false;
   const PieceLayout& layout_;
+  const RowsOnTheirOwn& rows_;
   std::vector<PreparedPiece> slots_;
   std::mutex lock_;
   std::condition_variable changed_;
@@ -766,14 +805,15 @@ std::size_t pngSaveHelpers(const PixelView& picture, bool withAlpha, unsigned th
 bool writePngImageData(std::FILE* file, const PixelView& picture, bool withAlpha,
                        std::size_t helpers) {
   PieceLayout layout(picture, withAlpha);
-  layout.oneStream = nearlyAllBackground(picture, withAlpha, layout);
+  const RowsOnTheirOwn rows(picture, withAlpha, layout);
+  layout.oneStream = nearlyAllBackground(picture, layout, rows);
   // In one stream the caller compresses every piece itself: a helper would only filter rows of
   // background, less work than starting it.
   helpers = layout.oneStream ? 0 : std::min(helpers, layout.pieces == 0 ? 0 : layout.pieces - 1);
-  if (helpers > 0) helpers = helpersForDetail(picture, withAlpha, layout, helpers);
+  if (helpers > 0) helpers = helpersForDetail(picture, layout, rows, helpers);
   PieceWorkbench bench(layout, helpers > 0);
   if (!bench.compressor.ok()) return false;
-  PiecePipeline pipeline(picture, withAlpha, layout, kPiecesAheadPerThread * (helpers + 1),
+  PiecePipeline pipeline(picture, withAlpha, layout, rows, kPiecesAheadPerThread * (helpers + 1),
                          helpers > 0);
 
   RawBytes idat(std::begin(kZlibStreamHeader), std::end(kZlibStreamHeader));
