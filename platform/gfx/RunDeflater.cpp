@@ -371,18 +371,15 @@ void RunDeflater::compress(const std::uint8_t* bytes, std::size_t count, Flush f
                                  same.endOfStretchFrom(static_cast<std::size_t>(before)))
               : 0;
       const bool known = windowAt_ + strstart_ + static_cast<std::int64_t>(most) <= stretchEnd;
-      const std::size_t length =
-          known ? most : kMinMatch + runOf(at + kMinMatch, at[-1], most - kMinMatch);
-      tallyRun(static_cast<unsigned>(length));
-      lookahead_ -= static_cast<std::int64_t>(length);
-      strstart_ += static_cast<std::int64_t>(length);
-      // The longest runs after it while the stretch lasts and the look-ahead needs no filling:
-      // what the next turns of this loop would each find, counted at once and kept as one entry
-      // of the block (a flush where the block fills, as those turns would have made).
-      if (known) {
-        const std::int64_t byLookahead = (lookahead_ - 1) / kMaxMatch;
-        const std::int64_t byStretch = (stretchEnd - (windowAt_ + strstart_)) / kMaxMatch;
-        for (std::int64_t runs = std::min(byLookahead, byStretch); runs > 0;) {
+      if (known && most == static_cast<std::size_t>(kMaxMatch)) {
+        // A longest run, and the longest runs after it while the stretch lasts and the
+        // look-ahead needs no filling (the later ones need more than a run's bytes ahead):
+        // what this and the next turns of this loop would each find, counted at once and kept
+        // as one entry of the block, a flush where the block fills, as those turns would make.
+        const std::int64_t byLookahead = (lookahead_ - kMaxMatch - 1) / kMaxMatch;
+        const std::int64_t byStretch =
+            (stretchEnd - (windowAt_ + strstart_) - kMaxMatch) / kMaxMatch;
+        for (std::int64_t runs = 1 + std::min(byLookahead, byStretch); runs > 0;) {
           if (symbolCount_ == kBlockSymbols) flushBlock(false);
           const auto taken = static_cast<std::uint16_t>(std::min<std::int64_t>(
               runs, static_cast<std::int64_t>(kBlockSymbols - symbolCount_)));
@@ -395,6 +392,12 @@ void RunDeflater::compress(const std::uint8_t* bytes, std::size_t count, Flush f
           strstart_ += kMaxMatch * taken;
           runs -= taken;
         }
+      } else {
+        const std::size_t length =
+            known ? most : kMinMatch + runOf(at + kMinMatch, at[-1], most - kMinMatch);
+        tallyRun(static_cast<unsigned>(length));
+        lookahead_ -= static_cast<std::int64_t>(length);
+        strstart_ += static_cast<std::int64_t>(length);
       }
     } else {
       tallyLiteral(*at);
