@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -332,9 +333,11 @@ class RowsOnTheirOwn {
   RowsOnTheirOwn(const PixelView& picture, bool withAlpha, const PieceLayout& layout)
       : picture_(picture), withAlpha_(withAlpha), layout_(layout) {
     if (picture.rowDrawn == nullptr || picture.blankRow == nullptr) return;
-    blank_.resize(layout.rowBytes + 1);
-    fillPixelRun(picture.blankRow, picture.width, withAlpha, blank_.data());
-    blankBreaks_ = countRowRunBreaks(blank_.data(), nullptr, layout.rowBytes, layout.bytesPerPixel);
+    blankLine_.resize(layout.lineBytes + 1);
+    blankLine_[0] = static_cast<std::uint8_t>(PngRowFilter::None);
+    fillPixelRun(picture.blankRow, picture.width, withAlpha, blank());
+    blankBreaks_ = countRowRunBreaks(blank(), nullptr, layout.rowBytes, layout.bytesPerPixel);
+    blankLineAdler_ = adler32Of(1, blankLine_.data(), layout.lineBytes);
   }
 
   // Row y into `row` (room for one byte more), and its breaks.
@@ -344,10 +347,9 @@ class RowsOnTheirOwn {
       fillRow(picture_, y, withAlpha_, row);
       return countRowRunBreaks(row, nullptr, rowBytes, bpp);
     }
-    std::memcpy(row, blank_.data(), rowBytes);
+    std::memcpy(row, blank(), rowBytes);
     if (picture_.isBlank(y)) return blankBreaks_;
-    const int x0 = std::clamp(picture_.span(y).x0, 0, picture_.width);
-    const int x1 = std::clamp(picture_.span(y).x1, x0, picture_.width);
+    const auto [x0, x1] = spanOf(y);
     const std::size_t from = static_cast<std::size_t>(x0) * bpp,
                       to = static_cast<std::size_t>(x1) * bpp;
     // The fill's last word may write the byte after the span: the blank row's there.
@@ -355,17 +357,43 @@ class RowsOnTheirOwn {
     fillPixels(picture_, y, x0, x1, withAlpha_, row);
     row[to] = after;
     RowRunBreaks counted =
-        countChangedRowRunBreaks(row, blank_.data(), blankBreaks_, rowBytes, bpp, from, to);
+        countChangedRowRunBreaks(row, blank(), blankBreaks_, rowBytes, bpp, from, to);
     counted.up = SIZE_MAX;
     return counted;
+  }
+
+  // The blank row's line by None and its checksum, and the row bytes [from, to) where the line
+  // of row y by None differs from it, when the row is blank or spanned.
+  struct BlankLineUnder {
+    const std::uint8_t* line = nullptr;
+    std::uint32_t adler = 1;
+    std::size_t from = 0, to = 0;
+  };
+  std::optional<BlankLineUnder> blankLineUnder(int y) const {
+    if (!picture_.isBlank(y) && !picture_.isSpanned(y)) return std::nullopt;
+    if (picture_.isBlank(y)) return BlankLineUnder{blankLine_.data(), blankLineAdler_, 0, 0};
+    const auto [x0, x1] = spanOf(y);
+    return BlankLineUnder{blankLine_.data(), blankLineAdler_,
+                          static_cast<std::size_t>(x0) * layout_.bytesPerPixel,
+                          static_cast<std::size_t>(x1) * layout_.bytesPerPixel};
   }
 
  private:
   const PixelView& picture_;
   const bool withAlpha_;
   const PieceLayout& layout_;
-  RawBytes blank_;  // the blank row's bytes
+  // The blank row's line by None: its filter's byte, its bytes, one byte more for a fill.
+  RawBytes blankLine_;
   RowRunBreaks blankBreaks_;
+  std::uint32_t blankLineAdler_ = 1;
+
+  std::uint8_t* blank() { return blankLine_.data() + 1; }
+  const std::uint8_t* blank() const { return blankLine_.data() + 1; }
+  // Row y's span, clamped to the picture.
+  std::pair<int, int> spanOf(int y) const {
+    const int x0 = std::clamp(picture_.span(y).x0, 0, picture_.width);
+    return {x0, std::clamp(picture_.span(y).x1, x0, picture_.width)};
+  }
 };
 
 // Whether the picture is (nearly) all background, judged from one row in 16: fewer run breaks
@@ -690,9 +718,16 @@ class PiecePipeline {
       }
       // Gathered, the line above is the one before in the buffer (which may have moved).
       const std::uint8_t* lineAbove = streamed ? lastLine : out - layout_.lineBytes;
-      lineAdler = y > 0 ? checksum.of(out, y > first ? lineAbove : nullptr, lineAdler, firstChanged,
-                                      endChanged)
-                        : adler32Of(1, out, layout_.lineBytes);
+      if (y == 0) {
+        lineAdler = adler32Of(1, out, layout_.lineBytes);
+      } else if (y > first) {
+        lineAdler = checksum.of(out, lineAbove, lineAdler, firstChanged, endChanged);
+      } else if (const auto blank = rows_.blankLineUnder(static_cast<int>(y))) {
+        // A piece's first line: by None, the blank row's line but for the row's span.
+        lineAdler = checksum.of(out, blank->line, blank->adler, blank->from, blank->to);
+      } else {
+        lineAdler = checksum.of(out, nullptr, lineAdler, firstChanged, endChanged);
+      }
       addLine();
       lastLine = out;
       lastSame = same;
