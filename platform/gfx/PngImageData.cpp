@@ -179,6 +179,35 @@ int endOfDifference(const std::uint32_t* a, const std::uint32_t* b, int count) {
 // the blank row is the same, unread.
 ChangedPixels changedSpannedPixels(const PixelView& picture, int y) {
   const int width = picture.width;
+  // Two rows blank but for their spans (a line's rows) differ only between the first span's
+  // start and the last one's end, a few pixels, compared there one by one.
+  const auto blankButForSpan = [&](int row) {
+    return picture.isBlank(row) || picture.isSpanned(row);
+  };
+  if (blankButForSpan(y - 1) && blankButForSpan(y)) {
+    int from = width, to = 0;
+    for (const int row : {y - 1, y}) {
+      if (!picture.isSpanned(row)) continue;
+      from = std::min(from, std::clamp(picture.span(row).x0, 0, width));
+      to = std::max(to, std::clamp(picture.span(row).x1, 0, width));
+    }
+    constexpr int kFewPixels = 64;
+    if (to - from <= kFewPixels) {
+      const auto pixel = [&](int row, int x) {
+        if (picture.isSpanned(row)) {
+          const PixelView::RowSpan& span = picture.span(row);
+          if (x >= span.x0 && x < span.x1) return span.pixels[x - span.x0];
+        }
+        return picture.blankRow[x];
+      };
+      int first = from;
+      while (first < to && pixel(y - 1, first) == pixel(y, first)) ++first;
+      if (first >= to) return {width, width};
+      int end = to;
+      while (end > first + 1 && pixel(y - 1, end - 1) == pixel(y, end - 1)) --end;
+      return {first, end};
+    }
+  }
   int cuts[6] = {0, width, 0, 0, 0, 0};
   int cutCount = 2;
   for (const int row : {y - 1, y}) {
