@@ -193,18 +193,24 @@ ChangedPixels changedSpannedPixels(const PixelView& picture, int y) {
     }
     constexpr int kFewPixels = 64;
     if (to - from <= kFewPixels) {
-      const auto pixel = [&](int row, int x) {
-        if (picture.isSpanned(row)) {
-          const PixelView::RowSpan& span = picture.span(row);
-          if (x >= span.x0 && x < span.x1) return span.pixels[x - span.x0];
-        }
-        return picture.blankRow[x];
+      // A row's pixel x: its span's, else the blank row's.
+      struct BlankButForSpan {
+        const std::uint32_t* blank;
+        const std::uint32_t* span;
+        int x0, x1;
+        std::uint32_t at(int x) const { return x >= x0 && x < x1 ? span[x - x0] : blank[x]; }
       };
+      const auto rowOf = [&](int row) {
+        if (!picture.isSpanned(row)) return BlankButForSpan{picture.blankRow, nullptr, 0, 0};
+        const PixelView::RowSpan& span = picture.span(row);
+        return BlankButForSpan{picture.blankRow, span.pixels, span.x0, span.x1};
+      };
+      const BlankButForSpan upper = rowOf(y - 1), lower = rowOf(y);
       int first = from;
-      while (first < to && pixel(y - 1, first) == pixel(y, first)) ++first;
+      while (first < to && upper.at(first) == lower.at(first)) ++first;
       if (first >= to) return {width, width};
       int end = to;
-      while (end > first + 1 && pixel(y - 1, end - 1) == pixel(y, end - 1)) --end;
+      while (end > first + 1 && upper.at(end - 1) == lower.at(end - 1)) --end;
       return {first, end};
     }
   }
