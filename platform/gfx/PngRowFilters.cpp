@@ -94,6 +94,28 @@ __attribute__((target("avx2,popcnt"))) void countBreaksInLastBlock(const std::ui
   }
 }
 
+// The breaks near a change of fewer than 32 bytes ending at `to` (countChangedRowRunBreaks), in
+// the row and in the row above on its own, from the one block of 32 ending there.
+template <std::size_t bpp>
+__attribute__((target("avx2,popcnt"))) RowRunBreaks changedBreaksInOneBlock(
+    const std::uint8_t* row, const std::uint8_t* above, const RowRunBreaks& aboveBreaks,
+    std::size_t from, std::size_t to) {
+  const std::size_t at = to - 32;
+  const std::uint32_t counted = ~std::uint32_t{0} << (from - at);
+  const __m256i r = loadRowBytes32(row + at), r1 = loadRowBytes32(row + at - 1);
+  const __m256i left = loadRowBytes32(row + at - bpp), left1 = loadRowBytes32(row + at - 1 - bpp);
+  const __m256i u = loadRowBytes32(above + at), u1 = loadRowBytes32(above + at - 1);
+  const __m256i uLeft = loadRowBytes32(above + at - bpp),
+                uLeft1 = loadRowBytes32(above + at - 1 - bpp);
+  const std::size_t rowSub =
+      maskedBreaksOf32(_mm256_sub_epi8(r, left), _mm256_sub_epi8(r1, left1), counted);
+  const std::size_t aboveSub =
+      maskedBreaksOf32(_mm256_sub_epi8(u, uLeft), _mm256_sub_epi8(u1, uLeft1), counted);
+  return {aboveBreaks.none - maskedBreaksOf32(u, u1, counted) + maskedBreaksOf32(r, r1, counted),
+          aboveBreaks.sub - aboveSub + rowSub,
+          maskedBreaksOf32(_mm256_sub_epi8(r, u), _mm256_sub_epi8(r1, u1), counted)};
+}
+
 // Compares byte i with byte i - 1 for i in [from, bytes), from never below 2 * bytesPerPixel, so
 // that every Sub residual compared has a left neighbour: the first pixels of a row decide
 // nothing.
@@ -180,6 +202,11 @@ RowRunBreaks countChangedRowRunBreaks(const std::uint8_t* row, const std::uint8_
   const std::size_t from = firstChanged;
   const std::size_t to = std::min(bytes, endChanged + bytesPerPixel + 1);
   if (from >= to) return {aboveBreaks.none, aboveBreaks.sub, 0};
+  // A few strokes' change: one block for the row and the row above at once.
+  if (cpuHasAvx2() && to - from < 32 && to >= 33 + bytesPerPixel && from >= 2 * bytesPerPixel) {
+    return bytesPerPixel == 4 ? changedBreaksInOneBlock<4>(row, above, aboveBreaks, from, to)
+                              : changedBreaksInOneBlock<3>(row, above, aboveBreaks, from, to);
+  }
   const RowRunBreaks inRow = countBreaksIn(row, above, from, to, bytesPerPixel);
   const RowRunBreaks inAbove = countBreaksIn(above, nullptr, from, to, bytesPerPixel);
   return {aboveBreaks.none - inAbove.none + inRow.none, aboveBreaks.sub - inAbove.sub + inRow.sub,
