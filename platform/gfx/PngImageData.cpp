@@ -180,7 +180,7 @@ int endOfDifference(const std::uint32_t* a, const std::uint32_t* b, int count) {
 ChangedPixels changedSpannedPixels(const PixelView& picture, int y) {
   const int width = picture.width;
   // Two rows blank but for their spans (a line's rows) differ only between the first span's
-  // start and the last one's end, a few pixels, compared there one by one.
+  // start and the last one's end, a few pixels, compared there alone.
   const auto blankButForSpan = [&](int row) {
     return picture.isBlank(row) || picture.isSpanned(row);
   };
@@ -193,25 +193,23 @@ ChangedPixels changedSpannedPixels(const PixelView& picture, int y) {
     }
     constexpr int kFewPixels = 64;
     if (to - from <= kFewPixels) {
-      // A row's pixel x: its span's, else the blank row's.
-      struct BlankButForSpan {
-        const std::uint32_t* blank;
-        const std::uint32_t* span;
-        int x0, x1;
-        std::uint32_t at(int x) const { return x >= x0 && x < x1 ? span[x - x0] : blank[x]; }
-      };
-      const auto rowOf = [&](int row) {
-        if (!picture.isSpanned(row)) return BlankButForSpan{picture.blankRow, nullptr, 0, 0};
+      // Both rows' pixels there, side by side, compared a block at a time.
+      const int count = std::max(to - from, 0);
+      std::uint32_t upper[kFewPixels], lower[kFewPixels];
+      const auto place = [&](int row, std::uint32_t* out) {
+        std::memcpy(out, picture.blankRow + from, static_cast<std::size_t>(count) * sizeof *out);
+        if (!picture.isSpanned(row)) return;
         const PixelView::RowSpan& span = picture.span(row);
-        return BlankButForSpan{picture.blankRow, span.pixels, span.x0, span.x1};
+        const int x0 = std::max(span.x0, from), x1 = std::min(span.x1, to);
+        if (x0 < x1)
+          std::memcpy(out + (x0 - from), span.pixels + (x0 - span.x0),
+                      static_cast<std::size_t>(x1 - x0) * sizeof *out);
       };
-      const BlankButForSpan upper = rowOf(y - 1), lower = rowOf(y);
-      int first = from;
-      while (first < to && upper.at(first) == lower.at(first)) ++first;
-      if (first >= to) return {width, width};
-      int end = to;
-      while (end > first + 1 && upper.at(end - 1) == lower.at(end - 1)) --end;
-      return {first, end};
+      place(y - 1, upper);
+      place(y, lower);
+      const int first = firstDifference(upper, lower, count);
+      if (first >= count) return {width, width};
+      return {from + first, from + endOfDifference(upper, lower, count)};
     }
   }
   int cuts[6] = {0, width, 0, 0, 0, 0};
