@@ -304,13 +304,14 @@ void RunDeflater::fillWindow() {
   } while (lookahead_ < kMinLookahead && unread_ != 0);
 }
 
-void RunDeflater::tallyLiteral(std::uint8_t byte) {
+// The three below run for every symbol: inlined into compress, whose calls they were a fifth of.
+[[gnu::always_inline]] inline void RunDeflater::tallyLiteral(std::uint8_t byte) {
   entries_[entryCount_++] = byte;
   ++symbolCount_;
   ++literals_[byte].freq;
 }
 
-void RunDeflater::tallyRun(unsigned length) {
+[[gnu::always_inline]] inline void RunDeflater::tallyRun(unsigned length) {
   const unsigned code = length - kMinMatch;
   entries_[entryCount_++] = static_cast<std::uint16_t>(256 + code);
   ++symbolCount_;
@@ -318,7 +319,8 @@ void RunDeflater::tallyRun(unsigned length) {
   ++distances_[0].freq;
 }
 
-const std::uint8_t* RunDeflater::bytesAt(std::int64_t position) const {
+[[gnu::always_inline]] inline const std::uint8_t* RunDeflater::bytesAt(
+    std::int64_t position) const {
   // A run is measured from the byte before it: in the input once that byte is there.
   if (position - 1 >= inputFrom_) return input_ + (position - inputFrom_);
   return kept_.data() + (position - keptFrom_);
