@@ -663,8 +663,7 @@ class PiecePipeline {
     std::uint32_t adler = 1, lineAdler = 1;
     const LineChecksum checksum{layout_.lineBytes, layout_.bytesPerPixel};
     const auto addLine = [&] {
-      adler = static_cast<std::uint32_t>(
-          adler32_combine(adler, lineAdler, static_cast<z_off_t>(layout_.lineBytes)));
+      adler = static_cast<std::uint32_t>(adler32Joined(adler, lineAdler, layout_.lineBytes));
     };
     for (std::size_t y = first; y < end; ++y) {
       // A row whose pixels and those above it are the previous row's (the background of most
@@ -893,8 +892,7 @@ bool writePngImageData(std::FILE* file, const PixelView& picture, bool withAlpha
         !compressInOneStream(bench.compressor, piece, layout.lineBytes, last, expanded, idat))
       return false;
     idat.insert(idat.end(), piece.compressed.begin(), piece.compressed.end());
-    adler = static_cast<std::uint32_t>(
-        adler32_combine(adler, piece.adler, static_cast<z_off_t>(piece.filteredBytes)));
+    adler = static_cast<std::uint32_t>(adler32Joined(adler, piece.adler, piece.filteredBytes));
     if (last || idat.size() < kIdatChunkBytes) return true;
     const bool written = writePngChunk(file, "IDAT", idat.data(), idat.size());
     idat.clear();

@@ -356,6 +356,24 @@ TEST(Adler32, MatchesZlibs) {
   }
 }
 
+// Two checksums joined as zlib joins them, for sums at their extremes (0 and 65520) and
+// lengths around the modulus.
+TEST(Adler32, JoinedAsZlibJoinsThem) {
+  const std::uint32_t sums[] = {0, 1, 2, 3505, 65519, 65520};
+  const std::size_t lengths[] = {0, 1, 3505, 65000, 65520, 65521, 65522, 10000000};
+  for (const std::uint32_t a1 : sums)
+    for (const std::uint32_t a2 : sums)
+      for (const std::uint32_t b1 : {0u, 65520u, 777u})
+        for (const std::uint32_t b2 : {0u, 65520u, 1234u})
+          for (const std::size_t length : lengths) {
+            const std::uint32_t first = b1 << 16 | a1, second = b2 << 16 | a2;
+            ASSERT_EQ(adler32Joined(first, second, length),
+                      static_cast<std::uint32_t>(
+                          adler32_combine(first, second, static_cast<z_off_t>(length))))
+                << first << " " << second << " " << length;
+          }
+}
+
 // A line's checksum from that of a line it differs from in a span: zlib's checksum of the line,
 // against a reference of bytes or of zeros, for a span at either end, of one byte, empty, or
 // whole, over bytes of 0 and 255 (the differences' extremes).
