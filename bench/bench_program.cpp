@@ -49,12 +49,15 @@
 //   With KESTRIX_BEFORE_PROGRAM naming an older build, its conversion runs in the same rounds
 //   ("before_conversion_s", "before_conversion_over_floor", ...).
 // - FolderBatch40: the 40 largest corpus drawings as one folder batch (links in a temporary
-//   folder), with KESTRIX_JOBS=1 (one drawing after another) and with KESTRIX_JOBS=8 on the
-//   same machine, in five rounds of the two run back to back; "serial_s" and "parallel_s" are
-//   the medians of each, "speedup" the first over the second (the goal: 8 workers against one);
-//   "serial_faults" and "parallel_faults" count the pages a run touched fresh (medians).
-//   Its figure is only meaningful on a machine with 8 cores to spare: note the load (uptime)
-//   beside it.
+//   folder) with KESTRIX_JOBS=1 (one drawing after another), =8 and =15, 11 rounds in which
+//   each runs once, the order turned round every round. "serial_s", "parallel_s" (8 workers)
+//   and "jobs15_s" are the medians of wall time, "..._cpu_s" of processor time (user and
+//   system), "..._faults" of the pages a run touched fresh; "speedup" is serial over 8 workers
+//   (the goal: 5.5), "cpu_over_serial" 8 workers' processor time over one worker's (the goal:
+//   1.2) and "jobs15_over_jobs8" 15 workers' wall time over 8 workers' (the goal: 1). With
+//   KESTRIX_BEFORE_PROGRAM naming an older build, its batches run in the same rounds
+//   ("before_speedup", ...). Its figures are only meaningful on a machine with the cores to
+//   spare: note the load (uptime) beside them.
 // - ImagesOfOnePicture: a generated 4000 x 4000 PNG placed by one image with its definition, and
 //   by 2,000 images each with a definition of its own naming the same file, the two drawings
 //   converted back to back in three pairs; "one_s" and "many_s" the medians, "many_over_one"
@@ -489,7 +492,34 @@ void BM_ImagesOfOnePicture(benchmark::State& state) {
   state.counters["many_over_one"] = oneSeconds > 0.0 ? manySeconds / oneSeconds : 0.0;
 }
 
-constexpr int kFolderBatchPairs = 5;
+// The batch's settings, each one process per round: one worker (a serial batch), eight, and
+// fifteen, one for each core of the measuring machine.
+constexpr int kFolderBatchRounds = 11;
+constexpr int kFolderBatchJobs[] = {1, 8, 15};
+
+// One program's runs of the batch at each setting of kFolderBatchJobs.
+struct BatchRuns {
+  std::vector<double> seconds[3], cpuSeconds[3], faults[3];
+};
+
+// Medians of one program's runs, named after the batches ("serial_", "parallel_" for 8 workers,
+// "jobs15_") and the ratios the goals read: "speedup" (serial wall time over 8 workers'),
+// "cpu_over_serial" (8 workers' processor time over one worker's: what the workers cost beyond
+// the work) and "jobs15_over_jobs8" (15 workers' wall time over 8 workers').
+void setBatchCounters(benchmark::State& state, const std::string& prefix, const BatchRuns& runs) {
+  const char* names[] = {"serial_", "parallel_", "jobs15_"};
+  double wall[3], cpu[3];
+  for (int j = 0; j < 3; ++j) {
+    wall[j] = median(runs.seconds[j]);
+    cpu[j] = median(runs.cpuSeconds[j]);
+    state.counters[prefix + names[j] + "s"] = wall[j];
+    state.counters[prefix + names[j] + "cpu_s"] = cpu[j];
+    state.counters[prefix + names[j] + "faults"] = median(runs.faults[j]);
+  }
+  state.counters[prefix + "speedup"] = wall[1] > 0.0 ? wall[0] / wall[1] : 0.0;
+  state.counters[prefix + "cpu_over_serial"] = cpu[0] > 0.0 ? cpu[1] / cpu[0] : 0.0;
+  state.counters[prefix + "jobs15_over_jobs8"] = wall[1] > 0.0 ? wall[2] / wall[1] : 0.0;
+}
 
 void BM_FolderBatch40(benchmark::State& state) {
   const kxbench::HostSpeedBeside hostSpeed(state);
@@ -508,27 +538,29 @@ void BM_FolderBatch40(benchmark::State& state) {
   const fs::path folder = workFolder();
   const std::vector<std::string> arguments = {
       "/D", batch.string(), "/O", (folder / "out").string(), "/C", (folder / "png.kxc").string()};
-  // One run of each swings by half on a shared virtual machine: pairs run back to back, so
-  // both halves of a pair see the same load, and the medians of both.
-  std::vector<double> serialTimes, parallelTimes, serialFaults, parallelFaults;
+  // One run swings by half on a shared virtual machine, and a run's fresh memory costs what the
+  // run before it left warm: every setting (of both programs with KESTRIX_BEFORE_PROGRAM) runs
+  // once a round, the order turned round each round, so that each meets the others' drift and
+  // follows each alike; the figures are medians over the rounds.
+  const std::vector<std::string> programs = kxbench::programsToCompare(programPath());
+  std::vector<BatchRuns> runs(programs.size());
+  std::vector<std::pair<std::size_t, int>> turns;  // program, index into kFolderBatchJobs
+  for (std::size_t p = 0; p < programs.size(); ++p)
+    for (int j = 0; j < 3; ++j) turns.emplace_back(p, j);
   for (auto _ : state) {
-    for (int pair = 0; pair < kFolderBatchPairs; ++pair) {
-      const ProcessFigures serial = runProgram(arguments, 1);
-      const ProcessFigures parallel = runProgram(arguments, 8);
-      if (!serial.ok || !parallel.ok) return state.SkipWithError("the program failed");
-      serialTimes.push_back(serial.seconds);
-      parallelTimes.push_back(parallel.seconds);
-      serialFaults.push_back(serial.pageFaults);
-      parallelFaults.push_back(parallel.pageFaults);
+    for (int round = 0; round < kFolderBatchRounds; ++round) {
+      for (std::size_t turn = 0; turn < turns.size(); ++turn) {
+        const auto [p, j] = turns[round % 2 == 0 ? turn : turns.size() - 1 - turn];
+        const ProcessFigures figures = runProgram(arguments, kFolderBatchJobs[j], programs[p]);
+        if (!figures.ok) return state.SkipWithError("the program failed");
+        runs[p].seconds[j].push_back(figures.seconds);
+        runs[p].cpuSeconds[j].push_back(figures.cpuSeconds);
+        runs[p].faults[j].push_back(figures.pageFaults);
+      }
     }
   }
-  const double serialSeconds = median(serialTimes);
-  const double parallelSeconds = median(parallelTimes);
-  state.counters["serial_s"] = serialSeconds;
-  state.counters["parallel_s"] = parallelSeconds;
-  state.counters["speedup"] = parallelSeconds > 0.0 ? serialSeconds / parallelSeconds : 0.0;
-  state.counters["serial_faults"] = median(serialFaults);
-  state.counters["parallel_faults"] = median(parallelFaults);
+  setBatchCounters(state, "", runs[0]);
+  if (runs.size() > 1) setBatchCounters(state, "before_", runs[1]);
 }
 
 // The two copies of ATMOS-DC22S, written the first time they are asked for by a child process
