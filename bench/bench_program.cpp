@@ -35,6 +35,13 @@
 //   program zooms to extents (without it most of these drawings lie off its page and it draws
 //   a blank one), and writes into a folder of the benchmark's own: its `-o` takes no value, so
 //   the PDF would land beside the input. Skipped when `librecad` is not installed.
+// - LargestDxfBatchAgainstPeer: the same ten as one folder batch (links in a folder of the
+//   benchmark's own) on one worker (KESTRIX_JOBS=1), against one peer process given all ten
+//   (`dxf2pdf -a -t FOLDER f1.dxf ... f10.dxf`): the start of each paid once. The two in turns,
+//   7 rounds; "ours_s" and "peer_s" the medians of the wall times, "peer_over_ours" the second
+//   over the first, "ours_cpu_s" and "peer_cpu_s" their processor times. With
+//   KESTRIX_BEFORE_PROGRAM naming an older build, its batch runs in the same rounds
+//   ("before_ours_s", "before_peer_over_ours", ...).
 // - MillionLines: a generated R12 DXF of a million LINEs of integer coordinates, the dense file
 //   (41 MB); "seconds" its wall time, "peak_MB" the process's peak resident size and
 //   "peak_x_file" that over the file's size.
@@ -383,6 +390,73 @@ void BM_LargestDxfAgainstPeer(benchmark::State& state) {
   state.counters["peer_over_ours"] = ours > 0.0 ? theirs / ours : 0.0;
 }
 
+// One folder of links to `drawings`, named `name` in the work folder: each link's name made
+// distinct by the corpus folder its drawing is in.
+fs::path folderOfLinks(const std::string& name,
+                       const std::vector<std::pair<std::uintmax_t, fs::path>>& drawings) {
+  const fs::path batch = workFolder() / name;
+  fs::remove_all(batch);
+  fs::create_directories(batch);
+  for (const auto& [size, drawing] : drawings) {
+    std::string linkName = drawing.lexically_relative(kxtest::corpusDrawingsDir()).string();
+    std::replace(linkName.begin(), linkName.end(), '/', '_');
+    fs::create_symlink(drawing, batch / linkName);
+  }
+  return batch;
+}
+
+constexpr int kBatchAgainstPeerRounds = 7;
+
+// The ten as one folder batch on one worker against the peer given all ten in one process: each
+// side's start paid once, what is left the conversions themselves. The two in turns, the order
+// turned round every round; with KESTRIX_BEFORE_PROGRAM an older build's batch runs in the same
+// rounds ("before_...").
+void BM_LargestDxfBatchAgainstPeer(benchmark::State& state) {
+  const kxbench::HostSpeedBeside hostSpeed(state);
+  const std::string peer = peerProgram();
+  if (peer.empty()) return state.SkipWithError("librecad is not installed (scripts/setup)");
+  auto drawings = corpusBySize(".dxf");
+  if (drawings.empty()) return state.SkipWithError(kxtest::noCorpusMessage().c_str());
+  if (drawings.size() > 10) drawings.resize(10);
+  const fs::path batch = folderOfLinks("largest_dxf", drawings);
+  const fs::path folder = workFolder();
+  const fs::path pdfFolder = folder / "peer";
+  fs::create_directories(pdfFolder);
+  const std::vector<std::string> ourArguments = {
+      "/D", batch.string(), "/O", (folder / "out").string(), "/C", (folder / "png.kxc").string()};
+  std::vector<std::string> peerArguments = {"dxf2pdf", "-a", "-t", pdfFolder.string()};
+  for (const auto& [size, drawing] : drawings) peerArguments.push_back(drawing.string());
+  // The peer first, then this build's program and the older one.
+  std::vector<std::string> programs = {peer};
+  for (const std::string& program : kxbench::programsToCompare(programPath()))
+    programs.push_back(program);
+  std::vector<std::vector<double>> times(programs.size()), cpuTimes(programs.size());
+  for (auto _ : state) {
+    for (int round = 0; round < kBatchAgainstPeerRounds; ++round) {
+      for (std::size_t turn = 0; turn < programs.size(); ++turn) {
+        const std::size_t p = round % 2 == 0 ? turn : programs.size() - 1 - turn;
+        const ProcessFigures figures = p == 0 ? runProgram(peerArguments, 0, programs[p])
+                                              : runProgram(ourArguments, 1, programs[p]);
+        if (!figures.ok)
+          return state.SkipWithError(p == 0 ? "the peer failed" : "the program failed");
+        times[p].push_back(figures.seconds);
+        cpuTimes[p].push_back(figures.cpuSeconds);
+      }
+    }
+  }
+  const double peerSeconds = median(times[0]);
+  state.counters["peer_s"] = peerSeconds;
+  state.counters["peer_cpu_s"] = median(cpuTimes[0]);
+  const char* prefixes[] = {"", "", "before_"};
+  for (std::size_t p = 1; p < programs.size(); ++p) {
+    const std::string prefix = prefixes[p];
+    const double seconds = median(times[p]);
+    state.counters[prefix + "ours_s"] = seconds;
+    state.counters[prefix + "ours_cpu_s"] = median(cpuTimes[p]);
+    state.counters[prefix + "peer_over_ours"] = seconds > 0.0 ? peerSeconds / seconds : 0.0;
+  }
+}
+
 void BM_OrdinaryMillionLines(benchmark::State& state) {
   const kxbench::HostSpeedBeside hostSpeed(state);
   const fs::path drawing = kxbench::ordinaryMillionLinesDxf();
@@ -526,15 +600,7 @@ void BM_FolderBatch40(benchmark::State& state) {
   auto drawings = corpusBySize();
   if (drawings.empty()) return state.SkipWithError(kxtest::noCorpusMessage().c_str());
   if (drawings.size() > 40) drawings.resize(40);
-  // One folder of links to them: their names made distinct by the corpus folder they are in.
-  const fs::path batch = workFolder() / "batch40";
-  fs::remove_all(batch);
-  fs::create_directories(batch);
-  for (const auto& [size, drawing] : drawings) {
-    std::string name = drawing.lexically_relative(kxtest::corpusDrawingsDir()).string();
-    std::replace(name.begin(), name.end(), '/', '_');
-    fs::create_symlink(drawing, batch / name);
-  }
+  const fs::path batch = folderOfLinks("batch40", drawings);
   const fs::path folder = workFolder();
   const std::vector<std::string> arguments = {
       "/D", batch.string(), "/O", (folder / "out").string(), "/C", (folder / "png.kxc").string()};
@@ -701,6 +767,7 @@ const int registered = [] {
       {"OrdinaryConversionEachStartupPieceOff", BM_OrdinaryConversionEachStartupPieceOff},
       {"LargestDxf", BM_LargestDxf},
       {"LargestDxfAgainstPeer", BM_LargestDxfAgainstPeer},
+      {"LargestDxfBatchAgainstPeer", BM_LargestDxfBatchAgainstPeer},
       {"MillionLines", BM_MillionLines},
       {"OrdinaryMillionLines", BM_OrdinaryMillionLines},
       {"OrdinaryMillionLinesAgainstFloor", BM_OrdinaryMillionLinesAgainstFloor},
