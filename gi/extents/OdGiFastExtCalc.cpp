@@ -91,6 +91,7 @@ void OdGiFastExtCalc::addPoint(const OdGePoint3d& point) {
 }
 
 void OdGiFastExtCalc::addPoints(OdInt32 count, const OdGePoint3d* points) {
+  if (points && count > 0) m_points += OdUInt64(count);
   for (OdInt32 i = 0; points && i < count; ++i) addPoint(points[i]);
 }
 

@@ -69,6 +69,10 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
   const LimitReports& limitReports() const { return m_reports; }
   // True once text was handed in: its measuring is what makes a drawable costly to measure.
   bool measuredText() const { return m_measuredText; }
+  // How much the measure went through: the primitives and drawables it took, and the points of
+  // the lists among them (a sampled curve's samples too).
+  OdUInt64 primitivesMeasured() const { return m_sent; }
+  OdUInt64 pointsMeasured() const { return m_points; }
   // Wide polylines bounded by their outline, as a picture draws them and as the graphics
   // system's extents accumulator measures them, rather than by their centre line alone.
   void setWidthsAsDrawn(bool asDrawn) { m_widthsAsDrawn = asDrawn; }
@@ -205,6 +209,7 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
   int m_nestingLimit = 64;
   OdUInt64 m_budget = 50'000'000;
   OdUInt64 m_sent = 0;
+  OdUInt64 m_points = 0;
   OdUInt64 m_nextClockRead = 0;  // the steps at which the clock is read next for the time budget
   LimitReports m_reports;
   bool m_measuredText = false;

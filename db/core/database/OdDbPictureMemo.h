@@ -1,12 +1,14 @@
 // What one picture of a drawing works out once and asks for again, kept on the thread that
-// makes the picture while the memo lives: the extents of entities whose measuring drew text,
-// the extents of blocks, what an entity's measuring made for its display (a multiline text's
+// makes the picture while the memo lives: the extents of entities whose measuring drew text or
+// went through many primitives or points (a surface's wires, a sampled spline), the extents of
+// blocks, what an entity's measuring made for its display (a multiline text's
 // layout), the drawing's standard text style and the styles its text style records give.
 //
 // A picture of a drawing measures the same entities twice: once to zoom to the drawing's
 // extents and again when the graphics system makes each entity's node. Measuring text lays it
-// out glyph by glyph, so the second measuring of a text costs as much as the first: its fast
-// extents are kept, so that measuring it again is a lookup.
+// out glyph by glyph, and measuring a surface draws its wires, so the second measuring costs as
+// much as the first: their fast extents are kept, so that measuring them again is a lookup. A
+// line or a short polyline measures again in less than the look-up, and is not kept.
 //
 // The owner promises that the drawing does not change while the memo lives (a conversion
 // between reading the drawing and saving its picture). Entities are known by their ids: only

@@ -12,6 +12,23 @@
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
 
+namespace {
+// Whether a picture keeps the box it measured: a text's, whose layout is most of its measure,
+// and one that took more than a few primitives or points (a surface's wires, a sampled spline),
+// whose drawing the second measure would repeat. A line or an arc measures again in less than
+// the memo's look-up. A measure cut short by a limit is not kept: the second one is cut too.
+bool keptForThePicture(const OdGiFastExtCalc& calc) {
+  if (calc.measuredText()) return true;
+  constexpr OdUInt64 kFewestPrimitivesKept = 16;
+  constexpr OdUInt64 kFewestPointsKept = 64;
+  if (calc.primitivesMeasured() < kFewestPrimitivesKept &&
+      calc.pointsMeasured() < kFewestPointsKept)
+    return false;
+  const OdGiFastExtCalc::LimitReports& cut = calc.limitReports();
+  return cut.nestingCuts == 0 && !cut.budgetExhausted && !cut.timeSpent;
+}
+}  // namespace
+
 bool odEntityFastExtents(const OdDbEntity* entity, OdGeExtents3d& extents) {
   if (!entity) return false;
   OdDbPictureMemo* memo = OdDbPictureMemo::serving(*entity);
@@ -28,7 +45,7 @@ bool odEntityFastExtents(const OdDbEntity* entity, OdGeExtents3d& extents) {
     calc.setWidthsAsDrawn(memo != nullptr);
     calc.drawNested(entity);
     valid = calc.getExtents(measured);
-    if (memo && calc.measuredText()) memo->keep(*entity, valid, measured);
+    if (memo && keptForThePicture(calc)) memo->keep(*entity, valid, measured);
   }
   if (!valid) return false;
   extents.addExt(measured);

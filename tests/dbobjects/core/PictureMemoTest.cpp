@@ -1,6 +1,7 @@
 // The extents memo a picture holds while it draws: the fast extents of a drawing's entities that
-// drew text are measured once, and only those, only on the memo's thread, only while it lives;
-// while it lives, wide polylines are measured by the outline the picture draws.
+// drew text or took many primitives or points are measured once, and only those, only on the
+// memo's thread, only while it lives; while it lives, wide polylines are measured by the outline
+// the picture draws.
 #include <memory>
 #include <thread>
 #include <vector>
@@ -37,12 +38,17 @@ class KxCountedLabel : public OdDbLine {
   KxCountedLabel() : OdDbLine(new OdDbLineImpl) {}
   OdString label;
   double at = 0.0;
+  // Without a label: this many polylines of this many points each.
+  int polylines = 1;
+  int points = 2;
   mutable int draws = 0;
   bool drawInWorldImpl(OdGiWorldDraw* draw) const override {
     ++draws;
     if (label.isEmpty()) {
-      const OdGePoint3d points[2] = {OdGePoint3d(at, 0, 0), OdGePoint3d(at + 1, 1, 0)};
-      draw->worldGeometry().drawPolyline(2, points);
+      std::vector<OdGePoint3d> vertices;
+      for (int i = 0; i < points; ++i) vertices.emplace_back(at + i, i % 2, 0);
+      for (int i = 0; i < polylines; ++i)
+        draw->worldGeometry().drawPolyline(OdInt32(vertices.size()), vertices.data());
       return true;
     }
     OdGiTextStyle style;
@@ -125,6 +131,30 @@ TEST_F(PictureMemoTest, OnlyTextOfTheMemosDrawingIsMeasuredOnceAndAnswersAsBefor
   }
   extentsOf(*label);
   EXPECT_EQ(label->draws, 3) << "the memo forgets at its end";
+}
+
+// Not only text: what takes many primitives or points to measure (a surface's wires, a sampled
+// spline) is measured once too; a line or a short polyline is measured again.
+TEST_F(PictureMemoTest, WhatTakesManyPrimitivesOrPointsIsMeasuredOnce) {
+  struct Case {
+    int polylines, points;
+    int draws;  // in three measures
+  };
+  for (const Case& c : {Case{1, 2, 3}, Case{2, 10, 3}, Case{40, 2, 1}, Case{1, 200, 1}}) {
+    SCOPED_TRACE(testing::Message() << c.polylines << " polylines of " << c.points << " points");
+    const KxCountedLabelPtr shape = addLabel(u"", 5.0);
+    shape->polylines = c.polylines;
+    shape->points = c.points;
+    const OdGeExtents3d unmemoised = extentsOf(*shape);
+    shape->draws = 0;
+    OdDbPictureMemo memo(m_db.get());
+    for (int pass = 0; pass < 3; ++pass) {
+      const OdGeExtents3d measured = extentsOf(*shape);
+      EXPECT_EQ(measured.minPoint(), unmemoised.minPoint());
+      EXPECT_EQ(measured.maxPoint(), unmemoised.maxPoint());
+    }
+    EXPECT_EQ(shape->draws, c.draws);
+  }
 }
 
 // A block's draw done lets go of what its measuring read back and of those entities' boxes;
