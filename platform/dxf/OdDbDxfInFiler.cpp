@@ -210,3 +210,22 @@ void OdDbDxfInFiler::appendBinaryChunk(std::vector<OdUInt8>& out, std::size_t mo
   if (!b) wrongType("binary chunk");
   out.insert(out.end(), b->begin(), b->begin() + std::ptrdiff_t(std::min(b->size(), most)));
 }
+
+bool OdDbDxfInFiler::appendBinaryChunks(std::vector<OdUInt8>& out, std::size_t length, int code) {
+  if (!m_groups) return OdDbDxfFiler::appendBinaryChunks(out, length, code);
+  // Room for what the record's groups ahead hold, never more than they do: the length is the
+  // file's word and may be anything.
+  std::size_t ahead = 0;
+  for (const OdDxfGroup* group = m_next; group != m_end && group->code == code; ++group) {
+    if (const auto* bytes = std::get_if<std::vector<OdUInt8>>(&group->value))
+      ahead += bytes->size();
+    if (out.size() + ahead >= length) break;
+  }
+  out.reserve(out.size() + std::min(ahead, length - std::min(length, out.size())));
+  while (out.size() < length) {
+    if (peekCode() != code) return false;
+    advance();
+    appendBinaryChunk(out, length - out.size());
+  }
+  return true;
+}

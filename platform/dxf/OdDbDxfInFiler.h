@@ -95,6 +95,7 @@ class OdDbDxfInFiler : public OdDbDxfFiler {
   OdDbHandle rdHandle() final;
   std::vector<OdUInt8> rdBinaryChunk() override;
   void appendBinaryChunk(std::vector<OdUInt8>& out, std::size_t most) override;
+  bool appendBinaryChunks(std::vector<OdUInt8>& out, std::size_t length, int code) override;
 
   // An input filer writes nothing: every write raises 62 (not open for write).
   void wrString(int, const OdString&) override { notForWrite(); }

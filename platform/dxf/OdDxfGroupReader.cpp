@@ -812,6 +812,16 @@ const std::array<OdDxfValueType, kOdDxfMaxGroupCode + 1> kTypeWithinRecord = [] 
   groups.emplace_back();
   return groups.data();
 }
+
+// A binary chunk's line as writers put it, hexadecimal pairs and nothing else, read straight
+// into the value: a block of thousands of chunks (a picture in an OLE frame, proxy graphics)
+// made each in a vector of its own and moved it in. False for anything else (spaces around the
+// digits, an odd count, a character that is no digit), which the general rule reads or refuses.
+bool readPlainHexInto(std::string_view text, OdDxfGroup::Value& value) {
+  auto* bytes = std::get_if<std::vector<OdUInt8>>(&value);
+  if (!bytes) bytes = &value.emplace<std::vector<OdUInt8>>();
+  return parseHex(text, *bytes);
+}
 }  // namespace
 
 bool OdDxfGroupReader::takeStopGroup(OdDxfValueType type, int code, std::string_view text,
@@ -882,8 +892,12 @@ bool OdDxfGroupReader::takeStopGroup(OdDxfValueType type, int code, std::string_
     p = after;
     line += 2;
     group.code = code;
-    if (!readUsualValue<true>(type, code, text,
-                              [&group](const auto& v) { storeValue(group.value, v); })) {
+    const bool read = type == OdDxfValueType::kBinary
+                          ? readPlainHexInto(text, group.value)
+                          : readUsualValue<true>(type, code, text, [&group](const auto& v) {
+                              storeValue(group.value, v);
+                            });
+    if (!read) {
       settle();  // a failing read raises (or holds) its error at this group, which it leaves out
       if (!parseAsciiValue(type, code, text, group.value)) return RecordEnd::kBadPair;
     }

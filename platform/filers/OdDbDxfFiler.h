@@ -54,6 +54,10 @@ class OdDbDxfFiler : public OdDbFiler {
   // Appends the binary chunk's first `most` bytes (all when it holds fewer) to `out`: a block
   // read from thousands of chunks takes each without a copy of its own.
   virtual void appendBinaryChunk(std::vector<OdUInt8>& out, std::size_t most);
+  // Appends the chunks of the groups of `code` that come next, each as appendBinaryChunk does,
+  // until `out` holds `length` bytes; false when a group of another code (or the record's end)
+  // comes first. A block of thousands of chunks is taken in one call.
+  virtual bool appendBinaryChunks(std::vector<OdUInt8>& out, std::size_t length, int code);
 
   // ---- writing ----
   virtual void wrString(int groupCode, const OdString& value) = 0;

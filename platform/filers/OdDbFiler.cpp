@@ -16,6 +16,15 @@ void OdDbDxfFiler::appendBinaryChunk(std::vector<OdUInt8>& out, std::size_t most
              chunk.begin() + std::ptrdiff_t(std::min(chunk.size(), most)));
 }
 
+bool OdDbDxfFiler::appendBinaryChunks(std::vector<OdUInt8>& out, std::size_t length, int code) {
+  while (out.size() < length) {
+    if (peekGroupCode() != code) return false;
+    nextItem();
+    appendBinaryChunk(out, length - out.size());
+  }
+  return true;
+}
+
 int OdDbFiler::dwgVersion(int* maintReleaseVer) const {
   if (maintReleaseVer) *maintReleaseVer = 0;
   return OdDb::kDHL_CURRENT;

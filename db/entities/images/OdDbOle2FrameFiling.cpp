@@ -106,13 +106,8 @@ OdResult OdDbOle2Frame::readDxfFields(OdDbDxfFiler* filer) {
         if (announced < 0) return readOleBlock(this, {}, filer->filerType());
         const std::size_t length = std::size_t(announced);
         block.clear();
-        while (block.size() < length) {
-          if (filer->peekGroupCode() != 310) {
-            return oleFrameNotRead(this, OdError(eEndOfFile));
-          }
-          filer->nextItem();
-          filer->appendBinaryChunk(block, length - block.size());
-        }
+        if (!filer->appendBinaryChunks(block, length, 310))
+          return oleFrameNotRead(this, OdError(eEndOfFile));
         haveBlock = true;
         break;
       }
