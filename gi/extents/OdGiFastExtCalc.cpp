@@ -1,4 +1,5 @@
 #include "gi/extents/OdGiFastExtCalc.h"
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -172,6 +173,7 @@ void OdGiFastExtCalc::drawCircularArc(const OdGePoint3d& center, double radius,
 void OdGiFastExtCalc::drawPolyline(OdInt32 numVertices, const OdGePoint3d* vertexList,
                                    const OdGeVector3d* normal, OdInt32) {
   if (!measuring() || numVertices <= 0 || !vertexList) return;
+  m_points += OdUInt64(numVertices);
   OdGeExtents3d box;
   for (OdInt32 i = 0; i < numVertices; ++i)
     if (odGiIsFinite(vertexList[i])) box.addPoint(vertexList[i]);
@@ -194,6 +196,7 @@ void OdGiFastExtCalc::drawPline(const OdGiPolyline& polyline, OdUInt32 fromIndex
   const unsigned vertices = polyline.numVerts();
   if (vertices == 0) return;
   if (numSegs == 0) numSegs = polyline.isClosed() ? vertices : vertices - 1;
+  m_points += numSegs;
   const OdGeVector3d normal = polyline.normal();
   const bool zAxis = normal.isEqualTo(OdGeVector3d::kZAxis);
   OdGeExtents3d box;
@@ -265,6 +268,7 @@ void OdGiFastExtCalc::drawMesh(OdInt32 numRows, OdInt32 numColumns, const OdGePo
   if (!measuring() || numRows <= 0 || numColumns <= 0 || !vertexList) return;
   const OdUInt64 count = OdUInt64(numRows) * OdUInt64(numColumns);
   if (count > 0x7FFFFFFF) return;  // no mesh of that size was ever built: refuse to walk it
+  m_points += count;
   for (OdUInt64 i = 0; i < count; ++i) addPoint(vertexList[i]);
 }
 
@@ -272,6 +276,7 @@ void OdGiFastExtCalc::drawShell(OdInt32 numVertices, const OdGePoint3d* vertexLi
                                 OdInt32 faceListSize, const OdInt32* faceList, const OdGiEdgeData*,
                                 const OdGiFaceData*, const OdGiVertexData*) {
   if (!measuring() || numVertices <= 0 || !vertexList || !faceList) return;
+  m_points += OdUInt64(std::max(faceListSize, 0));
   for (OdInt32 at = 0; at < faceListSize;) {
     const OdInt32 count = faceList[at++];
     // Holes (negative counts) are measured like faces; an index outside the vertices is skipped.

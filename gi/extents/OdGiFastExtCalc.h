@@ -70,7 +70,8 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
   // True once text was handed in: its measuring is what makes a drawable costly to measure.
   bool measuredText() const { return m_measuredText; }
   // How much the measure went through: the primitives and drawables it took, and the points of
-  // the lists among them (a sampled curve's samples too).
+  // the lists among them (polylines' vertices and segments, shells' and meshes' vertices, a
+  // sampled curve's samples).
   OdUInt64 primitivesMeasured() const { return m_sent; }
   OdUInt64 pointsMeasured() const { return m_points; }
   // Wide polylines bounded by their outline, as a picture draws them and as the graphics
