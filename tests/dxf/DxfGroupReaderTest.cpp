@@ -411,13 +411,15 @@ TEST(DxfGroupReader, TextsStayWhatTheyWereWhenOthersTakeTheirPlaceInTheShare) {
 
 TEST(DxfGroupReader, RecordGroupsReadTogetherEqualGroupsReadOneByOne) {
   // A record's groups in the usual forms and in those the general rule reads (an exponent, a
-  // sign, blanks, a long text, a wide table count, a chunk, a code of four columns), LF and
+  // sign, blanks, a long text, a wide table count, chunks plain, blank-padded, empty and long,
+  // a code of four columns), LF and
   // CRLF, up to the next record, a comment or the end of the data.
   const std::string longText(60, 't');
   const std::string record =
       " 70\n70000\n  5\n1A\n330\n 1f \n100\nAcDbEntity\n  8\nLayer\\U+00C4\n 10\n1e3\n"
       " 20\r\n-2.5\r\n 30\n+7\n 62\n+5\n 62\n  256\n290\n1\n 71\n1.0\n310\n0A0B\n  1\n" +
-      longText + "\n1000\n\n1071\n-1\n 90\n4294967295\n";
+      longText + "\n1000\n\n1071\n-1\n 90\n4294967295\n310\n 0c0D \n310\n\n310\n" +
+      std::string(40, 'e') + "\n";
   for (const char* stop : {"  0\nLINE\n", "999\nnote\n", ""}) {
     SCOPED_TRACE(stop);
     const std::string data = "  0\nTABLE\n" + record + stop + " 10\n9.5\n";
@@ -451,9 +453,10 @@ TEST(DxfGroupReader, RecordGroupsReadTogetherEqualGroupsReadOneByOne) {
 TEST(DxfGroupReader, RecordsReadIntoThePlacesOfOthersTakeTheirOwnValues) {
   // Each record is read over the places of the one before (as the scan reuses them): a place
   // keeps its value's kind when the codes agree and changes kind when they do not (a text over
-  // a real, a handle over a text, an integer over a handle, a chunk and back).
+  // a real, a handle over a text, an integer over a handle, a chunk and back, a short chunk over
+  // a long one).
   const std::string data =
-      "  0\nA\n  8\nL1\n 10\n1.5\n  5\n1F\n 62\n7\n310\n0A\n"
+      "  0\nA\n  8\nL1\n 10\n1.5\n  5\n1F\n 62\n7\n310\n0A0B0C0D0E0F101112131415161718\n"
       "  0\nB\n  8\nL2\n 10\n-2.25\n  5\n2E\n 62\n1\n310\nFF\n"
       "  0\nC\n 10\n3.0\n  8\nL3\n 62\n5\n  5\n3D\n  1\nx\n"
       "  0\nD\n310\n0B\n 70\n4\n 10\n4.5\n  8\nL1\n290\n1\n"
@@ -484,10 +487,12 @@ TEST(DxfGroupReader, RecordsReadIntoThePlacesOfOthersTakeTheirOwnValues) {
 }
 
 TEST(DxfGroupReader, ABadGroupInARecordIsLeftOutWithTheErrorOfItsLine) {
-  // A value unfit for its code, a code without a type, no code: each raises 67 on its line,
+  // A value unfit for its code (a chunk of an odd count of digits, a bad digit, a blank between
+  // them), a code without a type, no code: each raises 67 on its line,
   // leaves the group out and consumes it, so that reading goes on with the group after it.
   for (const char* bad :
-       {" 10\n1.5x\n", " 85\n1\n", "1072\n1\n", " 70\n70000\n", "  5\nXYZ\n", "abc\n1\n"}) {
+       {" 10\n1.5x\n", " 85\n1\n", "1072\n1\n", " 70\n70000\n", "  5\nXYZ\n", "abc\n1\n",
+        "310\nABC\n", "310\n0A0G\n", "310\n0A 0B\n"}) {
     SCOPED_TRACE(bad);
     const std::string data = "  8\nA\n" + std::string(bad) + "  8\nB\n  0\nEOF\n";
     OdDxfGroupReader reader(data.data(), data.size());
