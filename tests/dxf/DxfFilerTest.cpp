@@ -91,6 +91,39 @@ TEST(DxfInFiler, CommentsAnywhereInGroupsHandedInArePassedOver) {
   EXPECT_EQ(filer->rdString(), OdString("LINE"));
 }
 
+// A run of chunks is taken up to the length asked (the last one cut there) and stops, false, at
+// a group of another code or the record's end, whatever length the file announced: over a
+// record's groups and over a live reader alike.
+TEST(DxfInFiler, ARunOfChunksIsTakenUpToItsLengthOrItsEnd) {
+  const std::string data = "310\n0102\n310\n030405\n310\n06\n  1\nOLE\n";
+  struct Case {
+    std::size_t length;
+    bool whole;
+    std::vector<OdUInt8> bytes;
+    int next;  // the code left for the next read
+  };
+  const Case cases[] = {{6, true, {1, 2, 3, 4, 5, 6}, 1},
+                        {4, true, {1, 2, 3, 4}, 310},
+                        {std::size_t(1) << 40, false, {1, 2, 3, 4, 5, 6}, 1},
+                        {0, true, {}, 310}};
+  for (const bool live : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << (live ? "live reader, " : "groups, ") << c.length);
+      OdDxfGroupReader reader(data.data(), data.size());
+      std::vector<OdDxfGroup> groups;
+      OdDxfGroup group;
+      while (reader.next(group)) groups.push_back(group);
+      OdDxfGroupReader again(data.data(), data.size());
+      auto filer =
+          live ? OdDbDxfInFiler::createOnReader(again) : OdDbDxfInFiler::createOnGroups(groups);
+      std::vector<OdUInt8> out;
+      EXPECT_EQ(filer->appendBinaryChunks(out, c.length, 310), c.whole);
+      EXPECT_EQ(out, c.bytes);
+      EXPECT_EQ(filer->peekGroupCode(), c.next);
+    }
+  }
+}
+
 // A look ahead for a group's text sees only the groups still to come, the first of the code,
 // and answers nothing for a value that is no text or over a live reader.
 TEST(DxfInFiler, TextAheadSeesOnlyTheGroupsStillToCome) {

@@ -488,11 +488,10 @@ TEST(DxfGroupReader, RecordsReadIntoThePlacesOfOthersTakeTheirOwnValues) {
 
 TEST(DxfGroupReader, ABadGroupInARecordIsLeftOutWithTheErrorOfItsLine) {
   // A value unfit for its code (a chunk of an odd count of digits, a bad digit, a blank between
-  // them), a code without a type, no code: each raises 67 on its line,
-  // leaves the group out and consumes it, so that reading goes on with the group after it.
-  for (const char* bad :
-       {" 10\n1.5x\n", " 85\n1\n", "1072\n1\n", " 70\n70000\n", "  5\nXYZ\n", "abc\n1\n",
-        "310\nABC\n", "310\n0A0G\n", "310\n0A 0B\n"}) {
+  // them), a code without a type, no code: each raises 67 on its line, leaves the group out and
+  // consumes it, so that reading goes on with the group after it.
+  for (const char* bad : {" 10\n1.5x\n", " 85\n1\n", "1072\n1\n", " 70\n70000\n", "  5\nXYZ\n",
+                          "abc\n1\n", "310\nABC\n", "310\n0A0G\n", "310\n0A 0B\n"}) {
     SCOPED_TRACE(bad);
     const std::string data = "  8\nA\n" + std::string(bad) + "  8\nB\n  0\nEOF\n";
     OdDxfGroupReader reader(data.data(), data.size());
