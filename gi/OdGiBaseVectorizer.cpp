@@ -1,6 +1,7 @@
 #include "gi/OdGiBaseVectorizer.h"
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include "gi/OdGiContext.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiDummyViewport.h"
@@ -379,6 +380,13 @@ bool OdGiBaseVectorizer::isDrawableVisible(OdUInt32 flags) {
 }
 
 bool OdGiBaseVectorizer::drawDrawable(OdUInt32, const OdGiDrawable* drawable) {
+  if (m_lineLike && drawable == m_lineLikeModel) {
+    // What the model's own world drawing does, with the line's ends: its one polyline, done.
+    const OdGiNestedLine& line = *std::exchange(m_lineLike, nullptr);
+    OdGiWorldGeometry& geometry = static_cast<OdGiWorldDraw*>(this)->worldGeometry();
+    geometry.drawPolyline(2, line.ends, &line.normal, -1);
+    return true;
+  }
   const bool done = drawable->drawInWorld(static_cast<OdGiWorldDraw*>(this));
   if (!done && !(m_mode & kNoViewportDraw))
     drawable->drawInViewport(static_cast<OdGiViewportDraw*>(this));
@@ -395,7 +403,8 @@ void OdGiBaseVectorizer::drawNested(const OdGiDrawable* drawable) {
     return;
   }
   OdGiLocalDrawableDesc desc(m_descHead);
-  desc.persistId = drawable->objectIdOf();
+  desc.persistId =
+      m_lineLike && drawable == m_lineLikeModel ? m_lineLike->id : drawable->objectIdOf();
   desc.pTransientDrawable = drawable;
   desc.nSelectionMarker = 0;
   if (desc.pParent) desc.pParent->nSelectionMarker = m_marker;
@@ -475,6 +484,25 @@ OdUInt32 OdGiBaseVectorizer::drawNestedLineRun(const OdGiDrawable* previous,
     m_lastNested.drawable = lines[done - 1].drawable;
   }
   return done;
+}
+
+bool OdGiBaseVectorizer::drawNestedLineLike(const OdGiDrawable* model,
+                                            const OdGiNestedLine& line) {
+  if (!model || m_lineLike || !takesLinesLike()) return false;
+  struct Clear {
+    OdGiBaseVectorizer& v;
+    ~Clear() {
+      v.m_lineLike = nullptr;
+      v.m_lineLikeModel = nullptr;
+    }
+  } clear{*this};
+  m_lineLike = &line;
+  m_lineLikeModel = model;
+  // Through the view's own drawNested, as the line itself would go.
+  drawNested(model);
+  // The model is not the drawable last drawn: no run follows on from it.
+  m_lastNested.drawable = nullptr;
+  return true;
 }
 
 void OdGiBaseVectorizer::drawNestedBody(const OdGiDrawable* drawable, OdGiDrawableDesc& desc) {

@@ -105,6 +105,9 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   // Whether a run of lines may be drawn with the traits the output was last told of: a
   // vectorizer whose drawDrawable or output set-up does more per drawable says no.
   virtual bool takesLineRuns() const { return true; }
+  // Whether a line may be drawn in another line's place (drawNestedLineLike): a vectorizer that
+  // hands its drawables to more than their own drawing says no.
+  virtual bool takesLinesLike() const { return true; }
 
   void changeVectorizerFlags(OdUInt32 bits, bool on) {
     m_drawContextFlags = on ? m_drawContextFlags | bits : m_drawContextFlags & ~bits;
@@ -251,6 +254,11 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   // to the budget and sent down as its drawing would send it.
   OdUInt32 drawNestedLineRun(const OdGiDrawable* previous, const OdGiNestedLine* lines,
                              OdUInt32 count) override;
+  // `line`, one whose object is not made, drawn nested as drawNested would draw it, where its
+  // traits and its drawing are those of `model`, a line object, but for its id and its ends:
+  // the traits are applied from `model`, and its one polyline is `line`'s. False, nothing done,
+  // where the vectorizer does not take lines so (takesLinesLike): the caller opens the line.
+  bool drawNestedLineLike(const OdGiDrawable* model, const OdGiNestedLine& line);
   void beginClipBoundary(OdGiClipBoundary* boundary) override;
   void beginClipBoundaryWithAbsolute(OdGiClipBoundary* boundary,
                                      OdGiAbstractClipBoundary* absBoundary) override;
@@ -409,4 +417,7 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
     bool drawn = false;
   };
   LastNested m_lastNested;
+  // The line drawNestedLineLike draws in the place of its model, until its polyline is drawn.
+  const OdGiNestedLine* m_lineLike = nullptr;
+  const OdGiDrawable* m_lineLikeModel = nullptr;
 };

@@ -129,6 +129,10 @@ bool OdGsBaseVectorizer::takesLineRuns() const {
          !((modeFlags() & kRegeneratingRoots) && (traits.drawFlags & kDrawFlagNoExtents));
 }
 
+bool OdGsBaseVectorizer::takesLinesLike() const {
+  return !m_nestedCollector && !m_viewportClassification && !m_selectProc && !m_branchWalk;
+}
+
 void OdGsBaseVectorizer::setCurrentMaterialData(OdDbStub* materialId,
                                                 const OdGiMaterialTraitsData& data,
                                                 bool transient) {

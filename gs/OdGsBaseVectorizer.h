@@ -297,6 +297,9 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   // Not while drawables are collected or offered to the context, nor where telling the output
   // of the traits again would switch it off or set a material.
   bool takesLineRuns() const override;
+  // Not while drawables are collected, offered to the context, selected or walked for a branch:
+  // each of those takes the drawable itself.
+  bool takesLinesLike() const override;
   void assignLayer(OdDbStub* layerId) override;
   OdUInt32 applyDrawableTraits(const OdGiDrawable* drawable) override;
   // Under a graphics cache model the layer's traits come from its layer node, read once.
