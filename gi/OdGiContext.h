@@ -16,6 +16,7 @@ class OdDbStub;
 class OdGiConversion;
 class OdGiConveyorGeometry;
 class OdGiTextStyle;
+struct OdGiNestedLine;
 struct OdPsPlotStyleData;
 
 class OdGiContext : public OdRxObject {
@@ -26,6 +27,13 @@ class OdGiContext : public OdRxObject {
   virtual OdRxObject* database() const { return nullptr; }
   // The object of a persistent id opened as a drawable, or an empty pointer.
   virtual OdGiDrawablePtr openDrawable(OdDbStub* /*drawableId*/) { return OdGiDrawablePtr(); }
+  // A line whose object its drawing has not made (one left in its file), read without making
+  // it: its id, ends and normal into `line` (no drawable), and in `drawsLike` a key shared by
+  // every such line whose opened object would take the same traits and draw the same but for
+  // its ends. False for anything else, which is opened.
+  virtual bool keptLineOf(OdDbStub* /*id*/, OdGiNestedLine& /*line*/, const void*& /*drawsLike*/) {
+    return false;
+  }
   // What a default lineweight (-3) becomes, in hundredths of a millimetre.
   virtual OdUInt32 defaultLineWeight() const { return 0; }
   // The drawing's global linetype scale.

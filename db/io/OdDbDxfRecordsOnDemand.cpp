@@ -814,6 +814,27 @@ bool OdDbDxfRecordsOnDemand::readPlainRecord(OdDbObject* object, PlainKind kind,
   }
 }
 
+bool OdDbDxfRecordsOnDemand::keptLineOf(const OdDbStub* stub, OdGePoint3d ends[2],
+                                        OdGeVector3d& normal, const void*& drawsLike) {
+  const std::lock_guard<std::mutex> guard(m_lock);
+  const OdUInt64 word = odDbUnloadedWhere(stub);
+  const auto kind = std::size_t(word & kKeptKindMask);
+  if (!m_filer || kind >= m_kinds.size() || m_kinds[kind].get() != OdDbLine::desc()) return false;
+  PlainRecord plain;
+  if (plainRecordOf(word, stub, plain) != kPlainLine) return false;
+  // The layer readRecord would take without looking it up; a line whose read would look it up
+  // is opened.
+  OdDbStub* const layer =
+      keepLayerFoundValid(OdDbDatabaseImpl::getImpl(stub->database()), *plain.layerName);
+  if (!layer || layer->hasFlag(OdDbStubFlags::kErasedMask)) return false;
+  const double* const r = plain.reals;
+  ends[0] = OdGePoint3d(r[0], r[1], r[2]);
+  ends[1] = OdGePoint3d(r[3], r[4], r[5]);
+  normal = OdGeVector3d::kZAxis;  // a line's own, which the plain form leaves as it is
+  drawsLike = layer;
+  return true;
+}
+
 OdDbObject* OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 word, std::size_t kind) {
   OdRxClass* const cls = kind < m_kinds.size() ? m_kinds[kind].get() : nullptr;
   if (!cls || !m_filer) return nullptr;

@@ -81,6 +81,10 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   std::size_t notedExtents(OdGeExtents3d& extents,
                            const LayerLeftOut& leftOut = nullptr) const override;
   bool extentsNoted(const OdDbStub* stub) const override;
+  // A LINE kept in the plainest form whose layer its read would find as it stands: every such
+  // line of a layer takes that layer's traits and nothing else, so the layer's record is the key.
+  bool keptLineOf(const OdDbStub* stub, OdGePoint3d ends[2], OdGeVector3d& normal,
+                  const void*& drawsLike) override;
 
   // Records read again so far, and those among them that could not be (stand-ins made).
   std::size_t recordsRead() const { return m_recordsRead; }

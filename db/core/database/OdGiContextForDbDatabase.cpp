@@ -2,12 +2,16 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbDatabaseLink.h"
 #include "db/core/database/OdDbHostAppServices.h"
 #include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbObjectsOnDemand.h"
+#include "gi/OdGiGeometry.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxModule.h"
+#include "platform/kernel/OdRxOverruleCount.h"
 
 ODRX_CONS_DEFINE_MEMBERS(OdGiContextForDbDatabase, OdGiDefaultContext, OdGiContextForDbDatabase)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbAbstractViewportData, OdRxObject)
@@ -99,6 +103,21 @@ OdRxObject* OdGiContextForDbDatabase::database() const { return m_holder.m_pData
 OdGiDrawablePtr OdGiContextForDbDatabase::openDrawable(OdDbStub* drawableId) {
   OdDbObjectPtr object = openForRead(drawableId);
   return OdGiDrawablePtr(object.get());
+}
+
+bool OdGiContextForDbDatabase::keptLineOf(OdDbStub* id, OdGiNestedLine& line,
+                                          const void*& drawsLike) {
+  if (!odDbIsUnloaded(id) ||
+      id->hasFlag(OdDbStubFlags::kRedirected | OdDbStubFlags::kErasedMask | OdDbStubFlags::kPinned))
+    return false;
+  const OdDbDatabaseLink* link = id->link();
+  if (!link || link->multiThreadMode() != 0 || odRxAnyOverruleAttached()) return false;
+  // An unloaded stub holds its source in the object's place.
+  auto* source = static_cast<OdDbOnDemandSource*>(id->objectRaw());
+  if (!source || !source->keptLineOf(id, line.ends, line.normal, drawsLike)) return false;
+  line.drawable = nullptr;
+  line.id = id;
+  return true;
 }
 
 OdUInt32 OdGiContextForDbDatabase::defaultLineWeight() const {

@@ -100,6 +100,10 @@ class OdGiContextForDbDatabase : public OdGiDefaultContext {
   // ---- answers from the database ----
   OdRxObject* database() const override;
   OdGiDrawablePtr openDrawable(OdDbStub* drawableId) override;
+  // A line its drawing left in its file, read by the source it was left with (as the open would
+  // find it: in its own stub, not erased, its drawing not drawn by several threads, and no
+  // overrule attached that could take its traits or its drawing).
+  bool keptLineOf(OdDbStub* id, OdGiNestedLine& line, const void*& drawsLike) override;
   OdUInt32 defaultLineWeight() const override;
   double headerLinetypeScale() const override;
   void fillDefaultTextStyle(OdGiTextStyle& textStyle) override;

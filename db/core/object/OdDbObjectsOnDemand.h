@@ -13,6 +13,8 @@
 #include <vector>
 #include "platform/filers/OdDbStub.h"
 #include "platform/ge/OdGeExtents3d.h"
+#include "platform/ge/OdGePoint3d.h"
+#include "platform/ge/OdGeVector3d.h"
 #include "platform/kernel/OdArray.h"
 #include "platform/kernel/OdRxObject.h"
 
@@ -52,6 +54,18 @@ class OdDbOnDemandSource : public OdRxObject {
   // Whether the record of `stub` (bound to this source now or before) had its extents noted.
   virtual bool extentsNoted(const OdDbStub* stub) const {
     (void)stub;
+    return false;
+  }
+  // The line an unloaded stub of this source stands for, read from its record without the
+  // object made, where its object would be a line of the plainest kind: its ends and normal,
+  // and in `drawsLike` a key shared by every line of this source whose object would take the
+  // same traits. False otherwise.
+  virtual bool keptLineOf(const OdDbStub* stub, OdGePoint3d ends[2], OdGeVector3d& normal,
+                          const void*& drawsLike) {
+    (void)stub;
+    (void)ends;
+    (void)normal;
+    (void)drawsLike;
     return false;
   }
 };
