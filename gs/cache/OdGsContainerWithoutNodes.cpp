@@ -2,7 +2,11 @@
 // that holds the whole list (see OdGsContainerNode.h).
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
+#include "gi/OdGiContext.h"
 #include "gi/OdGiDrawable.h"
+#include "gi/OdGiGeometry.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/OdSiViewQueryShape.h"
@@ -42,6 +46,28 @@ bool namesAnIdTwice(const std::vector<OdDbStub*>& ids) {
   std::sort(sorted.begin(), sorted.end());
   return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
 }
+
+// The lines opened as models for the kept lines that draw like them, by their key: a few, one
+// for each set of traits met first (a drawing's layers), the rest drawn opened as before.
+class KeptLineModels {
+ public:
+  const OdGiDrawable* find(const void* key) const {
+    for (const Model& model : m_models)
+      if (model.key == key) return model.drawable.get();
+    return nullptr;
+  }
+  void keep(const void* key, OdGiDrawablePtr drawable) {
+    if (m_models.size() < kMost && !find(key)) m_models.push_back({key, std::move(drawable)});
+  }
+
+ private:
+  static constexpr std::size_t kMost = 64;
+  struct Model {
+    const void* key;
+    OdGiDrawablePtr drawable;
+  };
+  std::vector<Model> m_models;
+};
 }  // namespace
 
 void OdGsContainerNode::dropPassList() {
@@ -102,8 +128,23 @@ bool OdGsContainerNode::regenerateWithoutNodes(OdGsUpdateContext& ctx, int viewp
 
 void OdGsContainerNode::displayWithoutNodes(OdGsDisplayContext& ctx) {
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
+  OdGiContext* const context = vectorizer.drawContext();
+  // A line its drawing has not made draws in the place of one opened before that takes the same
+  // traits (its model, held open until the list is done), without its own object made: a
+  // million lines on a dozen layers would otherwise each be made, opened, drawn and let go.
+  KeptLineModels models;
   for (OdDbStub* id : m_passIds) {
     if (vectorizer.regenAborted()) return;
-    if (OdGiDrawablePtr entity = baseModel()->openDrawable(id)) vectorizer.drawNested(entity.get());
+    OdGiNestedLine line;
+    const void* drawsLike = nullptr;
+    const bool kept = context && context->keptLineOf(id, line, drawsLike);
+    if (kept)
+      if (const OdGiDrawable* model = models.find(drawsLike);
+          model && vectorizer.drawNestedLineLike(model, line))
+        continue;
+    if (OdGiDrawablePtr entity = baseModel()->openDrawable(id)) {
+      vectorizer.drawNested(entity.get());
+      if (kept) models.keep(drawsLike, std::move(entity));
+    }
   }
 }
