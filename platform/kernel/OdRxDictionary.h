@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+#include "platform/kernel/OdLoneThreadLock.h"
 #include "platform/kernel/OdMutex.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObject.h"
@@ -98,8 +99,9 @@ struct OdNullMutex {
 // A number drawn afresh for every change of any dictionary or class: each greater than the last.
 OdUInt64 odrxNextChangeNumber();
 
-// The in-memory dictionary. Every operation takes the dictionary's own mutex for its duration;
-// iterators take a snapshot, so entries may be added and removed while one walks.
+// The in-memory dictionary. Every operation takes the dictionary's own mutex for its duration
+// once the process has a second thread; iterators take a snapshot, so entries may be added and
+// removed while one walks.
 template <class Less = lessnocase<OdString>, class Mutex = OdMutex>
 class OdRxDictionaryImpl : public OdRxDictionary {
  public:
@@ -218,11 +220,10 @@ class OdRxDictionaryImpl : public OdRxDictionary {
     std::size_t hash;
     bool live;
   };
-  struct Lock {
-    explicit Lock(Mutex& m) : mutex(m) { mutex.lock(); }
-    ~Lock() { mutex.unlock(); }
-    Mutex& mutex;
-  };
+  // No section runs code of its callers' but putAtUnless's check (the kernel's own) or starts a
+  // thread: the lock is skipped while the process has only one. The start enters some 1,500
+  // classes, services and variables on its only thread.
+  using Lock = OdLoneThreadLock<Mutex>;
 
   bool liveId(OdUInt32 id) const { return id < m_items.size() && m_items[id].live; }
   // Keys are found by a hash of their units (folded when keys are caseless) in an open table of

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 #include "platform/kernel/OdBaseDictionaryImpl.h"
 #include "platform/kernel/OdError.h"
@@ -178,6 +179,37 @@ TEST_F(DictionaryTest, KeysEqualButForCaseFindOneAnotherAtEveryLengthAndPlace) {
       ASSERT_FALSE(found.isNull()) << length << ' ' << place;
       EXPECT_EQ(valueOf(found), int(length * 10 + place));
       EXPECT_TRUE(dict->getAt(OdString(asked + u"q")).isNull());
+    }
+  }
+}
+
+// A dictionary takes no lock while the process has one thread: one filled so and then shared by
+// several threads, each entering keys of its own while reading the first ones, must lose none.
+TEST_F(DictionaryTest, EntriesPutByThreadsStartedAfterTheFirstOnesAreAllKept) {
+  OdRxDictionaryPtr dict = odrxCreateRxDictionary();
+  for (int n = 0; n < 100; ++n)
+    dict->putAt(OdString::fromUtf8("first" + std::to_string(n)), value(n));
+  constexpr int kThreads = 4, kEach = 3000;
+  std::vector<int> misses(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int n = 0; n < kEach; ++n) {
+        dict->putAt(OdString::fromUtf8(std::to_string(t) + "-" + std::to_string(n)), value(n));
+        const OdRxObjectPtr first =
+            dict->getAt(OdString::fromUtf8("FIRST" + std::to_string(n % 100)));
+        if (first.isNull() || valueOf(first) != n % 100) ++misses[t];
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(dict->numEntries(), OdUInt32(100 + kThreads * kEach));
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(misses[t], 0) << t;
+    for (int n = 0; n < kEach; n += 97) {
+      const OdRxObjectPtr entry =
+          dict->getAt(OdString::fromUtf8(std::to_string(t) + "-" + std::to_string(n)));
+      ASSERT_FALSE(entry.isNull()) << t << ' ' << n;
+      EXPECT_EQ(valueOf(entry), n);
     }
   }
 }
