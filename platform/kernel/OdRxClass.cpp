@@ -59,6 +59,10 @@ ExtendedProtocols& extendedProtocols() {
 
 ODRX_DEFINE_MEMBERS_EX(OdRxClass, OdRxObject, nullptr, 0, 0, 0, u"OdRxClass", u"", u"", 0, 0)
 
+struct OdRxClass::OverruleChains {
+  std::vector<OdSmartPtr<OdRxOverrule>> chains[kOverruleKinds];
+};
+
 OdRxClass::OdRxClass() = default;
 OdRxClass::~OdRxClass() = default;
 
@@ -170,13 +174,15 @@ void odRxCountAttachedOverrules(int change) { g_attachedOverrules.fetch_add(chan
 std::vector<OdSmartPtr<OdRxOverrule>> OdRxClass::overrules(int kind) const {
   if (!validKind(kind)) return {};
   std::shared_lock lock(attachmentsLock());
-  return m_overrules[kind];
+  if (!m_overrules) return {};
+  return m_overrules->chains[kind];
 }
 
 bool OdRxClass::addOverrule(int kind, OdRxOverrule* overrule, bool atEnd) {
   if (!validKind(kind) || !overrule) return false;
   std::unique_lock lock(attachmentsLock());
-  auto& chain = m_overrules[kind];
+  if (!m_overrules) m_overrules = std::make_unique<OverruleChains>();
+  auto& chain = m_overrules->chains[kind];
   if (std::find(chain.begin(), chain.end(), overrule) != chain.end()) return false;
   chain.insert(atEnd ? chain.end() : chain.begin(), OdSmartPtr<OdRxOverrule>(overrule));
   odRxCountAttachedOverrules(+1);
@@ -186,7 +192,8 @@ bool OdRxClass::addOverrule(int kind, OdRxOverrule* overrule, bool atEnd) {
 bool OdRxClass::removeOverrule(int kind, OdRxOverrule* overrule) {
   if (!validKind(kind)) return false;
   std::unique_lock lock(attachmentsLock());
-  auto& chain = m_overrules[kind];
+  if (!m_overrules) return false;
+  auto& chain = m_overrules->chains[kind];
   auto it = std::find(chain.begin(), chain.end(), overrule);
   if (it == chain.end()) return false;
   chain.erase(it);

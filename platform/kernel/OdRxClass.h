@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <vector>
 #include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObject.h"
@@ -106,7 +107,10 @@ class OdRxClass : public OdRxObject {
   // Size of m_extensions, readable without the lock: most classes have no extensions, and
   // class queries of their objects then skip the lock altogether.
   std::atomic<int> m_extensionCount{0};
-  std::vector<OdSmartPtr<OdRxOverrule>> m_overrules[kOverruleKinds];
+  // The chains of overrules, made when the first is added: nearly every class has none, and ten
+  // empty chains took two thirds of each of the start's 800 descriptors.
+  struct OverruleChains;
+  std::unique_ptr<OverruleChains> m_overrules;
 };
 
 using OdRxClassPtr = OdSmartPtr<OdRxClass>;

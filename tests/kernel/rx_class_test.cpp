@@ -254,6 +254,10 @@ TEST_F(RxClassTest, OverrulesApplyOnlyWhileOverrulingIsOn) {
   EXPECT_EQ(OdRxOverrule::findApplicable(line, kind), &forTwo);
   EXPECT_EQ(forTwo.next(), &alsoForOne);
   EXPECT_EQ(OdRxOverrule::findApplicable(line, OdRxOverrule::kGrip), nullptr);
+  // A class that never had an overrule of its own holds no chains at all.
+  EXPECT_TRUE(RxcLine::desc()->overrules(kind).empty());
+  EXPECT_FALSE(OdRxOverrule::removeOverrule(RxcLine::desc(), &forOne, kind));
+  EXPECT_EQ(RxcEntity::desc()->overrules(kind).size(), 3u);
 
   EXPECT_TRUE(OdRxOverrule::removeOverrule(RxcEntity::desc(), &forTwo, kind));
   EXPECT_FALSE(OdRxOverrule::removeOverrule(RxcEntity::desc(), &forTwo, kind));
