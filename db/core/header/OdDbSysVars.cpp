@@ -931,8 +931,12 @@ T appStored(const AppValue& value) {
 
 // Application variables are the host's, shared by its drawings: checked, told to the editor
 // reactors before and after, stored, without compare, undo or database reactors.
-void registerAppVariable(const AppRule& rule, std::function<AppValue(OdDbHostAppServices*)> get,
-                         std::function<void(OdDbHostAppServices*, const AppValue&)> set) {
+// The host's accessors are plain functions: with the row they fit in each callback's own room,
+// so a variable's callbacks take no memory of their own.
+using AppGet = AppValue (*)(OdDbHostAppServices*);
+using AppSet = void (*)(OdDbHostAppServices*, const AppValue&);
+
+void registerAppVariable(const AppRule& rule, AppGet get, AppSet set) {
   OdSysVarInfo::Getter getter = [&rule, get](OdDbDatabase* db) -> OdResBufPtr {
     if (!db || !db->appServices()) return OdResBufPtr();
     const AppValue value = get(db->appServices());
