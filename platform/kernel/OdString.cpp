@@ -123,16 +123,23 @@ std::u16string& OdString::mutableText() {
   return m_data->text;
 }
 
+// A new string holds no buffer yet: the text goes straight into a fresh one. The start makes some
+// 2,000 names from literals this way.
 OdString::OdString(const OdChar* text) {
-  if (text && *text) assign(std::u16string(text));
+  if (text && *text) m_data = new Data(std::u16string(text));
 }
 
 OdString::OdString(const OdChar* text, int length) {
-  if (text && length > 0) assign(std::u16string(text, static_cast<std::size_t>(length)));
+  if (text && length > 0)
+    m_data = new Data(std::u16string(text, static_cast<std::size_t>(length)));
 }
 
-OdString::OdString(const std::u16string& text) { assign(std::u16string(text)); }
-OdString::OdString(std::u16string_view text) { assign(std::u16string(text)); }
+OdString::OdString(const std::u16string& text) {
+  if (!text.empty()) m_data = new Data(std::u16string(text));
+}
+OdString::OdString(std::u16string_view text) {
+  if (!text.empty()) m_data = new Data(std::u16string(text));
+}
 
 OdString::OdString(OdChar ch, int repeat) {
   if (repeat > 0) assign(std::u16string(static_cast<std::size_t>(repeat), ch));
