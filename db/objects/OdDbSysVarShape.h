@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 #include "db/core/header/OdDbSysVarChange.h"
 #include "db/core/header/OdDbSysVars.h"
@@ -27,7 +28,11 @@ template <class T>
 OdSysVarInfo::Setter shaped(const OdChar* name, Getter getter, Read<T> read,
                             std::function<bool(const T&, const T&)> equal, Check<T> check,
                             Store store) {
-  return [=](OdDbDatabase* db, const OdResBuf* value) {
+  // The callbacks moved in, not copied: each copy of one that keeps its state apart is a fresh
+  // allocation at the start.
+  return [name, getter = std::move(getter), read = std::move(read), equal = std::move(equal),
+          check = std::move(check),
+          store = std::move(store)](OdDbDatabase* db, const OdResBuf* value) {
     if (!db) return;
     const OdResBufPtr current = getter(db);
     const T now = read(db, current.get());
