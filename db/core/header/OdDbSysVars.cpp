@@ -481,8 +481,10 @@ const NameSource* nameSourceOf(const OdString& variable) {
   static const auto sectionViews = [](OdDbDatabase* db) {
     return db->idOfSectionViewStyleDictionary(true);
   };
+  // Names as views, their lengths found as the program is compiled: most differ in length from
+  // the name asked, which is then told apart without reading a unit.
   static const struct {
-    const OdChar* name;
+    std::u16string_view name;
     NameSource source;
   } kSources[] = {
       {u"TEXTSTYLE", {styles, false, nullptr, nullptr, false, false}},
