@@ -247,4 +247,31 @@ TEST(AcisModelFile, AModelWrittenAtItsOwnVersionComesBackAsItWasRead) {
   EXPECT_EQ(satRecords(writeModel(*model, kTypeWordSat | 20800)).find("-0 "), std::string::npos);
 }
 
+// A value spelt twice keeps its first spelling in every place, whichever comes later; a pattern
+// reference keeps the record it names, and one outside the table is written as none.
+TEST(AcisModelFile, RepeatedRealsAndPatternReferencesComeBackAsRead) {
+  const std::string records =
+      "asmheader $-1 -1 @12 223.0.1.1930 #\r\n"
+      "body $-1 -1 $-1 $-1 $-1 $-1 #\r\n"
+      "point $-1 -1 $1 0.50 2.5e0 5e-1 #\r\n"
+      "point $-1 -1 $-1 .5 2.50 0.50 #\r\n";
+  const std::string text =
+      "20800 4 2 0\r\n"
+      "16 Autodesk AutoCAD 20 ASM 223.0.1.1930 OSX 0\r\n"
+      "1 9.999999999999999547e-07 1.000000000000000036e-10\r\n" +
+      records;
+  auto model = readModel(text);
+  ASSERT_TRUE(model);
+  const std::string written = writeModel(*model, kTypeWordSat | 20800);
+  EXPECT_NE(written.find("point $-1 -1 $1 0.50 2.5e0 0.50 #"), std::string::npos) << written;
+  EXPECT_NE(written.find("point $-1 -1 $-1 0.50 2.5e0 0.50 #"), std::string::npos) << written;
+
+  std::string outside = text;
+  outside.replace(outside.find("$1 0.50"), 2, "$9");
+  auto pointingNowhere = readModel(outside);
+  ASSERT_TRUE(pointingNowhere);
+  EXPECT_NE(writeModel(*pointingNowhere, kTypeWordSat | 20800).find("point $-1 -1 $-1 0.50"),
+            std::string::npos);
+}
+
 }  // namespace

@@ -9,16 +9,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+#include "modeler/model/stream/AcisRealSpellings.h"
 #include "platform/kernel/OdStreamBuf.h"
 
 namespace ACIS {
-
-// The text of each real of SAT data, by the bits of the value it reads as: the first spelling
-// of each value is kept, so that a model written as it was read spells its reals as it did
-// (writers differ in their digits beyond the 17th and in writing "-0").
-using AcisRealSpellings = std::unordered_map<std::uint64_t, std::string>;
 
 // A SAT blank among the bytes: 0 to 32 and 127 (acisIsBlank, for a byte that is there).
 inline bool acisIsBlankByte(std::uint8_t c) { return c <= 32 || c == 127; }

@@ -84,7 +84,7 @@ double AUXStreamInTextOD::textReal(AUXStreamBufODInImpl& source) {
   double value = 0.0;
   if (std::from_chars(first, last, value).ec != std::errc()) value = 0.0;
   if (AcisRealSpellings* spellings = source.realSpellings())
-    spellings->try_emplace(std::bit_cast<std::uint64_t>(value), token);
+    spellings->add(std::bit_cast<std::uint64_t>(value), token);
   return value;
 }
 

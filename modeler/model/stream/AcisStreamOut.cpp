@@ -246,9 +246,8 @@ AUXStreamOut& AUXStreamOutTextOD::newLine() {
 
 AUXStreamOut& AUXStreamOutTextOD::writeDouble(double value) {
   if (m_spellings) {
-    const auto read = m_spellings->find(std::bit_cast<std::uint64_t>(value));
-    if (read != m_spellings->end()) {
-      m_out += read->second;
+    if (const auto read = m_spellings->find(std::bit_cast<std::uint64_t>(value))) {
+      m_out += *read;
       m_out += ' ';
       return *this;
     }

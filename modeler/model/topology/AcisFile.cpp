@@ -169,7 +169,10 @@ bool File::readStream(OdStreamBuf* stream, std::uint32_t* typeWord, bool standar
     return true;
   }
   try {
-    if (readRecords(*stream, typeWord, standardForm, singleBody)) return true;
+    if (readRecords(*stream, typeWord, standardForm, singleBody)) {
+      m_realSpellings.finish();
+      return true;
+    }
   } catch (const ABException&) {
   } catch (const OdError&) {
   }
@@ -259,7 +262,8 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
   }
   for (auto& record : m_records) record->resolvePointers(false);
   m_resolvingByNumber = false;
-  m_byNumber.clear();
+  // What only the read needed goes with it: the model keeps no more than it draws and writes.
+  m_byNumber = {};
   resetSubtypeIndices();
 
   // The header record first, then the bodies, then the rest (each group in its order).

@@ -1,0 +1,47 @@
+#include "modeler/model/stream/AcisRealSpellings.h"
+#include <algorithm>
+#include <limits>
+
+namespace ACIS {
+
+void AcisRealSpellings::add(std::uint64_t bits, std::string_view spelling) {
+  // A real token is at most a few hundred bytes; a text past 4 GB (a model that large is refused
+  // long before) keeps no more spellings rather than wrap the offsets.
+  if (m_text.size() + spelling.size() > std::numeric_limits<std::uint32_t>::max()) return;
+  m_entries.push_back({bits, std::uint32_t(m_text.size()), std::uint32_t(spelling.size())});
+  m_text.append(spelling);
+}
+
+void AcisRealSpellings::finish() {
+  std::stable_sort(m_entries.begin(), m_entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.bits < b.bits; });
+  const auto last = std::unique(m_entries.begin(), m_entries.end(),
+                                [](const Entry& a, const Entry& b) { return a.bits == b.bits; });
+  std::vector<Entry> kept(m_entries.begin(), last);
+  std::string text;
+  std::size_t length = 0;
+  for (const Entry& entry : kept) length += entry.length;
+  text.reserve(length);
+  for (Entry& entry : kept) {
+    const std::uint32_t offset = std::uint32_t(text.size());
+    text.append(m_text, entry.offset, entry.length);
+    entry.offset = offset;
+  }
+  m_entries = std::move(kept);
+  m_text = std::move(text);
+}
+
+std::optional<std::string_view> AcisRealSpellings::find(std::uint64_t bits) const {
+  const auto at =
+      std::lower_bound(m_entries.begin(), m_entries.end(), bits,
+                       [](const Entry& entry, std::uint64_t b) { return entry.bits < b; });
+  if (at == m_entries.end() || at->bits != bits) return std::nullopt;
+  return std::string_view(m_text).substr(at->offset, at->length);
+}
+
+void AcisRealSpellings::clear() {
+  m_entries = {};
+  m_text = {};
+}
+
+}  // namespace ACIS

@@ -1,0 +1,42 @@
+// The text of each real of SAT data, by the bits of the value it reads as: the first spelling of
+// each value is kept, so that a model written as it was read spells its reals as it did (writers
+// differ in their digits beyond the 17th and in writing "-0").
+//
+// A model lives as long as its drawing, and nearly all of its reals repeat a few values, so the
+// spellings are kept as one sorted table over one block of text: the read appends every real it
+// meets (no allocation a token), and `finish` keeps the first spelling of each value and frees
+// the rest.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ACIS {
+
+class AcisRealSpellings {
+ public:
+  // Appends the spelling of a value read (a later spelling of the same value is dropped by
+  // `finish`).
+  void add(std::uint64_t bits, std::string_view spelling);
+  // Keeps the first spelling of each value, sorted by its bits, in storage of its own size.
+  void finish();
+  // The spelling kept for the value's bits (after `finish`).
+  std::optional<std::string_view> find(std::uint64_t bits) const;
+  void clear();
+  bool empty() const { return m_entries.empty(); }
+  std::size_t size() const { return m_entries.size(); }
+
+ private:
+  struct Entry {
+    std::uint64_t bits;
+    std::uint32_t offset;
+    std::uint32_t length;
+  };
+  std::vector<Entry> m_entries;
+  std::string m_text;
+};
+
+}  // namespace ACIS
