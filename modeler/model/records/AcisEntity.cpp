@@ -136,17 +136,21 @@ void ENTITY::detachAttributeAtDepth(Attrib* attribute, int depth) {
 
 void ENTITYPatTemplate::readFields(AUXStreamIn& in) {
   ENTITY::readFields(in);
-  if (in.version() >= 700) in.readPointer(m_pattern);
+  if (in.version() >= 700) {
+    AUXPointer pattern;
+    in.readPointer(pattern);
+    setPatternCell(pattern);
+  }
 }
 
 void ENTITYPatTemplate::writeFields(AUXStreamOut& out) {
   ENTITY::writeFields(out);
-  if (out.version() >= 700) out.writePointer(m_pattern);
+  if (out.version() >= 700) out.writePointer(patternCell());
 }
 
 void ENTITYPatTemplate::resolvePointers(bool collect) {
   ENTITY::resolvePointers(collect);
-  m_pattern.resolve(m_file, collect);
+  resolvePattern(collect);
 }
 
 void Attrib::readFields(AUXStreamIn& in) {

@@ -215,11 +215,12 @@ class ENTITY : public BASE_OBJECT {
   int m_index = -1;
   std::int32_t m_historyIndex = -1;
   AUXPointer m_attributes;
-  // The name and text as read and the unknown part, which few records have: kept apart, so
-  // that the others, nearly all of a model, hold one pointer for them.
+  // The name and text as read, the unknown part and the pattern reference, which few records
+  // have: kept apart, so that the others, nearly all of a model, hold one pointer for them.
   struct AsRead {
     std::string name, text;
     std::unique_ptr<UnknownPart> unknown;
+    AUXPointer pattern;
   };
   std::unique_ptr<AsRead> m_asRead;
   AsRead& asRead() {
@@ -230,6 +231,20 @@ class ENTITY : public BASE_OBJECT {
     static const std::string kNone;
     return kNone;
   }
+
+ protected:
+  // The pattern reference of topology, point, wire and geometry records (null for nearly all).
+  const AUXPointer& patternCell() const { return m_asRead ? m_asRead->pattern : kNoPattern; }
+  // Keeps a pattern reference read; one that names no record (-1) takes no room.
+  void setPatternCell(const AUXPointer& cell) {
+    if (m_asRead || cell.resolved() || cell.storedIndex() != -1) asRead().pattern = cell;
+  }
+  void resolvePattern(bool collect) {
+    if (m_asRead) m_asRead->pattern.resolve(m_file, collect);
+  }
+
+ private:
+  static constexpr AUXPointer kNoPattern{};
 };
 
 // A record whose type name has no known base: the common head and its kept tokens.
@@ -246,10 +261,6 @@ class ENTITYPatTemplate : public ENTITY {
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   void resolvePointers(bool collect) override;
-  AUXPointer& patternCell() { return m_pattern; }
-
- private:
-  AUXPointer m_pattern;
 };
 
 // The base of all attributes: the next and previous attributes of the owner's chain, and the
