@@ -1,8 +1,26 @@
 #include "modeler/model/stream/AcisRealSpellings.h"
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace ACIS {
+namespace {
+
+// Whether the writer spells the value as the text does: a whole number it writes as an integer
+// (AUXStreamOutTextOD::writeDouble), spelt as "%lld" spells it: no sign but '-', no leading
+// zero, not "-0".
+bool spelledAsWritten(double value, std::string_view text, double integerFactor) {
+  if (!(value == std::floor(value) && std::fabs(value) * integerFactor < 1.0 &&
+        std::fabs(value) <= 2147483647.0))
+    return false;
+  char own[24];
+  const auto written = std::to_chars(own, own + sizeof own, std::int64_t(value));
+  return written.ec == std::errc() && text == std::string_view(own, std::size_t(written.ptr - own));
+}
+
+}  // namespace
 
 void AcisRealSpellings::add(std::uint64_t bits, std::string_view spelling) {
   // A real token is at most a few hundred bytes; a text past 4 GB (a model that large is refused
@@ -12,11 +30,16 @@ void AcisRealSpellings::add(std::uint64_t bits, std::string_view spelling) {
   m_text.append(spelling);
 }
 
-void AcisRealSpellings::finish() {
+void AcisRealSpellings::finish(double integerFactor) {
   std::stable_sort(m_entries.begin(), m_entries.end(),
                    [](const Entry& a, const Entry& b) { return a.bits < b.bits; });
-  const auto last = std::unique(m_entries.begin(), m_entries.end(),
-                                [](const Entry& a, const Entry& b) { return a.bits == b.bits; });
+  auto last = std::unique(m_entries.begin(), m_entries.end(),
+                          [](const Entry& a, const Entry& b) { return a.bits == b.bits; });
+  last = std::remove_if(m_entries.begin(), last, [&](const Entry& entry) {
+    return spelledAsWritten(std::bit_cast<double>(entry.bits),
+                            std::string_view(m_text).substr(entry.offset, entry.length),
+                            integerFactor);
+  });
   std::vector<Entry> kept(m_entries.begin(), last);
   std::string text;
   std::size_t length = 0;

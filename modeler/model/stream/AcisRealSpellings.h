@@ -4,8 +4,8 @@
 //
 // A model lives as long as its drawing, and nearly all of its reals repeat a few values, so the
 // spellings are kept as one sorted table over one block of text: the read appends every real it
-// meets (no allocation a token), and `finish` keeps the first spelling of each value and frees
-// the rest.
+// meets (no allocation a token), and `finish` keeps the first spelling of each value that the
+// writer would not spell alike and frees the rest.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,10 @@ class AcisRealSpellings {
   // Appends the spelling of a value read (a later spelling of the same value is dropped by
   // `finish`).
   void add(std::uint64_t bits, std::string_view spelling);
-  // Keeps the first spelling of each value, sorted by its bits, in storage of its own size.
-  void finish();
+  // Keeps the first spelling of each value, sorted by its bits, in storage of its own size;
+  // leaves out the whole numbers spelt as the writer spells them, which is as an integer where
+  // the value times `integerFactor` (the model's absolute resolution) is below one.
+  void finish(double integerFactor);
   // The spelling kept for the value's bits (after `finish`).
   std::optional<std::string_view> find(std::uint64_t bits) const;
   void clear();

@@ -170,7 +170,7 @@ bool File::readStream(OdStreamBuf* stream, std::uint32_t* typeWord, bool standar
   }
   try {
     if (readRecords(*stream, typeWord, standardForm, singleBody)) {
-      m_realSpellings.finish();
+      m_realSpellings.finish(m_header.absoluteResolution);
       return true;
     }
   } catch (const ABException&) {
