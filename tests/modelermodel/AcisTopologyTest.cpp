@@ -328,6 +328,8 @@ TEST(AcisTopology, BrokenLinksFailTheModel) {
        replaced("edge $-1 -1 $-1 $14 0 $15 10 $6 $18", "edge $-1 -1 $-1 $14 0 $15 10 $6 $22")},
       // The body's transform is a lump.
       {"body transform", replaced("body $-1 -1 $-1 $1 $-1 $-1", "body $-1 -1 $-1 $1 $-1 $1")},
+      // A coedge's owner is a point: neither a loop nor a wire.
+      {"coedge owner", replaced("$10 forward $4 $-1", "$10 forward $22 $-1")},
   };
   for (const Case& c : cases) EXPECT_FALSE(readModel(c.text)) << c.what;
   // A loop naming itself as its next loop is a chain that comes back to its start: fine.
@@ -336,6 +338,39 @@ TEST(AcisTopology, BrokenLinksFailTheModel) {
   auto far = readModel(replaced("vertex $-1 -1 $-1 $10 $22", "vertex $-1 -1 $-1 $10 $9999"));
   ASSERT_TRUE(far);
   EXPECT_THROW(static_cast<Vertex*>(far->recordAt(15))->position(), ABException);
+}
+
+// A coedge's one owner field names a loop or a wire: each answers null for the other kind, and
+// the owner is written back as read.
+TEST(AcisTopology, ACoedgeOfAWireAnswersItsWireAndNoLoop) {
+  const std::string records =
+      "body $-1 -1 $-1 $1 $-1 $-1 #\r\n"
+      "lump $-1 -1 $-1 $-1 $2 $0 #\r\n"
+      "shell $-1 -1 $-1 $-1 $-1 $-1 $3 $1 #\r\n"
+      "wire $-1 -1 $-1 $-1 $4 $2 $-1 out #\r\n"
+      "coedge $-1 -1 $-1 $-1 $-1 $-1 $5 forward $3 $-1 #\r\n"
+      "edge $-1 -1 $-1 $6 0 $7 10 $4 $10 forward @7 unknown #\r\n"
+      "vertex $-1 -1 $-1 $5 $8 #\r\n"
+      "vertex $-1 -1 $-1 $5 $9 #\r\n"
+      "point $-1 -1 $-1 0 0 0 #\r\n"
+      "point $-1 -1 $-1 10 0 0 #\r\n"
+      "straight-curve $-1 -1 $-1 0 0 0 1 0 0 I I #\r\n"
+      "End-of-ACIS-data \r\n";
+  auto wired = readModel(satHeader() + records);
+  ASSERT_TRUE(wired);
+  // Read after the header record the model makes for itself.
+  auto* coedge = recordAs<Coedge>(wired->recordAt(5));
+  ASSERT_NE(coedge, nullptr);
+  EXPECT_EQ(coedge->wire(), recordAs<Wire>(wired->recordAt(4)));
+  EXPECT_EQ(coedge->loop(), nullptr);
+  EXPECT_EQ(acistest::satRecords(acistest::writeModel(*wired, kTypeWordSat | 700)), records);
+
+  auto region = readModel(satHeader() + acistest::kRegionRecords);
+  ASSERT_TRUE(region);
+  auto* onLoop = recordAs<Coedge>(region->recordAt(7));
+  ASSERT_NE(onLoop, nullptr);
+  EXPECT_EQ(onLoop->loop(), recordAs<Loop>(region->recordAt(5)));
+  EXPECT_EQ(onLoop->wire(), nullptr);
 }
 
 TEST(AcisTopology, ALoopThroughATailStartsWhereTheRingBegins) {

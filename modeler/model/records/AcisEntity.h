@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 #include "modeler/model/stream/AcisException.h"
@@ -215,12 +216,14 @@ class ENTITY : public BASE_OBJECT {
   int m_index = -1;
   std::int32_t m_historyIndex = -1;
   AUXPointer m_attributes;
-  // The name and text as read, the unknown part and the pattern reference, which few records
-  // have: kept apart, so that the others, nearly all of a model, hold one pointer for them.
+  // The name and text as read, the unknown part, the pattern reference and a word outside its
+  // kind's list, which few records have: kept apart, so that the others, nearly all of a
+  // model, hold one pointer for them.
   struct AsRead {
     std::string name, text;
     std::unique_ptr<UnknownPart> unknown;
     AUXPointer pattern;
+    std::unique_ptr<std::string> word;
   };
   std::unique_ptr<AsRead> m_asRead;
   AsRead& asRead() {
@@ -241,6 +244,14 @@ class ENTITY : public BASE_OBJECT {
   }
   void resolvePattern(bool collect) {
     if (m_asRead) m_asRead->pattern.resolve(m_file, collect);
+  }
+  // A word the record read that none of its kind's words is (an edge's convexity), or null.
+  const std::string* unlistedWord() const { return m_asRead ? m_asRead->word.get() : nullptr; }
+  void setUnlistedWord(std::string_view word) {
+    asRead().word = std::make_unique<std::string>(word);
+  }
+  void clearUnlistedWord() {
+    if (m_asRead) m_asRead->word.reset();
   }
 
  private:

@@ -57,7 +57,7 @@ constexpr std::string_view kConvexityWords[] = {
 }  // namespace
 
 std::string_view Edge::convexity() const {
-  if (m_convexityText) return *m_convexityText;
+  if (const std::string* text = unlistedWord()) return *text;
   return kConvexityWords[m_convexityWord];
 }
 
@@ -65,11 +65,11 @@ void Edge::setConvexity(std::string_view text) {
   for (std::size_t word = 0; word < std::size(kConvexityWords); ++word) {
     if (kConvexityWords[word] == text) {
       m_convexityWord = std::uint8_t(word);
-      m_convexityText.reset();
+      clearUnlistedWord();
       return;
     }
   }
-  m_convexityText = std::make_unique<std::string>(text);
+  setUnlistedWord(text);
 }
 
 void Edge::resolvePointers(bool collect) {

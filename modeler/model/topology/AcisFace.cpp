@@ -104,11 +104,11 @@ bool Face::getSurfaceAsNurb(OdGeNurbSurface& surface) {
   if (!definition) return false;
   if (dynamic_cast<PlaneDef*>(definition)) {
     ensurePlaneParamBox();
-    return definition->toNurbsSurface(surface, m_uRange, m_vRange);
+    return definition->toNurbsSurface(surface, uRange(), vRange());
   }
   if (dynamic_cast<ConeDef*>(definition) && isConeKind(definition->geSurfaceKind())) {
     ensureConeAxialRange();
-    return definition->toNurbsSurface(surface, m_uRange, m_uRange);
+    return definition->toNurbsSurface(surface, uRange(), uRange());
   }
   return definition->toNurbsSurface(surface, OdGeInterval(1e-12), OdGeInterval(1e-12));
 }
@@ -119,19 +119,19 @@ OdGeSurface* Face::getSurface() {
   if (auto* plane = dynamic_cast<PlaneDef*>(definition)) {
     ensurePlaneParamBox();
     OdGePlane bounded = plane->gePlane();
-    bounded.setEnvelope(m_uRange, m_vRange);
+    bounded.setEnvelope(uRange(), vRange());
     return wrappedSurface(bounded);
   }
   auto* cone = dynamic_cast<ConeDef*>(definition);
   if (cone && isConeKind(cone->geSurfaceKind())) {
     ensureConeAxialRange();
     std::unique_ptr<OdGeSurface> copy = cone->platformSurface().copySurface();
-    if (m_uRange.isBounded()) {
+    if (m_uBounded) {
       // The face's u range in the surface's own height parameter.
       double factor = 1.0;
       if (auto* c = dynamic_cast<OdGeEllipCone*>(copy.get())) factor = c->uFactor();
       if (auto* c = dynamic_cast<OdGeEllipCylinder*>(copy.get())) factor = c->uFactor();
-      const double a = m_uRange.lowerBound() * factor, b = m_uRange.upperBound() * factor;
+      const double a = m_uLower * factor, b = m_uUpper * factor;
       const OdGeInterval height(std::min(a, b), std::max(a, b));
       if (auto* c = dynamic_cast<OdGeEllipCone*>(copy.get())) c->setHeight(height);
       if (auto* c = dynamic_cast<OdGeEllipCylinder*>(copy.get())) c->setHeight(height);

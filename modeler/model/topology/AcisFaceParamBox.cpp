@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 #include <vector>
+#include "modeler/model/geometry/SurfaceAnalytic.h"
 #include "modeler/model/topology/AcisFile.h"
 #include "modeler/model/topology/AcisTopology.h"
-#include "modeler/model/geometry/SurfaceAnalytic.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeEllipCone.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
@@ -96,7 +96,7 @@ void Face::boundaryExtremes(const OdGeVector3d* directions, int count, OdGePoint
 }
 
 void Face::ensurePlaneParamBox() {
-  if (m_uRange.isBounded() && m_vRange.isBounded()) return;
+  if (m_uBounded && m_vBounded) return;
   auto* plane = dynamic_cast<PlaneDef*>(surfaceDefinition());
   if (!plane) return;
   const OdGePlane frame = plane->gePlane();
@@ -121,12 +121,12 @@ void Face::ensurePlaneParamBox() {
       !std::isfinite(vMax - vMin))
     return;
   const double du = (uMax - uMin) / 100.0, dv = (vMax - vMin) / 100.0;
-  m_uRange = OdGeInterval(uMin - du, uMax + du, 1e-12);
-  m_vRange = OdGeInterval(vMin - dv, vMax + dv, 1e-12);
+  setURange(uMin - du, uMax + du);
+  setVRange(vMin - dv, vMax + dv);
 }
 
 void Face::ensureConeAxialRange() {
-  if (m_uRange.isBounded()) return;
+  if (m_uBounded) return;
   auto* cone = dynamic_cast<ConeDef*>(surfaceDefinition());
   if (!cone) return;
   const OdGeSurface& surface = cone->platformSurface();
@@ -150,7 +150,7 @@ void Face::ensureConeAxialRange() {
     if (std::fabs(high - apex) <= m) upper = apex;
     if (std::fabs(low - apex) <= m) lower = apex;
   }
-  m_uRange = OdGeInterval(lower, upper, 1e-12);
+  setURange(lower, upper);
 }
 
 }  // namespace ACIS

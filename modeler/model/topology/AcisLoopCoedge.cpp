@@ -235,7 +235,7 @@ void Coedge::readFields(AUXStreamIn& in) {
     in.readInteger(sense);
     m_sense.set(sense != 0);
   }
-  in.readPointer(m_loop);
+  in.readPointer(m_owner);
   if (in.version() > 21799) in.readInteger(m_ownerTail);
   in.readPointer(m_pcurve);
 }
@@ -247,7 +247,7 @@ void Coedge::writeFields(AUXStreamOut& out) {
     out.writeLogical(m_sense);
   else
     out.writeInteger(m_sense ? 1 : 0);
-  out.writePointer(m_loop.isNull() ? m_wire : m_loop);
+  out.writePointer(m_owner);
   if (out.version() > 21799) out.writeInteger(m_ownerTail);
   out.writePointer(m_pcurve);
 }
@@ -257,12 +257,7 @@ void Coedge::resolvePointers(bool collect) {
   m_next.resolve(m_file, collect);
   m_previous.resolve(m_file, collect);
   m_edge.resolve(m_file, collect);
-  m_loop.resolve(m_file, collect);
-  // The one owner field names a loop or a wire.
-  if (Wire* wire = m_loop.asIf<Wire>()) {
-    m_wire.set(wire);
-    m_loop.set(nullptr);
-  }
+  m_owner.resolve(m_file, collect);
   m_pcurve.resolve(m_file, collect);
   if (!collect) m_partner.resolve(m_file, false);
 }
@@ -292,7 +287,11 @@ void Coedge::linkAfter(Coedge* other) {
   other->m_previous.set(this);
   if (oldNext) oldNext->m_previous.set(other);
   m_next.set(other);
-  other->m_loop.set(m_loop.target());
+  // The other coedge joins this one's loop; one of a wire keeps its wire.
+  if (Loop* own = loop())
+    other->m_owner.set(own);
+  else if (!other->wire())
+    other->m_owner.set(nullptr);
 }
 
 void Coedge::attachParamCurve(ENTITY* curve) {
@@ -309,9 +308,24 @@ void Coedge::attachParamCurve(ENTITY* curve) {
 
 Loop* Coedge::setLoop(Loop* loop) {
   Loop* old = this->loop();
-  if (old != loop) m_loop.set(loop);
+  if (old != loop) m_owner.set(loop);
   return old;
 }
+
+Loop* Coedge::loop() const {
+  ENTITY* owner = m_owner.target();
+  if (!owner) return nullptr;
+  switch (owner->recordFamily()) {
+    case RecordFamily::kLoop:
+      return static_cast<Loop*>(owner);
+    case RecordFamily::kWire:
+      return nullptr;
+    default:
+      throw ABException(6);
+  }
+}
+
+Wire* Coedge::wire() const { return m_owner.asIf<Wire>(); }
 
 OdIBrFile* Coedge::getFile() const { return m_file; }
 

@@ -8,6 +8,7 @@
 // (checkLinks, ABException 2), and a reference to a record of the wrong kind (ABException 6).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "modeler/model/records/AcisEntity.h"
 #include "modeler/model/topology/OdIBr.h"
 #include "platform/ge/OdGeCurve3d.h"
+#include "platform/ge/OdGeInterval.h"
 
 class OdGePlane;
 
@@ -212,8 +214,12 @@ class Face : public ColoredEntity, public OdIBrFace {
   // The parameter box of a face on an unbounded surface, worked out from its boundary on the
   // first surface request and kept: both ranges of a plane face, the axial (u) range of a
   // cone or cylinder face; unbounded otherwise.
-  const OdGeInterval& uRange() const { return m_uRange; }
-  const OdGeInterval& vRange() const { return m_vRange; }
+  OdGeInterval uRange() const {
+    return m_uBounded ? OdGeInterval(m_uLower, m_uUpper, 1e-12) : OdGeInterval(1e-12);
+  }
+  OdGeInterval vRange() const {
+    return m_vBounded ? OdGeInterval(m_vLower, m_vUpper, 1e-12) : OdGeInterval(1e-12);
+  }
   // For each direction the boundary point furthest along it (first of equals wins): straight
   // edges give their vertices, ellipse edges their ends and own extremes, NURBS edges
   // their control points, other edges their start vertex. A point stays unset when no edge
@@ -239,16 +245,26 @@ class Face : public ColoredEntity, public OdIBrFace {
   void ensurePlaneParamBox();
   void ensureConeAxialRange();
 
+  // The parameter box worked out on the first request, as bounds (the lower first) and flags:
+  // not two platform intervals, whose tolerance here is always 1e-12, as every face holds one.
+  void setURange(double low, double high) {
+    m_uLower = std::min(low, high), m_uUpper = std::max(low, high), m_uBounded = true;
+  }
+  void setVRange(double low, double high) {
+    m_vLower = std::min(low, high), m_vUpper = std::max(low, high), m_vBounded = true;
+  }
+
   int m_faceIndex = 0;
-  OdGeInterval m_uRange{1e-12};
-  OdGeInterval m_vRange{1e-12};
+  AUXLogicalReverse m_sense;
+  AUXLogicalSided m_sides;
+  bool m_uBounded = false;
+  bool m_vBounded = false;
   AUXPointer m_nextFace;
   AUXPointer m_loop;
   AUXPointer m_shell;
   AUXPointer m_subshell;
   AUXPointer m_surface;
-  AUXLogicalReverse m_sense;
-  AUXLogicalSided m_sides;
+  double m_uLower = 0.0, m_uUpper = 0.0, m_vLower = 0.0, m_vUpper = 0.0;
 };
 
 class Loop : public ENTITYPatTemplate, public OdIBrLoop {
@@ -312,13 +328,13 @@ class Coedge : public ENTITYPatTemplate, public OdIBrCoedge {
   Coedge* previous() const { return m_previous.as<Coedge>(); }
   Coedge* partner() const { return m_partner.as<Coedge>(); }
   Edge* edge() const { return m_edge.as<Edge>(); }
-  Loop* loop() const { return m_loop.as<Loop>(); }
-  Wire* wire() const { return m_wire.as<Wire>(); }
+  // The owner: a loop or a wire (each answers null for the other kind).
+  Loop* loop() const;
+  Wire* wire() const;
   ENTITY* pcurve() const { return m_pcurve.target(); }
   AUXPointer& nextCell() { return m_next; }
   AUXPointer& previousCell() { return m_previous; }
   AUXPointer& partnerCell() { return m_partner; }
-  AUXPointer& loopCell() { return m_loop; }
   bool isForward() const { return !m_sense; }
   bool isReversed() const { return m_sense; }
   // The edge's end vertex when reversed, else its start vertex; ABException 2 without edge.
@@ -345,8 +361,8 @@ class Coedge : public ENTITYPatTemplate, public OdIBrCoedge {
   AUXPointer m_previous;
   AUXPointer m_partner;
   AUXPointer m_edge;
-  AUXPointer m_loop;
-  AUXPointer m_wire;
+  // The data's one owner field, a loop or a wire.
+  AUXPointer m_owner;
   AUXPointer m_pcurve;
   AUXLogicalReverse m_sense;
   std::int32_t m_ownerTail = 0;
@@ -423,8 +439,8 @@ class Edge : public ColoredEntity, public OdIBrEdge {
   // up to its next size.
   int m_edgeIndex = 0;
   bool m_paramsKnown = false;
-  // The convexity as one of the words writers use (kConvexityWords), or a text of its own:
-  // every edge has one, nearly always a common word.
+  // The convexity as one of the words writers use (kConvexityWords), or a text of its own kept
+  // with the record's rare parts: every edge has one, nearly always a common word.
   std::uint8_t m_convexityWord = 0;
   AUXLogicalReverse m_sense;
   double m_startParam = 0.0;
@@ -433,7 +449,6 @@ class Edge : public ColoredEntity, public OdIBrEdge {
   AUXPointer m_end;
   AUXPointer m_coedge;
   AUXPointer m_curve;
-  std::unique_ptr<std::string> m_convexityText;
 };
 
 class Point : public ENTITYPatTemplate {
