@@ -248,13 +248,14 @@ TEST(AcisModelFile, AModelWrittenAtItsOwnVersionComesBackAsItWasRead) {
 }
 
 // A value spelt twice keeps its first spelling in every place, whichever comes later; a pattern
-// reference keeps the record it names, and one outside the table is written as none.
-TEST(AcisModelFile, RepeatedRealsAndPatternReferencesComeBackAsRead) {
+// reference keeps the record it names, and one outside the table is written as none; a history
+// integer (nearly always -1) comes back as read.
+TEST(AcisModelFile, RepeatedRealsPatternsAndHistoriesComeBackAsRead) {
   const std::string records =
       "asmheader $-1 -1 @12 223.0.1.1930 #\r\n"
       "body $-1 -1 $-1 $-1 $-1 $-1 #\r\n"
       "point $-1 -1 $1 0.50 2.5e0 5e-1 #\r\n"
-      "point $-1 -1 $-1 .5 2.50 0.50 #\r\n";
+      "point $-1 7 $-1 .5 2.50 0.50 #\r\n";
   const std::string text =
       "20800 4 2 0\r\n"
       "16 Autodesk AutoCAD 20 ASM 223.0.1.1930 OSX 0\r\n"
@@ -264,7 +265,9 @@ TEST(AcisModelFile, RepeatedRealsAndPatternReferencesComeBackAsRead) {
   ASSERT_TRUE(model);
   const std::string written = writeModel(*model, kTypeWordSat | 20800);
   EXPECT_NE(written.find("point $-1 -1 $1 0.50 2.5e0 0.50 #"), std::string::npos) << written;
-  EXPECT_NE(written.find("point $-1 -1 $-1 0.50 2.5e0 0.50 #"), std::string::npos) << written;
+  EXPECT_NE(written.find("point $-1 7 $-1 0.50 2.5e0 0.50 #"), std::string::npos) << written;
+  EXPECT_EQ(model->recordAt(3)->historyIndex(), 7);
+  EXPECT_EQ(model->recordAt(2)->historyIndex(), -1);
 
   std::string outside = text;
   outside.replace(outside.find("$1 0.50"), 2, "$9");

@@ -1,12 +1,12 @@
 #include "modeler/model/geometry/CurveRecord.h"
 #include <algorithm>
 #include <cctype>
-#include "modeler/model/topology/AcisFile.h"
-#include "modeler/model/stream/AcisKeywords.h"
 #include "modeler/model/geometry/CurveEllipse.h"
 #include "modeler/model/geometry/CurveIntcurve.h"
 #include "modeler/model/geometry/CurveStraight.h"
 #include "modeler/model/geometry/IntcurveSubtypeKinds.h"
+#include "modeler/model/stream/AcisKeywords.h"
+#include "modeler/model/topology/AcisFile.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeLineSeg3d.h"
@@ -15,12 +15,12 @@ namespace ACIS {
 
 void Curve::readFields(AUXStreamIn& in) {
   ENTITYPatTemplate::readFields(in);
-  if (!in.standardForm()) in.readInteger(m_extraInteger);
+  if (!in.standardForm()) in.readInteger(m_ownWord);
 }
 
 void Curve::writeFields(AUXStreamOut& out) {
   ENTITYPatTemplate::writeFields(out);
-  if (!out.standardForm()) out.writeInteger(m_extraInteger);
+  if (!out.standardForm()) out.writeInteger(m_ownWord);
 }
 
 void CurveDef::readFields(AUXStreamIn& in) {

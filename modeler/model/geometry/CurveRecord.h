@@ -30,10 +30,9 @@ class Curve : public ENTITYPatTemplate {
   const CurveDef* definition() const { return const_cast<Curve*>(this)->definition(); }
   // 0 straight, 1 ellipse, 2 interpolated curve; -1 for a kind this model does not know.
   virtual int curveKind() const { return -1; }
-  std::int32_t extraInteger() const { return m_extraInteger; }
+  std::int32_t extraInteger() const { return m_ownWord; }
 
  private:
-  std::int32_t m_extraInteger = 0;
 };
 
 class CurveDef : public BASE_OBJECT, public NamedObjectFactory {

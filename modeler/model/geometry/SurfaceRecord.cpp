@@ -1,21 +1,21 @@
 #include "modeler/model/geometry/SurfaceRecord.h"
 #include <cctype>
-#include "modeler/model/topology/AcisFile.h"
-#include "modeler/model/stream/AcisKeywords.h"
 #include "modeler/model/geometry/SurfaceAdapter.h"
 #include "modeler/model/geometry/SurfaceAnalytic.h"
 #include "modeler/model/geometry/SurfaceSpline.h"
+#include "modeler/model/stream/AcisKeywords.h"
+#include "modeler/model/topology/AcisFile.h"
 
 namespace ACIS {
 
 void Surface::readFields(AUXStreamIn& in) {
   ENTITYPatTemplate::readFields(in);
-  if (!in.standardForm()) in.readInteger(m_extraInteger);
+  if (!in.standardForm()) in.readInteger(m_ownWord);
 }
 
 void Surface::writeFields(AUXStreamOut& out) {
   ENTITYPatTemplate::writeFields(out);
-  if (!out.standardForm()) out.writeInteger(m_extraInteger);
+  if (!out.standardForm()) out.writeInteger(m_ownWord);
 }
 
 SurfaceDef::SurfaceDef(File* file) : BASE_OBJECT(file) {}

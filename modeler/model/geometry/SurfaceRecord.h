@@ -32,7 +32,6 @@ class Surface : public ENTITYPatTemplate {
   const SurfaceDef* definition() const { return const_cast<Surface*>(this)->definition(); }
 
  private:
-  std::int32_t m_extraInteger = 0;
 };
 
 class SurfaceDef : public BASE_OBJECT, public NamedObjectFactory {

@@ -63,12 +63,16 @@ ENTITY::~ENTITY() = default;
 
 void ENTITY::readFields(AUXStreamIn& in) {
   in.readPointer(m_attributes);
-  if (in.version() >= 700) in.readInteger(m_historyIndex);
+  if (in.version() >= 700) {
+    std::int32_t history = -1;
+    in.readInteger(history);
+    if (history != -1 || m_asRead) asRead().history = history;
+  }
 }
 
 void ENTITY::writeFields(AUXStreamOut& out) {
   out.writePointer(m_attributes);
-  if (out.version() >= 700) out.writeInteger(m_historyIndex);
+  if (out.version() >= 700) out.writeInteger(historyIndex());
 }
 
 void ENTITY::resolvePointers(bool collect) {

@@ -195,7 +195,8 @@ class ENTITY : public BASE_OBJECT {
   void attachAttribute(Attrib* attribute);
   // Takes an attribute out of the chain, deleting the attributes chained to it first.
   void detachAttribute(Attrib* attribute);
-  std::int32_t historyIndex() const { return m_historyIndex; }
+  // The history integer, -1 for none (nearly every record).
+  std::int32_t historyIndex() const { return m_asRead ? m_asRead->history : -1; }
   UnknownPart* unknownPart() const { return m_asRead ? m_asRead->unknown.get() : nullptr; }
   // The record's name as the data spelt it, when that differs from typeName in case alone:
   // written back so.
@@ -212,18 +213,25 @@ class ENTITY : public BASE_OBJECT {
  private:
   void detachAttributeAtDepth(Attrib* attribute, int depth);
 
-  // The two integers side by side: nothing pads between the fields of every record.
   int m_index = -1;
-  std::int32_t m_historyIndex = -1;
+
+ protected:
+  // Beside the index, the four bytes in which each kind of record keeps one small field of its
+  // own (a face its list number; a point, curve or surface record its extra integer): one more
+  // field would take such a record to the allocator's next size.
+  std::int32_t m_ownWord = 0;
+
+ private:
   AUXPointer m_attributes;
-  // The name and text as read, the unknown part, the pattern reference and a word outside its
-  // kind's list, which few records have: kept apart, so that the others, nearly all of a
-  // model, hold one pointer for them.
+  // The name and text as read, the unknown part, the pattern reference, a word outside its
+  // kind's list and the history integer, which few records have: kept apart, so that the others,
+  // nearly all of a model, hold one pointer for them.
   struct AsRead {
     std::string name, text;
     std::unique_ptr<UnknownPart> unknown;
     AUXPointer pattern;
     std::unique_ptr<std::string> word;
+    std::int32_t history = -1;
   };
   std::unique_ptr<AsRead> m_asRead;
   AsRead& asRead() {

@@ -75,9 +75,9 @@ void Face::insertFaceAfter(Face* other) {
 OdIBrFile* Face::getFile() const { return m_file; }
 
 int Face::getSubentityId(int& type, int& index) const {
-  if (m_faceIndex <= 0) return 121;
+  if (listIndex() <= 0) return 121;
   type = 1;
-  index = m_faceIndex;
+  index = listIndex();
   return 0;
 }
 

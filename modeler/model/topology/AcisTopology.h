@@ -209,8 +209,9 @@ class Face : public ColoredEntity, public OdIBrFace {
   void setReversed(bool reversed) { m_sense.set(reversed); }
   void setShell(Shell* shell);
   void insertFaceAfter(Face* other);
-  int listIndex() const { return m_faceIndex; }
-  void setListIndex(int index) { m_faceIndex = index; }
+  // The face's number in the model's face list, kept in the record's own word.
+  int listIndex() const { return m_ownWord; }
+  void setListIndex(int index) { m_ownWord = index; }
   // The parameter box of a face on an unbounded surface, worked out from its boundary on the
   // first surface request and kept: both ranges of a plane face, the axial (u) range of a
   // cone or cylinder face; unbounded otherwise.
@@ -254,7 +255,6 @@ class Face : public ColoredEntity, public OdIBrFace {
     m_vLower = std::min(low, high), m_vUpper = std::max(low, high), m_vBounded = true;
   }
 
-  int m_faceIndex = 0;
   AUXLogicalReverse m_sense;
   AUXLogicalSided m_sides;
   bool m_uBounded = false;
@@ -465,7 +465,6 @@ class Point : public ENTITYPatTemplate {
 
  private:
   OdGePoint3d m_position;
-  std::int32_t m_extraInteger = 0;
 };
 
 class Vertex : public ENTITYPatTemplate, public OdIBrVertex {

@@ -1,20 +1,20 @@
 // Vertex, point and wire records.
+#include "modeler/model/geometry/SurfaceRecord.h"
 #include "modeler/model/topology/AcisFile.h"
 #include "modeler/model/topology/AcisTopology.h"
-#include "modeler/model/geometry/SurfaceRecord.h"
 
 namespace ACIS {
 
 void Point::readFields(AUXStreamIn& in) {
   ENTITYPatTemplate::readFields(in);
   in.readPosition(m_position);
-  if (!in.standardForm()) in.readInteger(m_extraInteger);
+  if (!in.standardForm()) in.readInteger(m_ownWord);
 }
 
 void Point::writeFields(AUXStreamOut& out) {
   ENTITYPatTemplate::writeFields(out);
   out.writePosition(m_position);
-  if (!out.standardForm()) out.writeInteger(m_extraInteger);
+  if (!out.standardForm()) out.writeInteger(m_ownWord);
 }
 
 void Vertex::readFields(AUXStreamIn& in) {
