@@ -3,9 +3,10 @@
 // differ in their digits beyond the 17th and in writing "-0").
 //
 // A model lives as long as its drawing, and nearly all of its reals repeat a few values, so the
-// spellings are kept as one sorted table over one block of text: the read appends every real it
-// meets (no allocation a token), and `finish` keeps the first spelling of each value that the
-// writer would not spell alike and frees the rest.
+// spellings are kept as one sorted table over one block of text: the read appends the first
+// spelling of each value it meets (found again through a small open table of the values, with no
+// allocation a token), and `finish` keeps those the writer would not spell alike and frees the
+// rest.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +19,7 @@ namespace ACIS {
 
 class AcisRealSpellings {
  public:
-  // Appends the spelling of a value read (a later spelling of the same value is dropped by
-  // `finish`).
+  // Appends the spelling of a value read, unless the value has one already.
   void add(std::uint64_t bits, std::string_view spelling);
   // Keeps the first spelling of each value, sorted by its bits, in storage of its own size;
   // leaves out the whole numbers spelt as the writer spells them, which is as an integer where
@@ -39,6 +39,9 @@ class AcisRealSpellings {
   };
   std::vector<Entry> m_entries;
   std::string m_text;
+  // While the model is read: the entries by their values' bits, each slot an entry's position
+  // plus one (0 empty), its size a power of two.
+  std::vector<std::uint32_t> m_slots;
 };
 
 }  // namespace ACIS
