@@ -20,43 +20,38 @@ bool spelledAsWritten(double value, std::string_view text, double integerFactor)
   return written.ec == std::errc() && text == std::string_view(own, std::size_t(written.ptr - own));
 }
 
-// The slot a value's bits start their probe at: their product by the golden ratio's word, whose
-// high bits mix every bit of the value (reals that differ in their low digits alone included).
-std::size_t slotOf(std::uint64_t bits, std::size_t mask) {
-  return std::size_t((bits * 0x9E3779B97F4A7C15ull) >> 40) & mask;
-}
-
-constexpr std::size_t kFirstSlots = 64;
+constexpr int kFirstSlotBits = 6;
 
 }  // namespace
 
-void AcisRealSpellings::add(std::uint64_t bits, std::string_view spelling) {
-  if (m_slots.empty()) m_slots.assign(kFirstSlots, 0);
-  const std::size_t mask = m_slots.size() - 1;
-  std::size_t slot = slotOf(bits, mask);
-  for (; m_slots[slot] != 0; slot = (slot + 1) & mask)
-    if (m_entries[m_slots[slot] - 1].bits == bits) return;
+void AcisRealSpellings::addNew(std::uint64_t bits, std::string_view spelling) {
   // A real token is at most a few hundred bytes; a text past 4 GB (a model that large is refused
   // long before) keeps no more spellings rather than wrap the offsets.
   if (m_text.size() + spelling.size() > std::numeric_limits<std::uint32_t>::max()) return;
   m_entries.push_back({bits, std::uint32_t(m_text.size()), std::uint32_t(spelling.size())});
   m_text.append(spelling);
-  m_slots[slot] = std::uint32_t(m_entries.size());
-  // Kept at most half full, so that a probe ends soon.
   if (m_entries.size() * 2 > m_slots.size()) {
-    std::vector<std::uint32_t> grown(m_slots.size() * 2, 0);
-    const std::size_t grownMask = grown.size() - 1;
-    for (std::size_t e = 0; e < m_entries.size(); ++e) {
-      std::size_t at = slotOf(m_entries[e].bits, grownMask);
-      while (grown[at] != 0) at = (at + 1) & grownMask;
-      grown[at] = std::uint32_t(e + 1);
-    }
-    m_slots = std::move(grown);
+    // The first value, or past half full: a table twice the size (64 slots at first) of every
+    // entry, this one included.
+    const int slotBits = m_slots.empty() ? kFirstSlotBits : 65 - m_shift;
+    m_slots.assign(std::size_t(1) << slotBits, Slot{0, 0});
+    m_shift = 64 - slotBits;
+    for (std::size_t e = 0; e < m_entries.size(); ++e) place(e);
+    return;
   }
+  place(m_entries.size() - 1);
+}
+
+void AcisRealSpellings::place(std::size_t entry) {
+  const std::size_t mask = m_slots.size() - 1;
+  std::size_t slot = slotOf(m_entries[entry].bits);
+  while (m_slots[slot].entry != 0) slot = (slot + 1) & mask;
+  m_slots[slot] = Slot{m_entries[entry].bits, std::uint32_t(entry + 1)};
 }
 
 void AcisRealSpellings::finish(double integerFactor) {
   m_slots = {};
+  m_shift = 64;
   std::sort(m_entries.begin(), m_entries.end(),
             [](const Entry& a, const Entry& b) { return a.bits < b.bits; });
   const auto last = std::remove_if(m_entries.begin(), m_entries.end(), [&](const Entry& entry) {
@@ -90,6 +85,7 @@ void AcisRealSpellings::clear() {
   m_entries = {};
   m_text = {};
   m_slots = {};
+  m_shift = 64;
 }
 
 }  // namespace ACIS

@@ -19,8 +19,16 @@ namespace ACIS {
 
 class AcisRealSpellings {
  public:
-  // Appends the spelling of a value read, unless the value has one already.
-  void add(std::uint64_t bits, std::string_view spelling);
+  // Appends the spelling of a value read, unless the value has one already (nearly always: the
+  // test is here, where the reader of each real makes it without a call).
+  void add(std::uint64_t bits, std::string_view spelling) {
+    if (!m_slots.empty()) {
+      const std::size_t mask = m_slots.size() - 1;
+      for (std::size_t slot = slotOf(bits); m_slots[slot].entry != 0; slot = (slot + 1) & mask)
+        if (m_slots[slot].bits == bits) return;
+    }
+    addNew(bits, spelling);
+  }
   // Keeps the first spelling of each value, sorted by its bits, in storage of its own size;
   // leaves out the whole numbers spelt as the writer spells them, which is as an integer where
   // the value times `integerFactor` (the model's absolute resolution) is below one.
@@ -37,11 +45,27 @@ class AcisRealSpellings {
     std::uint32_t offset;
     std::uint32_t length;
   };
+  // While the model is read, an open table of the entries by their values' bits: each slot the
+  // bits and the entry's position plus one (0 empty); its size a power of two, 2 to the power of
+  // 64 less `m_shift`, kept at most half full.
+  struct Slot {
+    std::uint64_t bits;
+    std::uint32_t entry;
+  };
+
+  void addNew(std::uint64_t bits, std::string_view spelling);
+  void place(std::size_t entry);
+  // Where a value's probe starts: the top bits of its product by the golden ratio's word, which
+  // every bit of the value moves (the low bits of the product would not: the reals of a model
+  // are mostly short fractions, whose low mantissa bits are all zero).
+  std::size_t slotOf(std::uint64_t bits) const {
+    return std::size_t((bits * 0x9E3779B97F4A7C15ull) >> m_shift);
+  }
+
   std::vector<Entry> m_entries;
   std::string m_text;
-  // While the model is read: the entries by their values' bits, each slot an entry's position
-  // plus one (0 empty), its size a power of two.
-  std::vector<std::uint32_t> m_slots;
+  std::vector<Slot> m_slots;
+  int m_shift = 64;
 };
 
 }  // namespace ACIS
