@@ -50,7 +50,8 @@ void AcisRealSpellings::place(std::size_t entry) {
 }
 
 void AcisRealSpellings::finish(double integerFactor) {
-  m_slots = {};
+  // Assigned a new vector, not "= {}", which would empty the table and keep its storage.
+  m_slots = std::vector<Slot>();
   m_shift = 64;
   std::sort(m_entries.begin(), m_entries.end(),
             [](const Entry& a, const Entry& b) { return a.bits < b.bits; });
@@ -82,9 +83,9 @@ std::optional<std::string_view> AcisRealSpellings::find(std::uint64_t bits) cons
 }
 
 void AcisRealSpellings::clear() {
-  m_entries = {};
-  m_text = {};
-  m_slots = {};
+  m_entries = std::vector<Entry>();
+  m_text = std::string();
+  m_slots = std::vector<Slot>();
   m_shift = 64;
 }
 

@@ -263,7 +263,7 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
   for (auto& record : m_records) record->resolvePointers(false);
   m_resolvingByNumber = false;
   // What only the read needed goes with it: the model keeps no more than it draws and writes.
-  m_byNumber = {};
+  m_byNumber = decltype(m_byNumber)();
   resetSubtypeIndices();
 
   // The header record first, then the bodies, then the rest (each group in its order).
