@@ -359,13 +359,26 @@ std::string peerProgram() {
   return {};
 }
 
+// The ten largest corpus DXF and the peer program that converts them; none, with the benchmark
+// skipped, when either is missing.
+std::vector<std::pair<std::uintmax_t, fs::path>> largestDxfForPeer(benchmark::State& state,
+                                                                   std::string& peer) {
+  peer = peerProgram();
+  if (peer.empty()) {
+    state.SkipWithError("librecad is not installed (scripts/setup)");
+    return {};
+  }
+  auto drawings = corpusBySize(".dxf");
+  if (drawings.empty()) state.SkipWithError(kxtest::noCorpusMessage().c_str());
+  if (drawings.size() > 10) drawings.resize(10);
+  return drawings;
+}
+
 void BM_LargestDxfAgainstPeer(benchmark::State& state) {
   const kxbench::HostSpeedBeside hostSpeed(state);
-  const std::string peer = peerProgram();
-  if (peer.empty()) return state.SkipWithError("librecad is not installed (scripts/setup)");
-  auto drawings = corpusBySize(".dxf");
-  if (drawings.empty()) return state.SkipWithError(kxtest::noCorpusMessage().c_str());
-  if (drawings.size() > 10) drawings.resize(10);
+  std::string peer;
+  const auto drawings = largestDxfForPeer(state, peer);
+  if (drawings.empty()) return;
   const fs::path pdfFolder = workFolder() / "peer";
   fs::create_directories(pdfFolder);
   double ours = 0.0, theirs = 0.0;
@@ -413,11 +426,9 @@ constexpr int kBatchAgainstPeerRounds = 7;
 // rounds ("before_...").
 void BM_LargestDxfBatchAgainstPeer(benchmark::State& state) {
   const kxbench::HostSpeedBeside hostSpeed(state);
-  const std::string peer = peerProgram();
-  if (peer.empty()) return state.SkipWithError("librecad is not installed (scripts/setup)");
-  auto drawings = corpusBySize(".dxf");
-  if (drawings.empty()) return state.SkipWithError(kxtest::noCorpusMessage().c_str());
-  if (drawings.size() > 10) drawings.resize(10);
+  std::string peer;
+  const auto drawings = largestDxfForPeer(state, peer);
+  if (drawings.empty()) return;
   const fs::path batch = folderOfLinks("largest_dxf", drawings);
   const fs::path folder = workFolder();
   const fs::path pdfFolder = folder / "peer";
