@@ -626,6 +626,108 @@ TEST_F(DxfOnDemandTest, APlainDimensionStaysInTheFileWithItsOwnBlock) {
   }
 }
 
+// A dimension style lists its dimensions as reactors, and its close during the load opens them
+// before ENTITIES has made them: the dimension left in the file is still a live entity of model
+// space (not erased by that early open), drawn and listed as a whole read's is.
+TEST_F(DxfOnDemandTest, ADimensionItsStyleNamesEarlyStaysAnEntityOfModelSpace) {
+  Groups groups = smallDrawing();
+  insertGroupsBefore(groups, {2, "LAYER"}, {0, "TABLE"},
+                     {{0, "TABLE"},
+                      {2, "DIMSTYLE"},
+                      {5, "A"},
+                      {330, "0"},
+                      {100, "AcDbSymbolTable"},
+                      {70, "1"},
+                      {100, "AcDbDimStyleTable"},
+                      {0, "DIMSTYLE"},
+                      {105, "27"},
+                      {102, "{ACAD_REACTORS"},
+                      {330, "80"},
+                      {102, "}"},
+                      {330, "A"},
+                      {100, "AcDbSymbolTableRecord"},
+                      {100, "AcDbDimStyleTableRecord"},
+                      {2, "Standard"},
+                      {70, "0"},
+                      {0, "ENDTAB"}});
+  insertGroupsBefore(groups, {2, "BLOCK_RECORD"}, {0, "ENDTAB"},
+                     {{0, "BLOCK_RECORD"},
+                      {5, "50"},
+                      {330, "1"},
+                      {100, "AcDbSymbolTableRecord"},
+                      {100, "AcDbBlockTableRecord"},
+                      {2, "*D3"}});
+  insertGroupsBefore(groups, {2, "BLOCKS"}, {0, "ENDSEC"},
+                     {{0, "BLOCK"},
+                      {5, "51"},
+                      {330, "50"},
+                      {100, "AcDbEntity"},
+                      {8, "0"},
+                      {100, "AcDbBlockBegin"},
+                      {2, "*D3"},
+                      {70, "1"},
+                      {10, "0"},
+                      {20, "0"},
+                      {30, "0"},
+                      {3, "*D3"},
+                      {1, ""},
+                      {0, "LINE"},
+                      {5, "52"},
+                      {330, "50"},
+                      {100, "AcDbEntity"},
+                      {8, "0"},
+                      {100, "AcDbLine"},
+                      {10, "0"},
+                      {20, "0"},
+                      {11, "6"},
+                      {21, "0"},
+                      {0, "ENDBLK"},
+                      {5, "59"},
+                      {330, "50"},
+                      {100, "AcDbEntity"},
+                      {8, "0"},
+                      {100, "AcDbBlockEnd"}});
+  insertGroupsBefore(groups, {2, "ENTITIES"}, {0, "ENDSEC"},
+                     {{0, "DIMENSION"},
+                      {5, "80"},
+                      {330, "1F"},
+                      {100, "AcDbEntity"},
+                      {8, "0"},
+                      {100, "AcDbDimension"},
+                      {2, "*D3"},
+                      {10, "0"},
+                      {20, "4"},
+                      {11, "3"},
+                      {21, "4"},
+                      {70, "33"},
+                      {3, "Standard"},
+                      {100, "AcDbAlignedDimension"},
+                      {13, "0"},
+                      {23, "0"},
+                      {14, "6"},
+                      {24, "0"}});
+  const std::string bytes = dxfText(groups);
+  OdDbDatabasePtr db = readFromDisk(write(bytes));
+  ASSERT_FALSE(db.isNull());
+  const OdDbObjectId dimension = db->getOdDbObjectId(0x80);
+  EXPECT_TRUE(odDbIsUnloaded(dimension.stub()));
+  EXPECT_FALSE(dimension.isErased());
+  {
+    OdDbObjectPtr space = db->idOfModelSpaceBlock().openObject(OdDb::kForRead);
+    const OdDbBlockTableRecord* record = OdDbBlockTableRecord::cast(space.get());
+    ASSERT_NE(record, nullptr);
+    std::vector<OdUInt64> listed;
+    for (OdDbBlockEntityIteratorPtr it = record->newIterator(); !it->done(); it->step())
+      listed.push_back(it->objectId().handle());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), 0x80u), listed.end());
+  }
+  // The style's reactor and the dimension itself as a whole read has them.
+  const kxdump::ReadResult whole = read(bytes);
+  ASSERT_FALSE(whole.db.isNull());
+  EXPECT_EQ(dumpOf(whole.db.get()), dumpOf(db.get()));
+  EXPECT_NE(dumpOf(db.get()).find("330 #80"), std::string::npos);
+}
+
 // A picture measures a block to see whether it is under a pixel and draws it at once: what the
 // measuring read back is held for the draw, not read twice, and goes back to the file after it.
 // A block measured and never drawn lets go when the picture's memo goes.

@@ -7,7 +7,10 @@
 using namespace OdDbStubFlags;
 
 void odDbBindUnloaded(OdDbStub* stub, OdDbOnDemandSource* source, OdUInt64 where) {
-  stub->setFlags(kOdDbStubReadOnDemand | kLoadedUnchanged, false);
+  // A stub bound now is no longer erased, as one given its object is (setObjectPointer): a
+  // handle opened before its record came (a dimension style's reactor naming a dimension of
+  // ENTITIES) was marked gone for good by that open, and would stay so, never drawn.
+  stub->setFlags(kOdDbStubReadOnDemand | kLoadedUnchanged | kErasedMask, false);
   stub->setFlags(kUnloaded | kPlaceholder, true);
   // The note is never 0 for a source that keeps one: 0 is what "nothing kept" reads as.
   stub->setExtension(kExtFirstKind, reinterpret_cast<void*>(static_cast<std::uintptr_t>(where)));

@@ -98,7 +98,7 @@ class OdDbNotedExtents {
 };
 
 // Binds `stub` to `source` as unloaded, keeping `where` (the source's own note of where the
-// record lies) in the stub.
+// record lies) in the stub; the stub is no longer erased, as one given its object is.
 void odDbBindUnloaded(OdDbStub* stub, OdDbOnDemandSource* source, OdUInt64 where);
 // What odDbBindUnloaded kept; 0 for a stub that keeps nothing.
 OdUInt64 odDbUnloadedWhere(const OdDbStub* stub);
