@@ -1,0 +1,75 @@
+// A large DXF file leaves its plain entities unread, their values kept, until they are drawn.
+// Forced on every corpus DXF drawing, that read must give the whole read's picture, pixel for
+// pixel, and the same log line: what was left out, recovered and substituted.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include "db/io/OdDbDxfLoader.h"
+#include "platform/gfx/Image.h"
+#include "tests/app/ConverterFixture.h"
+#include "tests/support/Corpus.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class KeptValuesCorpusPictureTest : public kxtest::ConverterFixture {
+ protected:
+  void TearDown() override {
+    OdDbDxfLoader::setOnDemandThreshold(OdDbDxfLoader::kDefaultOnDemandThreshold);
+    kxtest::ConverterFixture::TearDown();
+  }
+  struct Conversion {
+    bool made = false;
+    std::string line;  // what the drawing's log line tells beside its name and time
+    std::vector<std::uint32_t> pixels;
+  };
+  Conversion convert(const fs::path& input, bool valuesKept) {
+    OdDbDxfLoader::setOnDemandThreshold(valuesKept ? 0 : ~OdUInt64(0));
+    fs::create_directories(dir.path() / "out");
+    std::string name = (dir.path() / "out" / input.stem()).string();
+    converter().clearMissingFonts();
+    Conversion c;
+    c.made = converter().convertFile(input.string(), name);
+    c.line = "failure: " + converter().failureReason() + "; not drawn: " + converter().notDrawn() +
+             "; recovered: " + converter().recoveredBecause() +
+             "; fonts substituted: " + converter().fontsSubstituted() +
+             "; missing fonts: " + converter().missingFonts();
+    if (c.made && fs::exists(name)) {
+      const kx::gfx::Image image = kx::gfx::loadImage(name);
+      c.pixels.assign(image.pixels().begin(), image.pixels().end());
+      fs::remove(name);
+    }
+    return c;
+  }
+};
+
+TEST_F(KeptValuesCorpusPictureTest, EveryDxfDrawingDrawsAsItsWholeReadDoes) {
+  KX_SKIP_WITHOUT_CORPUS();
+  std::vector<fs::path> drawings;
+  for (const auto& entry : fs::recursive_directory_iterator(kxtest::corpusDrawingsDir())) {
+    std::string extension = entry.path().extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+    if (entry.is_regular_file() && extension == ".dxf") drawings.push_back(entry.path());
+  }
+  std::sort(drawings.begin(), drawings.end());
+  ASSERT_FALSE(drawings.empty());
+  std::size_t drawn = 0;
+  for (const fs::path& drawing : drawings) {
+    const std::string relative = fs::relative(drawing, kxtest::corpusDrawingsDir()).string();
+    SCOPED_TRACE(relative);
+    const Conversion whole = convert(drawing, false);
+    const Conversion kept = convert(drawing, true);
+    EXPECT_EQ(kept.made, whole.made);
+    EXPECT_EQ(kept.line, whole.line);
+    EXPECT_TRUE(kept.pixels == whole.pixels) << relative << ": the pictures differ";
+    if (!whole.pixels.empty()) ++drawn;
+  }
+  // Pictures were compared, not failures alone: nearly every corpus drawing converts.
+  EXPECT_GT(drawn, drawings.size() / 2);
+}
+
+}  // namespace
