@@ -231,7 +231,7 @@ TEST(AcisModelFile, AModelWrittenAtItsOwnVersionComesBackAsItWasRead) {
       "123.2563505940379542 3.487078423977664432 -0 0.6207582628642982492 I I #\r\n";
   const std::string text =
       "20800 4 2 0\r\n"
-      "16 Autodesk AutoCAD 20 ASM 223.0.1.1930 OSX 0\r\n"
+      "16 Kestrix fixtures 20 ASM 223.0.1.1930 OSX 0\r\n"
       "1 9.999999999999999547e-07 1.000000000000000036e-10\r\n" +
       records;
   auto model = readModel(text);
@@ -258,7 +258,7 @@ TEST(AcisModelFile, RepeatedRealsPatternsAndHistoriesComeBackAsRead) {
       "point $-1 7 $-1 .5 2.50 0.50 #\r\n";
   const std::string text =
       "20800 4 2 0\r\n"
-      "16 Autodesk AutoCAD 20 ASM 223.0.1.1930 OSX 0\r\n"
+      "16 Kestrix fixtures 20 ASM 223.0.1.1930 OSX 0\r\n"
       "1 9.999999999999999547e-07 1.000000000000000036e-10\r\n" +
       records;
   auto model = readModel(text);
