@@ -39,7 +39,10 @@ class TestEvent : public OdRxThreadPoolEvent {
 
 class TestQueue : public OdRxThreadQueue {
  public:
-  TestQueue() : m_thread([this] { run(); }) {}
+  // The id is known once the queue is made: callers ask for it before the thread has run.
+  TestQueue() : m_thread([this] { run(); }) {
+    m_id = static_cast<unsigned>(std::hash<std::thread::id>{}(m_thread.get_id()));
+  }
   ~TestQueue() override {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
@@ -62,7 +65,6 @@ class TestQueue : public OdRxThreadQueue {
 
  private:
   void run() {
-    m_id = static_cast<unsigned>(std::hash<std::thread::id>{}(std::this_thread::get_id()));
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
       m_changed.wait(lock, [this] { return m_stop || !m_work.empty(); });
