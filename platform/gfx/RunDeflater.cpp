@@ -343,9 +343,32 @@ void RunDeflater::keepForNextCall() {
   inputFrom_ = inputEnd_;
 }
 
+// A longest run at the next byte, and the longest runs after it while the stretch of one byte
+// ending at `stretchEnd` lasts and the look-ahead needs no filling (the later ones need more
+// than a run's bytes ahead): what the next turns of compress's loop would each find, counted at
+// once and kept as one entry of the block, a flush where the block fills, as those turns would
+// make.
+void RunDeflater::takeLongestRuns(std::int64_t stretchEnd) {
+  const unsigned longestRunLiteral = tables().lengthCode[kMaxMatch - kMinMatch] + 257u;
+  const std::int64_t byLookahead = (lookahead_ - kMaxMatch - 1) / kMaxMatch;
+  const std::int64_t byStretch = (stretchEnd - (windowAt_ + strstart_) - kMaxMatch) / kMaxMatch;
+  for (std::int64_t runs = 1 + std::min(byLookahead, byStretch); runs > 0;) {
+    if (symbolCount_ == kBlockSymbols) flushBlock(false);
+    const auto taken = static_cast<std::uint16_t>(
+        std::min<std::int64_t>(runs, static_cast<std::int64_t>(kBlockSymbols - symbolCount_)));
+    entries_[entryCount_++] = static_cast<std::uint16_t>(kLongestRunsEntry + taken);
+    symbolCount_ += taken;
+    literals_[longestRunLiteral].freq =
+        static_cast<std::uint16_t>(literals_[longestRunLiteral].freq + taken);
+    distances_[0].freq = static_cast<std::uint16_t>(distances_[0].freq + taken);
+    lookahead_ -= kMaxMatch * taken;
+    strstart_ += kMaxMatch * taken;
+    runs -= taken;
+  }
+}
+
 void RunDeflater::compress(const std::uint8_t* bytes, std::size_t count, Flush flush, RawBytes& out,
                            const RunDeflaterSameBytes& same) {
-  const unsigned longestRunLiteral = tables().lengthCode[kMaxMatch - kMinMatch] + 257u;
   out_ = &out;
   // kept_ ends where this input starts; its first bytes are joined on.
   input_ = bytes;
@@ -372,34 +395,26 @@ void RunDeflater::compress(const std::uint8_t* bytes, std::size_t count, Flush f
               ? inputFrom_ + static_cast<std::int64_t>(
                                  same.endOfStretchFrom(static_cast<std::size_t>(before)))
               : 0;
-      const bool known = windowAt_ + strstart_ + static_cast<std::int64_t>(most) <= stretchEnd;
+      const std::int64_t position = windowAt_ + strstart_;
+      const bool known = position + static_cast<std::int64_t>(most) <= stretchEnd;
       if (known && most == static_cast<std::size_t>(kMaxMatch)) {
-        // A longest run, and the longest runs after it while the stretch lasts and the
-        // look-ahead needs no filling (the later ones need more than a run's bytes ahead):
-        // what this and the next turns of this loop would each find, counted at once and kept
-        // as one entry of the block, a flush where the block fills, as those turns would make.
-        const std::int64_t byLookahead = (lookahead_ - kMaxMatch - 1) / kMaxMatch;
-        const std::int64_t byStretch =
-            (stretchEnd - (windowAt_ + strstart_) - kMaxMatch) / kMaxMatch;
-        for (std::int64_t runs = 1 + std::min(byLookahead, byStretch); runs > 0;) {
-          if (symbolCount_ == kBlockSymbols) flushBlock(false);
-          const auto taken = static_cast<std::uint16_t>(std::min<std::int64_t>(
-              runs, static_cast<std::int64_t>(kBlockSymbols - symbolCount_)));
-          entries_[entryCount_++] = static_cast<std::uint16_t>(kLongestRunsEntry + taken);
-          symbolCount_ += taken;
-          literals_[longestRunLiteral].freq =
-              static_cast<std::uint16_t>(literals_[longestRunLiteral].freq + taken);
-          distances_[0].freq = static_cast<std::uint16_t>(distances_[0].freq + taken);
-          lookahead_ -= kMaxMatch * taken;
-          strstart_ += kMaxMatch * taken;
-          runs -= taken;
-        }
+        takeLongestRuns(stretchEnd);
       } else {
         const std::size_t length =
             known ? most : kMinMatch + runOf(at + kMinMatch, at[-1], most - kMinMatch);
-        tallyRun(static_cast<unsigned>(length));
-        lookahead_ -= static_cast<std::int64_t>(length);
-        strstart_ += static_cast<std::int64_t>(length);
+        // A measured longest run with room for more after it, its bytes in this call's input:
+        // the stretch is measured on to the look-ahead's end, once, rather than a longest run
+        // a turn, and its runs taken as a told stretch's are.
+        if (length == static_cast<std::size_t>(kMaxMatch) && lookahead_ > 2 * kMaxMatch &&
+            position - 1 >= inputFrom_) {
+          const std::int64_t further = static_cast<std::int64_t>(
+              runOf(at + kMaxMatch, at[-1], static_cast<std::size_t>(lookahead_ - kMaxMatch)));
+          takeLongestRuns(position + kMaxMatch + further);
+        } else {
+          tallyRun(static_cast<unsigned>(length));
+          lookahead_ -= static_cast<std::int64_t>(length);
+          strstart_ += static_cast<std::int64_t>(length);
+        }
       }
     } else {
       tallyLiteral(*at);

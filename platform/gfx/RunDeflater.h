@@ -75,6 +75,7 @@ class RunDeflater {
   void fillWindow();
   void tallyLiteral(std::uint8_t byte);
   void tallyRun(unsigned length);
+  void takeLongestRuns(std::int64_t stretchEnd);
   void flushBlock(bool last);
   void putBits(std::uint32_t value, int count) {
     bits_ |= static_cast<std::uint64_t>(value) << bitCount_;

@@ -293,11 +293,11 @@ TEST(RunDeflater, StretchesToldChangeNoByte) {
   }
 }
 
-// A told stretch long enough that its longest runs fill blocks: the runs counted at once must
-// end each block at 2,047 symbols as zlib does, after literals that leave a block nearly full or
-// just full, with the stretch in one call or in lines, and a literal's code of each length around
-// the runs' (whose bits go several at once).
-TEST(RunDeflater, ToldStretchesFillBlocksAsZlibDoes) {
+// A stretch long enough that its longest runs fill blocks, told or measured: the runs counted at
+// once must end each block at 2,047 symbols as zlib does, after literals that leave a block nearly
+// full or just full, with the stretch in one call or in lines, and a literal's code of each length
+// around the runs' (whose bits go several at once).
+TEST(RunDeflater, LongStretchesFillBlocksAsZlibDoes) {
   struct Case {
     std::size_t literals, stretch, callBytes;
   };
@@ -313,25 +313,29 @@ TEST(RunDeflater, ToldStretchesFillBlocksAsZlibDoes) {
     // Input goes on past the stretch: its end, not the look-ahead's, ends its runs.
     for (int k = 0; k < 600; ++k) input.push_back(static_cast<std::uint8_t>(k % 3 == 0 ? 9 : 0));
     const std::size_t step = c.callBytes == 0 ? input.size() : c.callBytes;
-    for (const Flush end : {Flush::kBlock, Flush::kFinish}) {
-      ZlibRuns zlib;
-      RunDeflater runs;
-      std::vector<std::uint8_t> expected;
-      RawBytes got;
-      zlib.start();
-      runs.start();
-      for (std::size_t at = 0; at < input.size(); at += step) {
-        const std::size_t count = std::min(step, input.size() - at);
-        RunDeflaterSameBytes same;
-        const std::size_t from = std::max(stretchFrom, at), to = stretchFrom + c.stretch;
-        if (from < to && from < at + count) same.add(from - at, std::min(to, at + count) - at);
-        zlib.compress(input.data() + at, count, Flush::kNone, expected);
-        runs.compress(input.data() + at, count, Flush::kNone, got, same);
+    for (const bool told : {true, false}) {
+      for (const Flush end : {Flush::kBlock, Flush::kFinish}) {
+        ZlibRuns zlib;
+        RunDeflater runs;
+        std::vector<std::uint8_t> expected;
+        RawBytes got;
+        zlib.start();
+        runs.start();
+        for (std::size_t at = 0; at < input.size(); at += step) {
+          const std::size_t count = std::min(step, input.size() - at);
+          RunDeflaterSameBytes same;
+          const std::size_t from = std::max(stretchFrom, at), to = stretchFrom + c.stretch;
+          if (told && from < to && from < at + count)
+            same.add(from - at, std::min(to, at + count) - at);
+          zlib.compress(input.data() + at, count, Flush::kNone, expected);
+          runs.compress(input.data() + at, count, Flush::kNone, got, same);
+        }
+        zlib.compress(nullptr, 0, end, expected);
+        runs.compress(nullptr, 0, end, got);
+        SCOPED_TRACE(testing::Message() << c.literals << " literals, a stretch of " << c.stretch
+                                        << (told ? " told" : " measured"));
+        ASSERT_EQ(std::vector<std::uint8_t>(got.begin(), got.end()), expected);
       }
-      zlib.compress(nullptr, 0, end, expected);
-      runs.compress(nullptr, 0, end, got);
-      SCOPED_TRACE(testing::Message() << c.literals << " literals, a stretch of " << c.stretch);
-      ASSERT_EQ(std::vector<std::uint8_t>(got.begin(), got.end()), expected);
     }
   }
 }
