@@ -170,9 +170,21 @@ __attribute__((target("avx2"))) inline std::uint32_t differingOf32(const std::ui
   return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, wanted)));
 }
 
+// Whether the 64 bytes at `at` all equal `value`.
+__attribute__((target("avx2"))) inline bool sameOf64(const std::uint8_t* at, std::uint8_t value) {
+  const __m256i wanted = _mm256_set1_epi8(static_cast<char>(value));
+  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+  return _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(low, wanted),
+                                               _mm256_cmpeq_epi8(high, wanted))) == -1;
+}
+
 __attribute__((target("avx2"))) std::size_t runOfBy32(const std::uint8_t* at, std::uint8_t value,
                                                       std::size_t most) {
   std::size_t n = 0;
+  // A long run (a row's background, measured to the look-ahead's end) 64 bytes a step, until a
+  // step holds a differing byte, which the steps of 32 then find.
+  while (n + 64 <= most && sameOf64(at + n, value)) n += 64;
   for (; n + 32 <= most; n += 32)
     if (const std::uint32_t d = differingOf32(at + n, value))
       return n + static_cast<std::size_t>(__builtin_ctz(d));
