@@ -662,6 +662,26 @@ void RunDeflater::sendAllTrees(int lcodes, int dcodes, int blcodes) {
 
 void RunDeflater::compressBlock(const Node* literalTree, const Node* distanceTree) {
   const Tables& t = tables();
+  // The block's bits go straight into room made for all of them at once, at most 35 bits a
+  // symbol (a length's code, its extra bits and the distance's code) and the end's code, four
+  // bytes at a time as putBits writes them: the buffer's size is not checked and the bits are
+  // not stored back to the deflater for every symbol.
+  const std::size_t used = out_->size();
+  out_->resize(used + (symbolCount_ * 35 + 15) / 8 + 8);
+  std::uint8_t* at = out_->data() + used;
+  std::uint64_t bits = bits_;
+  int bitCount = bitCount_;
+  const auto put = [&](std::uint32_t value, int count) {
+    bits |= static_cast<std::uint64_t>(value) << bitCount;
+    bitCount += count;
+    if (bitCount >= 32) {
+      const auto word = static_cast<std::uint32_t>(bits);
+      std::memcpy(at, &word, 4);
+      at += 4;
+      bits >>= 32;
+      bitCount -= 32;
+    }
+  };
   // A longest run, most of a picture's background, is its length's code (no extra bits) and
   // the distance's, sent as one.
   const Node& longest = literalTree[t.lengthCode[kMaxMatch - kMinMatch] + 257];
@@ -676,26 +696,29 @@ void RunDeflater::compressBlock(const Node* literalTree, const Node* distanceTre
     const std::uint16_t symbol = entries_[k];
     if (symbol >= kLongestRunsEntry) {
       int runs = symbol - kLongestRunsEntry;
-      for (; runs >= runsAtOnce; runs -= runsAtOnce) putBits(runsBits, runsAtOnce * longestLength);
-      if (runs > 0) putBits(runsBits & lowBits(runs * longestLength), runs * longestLength);
+      for (; runs >= runsAtOnce; runs -= runsAtOnce) put(runsBits, runsAtOnce * longestLength);
+      if (runs > 0) put(runsBits & lowBits(runs * longestLength), runs * longestLength);
       continue;
     }
     if (symbol < 256) {
-      putBits(literalTree[symbol].freq, literalTree[symbol].dad);
+      put(literalTree[symbol].freq, literalTree[symbol].dad);
       continue;
     }
     if (symbol == kLongestRunSymbol) {
-      putBits(longestBits, longestLength);
+      put(longestBits, longestLength);
       continue;
     }
     const unsigned length = symbol - 256u;
     const unsigned code = t.lengthCode[length];
-    putBits(literalTree[code + 257].freq, literalTree[code + 257].dad);
+    put(literalTree[code + 257].freq, literalTree[code + 257].dad);
     if (const int extra = kExtraLengthBits[code])
-      putBits(length - static_cast<unsigned>(t.baseLength[code]), extra);
-    putBits(distanceTree[0].freq, distanceTree[0].dad);
+      put(length - static_cast<unsigned>(t.baseLength[code]), extra);
+    put(distanceTree[0].freq, distanceTree[0].dad);
   }
-  putBits(literalTree[kEndBlock].freq, literalTree[kEndBlock].dad);
+  put(literalTree[kEndBlock].freq, literalTree[kEndBlock].dad);
+  out_->resize(static_cast<std::size_t>(at - out_->data()));
+  bits_ = bits;
+  bitCount_ = bitCount;
 }
 
 }  // namespace kx::gfx
