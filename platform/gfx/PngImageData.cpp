@@ -659,11 +659,13 @@ class PiecePipeline {
     bool rowTracksAbove = false;
     std::size_t rowDiffers = 0, rowDiffersEnd = 0;
     // Each line's own checksum is joined to the piece's: a copied line's is the line above's,
-    // and a line that changed in a few places is summed there alone.
+    // and a line that changed in a few places is summed there alone. A piece given to the run
+    // deflater line by line is summed there instead, symbol by symbol (RunDeflater::checksum).
     std::uint32_t adler = 1, lineAdler = 1;
     const LineChecksum checksum{layout_.lineBytes, layout_.bytesPerPixel};
     const auto addLine = [&] {
-      adler = static_cast<std::uint32_t>(adler32Joined(adler, lineAdler, layout_.lineBytes));
+      if (!streamed)
+        adler = static_cast<std::uint32_t>(adler32Joined(adler, lineAdler, layout_.lineBytes));
     };
     for (std::size_t y = first; y < end; ++y) {
       // A row whose pixels and those above it are the previous row's (the background of most
@@ -748,19 +750,21 @@ class PiecePipeline {
       } else if (out != row - 1) {
         writeFilteredRow(filter, row, up, layout_.rowBytes, layout_.bytesPerPixel, out);
       }
-      // Gathered, the line above is the one before in the buffer (which may have moved).
-      const std::uint8_t* lineAbove = streamed ? lastLine : out - layout_.lineBytes;
-      if (y == 0) {
-        lineAdler = adler32Of(1, out, layout_.lineBytes);
-      } else if (y > first) {
-        lineAdler = checksum.of(out, lineAbove, lineAdler, firstChanged, endChanged);
-      } else if (const auto blank = rows_.blankLineUnder(static_cast<int>(y))) {
-        // A piece's first line: by None, the blank row's line but for the row's span.
-        lineAdler = checksum.of(out, blank->line, blank->adler, blank->from, blank->to);
-      } else {
-        lineAdler = checksum.of(out, nullptr, lineAdler, firstChanged, endChanged);
+      if (!streamed) {
+        // Gathered, the line above is the one before in the buffer (which may have moved).
+        const std::uint8_t* lineAbove = out - layout_.lineBytes;
+        if (y == 0) {
+          lineAdler = adler32Of(1, out, layout_.lineBytes);
+        } else if (y > first) {
+          lineAdler = checksum.of(out, lineAbove, lineAdler, firstChanged, endChanged);
+        } else if (const auto blank = rows_.blankLineUnder(static_cast<int>(y))) {
+          // A piece's first line: by None, the blank row's line but for the row's span.
+          lineAdler = checksum.of(out, blank->line, blank->adler, blank->from, blank->to);
+        } else {
+          lineAdler = checksum.of(out, nullptr, lineAdler, firstChanged, endChanged);
+        }
+        addLine();
       }
-      addLine();
       lastLine = out;
       lastSame = same;
       if (streamed) bench.compressor.addRuns(out, layout_.lineBytes, piece.compressed, same);
@@ -773,9 +777,9 @@ class PiecePipeline {
       rowDiffersEnd = endChanged;
     }
     piece.filteredBytes = pieceBytes;
-    piece.adler = adler;
-    piece.detailed = isDetailedPiece(breaks, piece.filteredBytes);
     if (streamed) bench.compressor.endRuns(layout_.endsStream(index), piece.compressed);
+    piece.adler = streamed ? bench.compressor.runsChecksum() : adler;
+    piece.detailed = isDetailedPiece(breaks, piece.filteredBytes);
     return true;
   }
 

@@ -13,6 +13,8 @@ constexpr int kEndBlock = 256;
 constexpr int kMaxBits = 15, kMaxBitLengthBits = 7;
 constexpr int kHeapSize = 2 * kLiteralCodes + 1;
 constexpr int kMinMatch = 3, kMaxMatch = 258;
+// Adler-32's modulus, the largest prime under 2^16.
+constexpr std::uint64_t kChecksumModulus = 65521;
 // zlib's window (32 KB, twice that in memory) and the look-ahead it keeps at its end.
 constexpr std::int64_t kWindow = 32768, kWindowBytes = 2 * kWindow;
 constexpr std::int64_t kMinLookahead = kMaxMatch + kMinMatch + 1;
@@ -258,6 +260,8 @@ void RunDeflater::start() {
   unread_ = 0;
   bits_ = 0;
   bitCount_ = 0;
+  sumA_ = 1;
+  sumB_ = 0;
   initBlock();
 }
 
@@ -268,6 +272,8 @@ void RunDeflater::initBlock() {
   std::memset(static_cast<void*>(distances_), 0, sizeof distances_);
   std::memset(static_cast<void*>(bitLengths_), 0, sizeof bitLengths_);
   literals_[kEndBlock].freq = 1;
+  sumA_ %= kChecksumModulus;
+  sumB_ %= kChecksumModulus;
   optimalLength_ = staticLength_ = 0;
   symbolCount_ = entryCount_ = 0;
 }
@@ -318,17 +324,33 @@ void RunDeflater::fillWindow() {
 
 // The three below run for every symbol: inlined into compress, whose calls they were a fifth of.
 [[gnu::always_inline]] inline void RunDeflater::tallyLiteral(std::uint8_t byte) {
+  sumA_ += byte;
+  sumB_ += sumA_;
   entries_[entryCount_++] = byte;
   ++symbolCount_;
   ++literals_[byte].freq;
 }
 
-[[gnu::always_inline]] inline void RunDeflater::tallyRun(unsigned length) {
+[[gnu::always_inline]] inline void RunDeflater::tallyRun(unsigned length, std::uint8_t value) {
+  sumRun(length, value);
   const unsigned code = length - kMinMatch;
   entries_[entryCount_++] = static_cast<std::uint16_t>(256 + code);
   ++symbolCount_;
   ++literals_[tables().lengthCode[code] + 256 + 1].freq;
   ++distances_[0].freq;
+}
+
+// The checksum's sums over a run of `length` bytes of `value`: each byte adds `value` to the first
+// sum and the first sum to the second. The sums are brought under zlib's modulus at each block's
+// start alone: a block's 2,047 symbols cover at most 2,047 longest runs' bytes, 528,126, which
+// add less than 2^28 to the first sum and less than 2^47 to the second.
+[[gnu::always_inline]] inline void RunDeflater::sumRun(std::uint64_t length, std::uint8_t value) {
+  sumB_ += length * sumA_ + value * (length * (length + 1) / 2);
+  sumA_ += length * value;
+}
+
+std::uint32_t RunDeflater::checksum() const {
+  return static_cast<std::uint32_t>((sumB_ % kChecksumModulus) << 16 | (sumA_ % kChecksumModulus));
 }
 
 [[gnu::always_inline]] inline const std::uint8_t* RunDeflater::bytesAt(
@@ -360,7 +382,7 @@ void RunDeflater::keepForNextCall() {
 // than a run's bytes ahead): what the next turns of compress's loop would each find, counted at
 // once and kept as one entry of the block, a flush where the block fills, as those turns would
 // make.
-void RunDeflater::takeLongestRuns(std::int64_t stretchEnd) {
+void RunDeflater::takeLongestRuns(std::int64_t stretchEnd, std::uint8_t value) {
   const unsigned longestRunLiteral = tables().lengthCode[kMaxMatch - kMinMatch] + 257u;
   const std::int64_t byLookahead = (lookahead_ - kMaxMatch - 1) / kMaxMatch;
   const std::int64_t byStretch = (stretchEnd - (windowAt_ + strstart_) - kMaxMatch) / kMaxMatch;
@@ -373,6 +395,7 @@ void RunDeflater::takeLongestRuns(std::int64_t stretchEnd) {
     literals_[longestRunLiteral].freq =
         static_cast<std::uint16_t>(literals_[longestRunLiteral].freq + taken);
     distances_[0].freq = static_cast<std::uint16_t>(distances_[0].freq + taken);
+    sumRun(static_cast<std::uint64_t>(kMaxMatch) * taken, value);
     lookahead_ -= kMaxMatch * taken;
     strstart_ += kMaxMatch * taken;
     runs -= taken;
@@ -410,7 +433,7 @@ void RunDeflater::compress(const std::uint8_t* bytes, std::size_t count, Flush f
       const std::int64_t position = windowAt_ + strstart_;
       const bool known = position + static_cast<std::int64_t>(most) <= stretchEnd;
       if (known && most == static_cast<std::size_t>(kMaxMatch)) {
-        takeLongestRuns(stretchEnd);
+        takeLongestRuns(stretchEnd, at[-1]);
       } else {
         const std::size_t length =
             known ? most : kMinMatch + runOf(at + kMinMatch, at[-1], most - kMinMatch);
@@ -421,9 +444,9 @@ void RunDeflater::compress(const std::uint8_t* bytes, std::size_t count, Flush f
             position - 1 >= inputFrom_) {
           const std::int64_t further = static_cast<std::int64_t>(
               runOf(at + kMaxMatch, at[-1], static_cast<std::size_t>(lookahead_ - kMaxMatch)));
-          takeLongestRuns(position + kMaxMatch + further);
+          takeLongestRuns(position + kMaxMatch + further, at[-1]);
         } else {
-          tallyRun(static_cast<unsigned>(length));
+          tallyRun(static_cast<unsigned>(length), at[-1]);
           lookahead_ -= static_cast<std::int64_t>(length);
           strstart_ += static_cast<std::int64_t>(length);
         }

@@ -70,12 +70,18 @@ class RunDeflater {
   // Ends the bits on a byte as empty blocks do: a stored one when the held bits are odd, else
   // as many empty blocks of the fixed codes as needed. Only after `kBlock`.
   void alignToByte(RawBytes& out);
+  // zlib's Adler-32 checksum of the bytes compressed since `start`, summed symbol by symbol as
+  // they are tallied (a run at once), so that a caller whose every byte goes through here need
+  // not read them again for it: all of them once a call has flushed, those a call without flush
+  // keeps for the next left out.
+  std::uint32_t checksum() const;
 
  private:
   void fillWindow();
   void tallyLiteral(std::uint8_t byte);
-  void tallyRun(unsigned length);
-  void takeLongestRuns(std::int64_t stretchEnd);
+  void tallyRun(unsigned length, std::uint8_t value);
+  void takeLongestRuns(std::int64_t stretchEnd, std::uint8_t value);
+  void sumRun(std::uint64_t length, std::uint8_t value);
   void flushBlock(bool last);
   void putBits(std::uint32_t value, int count) {
     bits_ |= static_cast<std::uint64_t>(value) << bitCount_;
@@ -137,6 +143,8 @@ class RunDeflater {
 
   std::uint64_t bits_ = 0;
   int bitCount_ = 0;
+  // The checksum's two sums, brought under its modulus at each block's start (sumRun).
+  std::uint64_t sumA_ = 1, sumB_ = 0;
   RawBytes* out_ = nullptr;
 };
 

@@ -68,6 +68,8 @@ class ZlibPieceCompressor {
     runs_.compress(bytes, count, RunDeflater::Flush::kNone, out, same);
   }
   void endRuns(bool last, RawBytes& out);
+  // The checksum of the piece given in parts, once `endRuns` has flushed it (RunDeflater.h).
+  std::uint32_t runsChecksum() const { return runs_.checksum(); }
 
  private:
   bool deflateAll(int flush, RawBytes& out);

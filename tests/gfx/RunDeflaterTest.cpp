@@ -145,6 +145,9 @@ void expectSameBytes(const std::vector<std::uint8_t>& input, std::size_t pieceBy
       zlib.compress(nullptr, 0, Flush::kFinish, expected);
       runs.compress(nullptr, 0, Flush::kFinish, got);
     }
+    // The checksum summed symbol by symbol is zlib's of the bytes.
+    ASSERT_EQ(runs.checksum(), adler32(1, input.data(), static_cast<uInt>(input.size())))
+        << "stream " << stream;
   }
   ASSERT_EQ(std::vector<std::uint8_t>(got.begin(), got.end()), expected);
 }
@@ -252,6 +255,7 @@ TEST(RunDeflater, StretchesToldChangeNoByte) {
     zlib.start();
     runs.start();
     const int lines = 1 + static_cast<int>(nextRandom(seed) % 40);
+    std::uint32_t checksum = 1;
     for (int l = 0; l < lines; ++l) {
       // A filter byte, then stretches of one value, each some longest runs long give or take
       // two bytes (or short), with a few other bytes between them.
@@ -284,12 +288,15 @@ TEST(RunDeflater, StretchesToldChangeNoByte) {
       }
       zlib.compress(line.data(), line.size(), Flush::kNone, expected);
       runs.compress(line.data(), line.size(), Flush::kNone, got, same);
+      checksum = static_cast<std::uint32_t>(
+          adler32(checksum, line.data(), static_cast<uInt>(line.size())));
     }
     const Flush end = nextRandom(seed) % 2 ? Flush::kBlock : Flush::kFinish;
     zlib.compress(nullptr, 0, end, expected);
     runs.compress(nullptr, 0, end, got);
     SCOPED_TRACE(testing::Message() << "round " << round);
     ASSERT_EQ(std::vector<std::uint8_t>(got.begin(), got.end()), expected);
+    ASSERT_EQ(runs.checksum(), checksum);
   }
 }
 
@@ -335,6 +342,7 @@ TEST(RunDeflater, LongStretchesFillBlocksAsZlibDoes) {
         SCOPED_TRACE(testing::Message() << c.literals << " literals, a stretch of " << c.stretch
                                         << (told ? " told" : " measured"));
         ASSERT_EQ(std::vector<std::uint8_t>(got.begin(), got.end()), expected);
+        ASSERT_EQ(runs.checksum(), adler32(1, input.data(), static_cast<uInt>(input.size())));
       }
     }
   }
