@@ -483,6 +483,11 @@ struct PieceWorkbench {
   RawBytes lines[2], upLine;
   std::size_t upLineDirty = 0, upLineDirtyEnd = 0;
   bool lastPieceDetailed = false;  // the last piece this thread prepared
+  // The last row of the last piece this thread filtered, its bytes in `above` and its run
+  // breaks on its own (None, Sub): the row before the thread's next piece, when that follows on,
+  // is not made and counted again.
+  std::size_t lastRow = SIZE_MAX;
+  RowRunBreaks lastRowBreaks;
   ZlibPieceCompressor compressor;
 
   PieceWorkbench(const PieceLayout& layout, bool gathersPieces)
@@ -650,9 +655,13 @@ class PiecePipeline {
     RowRunBreaks aboveBreaks;
     bool aboveCounted = false;
     if (first > 0) {
-      aboveBreaks = rows_.fillAndCount(static_cast<int>(first) - 1, above);
+      aboveBreaks = bench.lastRow == first - 1
+                        ? bench.lastRowBreaks
+                        : rows_.fillAndCount(static_cast<int>(first) - 1, above);
       aboveCounted = true;
     }
+    // A pass left off (a piece found detailed) leaves other rows in the buffers.
+    bench.lastRow = SIZE_MAX;
     // Once a row of this piece has been built, `row` holds the row before `above`: the same
     // but for bytes [rowDiffers, rowDiffersEnd). A row changed in a few places is then made from
     // it by mending those bytes and its own changes, not by copying the whole row above.
@@ -775,6 +784,11 @@ class PiecePipeline {
       rowTracksAbove = true;
       rowDiffers = firstChanged;
       rowDiffersEnd = endChanged;
+    }
+    if (aboveCounted) {
+      if (above != bench.above.data() + 1) std::swap(bench.row, bench.above);
+      bench.lastRow = end - 1;
+      bench.lastRowBreaks = aboveBreaks;
     }
     piece.filteredBytes = pieceBytes;
     if (streamed) bench.compressor.endRuns(layout_.endsStream(index), piece.compressed);
