@@ -429,18 +429,38 @@ class RowsOnTheirOwn {
   }
 };
 
+// The run breaks of one row in 16, rows counted on their own, sampled from the top as far as a
+// judgement of the picture needs: the next judgement goes on from where the last one stopped
+// rather than counting the same rows again.
+class SampledBreaks {
+ public:
+  SampledBreaks(const PixelView& picture, const PieceLayout& layout, const RowsOnTheirOwn& rows)
+      : picture_(picture), rows_(rows), row_(layout.rowBytes + 1) {}
+
+  static constexpr int kRowStep = 16;
+
+  // The breaks of the rows sampled once `enough(breaks)` holds, or of all of them.
+  template <class Enough>
+  std::size_t until(Enough&& enough) {
+    for (; nextRow_ < picture_.height && !enough(breaks_); nextRow_ += kRowStep)
+      breaks_ += rows_.fillAndCount(nextRow_, row_.data()).least();
+    return breaks_;
+  }
+
+ private:
+  const PixelView& picture_;
+  const RowsOnTheirOwn& rows_;
+  RawBytes row_;
+  int nextRow_ = 0;
+  std::size_t breaks_ = 0;
+};
+
 // Whether the picture is (nearly) all background, judged from one row in 16: fewer run breaks
 // there than a handful of short strokes would make. Such a picture is compressed as one stream
 // (ZlibPieceStream.h).
-bool nearlyAllBackground(const PixelView& picture, const PieceLayout& layout,
-                         const RowsOnTheirOwn& rows) {
-  constexpr int kRowStep = 16;
+bool nearlyAllBackground(SampledBreaks& sample) {
   constexpr std::size_t kFewBreaks = 64;
-  RawBytes row(layout.rowBytes + 1);
-  std::size_t breaks = 0;
-  for (int y = 0; y < picture.height && breaks < kFewBreaks; y += kRowStep)
-    breaks += rows.fillAndCount(y, row.data()).least();
-  return breaks < kFewBreaks;
+  return sample.until([&](std::size_t breaks) { return breaks >= kFewBreaks; }) < kFewBreaks;
 }
 
 // The helpers, of the `helpers` allowed, that the picture's detail pays for: one for each 16
@@ -448,17 +468,14 @@ bool nearlyAllBackground(const PixelView& picture, const PieceLayout& layout,
 // from one row in 16. The pieces of a sparse drawing's picture take the run deflater, a few
 // tens of microseconds each, less than a helper's start; and on a loaded machine the caller,
 // writing in order, waits for any helper that was preempted holding a piece.
-std::size_t helpersForDetail(const PixelView& picture, const PieceLayout& layout,
-                             const RowsOnTheirOwn& rows, std::size_t helpers) {
-  constexpr int kRowStep = 16;
+std::size_t helpersForDetail(SampledBreaks& sample, const PieceLayout& layout,
+                             std::size_t helpers) {
   const std::size_t pieceBytes = layout.rowsPerPiece * layout.lineBytes;
   const auto paidFor = [&](std::size_t sampledBreaks) {
-    return detailedPiecesIn(sampledBreaks * kRowStep, pieceBytes) / kPiecesPerHelper;
+    return detailedPiecesIn(sampledBreaks * SampledBreaks::kRowStep, pieceBytes) / kPiecesPerHelper;
   };
-  RawBytes row(layout.rowBytes + 1);
-  std::size_t breaks = 0;
-  for (int y = 0; y < picture.height && paidFor(breaks) < helpers; y += kRowStep)
-    breaks += rows.fillAndCount(y, row.data()).least();
+  const std::size_t breaks =
+      sample.until([&](std::size_t sampled) { return paidFor(sampled) >= helpers; });
   return std::min(helpers, paidFor(breaks));
 }
 
@@ -891,11 +908,12 @@ bool writePngImageData(std::FILE* file, const PixelView& picture, bool withAlpha
                        std::size_t helpers) {
   PieceLayout layout(picture, withAlpha);
   const RowsOnTheirOwn rows(picture, withAlpha, layout);
-  layout.oneStream = nearlyAllBackground(picture, layout, rows);
+  SampledBreaks sample(picture, layout, rows);
+  layout.oneStream = nearlyAllBackground(sample);
   // In one stream the caller compresses every piece itself: a helper would only filter rows of
   // background, less work than starting it.
   helpers = layout.oneStream ? 0 : std::min(helpers, layout.pieces == 0 ? 0 : layout.pieces - 1);
-  if (helpers > 0) helpers = helpersForDetail(picture, layout, rows, helpers);
+  if (helpers > 0) helpers = helpersForDetail(sample, layout, helpers);
   PieceWorkbench bench(layout, helpers > 0);
   if (!bench.compressor.ok()) return false;
   PiecePipeline pipeline(picture, withAlpha, layout, rows, kPiecesAheadPerThread * (helpers + 1),
