@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -408,8 +409,11 @@ TEST(Adler32, ChangedSpanGivesTheWholeChecksum) {
   }
 }
 
-// The picture's save is the same bytes however many threads help, for a picture of detail and
-// one that is nearly all background (one stream, pieces handed to the writer in order).
+// The picture's save is the same bytes however many threads help, for a picture of detail, one
+// that is nearly all background (one stream, pieces handed to the writer in order), and one
+// detailed in its upper half alone, whose lower pieces go to the run deflater on whichever
+// thread takes them, each summed there and each following a piece of its thread or another's;
+// that one also reads back as it was.
 TEST(PngWriter, HelperThreadsChangeNoByte) {
   TestPicture detailed(1500, 700, 0xFF2040FF);
   std::uint32_t seed = 17;
@@ -417,7 +421,14 @@ TEST(PngWriter, HelperThreadsChangeNoByte) {
     for (int x = (y * 7) % 11; x < 1500; x += 5) detailed.at(x, y) = speckle(seed);
   TestPicture sparse(1500, 700, 0xFF000000);
   for (int y = 0; y < 700; ++y) sparse.at((y * 3) % 1500, y) = 0xFFFFFFFF;
-  for (const TestPicture* picture : {&detailed, &sparse}) {
+  TestPicture halfDetailed(1500, 700, 0xFF000000);
+  for (int y = 0; y < 700; ++y) {
+    if (y < 350 && y % 3 == 0)
+      for (int x = (y * 7) % 11; x < 1500; x += 5) halfDetailed.at(x, y) = speckle(seed);
+    for (int x = (y * 3) % 1500; x < std::min(1500, (y * 3) % 1500 + 40); ++x)
+      halfDetailed.at(x, y) = 0xFFFFFFFF;
+  }
+  for (const TestPicture* picture : {&detailed, &sparse, &halfDetailed}) {
     std::vector<std::vector<std::uint8_t>> saved;
     for (const std::size_t helpers : {0, 1, 3, 60}) {
       char* buffer = nullptr;
@@ -430,6 +441,10 @@ TEST(PngWriter, HelperThreadsChangeNoByte) {
       std::free(buffer);
     }
     for (std::size_t k = 1; k < saved.size(); ++k) EXPECT_EQ(saved[k], saved[0]) << k;
+    if (picture != &halfDetailed) continue;
+    std::vector<std::uint8_t> file = pngBytes(picture->view(), false);
+    int width = 0, height = 0;
+    EXPECT_EQ(decodeToPremultiplied(file, width, height), picture->pixels);
   }
   // Helpers one for each 16 pieces, never more than the threads allow.
   EXPECT_EQ(pngSaveHelpers(TestPicture(300, 200, 0).view(), false, 8), 0u);
