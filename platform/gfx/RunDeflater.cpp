@@ -451,10 +451,35 @@ void RunDeflater::compress(const std::uint8_t* bytes, std::size_t count, Flush f
           strstart_ += static_cast<std::int64_t>(length);
         }
       }
-    } else {
+    } else if (windowAt_ + strstart_ - 1 < inputFrom_) {
       tallyLiteral(*at);
       --lookahead_;
       ++strstart_;
+    } else {
+      // The literals from here up to where a run starts (three bytes equal to the one before),
+      // in this call's input, while the look-ahead needs no filling and the block has room:
+      // what the next turns of the loop would each tally, tallied here in locals.
+      const std::int64_t most = std::max<std::int64_t>(
+          1, std::min<std::int64_t>(lookahead_ - kMaxMatch,
+                                    static_cast<std::int64_t>(kBlockSymbols - symbolCount_)));
+      std::uint64_t sumA = sumA_, sumB = sumB_;
+      std::uint16_t* entry = entries_ + entryCount_;
+      std::int64_t n = 0;
+      do {
+        const std::uint8_t byte = at[n];
+        sumA += byte;
+        sumB += sumA;
+        *entry++ = byte;
+        ++literals_[byte].freq;
+        ++n;
+      } while (n < most &&
+               !(at[n] == at[n - 1] && at[n + 1] == at[n - 1] && at[n + 2] == at[n - 1]));
+      sumA_ = sumA;
+      sumB_ = sumB;
+      entryCount_ += static_cast<std::size_t>(n);
+      symbolCount_ += static_cast<std::size_t>(n);
+      lookahead_ -= n;
+      strstart_ += n;
     }
     if (symbolCount_ == kBlockSymbols) flushBlock(false);
   }
