@@ -264,6 +264,27 @@ void CIMGOpenDwg::fillPolygon(std::span<const DevicePoint> points) {
   fillRasterPolygon(pixelsOf(OutPixHeight, points));
 }
 
+void CIMGOpenDwg::fillTriangles(std::span<const DevicePoint> corners) {
+  // A metafile keeps each as a polygon of its own, and glyph outlines draw each one's edges.
+  if (metafileOutput(OutputType) || outlineGlyphs != 0)
+    return ExConverterRoutines::fillTriangles(corners);
+  const std::size_t count = corners.size() / 3;
+  for (std::size_t i = 0; i < count; ++i) notePrimitive(3);
+  if (canvas.sharedGraphics == nullptr || count == 0) return;
+  // Each triangle takes the colour its fill would: the rule applied once more must keep it.
+  const ColorRef before = currentColor;
+  const ColorRef colour = outputColor();
+  keepMappedColor();
+  if (count > 1 && outputColor() != colour) {
+    currentColor = before;
+    for (std::size_t i = 0; i < count; ++i)
+      fillRasterPolygon(pixelsOf(OutPixHeight, corners.subspan(3 * i, 3)));
+    return;
+  }
+  canvas.surfaceWorker->fillTriangles(kx::gfx::opaqueFromColorRef(colour),
+                                      pixelsOf(OutPixHeight, corners.first(3 * count)));
+}
+
 void CIMGOpenDwg::fillPolygonMetafile(std::span<const DevicePoint> points) {
   if (!metafileDc || points.size() < 3) return;
   fillMetafilePolygon(pixelsOf(OutPixHeight, points));

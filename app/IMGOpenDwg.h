@@ -179,6 +179,9 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   void fillBackgroundPolygonMetafile(std::span<const DevicePoint> points);
   void fillDevicePolygon(std::span<const DevicePointI> points) override;
   void fillDevicePolygonMetafile(std::span<const DevicePointI> points);
+  // On the raster surface in one fill, with the colour of the first (unless the colour rule
+  // would give the next another); elsewhere one by one.
+  void fillTriangles(std::span<const DevicePoint> corners) override;
   // Clip push: saveClip, then clipToPolygons with the loops (points of all loops in sequence,
   // loopCounts the points of each). Clip pop: resetClip. Raster output only.
   int saveClip() override;

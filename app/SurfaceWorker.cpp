@@ -244,6 +244,11 @@ void SurfaceWorker::fill(kx::gfx::Argb colour, std::span<const PointI> pixels, b
   queuePixels(operation, pixels);
 }
 
+void SurfaceWorker::fillTriangles(kx::gfx::Argb colour, std::span<const PointI> corners) {
+  if (!queueing(corners.size())) return surface_.fillTriangles(colour, corners);
+  queuePixels(drawing(OperationKind::FillTriangles, 0, kx::gfx::Pen{colour, 1.0f}), corners);
+}
+
 void SurfaceWorker::mask(kx::gfx::Argb colour, std::span<const PointI> pixels) {
   if (!queueing(pixels.size())) return surface_.fillPolygon(colour, pixels);
   queuePixels(drawing(OperationKind::Mask, 0, kx::gfx::Pen{colour, 1.0f}), pixels);
@@ -357,6 +362,9 @@ void SurfaceWorker::applyOne(const Operation& operation, const Batch& batch) {
       break;
     case OperationKind::Fill:
       ExSurfacePainter::fill(surface_, operation.pen.colour, pixels(), operation.outlineEdges);
+      break;
+    case OperationKind::FillTriangles:
+      surface_.fillTriangles(operation.pen.colour, pixels());
       break;
     case OperationKind::Mask:
       surface_.fillPolygon(operation.pen.colour, pixels());

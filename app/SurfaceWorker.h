@@ -67,6 +67,8 @@ class SurfaceWorker {
                         const DevicePoint& extrusion);
   void polygonOutline(int height, const kx::gfx::Pen& pen, std::span<const DevicePoint> points);
   void fill(kx::gfx::Argb colour, std::span<const kx::gfx::PointI> pixels, bool outlineEdges);
+  // Triangles, three corners each, filled as fill() fills each alone (no outline).
+  void fillTriangles(kx::gfx::Argb colour, std::span<const kx::gfx::PointI> corners);
   // A background mask: the polygon filled, no outline.
   void mask(kx::gfx::Argb colour, std::span<const kx::gfx::PointI> pixels);
   // Clip push (the surface's clip onto savedClips), narrowing, and pop (the innermost saved
@@ -90,6 +92,7 @@ class SurfaceWorker {
     ExtrudedPolyline,
     PolygonOutline,
     Fill,
+    FillTriangles,
     Mask,
     SaveClip,
     IntersectClip,

@@ -21,3 +21,20 @@ void ExConverterRoutines::drawPolylines(std::span<const DevicePoint> points,
   }
   if (lost > 0) throw PolylinesNotDrawn(reason, lost);
 }
+
+void ExConverterRoutines::fillTriangles(std::span<const DevicePoint> corners) {
+  std::string reason;
+  int lost = 0;
+  for (std::size_t first = 0; first + 3 <= corners.size(); first += 3) {
+    try {
+      fillPolygon(corners.subspan(first, 3));
+      continue;
+    } catch (const std::exception& e) {
+      if (lost == 0) reason = e.what();
+    } catch (...) {
+      if (lost == 0) reason = "drawing it failed";
+    }
+    ++lost;
+  }
+  if (lost > 0) throw PolylinesNotDrawn(reason, lost);
+}

@@ -92,6 +92,10 @@ class ExConverterRoutines {
   virtual void fillPolygon(std::span<const DevicePoint> points) = 0;
   virtual void fillBackgroundPolygon(std::span<const DevicePoint> points) = 0;
   virtual void fillDevicePolygon(std::span<const DevicePointI> points) = 0;
+  // The triangles of one face (three points each, one after another), each as fillPolygon
+  // fills it. The default fills them one by one; those that could not be drawn are counted
+  // as PolylinesNotDrawn says, as drawPolylines does.
+  virtual void fillTriangles(std::span<const DevicePoint> corners);
   virtual int saveClip() = 0;
   virtual void clipToPolygons(std::span<const DevicePointI> points, std::span<const int> loopCounts,
                               bool clip) = 0;

@@ -682,6 +682,11 @@ void ExGiGDIGeometryPDF::routePolygon(OdInt32 count, const OdGePoint3d* points,
       return;
     }
   }
+  if (m_gatheringTriangles && m_state.fillMode && count == 3) {
+    // Filled with the rest of its face's triangles.
+    m_gatheredTriangles.insert(m_gatheredTriangles.end(), device.begin(), device.end());
+    return;
+  }
   callConverter([&](ExConverterRoutines& c) {
     if (m_state.fillMode)
       c.fillPolygon(device);
@@ -726,7 +731,17 @@ void ExGiGDIGeometryPDF::shellFaceOut(OdInt32 faceListSize, const OdInt32* faceL
       explicit Flag(bool& flag) : f(flag), old(flag) { f = true; }
       ~Flag() { f = old; }
     } inShell(m_inShellRouting);
-    OdGiGeometrySimplifier::shellFaceOut(faceListSize, faceList, normal);
+    // Its triangles that would be filled one by one (a glyph's, say) are gathered and filled
+    // together: one fill of the converter's, the same pixels.
+    m_gatheredTriangles.clear();
+    const Flag gathering(m_gatheringTriangles);
+    try {
+      OdGiGeometrySimplifier::shellFaceOut(faceListSize, faceList, normal);
+    } catch (...) {
+      fillGatheredTriangles();
+      throw;
+    }
+    fillGatheredTriangles();
     return;
   }
   std::vector<DevicePointI> loop;
@@ -742,6 +757,12 @@ void ExGiGDIGeometryPDF::shellFaceOut(OdInt32 faceListSize, const OdInt32* faceL
     c.fillDevicePolygon(loop);
     c.fillPolygonFlag = old;
   });
+}
+
+void ExGiGDIGeometryPDF::fillGatheredTriangles() {
+  if (m_gatheredTriangles.empty()) return;
+  callConverter([&](ExConverterRoutines& c) { c.fillTriangles(m_gatheredTriangles); });
+  m_gatheredTriangles.clear();
 }
 
 void ExGiGDIGeometryPDF::triangleFaceOut(const OdInt32* indices, const OdGeVector3d* normal) {

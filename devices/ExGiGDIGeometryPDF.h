@@ -227,6 +227,8 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
                         const OdGiRasterImage& image, std::span<const OdGePoint2d> boundary,
                         bool transparency, double brightness, double contrast, double fade);
   void routePolygon(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal);
+  // The triangles gathered from a face, handed to the converter at once.
+  void fillGatheredTriangles();
   static std::span<const DevicePoint> devicePoints(OdInt32 count, const OdGePoint3d* points);
   template <class Fn>
   void callConverter(Fn&& fn);
@@ -247,6 +249,10 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   std::vector<std::uint32_t> m_dashes;
   Rect m_deviceRect;
   bool m_inShellRouting = false;
+  // While a face with holes is triangulated: the triangles routePolygon would fill one by one
+  // are gathered (their device points, three a triangle) and filled together after it.
+  bool m_gatheringTriangles = false;
+  std::vector<DevicePoint> m_gatheredTriangles;
 };
 
 static_assert(std::has_unique_object_representations_v<ExGiGDIGeometryPDF::TraitsState>,

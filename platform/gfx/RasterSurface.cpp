@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/gfx/PictureLimits.h"
 #include "platform/gfx/PictureMemory.h"
 #include "platform/gfx/RasterGeometry.h"
+#include "platform/gfx/TriangleSpans.h"
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #endif
@@ -77,6 +79,11 @@ struct RasterSurface::State {
   int height = 0;
   double dpi = 0.0;
   ClipRegion clip;
+  // The spans of fills drawn as thin lines (drawSpans), their ends and counts, kept for the
+  // next fill.
+  std::vector<PixelRowSpan> triangleSpans;
+  std::vector<PointI> triangleSpanEnds;
+  std::vector<std::size_t> triangleSpanCounts;
 
   // How the current clip limits thin lines, worked out when a thin line first meets it and
   // dropped whenever it changes: a clip of rectangles is the box of pixels inside them all
@@ -297,6 +304,46 @@ struct RasterSurface::State {
                 std::min(inside.x1, box.x1), std::min(inside.y1, box.y1)};
     }
     return true;
+  }
+
+  // Writes `triangleSpans` (any order, overlapping or not) in an opaque colour as thin lines:
+  // united row by row, each run one line.
+  void drawSpans(Argb colour) {
+    std::vector<PixelRowSpan>& spans = triangleSpans;
+    if (spans.empty()) return;
+    std::sort(spans.begin(), spans.end(), [](const PixelRowSpan& l, const PixelRowSpan& r) {
+      return l.y != r.y ? l.y < r.y : l.x0 < r.x0;
+    });
+    std::vector<PointI>& ends = triangleSpanEnds;
+    ends.clear();
+    const auto endRun = [&ends](const PixelRowSpan& s) {
+      ends.push_back({s.x0, s.y});
+      ends.push_back({s.x1 - 1, s.y});
+    };
+    PixelRowSpan run = spans.front();
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+      const PixelRowSpan& next = spans[i];
+      if (next.y == run.y && next.x0 <= run.x1) {
+        run.x1 = std::max(run.x1, next.x1);
+        continue;
+      }
+      endRun(run);
+      run = next;
+    }
+    endRun(run);
+    triangleSpanCounts.assign(ends.size() / 2, 2);
+    drawThinPolylines(colour, ends, triangleSpanCounts);
+  }
+
+  // Whether the clip is the whole surface or a box of pixels, where a thin line's pixels are
+  // those a fill keeps; under any other clip Cairo's fill can keep pixels its mask leaves out.
+  bool clipIsWholeOrBox() {
+    if (clip.isWhole()) return true;
+    if (!clipBoxKnown) {
+      clipIsBox = clipOfBoxes(clipBox);
+      clipBoxKnown = true;
+    }
+    return clipIsBox;
   }
 
   // What limits a thin line's pixels: nothing (a whole clip), a box, or a mask.
@@ -883,6 +930,28 @@ void RasterSurface::fillPolygon(Argb colour, std::span<const PointI> points) {
   // pixels: they are left out before the path and Cairo's set-up.
   if (points.size() < 3 || cornersOnOneLine(points)) return;
   fillPath(colour, Path(points));
+}
+
+void RasterSurface::fillTriangles(Argb colour, std::span<const PointI> corners) {
+  // Cairo's fill of each triangle is a few thousand instructions of set-up for the few dozen
+  // pixels of a glyph's triangle. An opaque colour covers what it covers whatever the order, so
+  // the triangles' spans are worked out as Cairo would fill them, united row by row and written
+  // as thin lines, which keep to a box clip as fills do. A triangle far off the surface, a
+  // colour that blends and any clip but a box leave the triangles to Cairo, as fillPolygon.
+  std::vector<PixelRowSpan>& spans = state_->triangleSpans;
+  spans.clear();
+  const bool bySpans = alphaOf(colour) == 0xFF && state_->clipIsWholeOrBox();
+  for (std::size_t i = 0; i + 3 <= corners.size(); i += 3) {
+    const std::span<const PointI> triangle = corners.subspan(i, 3);
+    if (!bySpans || !withinTriangleSpanLimit(triangle)) {
+      fillPolygon(colour, triangle);
+      continue;
+    }
+    if (cornersOnOneLine(triangle)) continue;
+    appendTriangleSpans(triangle[0], triangle[1], triangle[2], state_->width, state_->height,
+                        spans);
+  }
+  state_->drawSpans(colour);
 }
 
 void RasterSurface::fillPath(Argb colour, const Path& path) {

@@ -70,6 +70,9 @@ class RasterSurface {
   // points all on one line, fill nothing.
   void fillPolygon(Argb colour, std::span<const PointI> points);
   void fillPath(Argb colour, const Path& path);
+  // Fills the triangles that follow one another in `corners` (three corners each, a
+  // remainder ignored) in one pass: the pixels that fillPolygon of each would fill.
+  void fillTriangles(Argb colour, std::span<const PointI> corners);
 
   // Draws the image scaled into the rectangle (bilinear), blended over the surface.
   void drawImage(const Image& image, const RectF& destination);

@@ -193,6 +193,34 @@ TEST_F(GeometryOutputTest, RunsOfPolylinesReachTheConverterPieceByPiece) {
   m_context.gi = odGiDefaultContextObject();
 }
 
+// A filled glyph with a hole is triangulated, its triangles handed over in one call (by default
+// each filled alone); one not filled hands over no triangles.
+TEST_F(GeometryOutputTest, AFilledGlyphsTrianglesReachTheConverterTogether) {
+  m_output.setOptions(ExGiGDIGeometryPDF::kTextRendering);
+  const OdGePoint3d ring[8] = {{0, 0, 0}, {9, 0, 0}, {9, 9, 0}, {0, 9, 0},
+                               {3, 3, 0}, {6, 3, 0}, {6, 6, 0}, {3, 6, 0}};
+  const OdInt32 faces[10] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
+  const auto count = [&](const char* routine) {
+    std::size_t n = 0;
+    for (const std::string& call : m_converter.drawing()) n += call.rfind(routine, 0) == 0;
+    return n;
+  };
+  m_context.traits.data.fillType = kOdGiFillAlways;
+  m_output.drawShell(8, ring, 10, faces);
+  EXPECT_EQ(count("fill 3 "), 8u) << "a square ring is eight triangles";
+  m_converter.calls.clear();
+  m_converter.takeTriangles = true;
+  m_output.drawShell(8, ring, 10, faces);
+  ASSERT_EQ(m_converter.drawing().size(), 1u);
+  EXPECT_EQ(count("triangles 24 "), 1u) << m_converter.drawing()[0];
+  EXPECT_EQ(m_converter.fillPolygonFlag, 1);
+  m_converter.calls.clear();
+  m_context.traits.data.fillType = kOdGiFillNever;
+  m_output.drawShell(8, ring, 10, faces);
+  EXPECT_FALSE(m_converter.drawing().empty());
+  EXPECT_EQ(count("triangles") + count("fill"), 0u);
+}
+
 TEST_F(GeometryOutputTest, GlyphsOnTheMetafileContextReachTheConverterOutlinedThinly) {
   const HDC dc = CreateDiscardingMetaFileDC();
   m_output.attachDc(dc);

@@ -30,6 +30,12 @@ class RecordingConverter : public ExConverterRoutines {
     add("background", points);
   }
   void fillDevicePolygon(std::span<const DevicePointI> points) override { add("face", points); }
+  // With `takeTriangles`, a face's triangles are one call; else each a fill of its own.
+  bool takeTriangles = false;
+  void fillTriangles(std::span<const DevicePoint> corners) override {
+    if (!takeTriangles) return ExConverterRoutines::fillTriangles(corners);
+    add("triangles", corners);
+  }
   int saveClip() override {
     calls.push_back("saveClip");
     return 0;
@@ -52,8 +58,8 @@ class RecordingConverter : public ExConverterRoutines {
   void drawRasterImage(const DeviceRasterImage& image) override {
     calls.push_back("image " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                     " at (" + number(image.topLeft.x) + "," + number(image.topLeft.y) +
-                    ") right (" + number(image.right.x) + "," + number(image.right.y) +
-                    ") down (" + number(image.down.x) + "," + number(image.down.y) + ") clip" +
+                    ") right (" + number(image.right.x) + "," + number(image.right.y) + ") down (" +
+                    number(image.down.x) + "," + number(image.down.y) + ") clip" +
                     pointsText(image.clip));
     imagePixels.assign(image.pixels,
                        image.pixels + std::size_t(image.width) * std::size_t(image.height));

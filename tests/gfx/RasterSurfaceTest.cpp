@@ -175,6 +175,66 @@ TEST(RasterSurface, PolylinesAndClosedOutlines) {
     EXPECT_EQ(picture(open, kRed), (Rows{"......", "......", "......", "......", "......"}));
 }
 
+// Triangles filled together give the pixels of Cairo's fill of each alone: fans that share
+// edges (as a glyph's triangulation does), overlapping ones, either turn, slivers, ones on one
+// line, a pixel's gap between neighbours (which one Cairo fill of them all would close),
+// corners off the surface and far off it, under no clip, a box and a slanted clip, and a
+// colour that blends.
+TEST(RasterSurface, TrianglesFilledTogetherCoverThePixelsOfEachFilledAlone) {
+  std::mt19937 random(118);
+  for (int round = 0; round < 600; ++round) {
+    SCOPED_TRACE(round);
+    const int spread = round % 3 == 0 ? 6 : (round % 3 == 1 ? 24 : 60);
+    const int margin = round % 4 == 0 ? 300 : 2;
+    std::uniform_int_distribution<int> at(-margin, spread + margin);
+    std::vector<PointI> corners;
+    // A fan round one point, its neighbours sharing an edge.
+    const PointI middle{at(random), at(random)};
+    PointI previous{at(random), at(random)};
+    for (int k = 0; k < 6; ++k) {
+      const PointI next{at(random), at(random)};
+      corners.insert(corners.end(), {middle, previous, next});
+      previous = next;
+    }
+    // Loose ones, a sliver, one on a line and one a pixel's gap from its neighbour.
+    for (int k = 0; k < 4; ++k)
+      corners.insert(
+          corners.end(),
+          {{at(random), at(random)}, {at(random), at(random)}, {at(random), at(random)}});
+    const PointI p{at(random) % (spread + 1), at(random) % (spread + 1)};
+    corners.insert(corners.end(), {p, {p.x + 9, p.y + 1}, {p.x + 18, p.y + 3}});
+    corners.insert(corners.end(), {p, {p.x + 4, p.y + 4}, {p.x + 8, p.y + 8}});
+    corners.insert(corners.end(), {{p.x, p.y + 2}, {p.x + 5, p.y + 2}, {p.x, p.y + 7}});
+    corners.insert(corners.end(), {{p.x + 6, p.y + 2}, {p.x + 11, p.y + 2}, {p.x + 6, p.y + 7}});
+    if (round % 10 == 0)
+      corners.insert(corners.end(), {{-20000000, 3}, {spread, 2}, {spread / 2, 30000000}});
+    const int side = spread + 1;
+    RasterSurface apart(side, side, 96, kWhite), together(side, side, 96, kWhite);
+    if (round % 5 == 1) {
+      const Path box = Path::rectangle(1, 2, side - 2, side - 1);
+      apart.intersectClip(box);
+      together.intersectClip(box);
+    } else if (round % 5 == 2) {
+      const PointI slant[] = {{0, 1}, {side, side / 2}, {side / 3, side}};
+      apart.intersectClip(Path(slant));
+      together.intersectClip(Path(slant));
+    }
+    const Argb ink = round % 7 == 3 ? 0x80000000 : kBlack;
+    for (std::size_t i = 0; i < corners.size(); i += 3)
+      apart.fillPath(ink, Path(std::span<const PointI>(corners).subspan(i, 3)));
+    corners.push_back({1, 1});  // a remainder of less than a triangle is no triangle
+    together.fillTriangles(ink, corners);
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x)
+        ASSERT_EQ(together.pixel(x, y), apart.pixel(x, y)) << x << ", " << y;
+  }
+  // Nothing but lines and points draws nothing.
+  RasterSurface flat(4, 4, 96, kWhite);
+  const PointI line[] = {{0, 0}, {2, 2}, {3, 3}, {1, 1}, {1, 1}, {1, 1}};
+  flat.fillTriangles(kBlack, line);
+  EXPECT_EQ(picture(flat), (Rows{"....", "....", "....", "...."}));
+}
+
 TEST(RasterSurface, FillsCoverThePixelsInsideWithTheAlternateRule) {
     RasterSurface s(8, 8, 96, kWhite);
     const PointI square[] = {{1, 1}, {7, 1}, {7, 7}, {1, 7}};
