@@ -955,7 +955,17 @@ void RasterSurface::fillTriangles(Argb colour, std::span<const PointI> corners) 
 }
 
 void RasterSurface::fillPath(Argb colour, const Path& path) {
-  state_->drawAllRows();
+  // Only the rows the path spans (and one on each side) take the clear's pixels first: a small
+  // fill on an otherwise sparse picture leaves its other rows blank for the writers.
+  std::int64_t top = std::numeric_limits<std::int64_t>::max();
+  std::int64_t bottom = std::numeric_limits<std::int64_t>::min();
+  for (std::size_t i = 0; i < path.polygonCount(); ++i)
+    for (const PointI p : path.polygon(i)) {
+      top = std::min<std::int64_t>(top, p.y);
+      bottom = std::max<std::int64_t>(bottom, p.y);
+    }
+  if (top > bottom) return;  // no corner, nothing to fill
+  state_->drawRows(top - 1, bottom + 1);
   cairo_t* cr = state_->cairoContext();
   const CairoApi* c = state_->c;
   c->new_path(cr);

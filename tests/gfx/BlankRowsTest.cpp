@@ -61,10 +61,22 @@ TEST(BlankRowsTest, RowsNothingWasDrawnOnStayBlankUntilThePixelsAreAskedFor) {
   EXPECT_EQ(s.pixelsWithBlankRows().rowDrawn, nullptr);
 }
 
-TEST(BlankRowsTest, DrawingThroughCairoOrATranslucentClearWritesEveryRow) {
+// A fill through Cairo writes the rows its path spans and one on each side; the rest stay
+// blank, and the pixels are those of a cleared picture.
+TEST(BlankRowsTest, AFillWritesTheRowsOfItsPath) {
   const PointI square[] = {{10, 10}, {20, 10}, {20, 20}, {10, 20}};
+  RasterSurface s(40, 30, 96.0, 0xFFFFFFFF);
+  s.fillPolygon(0xFF00FF00, square);
+  const PixelView lazy = s.pixelsWithBlankRows();
+  ASSERT_NE(lazy.rowDrawn, nullptr);
+  for (int row = 0; row < 30; ++row)
+    EXPECT_EQ(lazy.isBlank(row), row < 9 || row > 21) << "row " << row;
+  EXPECT_EQ(s.pixel(15, 15), 0xFF00FF00u);
+  EXPECT_EQ(s.pixel(15, 25), 0xFFFFFFFFu);
+}
+
+TEST(BlankRowsTest, DrawingThroughCairoOrATranslucentClearWritesEveryRow) {
   const std::vector<std::pair<std::string, std::function<void(RasterSurface&)>>> cases = {
-      {"fill", [&](RasterSurface& s) { s.fillPolygon(0xFF00FF00, square); }},
       {"wide line",
        [](RasterSurface& s) {
          s.drawLine(Pen{0xFF000000, 3.0f}, PointI{1, 1}, PointI{5, 5});
