@@ -79,11 +79,10 @@ struct RasterSurface::State {
   int height = 0;
   double dpi = 0.0;
   ClipRegion clip;
-  // The spans of fills drawn as thin lines (drawSpans), their ends and counts, kept for the
-  // next fill.
-  std::vector<PixelRowSpan> triangleSpans;
-  std::vector<PointI> triangleSpanEnds;
-  std::vector<std::size_t> triangleSpanCounts;
+  // The spans of fills written without Cairo (writeFillSpans) and the room a polygon's spans
+  // are found in, kept for the next fill.
+  std::vector<PixelRowSpan> fillSpans;
+  PolygonSpanRoom polygonSpanRoom;
 
   // How the current clip limits thin lines, worked out when a thin line first meets it and
   // dropped whenever it changes: a clip of rectangles is the box of pixels inside them all
@@ -306,19 +305,22 @@ struct RasterSurface::State {
     return true;
   }
 
-  // Writes `triangleSpans` (any order, overlapping or not) in an opaque colour as thin lines:
-  // united row by row, each run one line.
-  void drawSpans(Argb colour) {
-    std::vector<PixelRowSpan>& spans = triangleSpans;
+  // Writes `fillSpans` (any order, overlapping or not) in an opaque colour under no clip or a
+  // box clip: each row's run taken into memory as a fill's rows are and written at once.
+  void writeFillSpans(Argb colour) {
+    std::vector<PixelRowSpan>& spans = fillSpans;
     if (spans.empty()) return;
     std::sort(spans.begin(), spans.end(), [](const PixelRowSpan& l, const PixelRowSpan& r) {
       return l.y != r.y ? l.y < r.y : l.x0 < r.x0;
     });
-    std::vector<PointI>& ends = triangleSpanEnds;
-    ends.clear();
-    const auto endRun = [&ends](const PixelRowSpan& s) {
-      ends.push_back({s.x0, s.y});
-      ends.push_back({s.x1 - 1, s.y});
+    const ClipBox box = clip.isWhole() ? ClipBox{0, 0, width, height} : clipBox;
+    const auto write = [&](const PixelRowSpan& s) {
+      const std::int64_t x0 = std::max<std::int64_t>(s.x0, box.x0);
+      const std::int64_t x1 = std::min<std::int64_t>(s.x1, box.x1);
+      if (x0 >= x1 || s.y < box.y0 || s.y >= box.y1) return;
+      drawRows(s.y, s.y);
+      beginPixelWrites();
+      std::fill_n(rowMemory(static_cast<std::size_t>(s.y)) + x0, x1 - x0, colour);
     };
     PixelRowSpan run = spans.front();
     for (std::size_t i = 1; i < spans.size(); ++i) {
@@ -327,16 +329,25 @@ struct RasterSurface::State {
         run.x1 = std::max(run.x1, next.x1);
         continue;
       }
-      endRun(run);
+      write(run);
       run = next;
     }
-    endRun(run);
-    triangleSpanCounts.assign(ends.size() / 2, 2);
-    drawThinPolylines(colour, ends, triangleSpanCounts);
+    write(run);
   }
 
-  // Whether the clip is the whole surface or a box of pixels, where a thin line's pixels are
-  // those a fill keeps; under any other clip Cairo's fill can keep pixels its mask leaves out.
+  // Whether every point lies in the box a fill is kept to (the whole surface, or a box clip on
+  // it), edges included: no edge of a fill of them is cut, by the surface or the clip.
+  bool allInFillBox(std::span<const PointI> points) {
+    if (!clipIsWholeOrBox()) return false;
+    const ClipBox box = clip.isWhole() ? ClipBox{0, 0, width, height} : clipBox;
+    return std::all_of(points.begin(), points.end(), [&box](PointI p) {
+      return p.x >= box.x0 && p.x <= box.x1 && p.y >= box.y0 && p.y <= box.y1;
+    });
+  }
+
+  // Whether the clip is the whole surface or a box of pixels, the pixels a fill under it keeps
+  // (what thin lines and writeFillSpans keep to); under any other clip Cairo's fill can keep
+  // pixels that the clip's mask leaves out.
   bool clipIsWholeOrBox() {
     if (clip.isWhole()) return true;
     if (!clipBoxKnown) {
@@ -908,6 +919,17 @@ void RasterSurface::drawPolygonOutline(const Pen& pen, std::span<const PointI> p
 namespace {
 // Whether every corner lies on one line (or all are one point): such a polygon has no inside, and
 // Cairo fills no pixel for it. In 128 bits: corners may lie anywhere in the int range.
+// Whether the box round the points holds few enough pixels that working out a fill's spans and
+// writing them costs less than Cairo's set-up; Cairo fills a large area faster.
+bool fewPixelsForSpans(std::span<const PointI> points) {
+  constexpr std::int64_t kMostPixels = 8192;  // a glyph of some 90 pixels square
+  const auto [left, right] = std::minmax_element(points.begin(), points.end(),
+                                                 [](PointI a, PointI b) { return a.x < b.x; });
+  const auto [top, bottom] = std::minmax_element(points.begin(), points.end(),
+                                                 [](PointI a, PointI b) { return a.y < b.y; });
+  return (std::int64_t{right->x} - left->x) * (std::int64_t{bottom->y} - top->y) <= kMostPixels;
+}
+
 bool cornersOnOneLine(std::span<const PointI> points) {
   __extension__ typedef __int128 Wide;
   const PointI first = points[0];
@@ -929,6 +951,15 @@ void RasterSurface::fillPolygon(Argb colour, std::span<const PointI> points) {
   // Most triangles of a small glyph's fill fall on one line once their corners are whole
   // pixels: they are left out before the path and Cairo's set-up.
   if (points.size() < 3 || cornersOnOneLine(points)) return;
+  // A small opaque polygon that nothing cuts (a glyph's outline, say): the pixels Cairo's fill
+  // covers, worked out and written straight into the rows without its set-up.
+  if (alphaOf(colour) == 0xFF && fewPixelsForSpans(points) && state_->allInFillBox(points)) {
+    state_->fillSpans.clear();
+    appendPolygonSpans(points, state_->width, state_->height, state_->fillSpans,
+                       state_->polygonSpanRoom);
+    state_->writeFillSpans(colour);
+    return;
+  }
   fillPath(colour, Path(points));
 }
 
@@ -936,22 +967,22 @@ void RasterSurface::fillTriangles(Argb colour, std::span<const PointI> corners) 
   // Cairo's fill of each triangle is a few thousand instructions of set-up for the few dozen
   // pixels of a glyph's triangle. An opaque colour covers what it covers whatever the order, so
   // the triangles' spans are worked out as Cairo would fill them, united row by row and written
-  // as thin lines, which keep to a box clip as fills do. A triangle far off the surface, a
-  // colour that blends and any clip but a box leave the triangles to Cairo, as fillPolygon.
-  std::vector<PixelRowSpan>& spans = state_->triangleSpans;
+  // straight into the rows, cut to a box clip as Cairo cuts them. A large triangle, one far off
+  // the surface, a colour that blends and any clip but a box leave the triangles to Cairo.
+  std::vector<PixelRowSpan>& spans = state_->fillSpans;
   spans.clear();
   const bool bySpans = alphaOf(colour) == 0xFF && state_->clipIsWholeOrBox();
   for (std::size_t i = 0; i + 3 <= corners.size(); i += 3) {
     const std::span<const PointI> triangle = corners.subspan(i, 3);
-    if (!bySpans || !withinTriangleSpanLimit(triangle)) {
-      fillPolygon(colour, triangle);
+    if (cornersOnOneLine(triangle)) continue;
+    if (!bySpans || !withinTriangleSpanLimit(triangle) || !fewPixelsForSpans(triangle)) {
+      fillPath(colour, Path(triangle));
       continue;
     }
-    if (cornersOnOneLine(triangle)) continue;
     appendTriangleSpans(triangle[0], triangle[1], triangle[2], state_->width, state_->height,
                         spans);
   }
-  state_->drawSpans(colour);
+  state_->writeFillSpans(colour);
 }
 
 void RasterSurface::fillPath(Argb colour, const Path& path) {

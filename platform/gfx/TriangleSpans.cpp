@@ -56,4 +56,63 @@ void appendTriangleSpans(PointI a, PointI b, PointI c, int width, int height,
   }
 }
 
+void appendPolygonSpans(std::span<const PointI> polygon, int width, int height,
+                        std::vector<PixelRowSpan>& spans, PolygonSpanRoom& room) {
+  std::vector<PolygonSpanRoom::Edge>& edges = room.edges;
+  edges.clear();
+  // An outline of level and upright edges alone Cairo fills as boxes, exactly its inside: no
+  // gap is closed.
+  bool rectilinear = true;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    PointI p = polygon[i], q = polygon[(i + 1) % polygon.size()];
+    rectilinear = rectilinear && (p.x == q.x || p.y == q.y);
+    if (p.y == q.y) continue;  // a level edge crosses no sample line
+    if (p.y > q.y) std::swap(p, q);
+    edges.push_back({p, q});
+  }
+  if (edges.empty()) return;
+  std::sort(edges.begin(), edges.end(),
+            [](const PolygonSpanRoom::Edge& l, const PolygonSpanRoom::Edge& r) {
+              return l.top.y < r.top.y;
+            });
+  std::vector<PolygonSpanRoom::Edge>& active = room.active;
+  std::vector<std::int64_t>& crossings = room.crossings;
+  active.clear();
+  std::size_t next = 0;
+  for (std::int64_t y = std::max(edges.front().top.y, 0); y < height;) {
+    // An edge crosses the rows from its top's to the one above its bottom's.
+    if (active.empty()) {
+      if (next == edges.size()) break;
+      y = std::max<std::int64_t>(y, edges[next].top.y);
+    }
+    while (next < edges.size() && edges[next].top.y <= y) active.push_back(edges[next++]);
+    crossings.clear();
+    for (std::size_t k = 0; k < active.size();) {
+      if (active[k].bottom.y <= y) {
+        active[k] = active.back();
+        active.pop_back();
+        continue;
+      }
+      crossings.push_back(boundaryOf(crossing(active[k].top, active[k].bottom, y)));
+      ++k;
+    }
+    std::sort(crossings.begin(), crossings.end());
+    std::int64_t start = 0;
+    bool inside = false;
+    for (std::size_t k = 0; k < crossings.size(); ++k) {
+      if (k % 2 == 0) {
+        if (!inside) start = crossings[k];
+        inside = true;
+        continue;
+      }
+      // On through a gap of one pixel or none to the next part.
+      if (k + 1 < crossings.size() && crossings[k + 1] <= crossings[k] + (rectilinear ? 0 : 1))
+        continue;
+      appendClipped(y, start, crossings[k], width, spans);
+      inside = false;
+    }
+    ++y;
+  }
+}
+
 }  // namespace kx::gfx

@@ -1,11 +1,16 @@
-// The pixels of an aliased triangle fill, row by row: what Cairo's fill of one triangle with
-// whole-pixel corners covers, worked out without it. Cairo samples each row 127/256 of a pixel
-// below its top, finds each edge's crossing there in 24.8 fixed point (rounded down), rounds
-// each crossing to a pixel boundary (half a pixel less 1/256 added, then rounded down) and
-// covers the pixels between the two. (One Cairo fill of many triangles is not the same: it
-// closes a one-pixel gap between the parts of a row that the triangles filled apart leave.)
+// The pixels of aliased fills, row by row: what Cairo's fill of one triangle, or of one polygon
+// lying on the surface, with whole-pixel corners covers, worked out without it. Cairo samples
+// each row 127/256 of a pixel below its top, finds each edge's crossing there in 24.8 fixed
+// point (rounded down) and rounds each crossing to a pixel boundary (half a pixel less 1/256
+// added, then rounded down); the row is inside from an odd crossing to the next even one (the
+// alternate rule), and where the inside ends and the next part begins at most one pixel further
+// on, the row goes on through that pixel (not in an outline of level and upright edges alone,
+// which Cairo fills as boxes, exactly its inside). One Cairo fill of many triangles is therefore
+// not the same as the triangles filled one by one. A polygon with corners off the surface is
+// cut by Cairo first, which these spans do not follow.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 #include "platform/gfx/Geometry.h"
@@ -30,5 +35,22 @@ bool withinTriangleSpanLimit(std::span<const PointI> corners);
 // kTriangleSpanCoordinateLimit of the origin.
 void appendTriangleSpans(PointI a, PointI b, PointI c, int width, int height,
                          std::vector<PixelRowSpan>& spans);
+
+// Room appendPolygonSpans works in, kept from one call to the next.
+struct PolygonSpanRoom {
+  struct Edge {
+    PointI top;
+    PointI bottom;
+  };
+  std::vector<Edge> edges;   // by their top row
+  std::vector<Edge> active;  // those the row crosses
+  std::vector<std::int64_t> crossings;
+};
+
+// Appends the spans of the polygon's pixels (one closed outline, the alternate rule) on a
+// surface of `width` x `height`, each row's from left to right. Every corner must lie on the
+// surface, 0 to `width` across and 0 to `height` down.
+void appendPolygonSpans(std::span<const PointI> polygon, int width, int height,
+                        std::vector<PixelRowSpan>& spans, PolygonSpanRoom& room);
 
 }  // namespace kx::gfx

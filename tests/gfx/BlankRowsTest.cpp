@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 #include "platform/gfx/ImageEncoder.h"
+#include "platform/gfx/Path.h"
 #include "platform/gfx/RasterSurface.h"
 #include "tests/gfx/FileBytes.h"
 
@@ -66,7 +67,7 @@ TEST(BlankRowsTest, RowsNothingWasDrawnOnStayBlankUntilThePixelsAreAskedFor) {
 TEST(BlankRowsTest, AFillWritesTheRowsOfItsPath) {
   const PointI square[] = {{10, 10}, {20, 10}, {20, 20}, {10, 20}};
   RasterSurface s(40, 30, 96.0, 0xFFFFFFFF);
-  s.fillPolygon(0xFF00FF00, square);
+  s.fillPath(0xFF00FF00, Path(square));
   const PixelView lazy = s.pixelsWithBlankRows();
   ASSERT_NE(lazy.rowDrawn, nullptr);
   for (int row = 0; row < 30; ++row)

@@ -175,6 +175,63 @@ TEST(RasterSurface, PolylinesAndClosedOutlines) {
     EXPECT_EQ(picture(open, kRed), (Rows{"......", "......", "......", "......", "......"}));
 }
 
+// A polygon that nothing cuts, filled in an opaque colour, gives the pixels of Cairo's fill of
+// its path: outlines that cross themselves, level and upright edges, outlines of those alone,
+// one-pixel gaps between the parts of a row (which Cairo closes but in those), corners on the
+// surface's edges, inside a box clip and past it, off the surface, under a slanted clip, and a
+// colour that blends.
+TEST(RasterSurface, PolygonFillsCoverThePixelsOfTheirPathsFill) {
+  std::mt19937 random(1181);
+  for (int round = 0; round < 900; ++round) {
+    SCOPED_TRACE(round);
+    const int side = round % 3 == 0 ? 7 : (round % 3 == 1 ? 25 : 61);
+    const int margin = round % 11 == 0 ? 40 : 0;
+    std::uniform_int_distribution<int> at(-margin, side + margin), corners(3, 14);
+    const auto near = [&](int v) { return std::clamp(v, -margin, side + margin); };
+    std::vector<PointI> polygon;
+    const int count = corners(random);
+    // Every fourth an outline of level and upright edges alone (a small glyph's, say), some of
+    // them going back over themselves.
+    if (round % 4 == 2) {
+      PointI p{at(random), at(random)};
+      for (int k = 0; k < count; ++k) {
+        polygon.push_back(p);
+        (k % 2 == 0 ? p.x : p.y) = at(random);
+      }
+      polygon.push_back({polygon.front().x, p.y});
+    }
+    for (int k = 0; k < count && round % 4 != 2; ++k) {
+      polygon.push_back({at(random), at(random)});
+      // Now and then a level or an upright edge, or a comb's tooth a pixel from the last.
+      if (k % 4 == 1) polygon.push_back({at(random), polygon.back().y});
+      if (k % 5 == 2) polygon.push_back({polygon.back().x, at(random)});
+      if (k % 6 == 3) {
+        const PointI q = polygon.back();
+        polygon.insert(polygon.end(), {{near(q.x + 1), near(q.y + 6)},
+                                       {near(q.x + 2), q.y},
+                                       {near(q.x + 4), near(q.y + 6)}});
+      }
+    }
+    RasterSurface spans(side, side, 96, kWhite), cairo(side, side, 96, kWhite);
+    if (round % 5 == 1 || round % 5 == 4) {
+      // A box round most of the surface: the corners in it or past it.
+      const Path box = Path::rectangle(round % 5 == 1 ? 0 : 1, 1, side - 1, side);
+      spans.intersectClip(box);
+      cairo.intersectClip(box);
+    } else if (round % 5 == 2) {
+      const PointI slant[] = {{0, 1}, {side, side / 2}, {side / 3, side}};
+      spans.intersectClip(Path(slant));
+      cairo.intersectClip(Path(slant));
+    }
+    const Argb ink = round % 7 == 3 ? 0x80000000 : kBlack;
+    spans.fillPolygon(ink, polygon);
+    cairo.fillPath(ink, Path(polygon));
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x)
+        ASSERT_EQ(spans.pixel(x, y), cairo.pixel(x, y)) << x << ", " << y;
+  }
+}
+
 // Triangles filled together give the pixels of Cairo's fill of each alone: fans that share
 // edges (as a glyph's triangulation does), overlapping ones, either turn, slivers, ones on one
 // line, a pixel's gap between neighbours (which one Cairo fill of them all would close),
