@@ -5,19 +5,20 @@
 // and written back, and the supports also answer the nearest point of what they stand for.
 #include <memory>
 #include <string>
+#include "modeler/model/geometry/CurveRecord.h"
+#include "modeler/model/geometry/SurfaceRecord.h"
+#include "modeler/model/nurbs/BsCurve.h"
 #include "modeler/model/records/AcisEntity.h"
 #include "modeler/model/stream/AcisKeywords.h"
-#include "modeler/model/nurbs/BsCurve.h"
-#include "modeler/model/geometry/CurveRecord.h"
-#include "modeler/model/records/NamedObjectFactory.h"
-#include "modeler/model/geometry/SurfaceRecord.h"
 
 namespace ACIS {
 
 // --- boundary geometry -------------------------------------------------------------------
 
-class BdyGeom : public BASE_OBJECT, public NamedObjectFactory {
+class BdyGeom : public BASE_OBJECT {
  public:
+  // The name this definition is written and found under in its creator table.
+  virtual std::string definitionName(int version) const = 0;
   using BASE_OBJECT::BASE_OBJECT;
   // Except in version 105: the cross logical, a vector and two smooth logicals; then a double.
   void readFields(AUXStreamIn& in) override;
@@ -99,13 +100,13 @@ void writeBdyGeom(BdyGeom& boundary, AUXStreamOut& out);
 
 // --- radius ------------------------------------------------------------------------------
 
-class Var_Radius : public BASE_OBJECT, public NamedObjectFactory {
+class Var_Radius : public BASE_OBJECT {
  public:
   using BASE_OBJECT::BASE_OBJECT;
   // The calibrated logical and two doubles.
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
-  std::string definitionName(int) const override { return "var_radius"; }
+  virtual std::string definitionName(int) const { return "var_radius"; }
   // False for a version that has no form for this radius.
   virtual bool writableAt(int) const { return true; }
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include "modeler/model/records/AcisEntity.h"
-#include "modeler/model/records/NamedObjectFactory.h"
 #include "platform/ge/OdGeCurve3d.h"
 #include "platform/ge/OdGeInterval.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
@@ -35,9 +34,13 @@ class Curve : public ENTITYPatTemplate {
  private:
 };
 
-class CurveDef : public BASE_OBJECT, public NamedObjectFactory {
+class CurveDef : public BASE_OBJECT {
  public:
   explicit CurveDef(File* file) : BASE_OBJECT(file) {}
+  // The name this definition is written and found under in its creator table. Each kind of
+  // definition declares it itself, not through a shared interface base: a second base would
+  // give every definition, so every curve and surface record, a second table pointer.
+  virtual std::string definitionName(int version) const = 0;
 
   // The parameter range, from version 106.
   void readFields(AUXStreamIn& in) override;

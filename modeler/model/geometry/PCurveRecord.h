@@ -4,24 +4,24 @@
 // which holds its own definition or refers to a pcurve of an intersection-curve record.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include "modeler/model/records/AcisEntity.h"
-#include "modeler/model/stream/AcisKeywords.h"
 #include "modeler/model/records/AcisSubtype.h"
-#include "modeler/model/records/NamedObjectFactory.h"
+#include "modeler/model/stream/AcisKeywords.h"
 #include "platform/ge/OdGeNurbCurve2d.h"
 
 namespace ACIS {
 
 class Curve;
 
-class PCurveDef : public BASE_OBJECT, public NamedObjectFactory {
+class PCurveDef : public BASE_OBJECT {
  public:
   using BASE_OBJECT::BASE_OBJECT;
   // Sense, the subtype block, the u and v offsets; writing below 105 is ABException 6 (after
   // the sense).
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
-  std::string definitionName(int) const override { return "pcurve"; }
+  virtual std::string definitionName(int) const { return "pcurve"; }
 
   // The subtype's 2D curve, reversed for a reversed sense and moved by the offset; false when
   // the subtype is not a parameter-space curve or has no curve.

@@ -4,8 +4,8 @@
 // "torus-surface"). The definitions keep their fields as read and write them back unchanged;
 // the platform surface is built from them.
 #include <memory>
-#include "modeler/model/stream/AcisKeywords.h"
 #include "modeler/model/geometry/SurfaceRecord.h"
+#include "modeler/model/stream/AcisKeywords.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/ge/OdGeSphere.h"
 #include "platform/ge/OdGeTorus.h"
@@ -37,10 +37,12 @@ class PlaneDef : public SurfaceDef {
            bool reverseV);
 
  private:
+  // First: it fills the bytes after the base's range flags (a plane record falls one allocator
+  // size lower).
+  AUXLogicalVDir m_reverseV;
   OdGePoint3d m_root;
   OdGeVector3d m_normal{0.0, 0.0, 1.0};
   OdGeVector3d m_uDirection{1.0, 0.0, 0.0};
-  AUXLogicalVDir m_reverseV;
 };
 
 class ConeDef : public SurfaceDef {
@@ -146,11 +148,12 @@ class TorusDef : public SurfaceDef {
   OdGeTorus m_torus;
 };
 
-// The records: the surface head, then the definition's fields.
+// The records: the surface head, then the definition's fields. A record's own word in its type
+// name is its definition's name (not a text pointer kept in every record).
 template <class Def>
 class AnalyticSurface : public Surface {
  public:
-  AnalyticSurface(File* file, const char* name) : Surface(file), m_def(file), m_name(name) {}
+  explicit AnalyticSurface(File* file) : Surface(file), m_def(file) {}
   void readFields(AUXStreamIn& in) override {
     Surface::readFields(in);
     m_def.readFields(in);
@@ -160,31 +163,30 @@ class AnalyticSurface : public Surface {
     m_def.writeFields(out);
   }
   std::string typeName(int version) const override {
-    return composeTypeName(m_name, Surface::typeName(version));
+    return composeTypeName(m_def.definitionName(version), Surface::typeName(version));
   }
   SurfaceDef* definition() override { return &m_def; }
   Def& def() { return m_def; }
 
  private:
   Def m_def;
-  const char* m_name;
 };
 
 class Plane : public AnalyticSurface<PlaneDef> {
  public:
-  explicit Plane(File* file) : AnalyticSurface(file, "plane") {}
+  explicit Plane(File* file) : AnalyticSurface(file) {}
 };
 class Cone : public AnalyticSurface<ConeDef> {
  public:
-  explicit Cone(File* file) : AnalyticSurface(file, "cone") {}
+  explicit Cone(File* file) : AnalyticSurface(file) {}
 };
 class Sphere : public AnalyticSurface<SphereDef> {
  public:
-  explicit Sphere(File* file) : AnalyticSurface(file, "sphere") {}
+  explicit Sphere(File* file) : AnalyticSurface(file) {}
 };
 class Torus : public AnalyticSurface<TorusDef> {
  public:
-  explicit Torus(File* file) : AnalyticSurface(file, "torus") {}
+  explicit Torus(File* file) : AnalyticSurface(file) {}
 };
 
 }  // namespace ACIS

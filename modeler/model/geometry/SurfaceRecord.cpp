@@ -23,11 +23,38 @@ SurfaceDef::SurfaceDef(File* file) : BASE_OBJECT(file) {}
 SurfaceDef::~SurfaceDef() = default;
 
 void SurfaceDef::readFields(AUXStreamIn& in) {
-  if (in.version() >= 106) in.readInterval(m_uRange).readInterval(m_vRange);
+  if (in.version() < 106) return;
+  OdGeInterval u(1e-12), v(1e-12);
+  in.readInterval(u).readInterval(v);
+  storeRange(0, u);
+  storeRange(1, v);
 }
 
 void SurfaceDef::writeFields(AUXStreamOut& out) {
-  if (out.version() >= 106) out.writeInterval(m_uRange).writeInterval(m_vRange);
+  if (out.version() >= 106) out.writeInterval(uRange()).writeInterval(vRange());
+}
+
+// Bit 2 * which: bounded below; bit 2 * which + 1: bounded above.
+OdGeInterval SurfaceDef::storedRange(int which) const {
+  OdGeInterval range(1e-12);
+  const double lower = m_bounds[2 * which], upper = m_bounds[2 * which + 1];
+  const bool below = (m_boundedFlags >> (2 * which)) & 1;
+  const bool above = (m_boundedFlags >> (2 * which + 1)) & 1;
+  if (below && above)
+    range.set(lower, upper);
+  else if (below)
+    range.set(true, lower);
+  else if (above)
+    range.set(false, upper);
+  return range;
+}
+
+void SurfaceDef::storeRange(int which, const OdGeInterval& range) {
+  m_bounds[2 * which] = range.lowerBound();
+  m_bounds[2 * which + 1] = range.upperBound();
+  const std::uint8_t bits =
+      std::uint8_t((range.isBoundedBelow() ? 1 : 0) | (range.isBoundedAbove() ? 2 : 0));
+  m_boundedFlags = std::uint8_t((m_boundedFlags & ~(3 << (2 * which))) | (bits << (2 * which)));
 }
 
 std::unique_ptr<OdGeSurface> SurfaceDef::wrapInAdapter(const OdGeSurface& surface) {

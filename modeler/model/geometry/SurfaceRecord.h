@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include "modeler/model/records/AcisEntity.h"
-#include "modeler/model/records/NamedObjectFactory.h"
 #include "platform/ge/OdGeInterval.h"
 #include "platform/ge/OdGeNurbSurface.h"
 #include "platform/ge/OdGeSurface.h"
@@ -34,8 +33,10 @@ class Surface : public ENTITYPatTemplate {
  private:
 };
 
-class SurfaceDef : public BASE_OBJECT, public NamedObjectFactory {
+class SurfaceDef : public BASE_OBJECT {
  public:
+  // The name this definition is written and found under in its creator table.
+  virtual std::string definitionName(int version) const = 0;
   explicit SurfaceDef(File* file);
   ~SurfaceDef() override;
 
@@ -55,18 +56,24 @@ class SurfaceDef : public BASE_OBJECT, public NamedObjectFactory {
   virtual bool toNurbsSurface(OdGeNurbSurface& out, const OdGeInterval& uRange,
                               const OdGeInterval& vRange) = 0;
 
-  const OdGeInterval& uRange() const { return m_uRange; }
-  const OdGeInterval& vRange() const { return m_vRange; }
+  OdGeInterval uRange() const { return storedRange(0); }
+  OdGeInterval vRange() const { return storedRange(1); }
 
  protected:
   // The external bounded surface over a new adapter holding a copy of the surface.
   std::unique_ptr<OdGeSurface> wrapInAdapter(const OdGeSurface& surface);
 
-  OdGeInterval m_uRange{1e-12};
-  OdGeInterval m_vRange{1e-12};
-
  private:
+  OdGeInterval storedRange(int which) const;
+  void storeRange(int which, const OdGeInterval& range);
+
   std::unique_ptr<ABSurface_ExternalImpl> m_adapter;
+  // The u and v ranges as their bounds (lower, upper of each) and one bit a bound: every face's
+  // surface has them, and two platform intervals would take 64 bytes where 33 do (their
+  // tolerance is always 1e-12 here). The flags come last, so that a kind's own small field
+  // declared first fills the bytes after them.
+  double m_bounds[4] = {0.0, 0.0, 0.0, 0.0};
+  std::uint8_t m_boundedFlags = 0;
 };
 
 // A surface slot without geometry ("null_surface"): no fields, no surface.

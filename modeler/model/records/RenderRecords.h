@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 #include "modeler/model/records/AttribRecords.h"
-#include "modeler/model/records/NamedObjectFactory.h"
 #include "platform/ge/OdGeMatrix3d.h"
 
 namespace ACIS {
@@ -22,7 +21,7 @@ struct ShaderParameter {
 // A shader of one of the kinds of the shader table ("none", "chrome", "chrome 2D", "plain",
 // "distant", "mirror", "phong", "wrapped checker", "marble", "simple wood"); every parameter
 // 0 when made.
-class Shader : public BASE_OBJECT, public NamedObjectFactory {
+class Shader : public BASE_OBJECT {
  public:
   // ABException 6 for a name the table does not hold (compared with exact case).
   Shader(File* file, const std::string& name);
@@ -30,7 +29,7 @@ class Shader : public BASE_OBJECT, public NamedObjectFactory {
   void readFields(AUXStreamIn& in) override;
   // Every parameter of the kind in table order: name, type code, values.
   void writeFields(AUXStreamOut& out) override;
-  std::string definitionName(int) const override { return m_name; }
+  std::string definitionName(int) const { return m_name; }
   // The values of the parameter at index (one for codes -1, -2 and -6, three for -4 and -5).
   const std::vector<double>& values(std::size_t index) const { return m_values[index]; }
   std::size_t parameterCount() const { return m_values.size(); }
