@@ -59,14 +59,40 @@ void UnknownPart::writeTokens(AUXStreamOut& out) {
   out.writeKeptTokens(m_tokens);
 }
 
-ENTITY::~ENTITY() = default;
+ENTITY::~ENTITY() {
+  if (hasAsRead() && m_file) m_file->dropRecordAsRead(this);
+}
+
+const RecordAsRead* ENTITY::keptAsRead() const {
+  return m_file ? m_file->findRecordAsRead(this) : nullptr;
+}
+
+RecordAsRead& ENTITY::asRead() {
+  if (!m_file) throw ABException(6);
+  RecordAsRead& parts = m_file->recordAsRead(this);
+  m_attributes.setSpareFlag(0, true);
+  return parts;
+}
+
+void ENTITY::moveToFile(File* file) {
+  if (file == m_file) return;
+  if (hasAsRead() && m_file) {
+    RecordAsRead parts = m_file->takeRecordAsRead(this);
+    if (file) {
+      file->recordAsRead(this) = std::move(parts);
+    } else {
+      m_attributes.setSpareFlag(0, false);
+    }
+  }
+  m_file = file;
+}
 
 void ENTITY::readFields(AUXStreamIn& in) {
   in.readPointer(m_attributes);
   if (in.version() >= 700) {
     std::int32_t history = -1;
     in.readInteger(history);
-    if (history != -1 || m_asRead) asRead().history = history;
+    if (history != -1 || hasAsRead()) asRead().history = history;
   }
 }
 

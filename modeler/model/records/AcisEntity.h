@@ -96,28 +96,40 @@ class BASE_OBJECT {
 };
 
 // One link between records: a record index until the model resolves it, the record after. Both
-// share one word, as a model holds several of these in every record: records are aligned, so
-// a set low bit marks an index not yet resolved.
+// share one word, as a model holds several of these in every record: records are aligned to 8
+// bytes, so a set low bit marks an index not yet resolved, and the two bits above it are spare.
+// The record that holds the cell may keep two flags of its own there (a coedge its sense, an edge
+// its sense and whether its parameters are known): a record of many links and a few flags then
+// falls into the allocator's next smaller size. The spare bits are the holder's: setting a link,
+// resolving it or assigning another cell to it keeps them, and a copy of a cell starts without.
 class AUXPointer {
  public:
   AUXPointer() = default;
   explicit AUXPointer(ENTITY* target) : m_word(reinterpret_cast<std::uintptr_t>(target)) {}
+  AUXPointer(const AUXPointer& other) : m_word(other.m_word & ~kSpareBits) {}
+  AUXPointer& operator=(const AUXPointer& other) {
+    m_word = (other.m_word & ~kSpareBits) | (m_word & kSpareBits);
+    return *this;
+  }
 
   // What reading a pointer token leaves: an index, not yet resolved.
   void setIndex(std::int32_t index) {
-    m_word = (std::uintptr_t(std::intptr_t(index)) << 1) | std::uintptr_t(1);
+    m_word =
+        (std::uintptr_t(std::intptr_t(index)) << kIndexShift) | kUnresolved | (m_word & kSpareBits);
   }
-  void set(ENTITY* target) { m_word = reinterpret_cast<std::uintptr_t>(target); }
-  bool resolved() const { return (m_word & 1) == 0; }
+  void set(ENTITY* target) {
+    m_word = reinterpret_cast<std::uintptr_t>(target) | (m_word & kSpareBits);
+  }
+  bool resolved() const { return (m_word & kUnresolved) == 0; }
   // The index read, while the cell is unresolved; -1 once it is resolved.
   std::int32_t storedIndex() const {
-    return resolved() ? -1 : std::int32_t(std::intptr_t(m_word) >> 1);
+    return resolved() ? -1 : std::int32_t(std::intptr_t(m_word) >> kIndexShift);
   }
 
   // The target (null allowed); ABException 6 while unresolved.
   ENTITY* target() const {
     if (!resolved()) throw ABException(6);
-    return reinterpret_cast<ENTITY*>(m_word);
+    return reinterpret_cast<ENTITY*>(m_word & ~kSpareBits);
   }
   // The target as a record of kind T; null for none, ABException 6 for a record of another kind.
   template <class T>
@@ -127,6 +139,13 @@ class AUXPointer {
   T* asIf() const;
   bool isNull() const { return target() == nullptr; }
 
+  // The holder's spare flags, 0 or 1.
+  bool spareFlag(int which) const { return (m_word >> (1 + which)) & 1; }
+  void setSpareFlag(int which, bool value) {
+    const std::uintptr_t bit = std::uintptr_t(1) << (1 + which);
+    m_word = value ? (m_word | bit) : (m_word & ~bit);
+  }
+
   // Resolves an index to the file's record at it (null for -1 or outside the table); with
   // collect set, hands the target to the file's collection (also for a resolved cell).
   void resolve(File* file, bool collect);
@@ -135,7 +154,11 @@ class AUXPointer {
   std::int32_t writtenIndex() const;
 
  private:
-  // A record's address, or (index << 1) | 1 while unresolved; 0 is a resolved null.
+  static constexpr std::uintptr_t kUnresolved = 1;
+  static constexpr std::uintptr_t kSpareBits = 6;
+  static constexpr int kIndexShift = 3;
+  // A record's address and the spare flags, or (index << 3) | flags | 1 while unresolved; a
+  // resolved null is the flags alone.
   std::uintptr_t m_word = 0;
 };
 static_assert(sizeof(AUXPointer) == sizeof(void*));
@@ -163,6 +186,18 @@ class UnknownPart {
   // The record each kept pointer token resolved to, in token order.
   std::vector<ENTITY*> m_targets;
   bool m_resolved = false;
+};
+
+// The parts of a record as read that few records have: the name in other capitals, the text
+// of a record laid over several lines, the unknown part, the pattern reference, a word outside
+// its kind's list and the history integer. The record's file keeps them for the records that
+// have any (ENTITY::asRead), so that the others, nearly all of a model, hold nothing for them.
+struct RecordAsRead {
+  std::string name, text;
+  std::unique_ptr<UnknownPart> unknown;
+  AUXPointer pattern;
+  std::unique_ptr<std::string> word;
+  std::int32_t history = -1;
 };
 
 // Every record of a model: its place in the model's record table, its attribute chain, its
@@ -196,19 +231,23 @@ class ENTITY : public BASE_OBJECT {
   // Takes an attribute out of the chain, deleting the attributes chained to it first.
   void detachAttribute(Attrib* attribute);
   // The history integer, -1 for none (nearly every record).
-  std::int32_t historyIndex() const { return m_asRead ? m_asRead->history : -1; }
-  UnknownPart* unknownPart() const { return m_asRead ? m_asRead->unknown.get() : nullptr; }
+  std::int32_t historyIndex() const { return hasAsRead() ? keptAsRead()->history : -1; }
+  UnknownPart* unknownPart() const { return hasAsRead() ? keptAsRead()->unknown.get() : nullptr; }
   // The record's name as the data spelt it, when that differs from typeName in case alone:
   // written back so.
-  const std::string& readName() const { return m_asRead ? m_asRead->name : noText(); }
+  const std::string& readName() const { return hasAsRead() ? keptAsRead()->name : noText(); }
   void setReadName(std::string name) { asRead().name = std::move(name); }
   // The SAT text of a record laid over several lines, as read (through its '#'): written back
   // so while the record writes the same tokens, as writers lay out those lines differently.
-  const std::string& readText() const { return m_asRead ? m_asRead->text : noText(); }
+  const std::string& readText() const { return hasAsRead() ? keptAsRead()->text : noText(); }
   void setReadText(std::string text) { asRead().text = std::move(text); }
   void setUnknownPart(std::unique_ptr<UnknownPart> part) {
-    if (part || m_asRead) asRead().unknown = std::move(part);
+    if (part || hasAsRead()) asRead().unknown = std::move(part);
   }
+  // Moves the record to another file (a merge of models), its parts as read with it; the
+  // base's setFile would leave them behind.
+  void moveToFile(File* file);
+  void setFile(File* file) = delete;
 
  private:
   void detachAttributeAtDepth(Attrib* attribute, int depth);
@@ -217,27 +256,18 @@ class ENTITY : public BASE_OBJECT {
 
  protected:
   // Beside the index, the four bytes in which each kind of record keeps one small field of its
-  // own (a face its list number; a point, curve or surface record its extra integer): one more
-  // field would take such a record to the allocator's next size.
+  // own (a face its list number; a point, curve or surface record its extra integer; a coedge
+  // the integer after its owner): one more field would take such a record to the allocator's
+  // next size.
   std::int32_t m_ownWord = 0;
 
  private:
+  // Its first spare flag tells whether the file keeps parts as read for this record.
   AUXPointer m_attributes;
-  // The name and text as read, the unknown part, the pattern reference, a word outside its
-  // kind's list and the history integer, which few records have: kept apart, so that the others,
-  // nearly all of a model, hold one pointer for them.
-  struct AsRead {
-    std::string name, text;
-    std::unique_ptr<UnknownPart> unknown;
-    AUXPointer pattern;
-    std::unique_ptr<std::string> word;
-    std::int32_t history = -1;
-  };
-  std::unique_ptr<AsRead> m_asRead;
-  AsRead& asRead() {
-    if (!m_asRead) m_asRead = std::make_unique<AsRead>();
-    return *m_asRead;
-  }
+  bool hasAsRead() const { return m_attributes.spareFlag(0); }
+  // The parts the file keeps for this record (hasAsRead), and those parts made when missing.
+  const RecordAsRead* keptAsRead() const;
+  RecordAsRead& asRead();
   static const std::string& noText() {
     static const std::string kNone;
     return kNone;
@@ -245,26 +275,29 @@ class ENTITY : public BASE_OBJECT {
 
  protected:
   // The pattern reference of topology, point, wire and geometry records (null for nearly all).
-  const AUXPointer& patternCell() const { return m_asRead ? m_asRead->pattern : kNoPattern; }
+  const AUXPointer& patternCell() const { return hasAsRead() ? keptAsRead()->pattern : kNoPattern; }
   // Keeps a pattern reference read; one that names no record (-1) takes no room.
   void setPatternCell(const AUXPointer& cell) {
-    if (m_asRead || cell.resolved() || cell.storedIndex() != -1) asRead().pattern = cell;
+    if (hasAsRead() || cell.resolved() || cell.storedIndex() != -1) asRead().pattern = cell;
   }
   void resolvePattern(bool collect) {
-    if (m_asRead) m_asRead->pattern.resolve(m_file, collect);
+    if (hasAsRead()) asRead().pattern.resolve(m_file, collect);
   }
   // A word the record read that none of its kind's words is (an edge's convexity), or null.
-  const std::string* unlistedWord() const { return m_asRead ? m_asRead->word.get() : nullptr; }
+  const std::string* unlistedWord() const {
+    return hasAsRead() ? keptAsRead()->word.get() : nullptr;
+  }
   void setUnlistedWord(std::string_view word) {
     asRead().word = std::make_unique<std::string>(word);
   }
   void clearUnlistedWord() {
-    if (m_asRead) m_asRead->word.reset();
+    if (hasAsRead()) asRead().word.reset();
   }
 
  private:
   static constexpr AUXPointer kNoPattern{};
 };
+static_assert(alignof(ENTITY) >= 8, "the links' spare bits need records aligned to 8 bytes");
 
 // A record whose type name has no known base: the common head and its kept tokens.
 class UnknownEntity : public ENTITY {

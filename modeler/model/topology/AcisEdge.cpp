@@ -14,7 +14,7 @@ Edge::Edge(File* file, ENTITY* curve, Vertex* start, Vertex* end, bool reversed)
   m_curve.set(curve);
   m_start.set(start);
   m_end.set(end);
-  m_sense.set(reversed);
+  setSense(reversed);
   if (start) start->setEdge(this);
   if (end) end->setEdge(this);
   if (curve) computeEdgeRange();
@@ -27,24 +27,26 @@ void Edge::readFields(AUXStreamIn& in) {
   in.readPointer(m_end);
   if (in.version() >= 500) in.readDouble(m_endParam);
   in.readPointer(m_coedge).readPointer(m_curve);
-  in.readLogical(m_sense);
+  AUXLogicalReverse sense;
+  in.readLogical(sense);
+  setSense(sense);
   if (in.version() >= 500) {
     std::string convexity;
     in.readCountedString(convexity);
     setConvexity(convexity);
-    m_paramsKnown = true;
+    setParamsKnown();
   }
 }
 
 void Edge::writeFields(AUXStreamOut& out) {
-  if (out.version() >= 500 && !m_paramsKnown) computeEdgeRange();
+  if (out.version() >= 500 && !paramsKnown()) computeEdgeRange();
   ColoredEntity::writeFields(out);
   out.writePointer(m_start);
   if (out.version() >= 500) out.writeDouble(m_startParam);
   out.writePointer(m_end);
   if (out.version() >= 500) out.writeDouble(m_endParam);
   out.writePointer(m_coedge).writePointer(m_curve);
-  out.writeLogical(m_sense);
+  out.writeLogical(AUXLogicalReverse(isReversed()));
   if (out.version() >= 500) out.writeCountedString(std::string(convexity()));
 }
 
@@ -58,13 +60,13 @@ constexpr std::string_view kConvexityWords[] = {
 
 std::string_view Edge::convexity() const {
   if (const std::string* text = unlistedWord()) return *text;
-  return kConvexityWords[m_convexityWord];
+  return kConvexityWords[convexityWord()];
 }
 
 void Edge::setConvexity(std::string_view text) {
   for (std::size_t word = 0; word < std::size(kConvexityWords); ++word) {
     if (kConvexityWords[word] == text) {
-      m_convexityWord = std::uint8_t(word);
+      setConvexityWord(std::uint8_t(word));
       clearUnlistedWord();
       return;
     }
@@ -168,14 +170,14 @@ constexpr int kEdgePeriodStepLimit = 10000;
 }  // namespace
 
 void Edge::computeEdgeRange() {
-  m_paramsKnown = true;
+  setParamsKnown();
   CurveDef* def = curveDefinition();
   if (!def) {
     m_startParam = 0.0;
     m_endParam = 0.0;
     return;
   }
-  const bool reversed = m_sense;
+  const bool reversed = isReversed();
   const bool negates = edgeKindNegatesParams(curveRecordKind());
   auto paramAt = [&](const AUXPointer& cell, double fallback) {
     try {
@@ -265,9 +267,9 @@ std::unique_ptr<OdGeCurve3d> Edge::edgeCurve(int mode) const {
     if (start && end && start->position().isEqualTo(end->position())) {
       curve = def->createGeCurve(OdGeInterval(1e-12));
     } else {
-      if (!m_paramsKnown) const_cast<Edge*>(this)->computeEdgeRange();
+      if (!paramsKnown()) const_cast<Edge*>(this)->computeEdgeRange();
       double lo = m_startParam, hi = m_endParam;
-      if (m_sense) {
+      if (isReversed()) {
         if (edgeKindNegatesParams(curveRecordKind())) {
           lo = -m_endParam;
           hi = -m_startParam;
@@ -278,7 +280,7 @@ std::unique_ptr<OdGeCurve3d> Edge::edgeCurve(int mode) const {
       }
       curve = def->createGeCurve(OdGeInterval(lo, hi, 1e-12));
     }
-    if (curve && mode == 1 && m_sense) reverseGeCurve(*curve);
+    if (curve && mode == 1 && isReversed()) reverseGeCurve(*curve);
     return curve;
   } catch (const std::exception&) {
     return nullptr;
@@ -293,9 +295,9 @@ bool Edge::edgeCurveInto(OdGeCurve3d& curve, int mode) const {
 OdIBrFile* Edge::getFile() const { return m_file; }
 
 int Edge::getSubentityId(int& type, int& index) const {
-  if (m_edgeIndex <= 0) return 121;
+  if (listIndex() <= 0) return 121;
   type = 2;
-  index = m_edgeIndex;
+  index = listIndex();
   return 0;
 }
 

@@ -117,6 +117,15 @@ std::unique_ptr<ENTITY> File::removeRecord(ENTITY* record, bool rebuild) {
 
 void File::destroyRecord(ENTITY* record) { removeRecord(record, false); }
 
+RecordAsRead File::takeRecordAsRead(const ENTITY* record) {
+  RecordAsRead parts;
+  const auto found = m_recordsAsRead.find(record);
+  if (found == m_recordsAsRead.end()) return parts;
+  parts = std::move(found->second);
+  m_recordsAsRead.erase(found);
+  return parts;
+}
+
 void File::renumber(bool rebuild, int firstNumber) {
   int number = firstNumber;
   for (auto& record : m_records)

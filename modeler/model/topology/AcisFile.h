@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
+#include "modeler/model/records/AcisEntity.h"
 #include "modeler/model/stream/AcisStreamIn.h"
 #include "modeler/model/stream/AcisStreamOut.h"
 #include "modeler/model/topology/OdIBr.h"
@@ -75,6 +77,16 @@ class File : public ISATConverter, public OdIBrFile {
   void destroyRecord(ENTITY* record);
   void renumber(bool rebuildLists, int firstNumber = 0);
   void clear();
+
+  // The parts as read of the records that have any (RecordAsRead), by record: made when
+  // missing; none; dropped; taken out.
+  RecordAsRead& recordAsRead(const ENTITY* record) { return m_recordsAsRead[record]; }
+  const RecordAsRead* findRecordAsRead(const ENTITY* record) const {
+    const auto found = m_recordsAsRead.find(record);
+    return found == m_recordsAsRead.end() ? nullptr : &found->second;
+  }
+  void dropRecordAsRead(const ENTITY* record) { m_recordsAsRead.erase(record); }
+  RecordAsRead takeRecordAsRead(const ENTITY* record);
 
   // Subtype objects.
   template <class T, class... Args>
@@ -231,6 +243,8 @@ class File : public ISATConverter, public OdIBrFile {
   void repairVertexEdges();
   static std::unique_ptr<File> readModel(const std::string& text);
 
+  // Before the records, which drop their entries as they go.
+  std::unordered_map<const ENTITY*, RecordAsRead> m_recordsAsRead;
   std::vector<std::unique_ptr<ENTITY>> m_records;
   std::vector<std::unique_ptr<SUBTYPE_OBJECT>> m_subtypes;
   int m_subtypeCounter = 0;

@@ -4,10 +4,10 @@
 // "$-1") and reads that text back as a new model.
 #include <algorithm>
 #include <iterator>
-#include "modeler/model/stream/AcisAsmHeader.h"
-#include "modeler/model/topology/AcisFile.h"
 #include "modeler/model/records/AcisRecordFactory.h"
 #include "modeler/model/records/AcisSubtype.h"
+#include "modeler/model/stream/AcisAsmHeader.h"
+#include "modeler/model/topology/AcisFile.h"
 #include "modeler/model/topology/AcisTopology.h"
 #include "platform/kernel/OdMemoryStream.h"
 
@@ -296,7 +296,7 @@ bool File::mergeFiles(std::vector<std::unique_ptr<File>>& models, bool reread) {
       first = records.erase(first);
     for (auto it = first; it != records.end(); ++it) {
       if (!*it) continue;
-      (*it)->setFile(this);
+      (*it)->moveToFile(this);
       if (UnknownPart* unknown = (*it)->unknownPart()) unknown->setFile(this);
       m_records.push_back(std::move(*it));
     }

@@ -219,7 +219,7 @@ bool Coedge::orientedCurveInto(OdGeCurve3d& curve, int mode) const {
 
 Coedge::Coedge(File* file, Edge* edge, bool reversed) : ENTITYPatTemplate(file) {
   m_edge.set(edge);
-  m_sense.set(reversed);
+  setSense(reversed);
   m_next.set(this);
   m_previous.set(this);
   if (edge) edge->addCoedge(this);
@@ -229,14 +229,16 @@ void Coedge::readFields(AUXStreamIn& in) {
   ENTITYPatTemplate::readFields(in);
   in.readPointer(m_next).readPointer(m_previous).readPointer(m_partner).readPointer(m_edge);
   if (in.version() > 201) {
-    in.readLogical(m_sense);
+    AUXLogicalReverse sense;
+    in.readLogical(sense);
+    setSense(sense);
   } else {
     std::int32_t sense = 0;
     in.readInteger(sense);
-    m_sense.set(sense != 0);
+    setSense(sense != 0);
   }
   in.readPointer(m_owner);
-  if (in.version() > 21799) in.readInteger(m_ownerTail);
+  if (in.version() > 21799) in.readInteger(m_ownWord);
   in.readPointer(m_pcurve);
 }
 
@@ -244,11 +246,11 @@ void Coedge::writeFields(AUXStreamOut& out) {
   ENTITYPatTemplate::writeFields(out);
   out.writePointer(m_next).writePointer(m_previous).writePointer(m_partner).writePointer(m_edge);
   if (out.version() > 201)
-    out.writeLogical(m_sense);
+    out.writeLogical(AUXLogicalReverse(isReversed()));
   else
-    out.writeInteger(m_sense ? 1 : 0);
+    out.writeInteger(isReversed() ? 1 : 0);
   out.writePointer(m_owner);
-  if (out.version() > 21799) out.writeInteger(m_ownerTail);
+  if (out.version() > 21799) out.writeInteger(m_ownWord);
   out.writePointer(m_pcurve);
 }
 
@@ -278,7 +280,7 @@ void Coedge::checkLinks() const {
 Vertex* Coedge::startVertex() const {
   Edge* e = edge();
   if (!e) throw ABException(2);
-  return m_sense ? e->endVertex() : e->startVertex();
+  return isReversed() ? e->endVertex() : e->startVertex();
 }
 
 void Coedge::linkAfter(Coedge* other) {

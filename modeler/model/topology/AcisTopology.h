@@ -335,8 +335,9 @@ class Coedge : public ENTITYPatTemplate, public OdIBrCoedge {
   AUXPointer& nextCell() { return m_next; }
   AUXPointer& previousCell() { return m_previous; }
   AUXPointer& partnerCell() { return m_partner; }
-  bool isForward() const { return !m_sense; }
-  bool isReversed() const { return m_sense; }
+  bool isForward() const { return !isReversed(); }
+  // The sense, kept in the edge link's first spare flag.
+  bool isReversed() const { return m_edge.spareFlag(0); }
   // The edge's end vertex when reversed, else its start vertex; ABException 2 without edge.
   Vertex* startVertex() const;
   // The edge's Ge curve: modes 0 and 1 as the edge makes it, mode 2 running the way this
@@ -348,7 +349,8 @@ class Coedge : public ENTITYPatTemplate, public OdIBrCoedge {
   // A new parameter-curve record on the interpolated curve's parameter-space curve, in this
   // coedge's sense, as this coedge's pcurve. ABException 1 when it cannot be made.
   void attachParamCurve(ENTITY* curve);
-  std::int32_t ownerTail() const { return m_ownerTail; }
+  // The integer after the owner from version 21800, kept in the record's own word.
+  std::int32_t ownerTail() const { return m_ownWord; }
 
   OdIBrFile* getFile() const override;
   bool isPlaceholder() const override { return false; }
@@ -364,8 +366,7 @@ class Coedge : public ENTITYPatTemplate, public OdIBrCoedge {
   // The data's one owner field, a loop or a wire.
   AUXPointer m_owner;
   AUXPointer m_pcurve;
-  AUXLogicalReverse m_sense;
-  std::int32_t m_ownerTail = 0;
+  void setSense(bool reversed) { m_edge.setSpareFlag(0, reversed); }
 };
 
 class Edge : public ColoredEntity, public OdIBrEdge {
@@ -388,10 +389,11 @@ class Edge : public ColoredEntity, public OdIBrEdge {
   // The curve record's definition; null without curve or for a curve kind not known here.
   CurveDef* curveDefinition() const;
   AUXPointer& coedgeCell() { return m_coedge; }
-  bool isReversed() const { return m_sense; }
+  // The sense and whether the parameters are known: the start vertex link's spare flags.
+  bool isReversed() const { return m_start.spareFlag(0); }
   double startParam() const { return m_startParam; }
   double endParam() const { return m_endParam; }
-  bool paramsKnown() const { return m_paramsKnown; }
+  bool paramsKnown() const { return m_start.spareFlag(1); }
   // The convexity word as read ("unknown" by default).
   std::string_view convexity() const;
   void setConvexity(std::string_view text);
@@ -412,8 +414,9 @@ class Edge : public ColoredEntity, public OdIBrEdge {
   std::unique_ptr<OdGeCurve3d> edgeCurve(int mode) const;
   // The same into the caller's curve, which must be of the curve's Ge kind.
   bool edgeCurveInto(OdGeCurve3d& curve, int mode) const;
-  int listIndex() const { return m_edgeIndex; }
-  void setListIndex(int index) { m_edgeIndex = index; }
+  // The edge's number in the model's edge list, kept in the record's own word.
+  int listIndex() const { return m_ownWord; }
+  void setListIndex(int index) { m_ownWord = index; }
 
   OdIBrFile* getFile() const override;
   bool isPlaceholder() const override { return false; }
@@ -425,7 +428,7 @@ class Edge : public ColoredEntity, public OdIBrEdge {
   // The caller owns the curve.
   OdGeCurve3d* getCurve() const override { return edgeCurve(0).release(); }
   bool getCurveInto(OdGeCurve3d& curve) const override { return edgeCurveInto(curve, 0); }
-  bool getOrientToCurve() const override { return !m_sense; }
+  bool getOrientToCurve() const override { return !isReversed(); }
   OdIBrCoedge* nextCoedge(OdIBrCoedge* first, OdIBrCoedge*& current) override;
   bool hasColor(std::uint8_t kinds) const override { return hasColorAttribute(kinds); }
   bool getTrueColor(std::uint32_t& color) const override;
@@ -435,14 +438,22 @@ class Edge : public ColoredEntity, public OdIBrEdge {
   // 0 straight, 1 ellipse, 2 interpolated, -1 another kind or none.
   int curveRecordKind() const;
 
-  // The small fields share one word: a model holds many edges, and the allocator rounds each
-  // up to its next size.
-  int m_edgeIndex = 0;
-  bool m_paramsKnown = false;
+  void setSense(bool reversed) { m_start.setSpareFlag(0, reversed); }
+  void setParamsKnown() { m_start.setSpareFlag(1, true); }
   // The convexity as one of the words writers use (kConvexityWords), or a text of its own kept
-  // with the record's rare parts: every edge has one, nearly always a common word.
-  std::uint8_t m_convexityWord = 0;
-  AUXLogicalReverse m_sense;
+  // with the record's rare parts: every edge has one, nearly always a common word. Its number
+  // (below 8) is kept in the spare flags of the end vertex and coedge links, so that the small
+  // fields take no word of their own: a model holds many edges, and the allocator rounds each
+  // up to its next size.
+  std::uint8_t convexityWord() const {
+    return std::uint8_t(int(m_end.spareFlag(0)) | int(m_end.spareFlag(1)) << 1 |
+                        int(m_coedge.spareFlag(0)) << 2);
+  }
+  void setConvexityWord(std::uint8_t word) {
+    m_end.setSpareFlag(0, word & 1);
+    m_end.setSpareFlag(1, word & 2);
+    m_coedge.setSpareFlag(0, word & 4);
+  }
   double m_startParam = 0.0;
   double m_endParam = 1.0;
   AUXPointer m_start;
