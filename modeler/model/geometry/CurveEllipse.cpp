@@ -1,7 +1,7 @@
 #include "modeler/model/geometry/CurveEllipse.h"
 #include <cmath>
-#include "modeler/model/topology/AcisFile.h"
 #include "modeler/model/nurbs/NurbsEllipse.h"
+#include "modeler/model/topology/AcisFile.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 
@@ -86,8 +86,9 @@ bool EllipseDef::toNurbs(OdGeNurbCurve3d& curve, const OdGeInterval& range) cons
 
 const OdGeNurbCurve3d* EllipseDef::cachedNurbs() {
   if (!m_cached) {
-    const double start = m_range.isBounded() ? m_range.lowerBound() : -OdaPI;
-    const double end = m_range.isBounded() ? m_range.upperBound() : OdaPI;
+    const OdGeInterval range = parameterRange();
+    const double start = range.isBounded() ? range.lowerBound() : -OdaPI;
+    const double end = range.isBounded() ? range.upperBound() : OdaPI;
     const ABc_NURBSEllipse arc(m_ellipse, start, end, ABc_NURBSEllipse::kAngleKnots,
                                OdGeInterval(0.0, 1.0), 1);
     auto curve = std::make_unique<OdGeNurbCurve3d>();

@@ -24,11 +24,14 @@ void Curve::writeFields(AUXStreamOut& out) {
 }
 
 void CurveDef::readFields(AUXStreamIn& in) {
-  if (in.version() >= 106) in.readInterval(m_range);
+  if (in.version() < 106) return;
+  OdGeInterval range(1e-12);
+  in.readInterval(range);
+  setParameterRange(range);
 }
 
 void CurveDef::writeFields(AUXStreamOut& out) {
-  if (out.version() >= 106) out.writeInterval(m_range);
+  if (out.version() >= 106) out.writeInterval(parameterRange());
 }
 
 double Null_curveDef::paramOf(const OdGePoint3d&) const { throw ABException(6); }

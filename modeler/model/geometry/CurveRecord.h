@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include "modeler/model/geometry/PackedRange.h"
 #include "modeler/model/records/AcisEntity.h"
 #include "platform/ge/OdGeCurve3d.h"
 #include "platform/ge/OdGeInterval.h"
@@ -61,11 +62,18 @@ class CurveDef : public BASE_OBJECT {
   // A new Ge curve cut to the range when it is bounded, or none.
   virtual std::unique_ptr<OdGeCurve3d> createGeCurve(const OdGeInterval& range) const = 0;
 
-  void setParameterRange(const OdGeInterval& range) { m_range = range; }
-  const OdGeInterval& parameterRange() const { return m_range; }
+  void setParameterRange(const OdGeInterval& range) {
+    packRange(range, m_rangeLower, m_rangeUpper, m_rangeFlags, 0);
+  }
+  OdGeInterval parameterRange() const {
+    return unpackRange(m_rangeLower, m_rangeUpper, m_rangeFlags, 0);
+  }
 
- protected:
-  OdGeInterval m_range{1e-12};
+ private:
+  // The range packed (PackedRange.h), its flags last: a straight record falls one allocator
+  // size lower.
+  double m_rangeLower = 0.0, m_rangeUpper = 0.0;
+  std::uint8_t m_rangeFlags = 0;
 };
 
 // A curve definition without data ("null_curve").

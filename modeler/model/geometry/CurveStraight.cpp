@@ -20,11 +20,13 @@ void StraightDef::writeFields(AUXStreamOut& out) {
 }
 
 double StraightDef::startParam() const {
-  return m_range.isBoundedBelow() ? m_range.lowerBound() : -HUGE_VAL;
+  const OdGeInterval range = parameterRange();
+  return range.isBoundedBelow() ? range.lowerBound() : -HUGE_VAL;
 }
 
 double StraightDef::endParam() const {
-  return m_range.isBoundedAbove() ? m_range.upperBound() : HUGE_VAL;
+  const OdGeInterval range = parameterRange();
+  return range.isBoundedAbove() ? range.upperBound() : HUGE_VAL;
 }
 
 double StraightDef::paramOf(const OdGePoint3d& point) const {
@@ -36,7 +38,7 @@ double StraightDef::paramOf(const OdGePoint3d& point) const {
 bool StraightDef::toNurbs(OdGeNurbCurve3d& curve, const OdGeInterval& range) const {
   // An infinite line has no NURBS form: an unbounded range takes the definition's own, and
   // [0, 1] when that is unbounded too.
-  OdGeInterval cut = range.isBounded() ? range : m_range;
+  OdGeInterval cut = range.isBounded() ? range : parameterRange();
   if (!cut.isBounded()) cut.set(0.0, 1.0);
   OdGeLineSeg3d line = workLine();
   line.setInterval(cut);

@@ -1,5 +1,6 @@
 #include "modeler/model/geometry/SurfaceRecord.h"
 #include <cctype>
+#include "modeler/model/geometry/PackedRange.h"
 #include "modeler/model/geometry/SurfaceAdapter.h"
 #include "modeler/model/geometry/SurfaceAnalytic.h"
 #include "modeler/model/geometry/SurfaceSpline.h"
@@ -34,27 +35,12 @@ void SurfaceDef::writeFields(AUXStreamOut& out) {
   if (out.version() >= 106) out.writeInterval(uRange()).writeInterval(vRange());
 }
 
-// Bit 2 * which: bounded below; bit 2 * which + 1: bounded above.
 OdGeInterval SurfaceDef::storedRange(int which) const {
-  OdGeInterval range(1e-12);
-  const double lower = m_bounds[2 * which], upper = m_bounds[2 * which + 1];
-  const bool below = (m_boundedFlags >> (2 * which)) & 1;
-  const bool above = (m_boundedFlags >> (2 * which + 1)) & 1;
-  if (below && above)
-    range.set(lower, upper);
-  else if (below)
-    range.set(true, lower);
-  else if (above)
-    range.set(false, upper);
-  return range;
+  return unpackRange(m_bounds[2 * which], m_bounds[2 * which + 1], m_boundedFlags, 2 * which);
 }
 
 void SurfaceDef::storeRange(int which, const OdGeInterval& range) {
-  m_bounds[2 * which] = range.lowerBound();
-  m_bounds[2 * which + 1] = range.upperBound();
-  const std::uint8_t bits =
-      std::uint8_t((range.isBoundedBelow() ? 1 : 0) | (range.isBoundedAbove() ? 2 : 0));
-  m_boundedFlags = std::uint8_t((m_boundedFlags & ~(3 << (2 * which))) | (bits << (2 * which)));
+  packRange(range, m_bounds[2 * which], m_bounds[2 * which + 1], m_boundedFlags, 2 * which);
 }
 
 std::unique_ptr<OdGeSurface> SurfaceDef::wrapInAdapter(const OdGeSurface& surface) {

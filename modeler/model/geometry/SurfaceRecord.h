@@ -68,10 +68,9 @@ class SurfaceDef : public BASE_OBJECT {
   void storeRange(int which, const OdGeInterval& range);
 
   std::unique_ptr<ABSurface_ExternalImpl> m_adapter;
-  // The u and v ranges as their bounds (lower, upper of each) and one bit a bound: every face's
-  // surface has them, and two platform intervals would take 64 bytes where 33 do (their
-  // tolerance is always 1e-12 here). The flags come last, so that a kind's own small field
-  // declared first fills the bytes after them.
+  // The u and v ranges packed (PackedRange.h): their bounds, lower and upper of each, and
+  // their flags, last, so that a kind's own small field declared first fills the bytes after
+  // them.
   double m_bounds[4] = {0.0, 0.0, 0.0, 0.0};
   std::uint8_t m_boundedFlags = 0;
 };
