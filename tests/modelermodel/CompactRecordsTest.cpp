@@ -73,8 +73,8 @@ std::string joined(const std::vector<std::string>& tokens) {
 }
 
 // A box at version 21800 whose coedges and edges take every sense, every convexity word, a
-// word of their own and owner integers of every size: each reads as written and writes back
-// byte for byte, though they share words with the links.
+// word of their own, owner integers of every size and vertex end numbers: each reads as
+// written and writes back byte for byte, though they share words with the links.
 TEST(CompactRecords, SensesConvexityWordsAndOwnerIntegersComeBackAsRead) {
   File built;
   built.buildBox(2, 3, 4);
@@ -85,14 +85,23 @@ TEST(CompactRecords, SensesConvexityWordsAndOwnerIntegersComeBackAsRead) {
   const std::vector<std::string> tails = {"0", "-1", "1", "2147483647", "-2147483648", "77"};
   std::istringstream lines(sat);
   std::string text;
-  int coedges = 0, edges = 0;
+  int coedges = 0, edges = 0, vertices = 0;
+  std::vector<int> vertexEnds;
   std::vector<bool> coedgeReversed, edgeReversed;
   std::vector<std::string> edgeWords, coedgeTails;
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::vector<std::string> tokens = tokensOf(line);
-    // coedge ... sense owner tail pcurve #; edge ... sense @n word #
-    if (!tokens.empty() && tokens[0] == "coedge") {
+    // coedge ... sense owner tail pcurve #; edge ... sense @n word #; vertex ... end point #
+    if (!tokens.empty() && tokens[0] == "vertex") {
+      const std::size_t n = tokens.size();
+      ASSERT_GE(n, 4u);
+      // Every other vertex says "either end" (always written back as read).
+      if (vertices % 2 == 0) tokens[n - 3] = "2";
+      vertexEnds.push_back(std::stoi(tokens[n - 3]));
+      ++vertices;
+      line = joined(tokens);
+    } else if (!tokens.empty() && tokens[0] == "coedge") {
       const std::size_t n = tokens.size();
       ASSERT_GE(n, 6u);
       const bool reversed = coedges % 2 == 1;
@@ -121,8 +130,13 @@ TEST(CompactRecords, SensesConvexityWordsAndOwnerIntegersComeBackAsRead) {
   ASSERT_EQ(edges, 12);
   auto model = readModel(text);
   ASSERT_NE(model, nullptr);
-  int coedge = 0, edge = 0;
+  int coedge = 0, edge = 0, vertex = 0;
   for (int i = 0; ENTITY* record = model->recordAt(i); ++i) {
+    if (auto* v = recordAs<Vertex>(record)) {
+      EXPECT_EQ(v->endIndex(), vertexEnds[std::size_t(vertex)]) << "vertex " << vertex;
+      EXPECT_NE(v->edge(), nullptr);
+      ++vertex;
+    }
     if (auto* c = recordAs<Coedge>(record)) {
       EXPECT_EQ(c->isReversed(), coedgeReversed[std::size_t(coedge)]) << "coedge " << coedge;
       EXPECT_EQ(std::to_string(c->ownerTail()), coedgeTails[std::size_t(coedge)]);
@@ -138,6 +152,22 @@ TEST(CompactRecords, SensesConvexityWordsAndOwnerIntegersComeBackAsRead) {
     }
   }
   EXPECT_EQ(writeModel(*model, kTypeWordSat | 21800), text);
+  EXPECT_EQ(vertex, 8);
+  // An end number of no kind is kept with the vertex's parts as read.
+  const std::string vertexEnd = "vertex $-1 -1 $-1 $";
+  std::string odd = text;
+  const std::size_t at = odd.find(vertexEnd);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t end = odd.find(' ', odd.find('$', at + vertexEnd.size() - 1)) + 1;
+  odd.replace(end, odd.find(' ', end) - end, "-7");
+  auto oddModel = readModel(odd);
+  ASSERT_NE(oddModel, nullptr);
+  for (int i = 0; ENTITY* record = oddModel->recordAt(i); ++i) {
+    if (auto* v = recordAs<Vertex>(record)) {
+      EXPECT_EQ(v->endIndex(), -7);
+      break;
+    }
+  }
 }
 
 // A record's parts as read (here a history integer and a name in capitals) go with it when its

@@ -190,13 +190,15 @@ class UnknownPart {
 
 // The parts of a record as read that few records have: the name in other capitals, the text
 // of a record laid over several lines, the unknown part, the pattern reference, a word outside
-// its kind's list and the history integer. The record's file keeps them for the records that
+// its kind's list, a number outside its kind's range (a vertex's end index) and the history
+// integer. The record's file keeps them for the records that
 // have any (ENTITY::asRead), so that the others, nearly all of a model, hold nothing for them.
 struct RecordAsRead {
   std::string name, text;
   std::unique_ptr<UnknownPart> unknown;
   AUXPointer pattern;
   std::unique_ptr<std::string> word;
+  std::int32_t number = 0;
   std::int32_t history = -1;
 };
 
@@ -293,6 +295,9 @@ class ENTITY : public BASE_OBJECT {
   void clearUnlistedWord() {
     if (hasAsRead()) asRead().word.reset();
   }
+  // A number the record read outside the few its kind keeps in flags (0 when none was kept).
+  std::int32_t unlistedNumber() const { return hasAsRead() ? keptAsRead()->number : 0; }
+  void setUnlistedNumber(std::int32_t number) { asRead().number = number; }
 
  private:
   static constexpr AUXPointer kNoPattern{};

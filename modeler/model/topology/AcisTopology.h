@@ -495,9 +495,13 @@ class Vertex : public ENTITYPatTemplate, public OdIBrVertex {
   void setPoint(Point* point);
   // The point record's position; ABException 2 without a point.
   OdGePoint3d position() const;
-  std::int32_t endIndex() const { return m_endIndex; }
-  int listIndex() const { return m_vertexIndex; }
-  void setListIndex(int index) { m_vertexIndex = index; }
+  // Which end of its edge the vertex is (0 start, 1 end, 2 either or not said), as read from
+  // version 21200: kept in the edge link's spare flags, any other number read with the record's
+  // parts as read.
+  std::int32_t endIndex() const;
+  // The vertex's number in the model's vertex list, kept in the record's own word.
+  int listIndex() const { return m_ownWord; }
+  void setListIndex(int index) { m_ownWord = index; }
 
   OdIBrFile* getFile() const override;
   bool isPlaceholder() const override { return false; }
@@ -511,9 +515,7 @@ class Vertex : public ENTITYPatTemplate, public OdIBrVertex {
 
  private:
   std::int32_t computedEndIndex() const;
-  // Side by side: nothing pads between them.
-  int m_vertexIndex = 0;
-  std::int32_t m_endIndex = 2;
+  void setEndIndex(std::int32_t index);
   AUXPointer m_edge;
   AUXPointer m_point;
 };

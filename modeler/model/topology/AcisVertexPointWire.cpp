@@ -20,11 +20,23 @@ void Point::writeFields(AUXStreamOut& out) {
 void Vertex::readFields(AUXStreamIn& in) {
   ENTITYPatTemplate::readFields(in);
   in.readPointer(m_edge);
-  if (in.version() >= 21200)
-    in.readInteger(m_endIndex);
-  else
-    m_endIndex = 2;
+  std::int32_t endIndex = 2;
+  if (in.version() >= 21200) in.readInteger(endIndex);
+  setEndIndex(endIndex);
   in.readPointer(m_point);
+}
+
+// The flags' code: 0 for 2 (what a new vertex says), 1 and 2 for 0 and 1, 3 for another number.
+std::int32_t Vertex::endIndex() const {
+  const int code = int(m_edge.spareFlag(0)) | int(m_edge.spareFlag(1)) << 1;
+  return code == 3 ? unlistedNumber() : code == 0 ? 2 : code - 1;
+}
+
+void Vertex::setEndIndex(std::int32_t index) {
+  const int code = index == 2 ? 0 : index == 0 || index == 1 ? index + 1 : 3;
+  m_edge.setSpareFlag(0, code & 1);
+  m_edge.setSpareFlag(1, code & 2);
+  if (code == 3) setUnlistedNumber(index);
 }
 
 std::int32_t Vertex::computedEndIndex() const {
@@ -40,11 +52,11 @@ void Vertex::writeFields(AUXStreamOut& out) {
   out.writePointer(m_edge);
   if (out.version() >= 21200) {
     Edge* e = m_edge.resolved() ? m_edge.asIf<Edge>() : nullptr;
-    bool accepted = m_endIndex == 2;
-    if (!accepted && e)
-      accepted = m_endIndex == 1 ? e->endVertex() == this : e->startVertex() == this;
-    if (!accepted && m_edge.resolved()) m_endIndex = computedEndIndex();
-    out.writeInteger(m_endIndex);
+    const std::int32_t kept = endIndex();
+    bool accepted = kept == 2;
+    if (!accepted && e) accepted = kept == 1 ? e->endVertex() == this : e->startVertex() == this;
+    if (!accepted && m_edge.resolved()) setEndIndex(computedEndIndex());
+    out.writeInteger(endIndex());
   }
   out.writePointer(m_point);
 }
@@ -73,9 +85,9 @@ OdGePoint3d Vertex::position() const {
 OdIBrFile* Vertex::getFile() const { return m_file; }
 
 int Vertex::getSubentityId(int& type, int& index) const {
-  if (m_vertexIndex <= 0) return 121;
+  if (listIndex() <= 0) return 121;
   type = 3;
-  index = m_vertexIndex;
+  index = listIndex();
   return 0;
 }
 
