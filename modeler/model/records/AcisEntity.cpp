@@ -69,6 +69,9 @@ const RecordAsRead* ENTITY::keptAsRead() const {
 
 RecordAsRead& ENTITY::asRead() {
   if (!m_file) throw ABException(6);
+  // A record that has its parts finds them without touching the table's layout.
+  if (hasAsRead())
+    if (RecordAsRead* kept = m_file->findRecordAsRead(this)) return *kept;
   RecordAsRead& parts = m_file->recordAsRead(this);
   m_attributes.setSpareFlag(0, true);
   return parts;

@@ -85,6 +85,10 @@ class File : public ISATConverter, public OdIBrFile {
     const auto found = m_recordsAsRead.find(record);
     return found == m_recordsAsRead.end() ? nullptr : &found->second;
   }
+  RecordAsRead* findRecordAsRead(const ENTITY* record) {
+    const auto found = m_recordsAsRead.find(record);
+    return found == m_recordsAsRead.end() ? nullptr : &found->second;
+  }
   void dropRecordAsRead(const ENTITY* record) { m_recordsAsRead.erase(record); }
   RecordAsRead takeRecordAsRead(const ENTITY* record);
 
