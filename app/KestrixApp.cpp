@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/FinishPage.h"
 #include "app/LogSink.h"
+#include "app/MyServices.h"
 #include "app/SettingsFileCheck.h"
 #include "app/StaticModules.h"
 #include "db/core/database/OdDbDatabaseModule.h"
@@ -104,9 +105,15 @@ void CKestrixApp::StopKernel() {
 bool CKestrixApp::InitInstance(const std::vector<std::string>& args) {
   // The warm-up thread of a single drawing needs nothing of the kernel or the settings, and
   // their start (some 4 ms, most of it fresh memory touched) is time it has on another core.
-  if (const CommandLineRequest request = parseCommandLine(args);
-      request.kind == CommandLineRequest::Kind::Convert && request.folderMode == 0)
+  const CommandLineRequest request = parseCommandLine(args);
+  if (request.kind == CommandLineRequest::Kind::Convert && request.folderMode == 0)
     converter.startReadWarmup(request.inputPath);
+  // The temporary folders of a run killed outright, which no handler could remove, are swept by
+  // the next run that converts (the command line's, or the wizard's): the usage text and a
+  // refused command line make none, and need not read the whole temporary folder.
+  if (request.kind == CommandLineRequest::Kind::Convert ||
+      request.kind == CommandLineRequest::Kind::Empty)
+    MyServices::removeStaleConversionFolders();
   try {
     StartKernel();
   } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include "app/PictureFiles.h"
 #include "app/ProcessSettings.h"
 #include "db/core/database/OdDbDatabase.h"
@@ -210,8 +211,8 @@ bool MyServices::promptPassword(const OdString& fileName, bool, OdString& passwo
 }
 
 void MyServices::removeStaleConversionFolders() {
-  for (const char* prefix : {kDwfSheetFolderPrefix, kDwfUnderlayFolderPrefix})
-    kx::gfx::removeStaleTemporaryFolders(prefix);
+  static constexpr std::string_view kPrefixes[] = {kDwfSheetFolderPrefix, kDwfUnderlayFolderPrefix};
+  kx::gfx::removeStaleTemporaryFolders(kPrefixes);
 }
 
 std::string MyServices::newConversionFolder(const std::string& prefix, std::string* why) {

@@ -102,7 +102,9 @@ class MyServices : public ExSystemServices,
   // The prefixes of the conversion folders: a DWF sheet's pictures, a DWF underlay's.
   static constexpr const char* kDwfSheetFolderPrefix = "kestrix-dwf-";
   static constexpr const char* kDwfUnderlayFolderPrefix = "kestrix-dwfu-";
-  // Removes the conversion folders that runs no longer alive left in the temporary folder.
+  // Removes the conversion folders that runs no longer alive left in the temporary folder: the
+  // program asks it of every run that converts (the command line's or the wizard's), not of one
+  // that only shows its usage or refuses its command line.
   static void removeStaleConversionFolders();
   // Removes the conversion's folders with what they hold: the converter calls it once the
   // drawing's pictures are written.

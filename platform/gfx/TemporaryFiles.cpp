@@ -406,7 +406,7 @@ std::optional<long> temporaryFolderOwner(std::string_view folderName, std::strin
   return ownerOfPidAndUniqueTail(folderName.substr(prefix.size()));
 }
 
-int removeStaleTemporaryFolders(const std::string& prefix) {
+int removeStaleTemporaryFolders(std::span<const std::string_view> prefixes) {
   const int folderFd = ::open(temporaryFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd < 0) return 0;
   DIR* entries = ::fdopendir(folderFd);
@@ -416,7 +416,12 @@ int removeStaleTemporaryFolders(const std::string& prefix) {
   }
   int removed = 0;
   while (const dirent* entry = ::readdir(entries)) {
-    const std::optional<long> owner = temporaryFolderOwner(entry->d_name, prefix);
+    const std::string_view name(entry->d_name);
+    std::optional<long> owner;
+    for (const std::string_view prefix : prefixes) {
+      owner = temporaryFolderOwner(name, prefix);
+      if (owner) break;
+    }
     if (!owner || processAlive(*owner)) continue;
     struct stat facts {};
     if (::fstatat(folderFd, entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) != 0) continue;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,11 +30,11 @@ int removeStaleTemporaryFiles(const std::string& folder);
 // nothing for any other name.
 std::optional<long> temporaryFolderOwner(std::string_view folderName, std::string_view prefix);
 
-// Removes the temporary folders made with `prefix` in `temporaryFolder()` whose maker is no
-// live process here (a run killed outright, which no signal handler could clean up after), with
-// all they hold. Only this user's folders are touched, no link is followed, and a live
-// process's folder is never removed. Answers how many were removed.
-int removeStaleTemporaryFolders(const std::string& prefix);
+// Removes the temporary folders made with any of `prefixes` in `temporaryFolder()` whose maker is
+// no live process here (a run killed outright, which no signal handler could clean up after),
+// with all they hold, in one reading of the folder. Only this user's folders are touched, no link
+// is followed, and a live process's folder is never removed. Answers how many were removed.
+int removeStaleTemporaryFolders(std::span<const std::string_view> prefixes);
 
 // Makes SIGTERM and SIGINT remove the temporary pictures being written and the temporary
 // folders there are, then end the program by that signal as before. From the signal on, a

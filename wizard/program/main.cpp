@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 #include "app/KestrixApp.h"
-#include "app/MyServices.h"
 #include "app/OpenLibrariesAtStart.h"
 #include "platform/gfx/TemporaryFiles.h"
 #include "platform/startup/OdHugePagesChoice.h"
@@ -17,8 +16,6 @@ int main(int argc, char** argv) {
   if (!odStartupPieceOn(kOdLazyLibraries)) openLazyLibrariesNow();
   // A picture being written when the program is stopped (Ctrl+C, kill) is not left behind.
   kx::gfx::removeTemporaryFilesOnTermination();
-  // The temporary folders of a run killed outright, which no handler could remove.
-  MyServices::removeStaleConversionFolders();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   try {
