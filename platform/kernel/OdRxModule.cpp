@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <string_view>
 
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernelInternal.h"
@@ -30,29 +31,33 @@ ModuleRegistry& registry() {
 }
 
 // Module names are file names on the platform the names come from: compared without regard to
-// case, and a library extension on either side is ignored ("RU_Do.dll" finds "RU_Do").
-OdString baseName(const OdString& name) {
-  static const OdChar* const kExtensions[] = {u".dll", u".tx", u".txv", u".drx", u".so"};
-  const int dot = name.reverseFind(u'.');
-  if (dot > 0) {
-    const OdString ext = name.mid(dot);
-    for (const OdChar* known : kExtensions)
-      if (ext.iCompare(known) == 0) return name.left(dot);
+// case, and a library extension on either side is ignored ("RU_Do.dll" finds "RU_Do"). Looked at
+// as views of the names' own text: a load compares its name with every row of the module tables
+// before the one it finds, and a copy of each row's name was most of a conversion's loads.
+std::u16string_view baseName(std::u16string_view name) {
+  static constexpr std::u16string_view kExtensions[] = {u".dll", u".tx", u".txv", u".drx", u".so"};
+  const std::size_t dot = name.rfind(u'.');
+  if (dot != std::u16string_view::npos && dot > 0) {
+    const std::u16string_view ext = name.substr(dot);
+    for (const std::u16string_view known : kExtensions)
+      if (odStrICmp(ext, known) == 0) return name.substr(0, dot);
   }
   return name;
 }
 
-bool sameModuleName(const OdString& a, const OdString& b) {
-  return a.iCompare(b) == 0 || baseName(a).iCompare(baseName(b)) == 0;
+bool sameModuleName(std::u16string_view a, std::u16string_view b) {
+  return odStrICmp(a, b) == 0 || odStrICmp(baseName(a), baseName(b)) == 0;
 }
 
 const OdStaticModuleEntry* findEntry(const ModuleRegistry& reg, const OdString& name) {
   // An exact name wins over one that matches only without its extension.
+  const std::u16string_view asked = name.view();
   const OdStaticModuleEntry* loose = nullptr;
   for (const OdStaticModuleEntry* table : reg.tables) {
     for (const OdStaticModuleEntry* row = table; row->name && row->entry; ++row) {
-      if (name.iCompare(row->name) == 0) return row;
-      if (!loose && sameModuleName(name, OdString(row->name))) loose = row;
+      const std::u16string_view listed(row->name);
+      if (odStrICmp(asked, listed) == 0) return row;
+      if (!loose && sameModuleName(asked, listed)) loose = row;
     }
   }
   return loose;
@@ -62,8 +67,9 @@ std::vector<LoadedModule>::iterator findIn(std::vector<LoadedModule>& list, cons
   auto exact = std::find_if(list.begin(), list.end(),
                             [&](const LoadedModule& m) { return m.name.iCompare(name) == 0; });
   if (exact != list.end()) return exact;
-  return std::find_if(list.begin(), list.end(),
-                      [&](const LoadedModule& m) { return sameModuleName(m.name, name); });
+  return std::find_if(list.begin(), list.end(), [&](const LoadedModule& m) {
+    return sameModuleName(m.name.view(), name.view());
+  });
 }
 
 std::vector<LoadedModule>::iterator findLoaded(ModuleRegistry& reg, const OdString& name) {
