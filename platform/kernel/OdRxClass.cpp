@@ -364,8 +364,11 @@ void initClass(OdRxClass*& holder, const OdChar* name, OdRxClass* parent,
                OdUInt32 customFlags) {
   if (holder) throw OdError(eExtendedError);
   if (!parent) throw OdError(eNotInitializedYet);
-  holder = newOdRxClass(OdString(name), parent, ctor, dwgVersion, maintVersion, proxyFlags,
-                        OdString(dxfName), OdString(appName), furtherValue, customFlags);
+  // The texts are the literals of the class's members (ODRX_DEFINE_MEMBERS_EX): its names stand
+  // on them.
+  holder = newOdRxClass(OdString::fromLiteral(name), parent, ctor, dwgVersion, maintVersion,
+                        proxyFlags, OdString::fromLiteral(dxfName), OdString::fromLiteral(appName),
+                        furtherValue, customFlags);
 }
 
 void uninitClass(OdRxClass*& holder) {

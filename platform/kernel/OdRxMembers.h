@@ -27,7 +27,8 @@ namespace OdRxMembers {
 // (then the caller asks its base class).
 OdRxObject* queryOwnOrExtension(const OdRxObject* self, const OdRxClass* own,
                                 const OdRxClass* asked, bool& answered);
-// Registers a class: 313 when `holder` is set already, 255 when `parent` is null.
+// Registers a class: 313 when `holder` is set already, 255 when `parent` is null. The texts last
+// as long as the process (the literals of the macros below): the class's names stand on them.
 void initClass(OdRxClass*& holder, const OdChar* name, OdRxClass* parent,
                OdPseudoConstructorType ctor, int dwgVersion, int maintVersion,
                OdUInt32 proxyFlags, const OdChar* dxfName, const OdChar* appName,

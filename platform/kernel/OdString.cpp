@@ -105,6 +105,7 @@ void OdString::assign(std::u16string&& text) {
   } else if (m_data && m_data->refs.load(std::memory_order_acquire) == 1) {
     m_data->dropNarrow();
     m_data->text = std::move(text);
+    m_data->followText();
   } else {
     Data* fresh = new Data(std::move(text));
     releaseData(std::exchange(m_data, fresh));
@@ -114,13 +115,23 @@ void OdString::assign(std::u16string&& text) {
 std::u16string& OdString::mutableText() {
   if (!m_data) {
     m_data = new Data(std::u16string());
-  } else if (m_data->refs.load(std::memory_order_acquire) != 1) {
-    Data* fresh = new Data(std::u16string(m_data->text));
+  } else if (m_data->refs.load(std::memory_order_acquire) != 1 || !m_data->ownsUnits()) {
+    Data* fresh = new Data(std::u16string(view()));
     releaseData(std::exchange(m_data, fresh));
   } else {
     m_data->dropNarrow();
   }
   return m_data->text;
+}
+
+void OdString::textEdited() noexcept { m_data->followText(); }
+
+OdString OdString::fromLiteral(const OdChar* lasting) {
+  OdString made;
+  if (lasting && *lasting)
+    made.m_data =
+        new Data(lasting, static_cast<std::uint32_t>(std::char_traits<OdChar>::length(lasting)));
+  return made;
 }
 
 // A new string holds no buffer yet: the text goes straight into a fresh one. The start makes some
@@ -176,7 +187,7 @@ const char* OdString::ansiString(OdCodePageId codePage) const {
   for (Data::Narrow* n = m_data->narrow.load(std::memory_order_acquire); n; n = n->next) {
     if (n->codePage == codePage) return n->bytes.c_str();
   }
-  auto* fresh = new Data::Narrow{codePage, odUtf16ToCodePage(m_data->text, codePage), nullptr};
+  auto* fresh = new Data::Narrow{codePage, odUtf16ToCodePage(view(), codePage), nullptr};
   Data::Narrow* head = m_data->narrow.load(std::memory_order_acquire);
   do {
     fresh->next = head;
@@ -186,12 +197,13 @@ const char* OdString::ansiString(OdCodePageId codePage) const {
 
 OdChar OdString::getAt(int index) const {
   if (index < 0 || index >= getLength()) odThrowInvalidIndex();
-  return m_data->text[static_cast<std::size_t>(index)];
+  return m_data->units[static_cast<std::size_t>(index)];
 }
 
 void OdString::setAt(int index, OdChar ch) {
   if (index < 0 || index >= getLength()) odThrowInvalidIndex();
   mutableText()[static_cast<std::size_t>(index)] = ch;
+  textEdited();
 }
 
 OdString& OdString::empty() noexcept {
@@ -202,6 +214,7 @@ OdString& OdString::empty() noexcept {
 OdChar* OdString::getBuffer(int minLength) {
   std::u16string& t = mutableText();
   if (minLength > 0 && t.size() < static_cast<std::size_t>(minLength)) t.resize(static_cast<std::size_t>(minLength));
+  textEdited();
   return t.data();
 }
 
@@ -211,6 +224,7 @@ void OdString::releaseBuffer(int newLength) {
   std::size_t len = newLength < 0 ? std::u16string_view(t.c_str()).size()
                                   : std::min(t.size(), static_cast<std::size_t>(newLength));
   t.resize(len);
+  textEdited();
   if (t.empty()) empty();
 }
 
@@ -223,7 +237,7 @@ int OdString::compare(const OdChar* other) const noexcept {
 int OdString::iCompare(const OdString& other) const noexcept {
   if (m_data == other.m_data) return 0;
   const auto textOf = [](const Data* d) {
-    return d ? std::u16string_view(d->text) : std::u16string_view();
+    return d ? std::u16string_view(d->units, d->size) : std::u16string_view();
   };
   return compareFoldedCase(textOf(m_data), textOf(other.m_data));
 }
@@ -297,6 +311,7 @@ int OdString::replace(OdChar oldCh, OdChar newCh) {
   if (count) {
     std::u16string& t = mutableText();
     std::replace(t.begin(), t.end(), oldCh, newCh);
+    textEdited();
   }
   return count;
 }
@@ -326,6 +341,7 @@ int OdString::remove(OdChar ch) {
   if (count) {
     std::u16string& t = mutableText();
     t.erase(std::remove(t.begin(), t.end(), ch), t.end());
+    textEdited();
     if (t.empty()) empty();
   }
   return count;
@@ -334,6 +350,7 @@ int OdString::remove(OdChar ch) {
 int OdString::insert(int index, OdChar ch) {
   index = clampIndex(index, getLength());
   mutableText().insert(static_cast<std::size_t>(index), 1, ch);
+  textEdited();
   return getLength();
 }
 
@@ -342,6 +359,7 @@ int OdString::insert(int index, const OdString& text) {
   if (!text.isEmpty()) {
     const std::u16string piece(text.view());  // text may be this string
     mutableText().insert(static_cast<std::size_t>(index), piece);
+    textEdited();
   }
   return getLength();
 }
@@ -356,6 +374,7 @@ int OdString::deleteChars(int index, int count) {
   if (index < len && count > 0) {
     count = std::min(count, len - index);
     mutableText().erase(static_cast<std::size_t>(index), static_cast<std::size_t>(count));
+    textEdited();
     if (getLength() == 0) empty();
   }
   return getLength();
@@ -415,6 +434,7 @@ OdString& OdString::makeUpper() {
   const std::u16string_view v = view();
   if (std::any_of(v.begin(), v.end(), [](OdChar c) { return odToUpper(c) != c; })) {
     for (OdChar& c : mutableText()) c = odToUpper(c);
+    textEdited();
   }
   return *this;
 }
@@ -423,6 +443,7 @@ OdString& OdString::makeLower() {
   const std::u16string_view v = view();
   if (std::any_of(v.begin(), v.end(), [](OdChar c) { return odToLower(c) != c; })) {
     for (OdChar& c : mutableText()) c = odToLower(c);
+    textEdited();
   }
   return *this;
 }
@@ -431,6 +452,7 @@ OdString& OdString::makeReverse() {
   if (getLength() > 1) {
     std::u16string& t = mutableText();
     std::reverse(t.begin(), t.end());
+    textEdited();
   }
   return *this;
 }
@@ -464,6 +486,7 @@ OdString& OdString::operator+=(const OdString& text) {
   } else {
     mutableText() += text.view();
   }
+  textEdited();
   return *this;
 }
 
@@ -471,11 +494,13 @@ OdString& OdString::operator+=(const OdChar* text) {
   if (!text || !*text) return *this;
   const std::u16string copy(text);  // text may point into this string
   mutableText() += copy;
+  textEdited();
   return *this;
 }
 
 OdString& OdString::operator+=(OdChar ch) {
   mutableText() += ch;
+  textEdited();
   return *this;
 }
 

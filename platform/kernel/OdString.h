@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ class OdString {
 
   // UTF-16 text; a null pointer gives the empty string.
   OdString(const OdChar* text);
+  // A text of the program's own that lasts as long as the process (a literal, or an entry of a
+  // constant table): the string stands on its units rather than copying them, until it is
+  // changed. The start names some 2,500 classes and variables from such texts.
+  static OdString fromLiteral(const OdChar* lasting);
   OdString(const OdChar* text, int length);
   OdString(const std::u16string& text);
   explicit OdString(std::u16string_view text);
@@ -152,6 +157,7 @@ class OdString {
   static inline void releaseData(Data* d) noexcept;
   [[gnu::noinline]] static void destroy(Data* d) noexcept;
   std::u16string& mutableText();  // unique, unshared storage; drops the narrow forms
+  void textEdited() noexcept;     // after each edit of mutableText(): the readers' units follow
   void assign(std::u16string&& text);
 
   Data* m_data = nullptr;  // null for the empty string
@@ -159,20 +165,30 @@ class OdString {
 
 // The shared buffer, in the header so that the reads of a string's text and the copies of its
 // reference cost no call: names are looked at and passed along for every record of a drawing.
+// The readers see `units` and `size`: the buffer's own text, or a lasting text it stands on
+// (fromLiteral), whose units are copied into `text` by the first edit.
 // Narrow forms are added on request by readers on any thread, so they form a list that only
 // grows (lock-free push at the head) and that dies with the buffer; a writer owns the buffer
 // alone and may drop the list.
 struct OdString::Data {
   struct Narrow;
 
-  explicit Data(std::u16string&& t) : text(std::move(t)) {}
+  explicit Data(std::u16string&& t) : text(std::move(t)) { followText(); }
+  Data(const OdChar* lasting, std::uint32_t length) : size(length), units(lasting) {}
   ~Data() { dropNarrow(); }
   Data(const Data&) = delete;
   Data& operator=(const Data&) = delete;
 
   void dropNarrow() noexcept;
+  bool ownsUnits() const noexcept { return units == text.data(); }
+  void followText() noexcept {
+    units = text.c_str();
+    size = static_cast<std::uint32_t>(text.size());
+  }
 
   std::atomic<int> refs{1};
+  std::uint32_t size = 0;     // beside the count, where a word was left unused
+  const OdChar* units = u"";  // null-terminated
   std::u16string text;
   std::atomic<Narrow*> narrow{nullptr};
 };
@@ -206,15 +222,13 @@ inline OdString& OdString::operator=(OdString&& other) noexcept {
 }
 
 inline int OdString::getLength() const noexcept {
-  return m_data ? static_cast<int>(m_data->text.size()) : 0;
+  return m_data ? static_cast<int>(m_data->size) : 0;
 }
 
-inline const OdChar* OdString::c_str() const noexcept {
-  return m_data ? m_data->text.c_str() : u"";
-}
+inline const OdChar* OdString::c_str() const noexcept { return m_data ? m_data->units : u""; }
 
 inline std::u16string_view OdString::view() const noexcept {
-  return m_data ? std::u16string_view(m_data->text) : std::u16string_view();
+  return m_data ? std::u16string_view(m_data->units, m_data->size) : std::u16string_view();
 }
 
 // Orders strings caselessly; for maps and sorts that look names up without regard to case.

@@ -26,11 +26,9 @@ std::string fmt(const char16_t* format, ...) {
   return s.toUtf8();
 }
 
-}  // namespace
-
-TEST(OdString, CopyIsUnaffectedByLaterChangesOfTheOriginal) {
-  // Each edit must detach the edited string from the copies that share its buffer.
-  const std::vector<std::pair<const char*, void (*)(OdString&)>> edits = {
+// Every kind of edit, each made to a string holding "alpha".
+const std::vector<std::pair<const char*, void (*)(OdString&)>>& edits() {
+  static const std::vector<std::pair<const char*, void (*)(OdString&)>> kEdits = {
       {"setAt", [](OdString& s) { s.setAt(0, u'X'); }},
       {"+=", [](OdString& s) { s += u"!"; }},
       {"replace", [](OdString& s) { s.replace(u'a', u'b'); }},
@@ -40,13 +38,21 @@ TEST(OdString, CopyIsUnaffectedByLaterChangesOfTheOriginal) {
       {"deleteChars", [](OdString& s) { s.deleteChars(0, 2); }},
       {"trimLeft", [](OdString& s) { s.trimLeft(u'a'); }},
       {"format", [](OdString& s) { s.format(u"%d", 7); }},
-      {"getBuffer", [](OdString& s) {
+      {"getBuffer",
+       [](OdString& s) {
          s.getBuffer(10)[0] = u'Q';
          s.releaseBuffer();
        }},
       {"empty", [](OdString& s) { s.empty(); }},
   };
-  for (const auto& [name, edit] : edits) {
+  return kEdits;
+}
+
+}  // namespace
+
+TEST(OdString, CopyIsUnaffectedByLaterChangesOfTheOriginal) {
+  // Each edit must detach the edited string from the copies that share its buffer.
+  for (const auto& [name, edit] : edits()) {
     OdString original(u"alpha");
     const OdString copy = original;
     EXPECT_TRUE(copy.isShared()) << name;
@@ -55,6 +61,32 @@ TEST(OdString, CopyIsUnaffectedByLaterChangesOfTheOriginal) {
     EXPECT_NE(original, copy) << name;
     EXPECT_FALSE(copy.isShared()) << name;
   }
+}
+
+TEST(OdString, StandsOnALiteralUntilEdited) {
+  // In read-only memory: an edit that wrote into the literal would fault.
+  static const char16_t kLasting[] = u"alpha";
+  const OdString lasting = OdString::fromLiteral(kLasting);
+  EXPECT_EQ(lasting.c_str(), kLasting);  // not copied
+  EXPECT_EQ(lasting.getLength(), 5);
+  EXPECT_EQ(lasting, OdString(u"alpha"));
+  EXPECT_EQ(lasting.iCompare(OdString(u"ALPHA")), 0);
+  EXPECT_EQ(lasting.hash(), OdString(u"alpha").hash());
+  EXPECT_STREQ(lasting.ansiString(), "alpha");
+  EXPECT_EQ(lasting.getAt(4), u'a');
+  for (const auto& [name, edit] : edits()) {
+    OdString standing = OdString::fromLiteral(kLasting);
+    const OdString copy = standing;
+    OdString own(u"alpha");
+    edit(standing);
+    edit(own);
+    EXPECT_EQ(standing, own) << name;
+    EXPECT_EQ(standing.getLength(), own.getLength()) << name;
+    EXPECT_EQ(copy.c_str(), kLasting) << name;
+  }
+  EXPECT_EQ(std::u16string(kLasting), u"alpha");
+  EXPECT_TRUE(OdString::fromLiteral(nullptr).isEmpty());
+  EXPECT_TRUE(OdString::fromLiteral(u"").isEmpty());
 }
 
 TEST(OdString, Utf8RoundTripAndMalformedInput) {

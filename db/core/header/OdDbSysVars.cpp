@@ -589,7 +589,7 @@ bool isIn(const OdString& name, std::initializer_list<const OdChar*> names) {
 void registerHeaderVariable(int index) {
   using K = OdDbHeaderVarDesc;
   const K& desc = odDbHeaderVarAt(index);
-  const OdString name(desc.name);
+  const OdString name = OdString::fromLiteral(desc.name);  // a constant table's
   int code = kRbInt16;
   OdSysVarInfo::Converter converter;
   switch (desc.kind) {
@@ -705,7 +705,7 @@ void registerHeaderVariable(int index) {
 void registerDimensionVariable(int index) {
   using D = OdDimVarDesc;
   const D& desc = odDimVarAt(index);
-  const OdString name(desc.name);
+  const OdString name = OdString::fromLiteral(desc.name);  // a constant table's
   int code = kRbInt16;
   OdSysVarInfo::Converter converter;
   switch (desc.kind) {
@@ -1011,7 +1011,7 @@ void registerAppVariable(const AppRule& rule, AppGet get, AppSet set) {
   OdSysVarInfo::Converter converter;
   if (rule.code == kRbFlag) converter = convertBool;
   if (rule.code == kRbInt8) converter = convertByte;
-  OdString key(rule.name);
+  OdString key = OdString::fromLiteral(rule.name);  // a constant table's
   key.makeUpper();
   put(key, getter, setter, converter);
 }

@@ -24,15 +24,16 @@ OdRxClass* OdDbDwgClassMap::entry(int type) {
 void registerDrawingClasses(OdRxModule* module) {
   OdDbDwgClassMap& map = odDbDwgClassMap();
   // Every drawing class carries the same application name: one text for all of them.
-  const OdString appName(kAppName);
+  const OdString appName = OdString::fromLiteral(kAppName);
   for (const OdDbDrawingClassRow& row : kClasses) {
     OdRxClass* entry = &map.m_entries[row.type];
     const OdDbClassBinding binding = odDbClassBinding(row.name);
     // The holder is set before the entry is filled, as class tests may run during the fill.
     if (binding.setDesc) binding.setDesc(entry);
     OdRxClass* parent = odDbFindRegisteredClass(row.parent);
-    entry->init(module, parent, binding.ctor, OdString(row.name), OdString(row.dxfName), appName, 0,
-                row.dwgVersion, row.maintVersion, row.proxyFlags, row.classFlags);
+    entry->init(module, parent, binding.ctor, OdString::fromLiteral(row.name),
+                OdString::fromLiteral(row.dxfName), appName, 0, row.dwgVersion, row.maintVersion,
+                row.proxyFlags, row.classFlags);
     const OdUInt64 lossGeneration = odrxClassLossGeneration();
     odrxClassDictionary()->putAt(entry->name(), entry);
     odDbNoteRegisteredClass(row.name, entry, lossGeneration);
@@ -69,14 +70,15 @@ const OdDbBaseClassRow* findBase(const OdString& name) {
 }
 
 void registerBase(const OdDbBaseClassRow& row, OdRxModule* module) {
-  const OdString name(row.name);
+  const OdString name = OdString::fromLiteral(row.name);
   // The root hangs from the drawable class when the graphics layer has registered it.
   OdRxClass* parent = odDbFindRegisteredClass(row.parent ? row.parent : u"OdGiDrawable");
   if (row.parent && !parent) throwTakenOrNoParent(name);
   const OdUInt64 lossGeneration = odrxClassLossGeneration();
-  OdRxClass* cls = odrxNewClassUnderFreeName(
-      name, parent, nullptr, row.dwgVersion, row.maintVersion, row.proxyFlags,
-      OdString(row.dxfName), OdString(row.appName), 0, row.classFlags, module);
+  OdRxClass* cls =
+      odrxNewClassUnderFreeName(name, parent, nullptr, row.dwgVersion, row.maintVersion,
+                                row.proxyFlags, OdString::fromLiteral(row.dxfName),
+                                OdString::fromLiteral(row.appName), 0, row.classFlags, module);
   odDbNoteRegisteredClass(row.name, cls, lossGeneration);
   const OdDbClassBinding binding = odDbClassBinding(row.name);
   if (binding.setDesc) binding.setDesc(cls);
@@ -117,13 +119,14 @@ void odDbUnregisterBaseClass(const OdString& name) {
 }
 
 void odDbRegisterExtraClass(const OdDbExtraClassRow& row, OdRxModule* module) {
-  const OdString name(row.name);
+  const OdString name = OdString::fromLiteral(row.name);
   OdRxClass* parent = odDbFindRegisteredClass(row.parent);
   if (!parent) throwTakenOrNoParent(name);
   const OdUInt64 lossGeneration = odrxClassLossGeneration();
-  OdRxClass* cls = odrxNewClassUnderFreeName(
-      name, parent, nullptr, row.dwgVersion, row.maintVersion, row.proxyFlags,
-      OdString(row.dxfName), OdString(row.appName), 0, row.classFlags, module);
+  OdRxClass* cls =
+      odrxNewClassUnderFreeName(name, parent, nullptr, row.dwgVersion, row.maintVersion,
+                                row.proxyFlags, OdString::fromLiteral(row.dxfName),
+                                OdString::fromLiteral(row.appName), 0, row.classFlags, module);
   odDbNoteRegisteredClass(row.name, cls, lossGeneration);
   const OdDbClassBinding binding = odDbClassBinding(row.name);
   if (binding.setDesc) binding.setDesc(cls);

@@ -56,6 +56,7 @@ void odDbUnregisterBaseClass(const OdString& name);
 
 // A class of the module outside the class map (dictionaries with default, scales, styles, ...):
 // registered under its name with a fresh descriptor; its C++ class is bound as for the others.
+// The texts last as long as the process (literals of a table): the class's names stand on them.
 struct OdDbExtraClassRow {
   const OdChar* name;
   const OdChar* parent;

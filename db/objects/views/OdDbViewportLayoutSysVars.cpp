@@ -145,7 +145,7 @@ const std::vector<const OdChar*>& odViewportLayoutSysVarNames() {
 
 void odRegisterViewportLayoutSysVars() {
   for (const OdChar* entry : odViewportLayoutSysVarNames()) {
-    const OdString name(entry);
+    const OdString name = OdString::fromLiteral(entry);
     odRegisterCurrentViewportSysVar(name) || odRegisterSpaceSysVar(name) ||
         odRegisterFrameSysVar(name) || odRegisterViewByNameSysVar(name) ||
         odRegisterVisualStyleSysVar(name) || odRegisterViewportLightingSysVar(name);
