@@ -127,7 +127,10 @@ OdRxDictionaryPtr getOrMake(OdRxDictionaryPtr& slot, OdRxDictionaryPtr (*make)()
 }
 
 OdRxDictionaryPtr makeClassDictionary() {
-  return OdRxObjectImpl<ClassDictionary, OdRxDictionary>::createObject();
+  OdRxDictionaryPtr made = OdRxObjectImpl<ClassDictionary, OdRxDictionary>::createObject();
+  // The usage text's start registers 455 classes, a conversion's some more.
+  static_cast<ClassDictionary*>(made.get())->reserve(640);
+  return made;
 }
 
 }  // namespace

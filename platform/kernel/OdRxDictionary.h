@@ -191,6 +191,15 @@ class OdRxDictionaryImpl : public OdRxDictionary {
     Lock lock(m_mutex);
     return m_lastChange;
   }
+  // Room for `count` entries at once: the class and variable dictionaries, which the start fills
+  // with some 500 names each, otherwise grew and placed their entries anew seven times each.
+  void reserve(std::size_t count) {
+    Lock lock(m_mutex);
+    m_items.reserve(count);
+    std::size_t size = 16;
+    while (size < (count + 1) * 2) size *= 2;
+    if (size > m_slots.size()) rebuildSlotsOfSize(size);
+  }
 
  protected:
   // putAt, unless `keep` answers true for the object the key holds now: then nothing changes
@@ -312,6 +321,9 @@ class OdRxDictionaryImpl : public OdRxDictionary {
   void rebuildSlots() {
     std::size_t size = 16;
     while (size < (std::size_t(m_count) + 1) * 4) size *= 2;
+    rebuildSlotsOfSize(size);
+  }
+  void rebuildSlotsOfSize(std::size_t size) {
     m_slots.assign(size, kEmptySlot);
     m_leftSlots = 0;
     const std::size_t mask = size - 1;

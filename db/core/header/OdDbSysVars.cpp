@@ -1101,6 +1101,7 @@ void odSysVarsInit() {
   if (g_sysVars) return;
   if (!OdSysVarInfo::desc()) OdSysVarInfo::rxInitClass();
   OdSmartPtr<Dictionary> vars = OdRxObjectImpl<Dictionary>::createObject();
+  vars->reserve(512);  // the 482 variables a start registers
   odrxPutService(u"ODDB_SYSVARDICT", vars.get());
   g_sysVars = vars.get();
   OdSmartPtr<Dictionary> setVars = OdRxObjectImpl<Dictionary>::createObject();

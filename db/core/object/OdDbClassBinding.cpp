@@ -49,7 +49,13 @@ struct Registry {
   // Skipped while the process has one thread (the start binds and registers every class on its
   // only thread); nothing under it starts a thread or calls out.
   std::mutex lock;
-  std::vector<ClassNameEntry> entries;
+  // Room for the names a start binds and registers (some 500): grown from nothing, the entries
+  // and their names were moved some ten times over.
+  std::vector<ClassNameEntry> entries = [] {
+    std::vector<ClassNameEntry> room;
+    room.reserve(512);
+    return room;
+  }();
   // Indices into `entries` by hash, open addressing: a power of two in size, at most half full.
   std::vector<std::uint32_t> slots = std::vector<std::uint32_t>(1024, kEmpty);
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
