@@ -3,12 +3,12 @@
 #include "db/core/entity/OdDbEntityDraw.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityExtension.h"
-#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/core/xdata/OdResBuf.h"
-#include "gi/materials/OdGiMapper.h"
 #include "gi/OdGiOmissionReport.h"
+#include "gi/materials/OdGiMapper.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/kernel/OdError.h"
 
@@ -167,7 +167,8 @@ OdUInt32 OdDbEntity::setAttributesForDraw(OdGiDrawableTraits* traits) const {
   // The visual style and visibility are looked at even without a traits sink; only the sink
   // receives the visual style (a sink-less call must not touch one that is not there).
   if (sink) {
-    const OdDbObjectId visualStyle = OdDbEntityImpl::getImpl(this)->entityRare().m_visualStyleIds[0];
+    const OdDbObjectId visualStyle =
+        OdDbEntityImpl::getImpl(this)->entityRare().m_visualStyleIds[0];
     if (!visualStyle.isNull()) sink->assignVisualStyle(visualStyle.stub());
   }
   if (visibilityThroughOverrule(this) != 0) result |= OdGiDrawable::kDrawableIsInvisible;
@@ -181,22 +182,42 @@ bool odDbTraitsForDrawAsBefore(const OdDbObject* entity, const OdDbObject* previ
   const OdDbEntityImpl* last = OdDbEntityImpl::getImpl(previous);
   constexpr OdUInt8 kDgn = kDgnModifiersEvaluated | kDgnModifiersApply;
   const OdUInt8 flags = next->m_flags;
+  // Asked for every line of a block drawn in place, one after another: the rare fields are
+  // told by their pointers (a record without them reads the shared empty ones: no extended
+  // data, and the same scale and ids as another without them), an id by its stub before the
+  // full comparison.
+  const OdDbObjectRareFields* nextRare = next->rareIfAny();
+  const OdDbObjectRareFields* lastRare = last->rareIfAny();
+  const auto sameId = [](const OdDbObjectId& a, const OdDbObjectId& b) {
+    return a.stub() == b.stub() || a == b;
+  };
   // Unevaluated modifiers of an entity without extended data evaluate to none.
-  if ((last->m_flags & kDgn) != kDgnModifiersEvaluated || (flags & kDgn) == kDgn || next->xdata() ||
-      last->xdata() || ((flags ^ last->m_flags) & ~kDgn) || next->m_color != last->m_color ||
+  if ((last->m_flags & kDgn) != kDgnModifiersEvaluated || (flags & kDgn) == kDgn ||
+      (nextRare && nextRare->m_xdata) || (lastRare && lastRare->m_xdata) ||
+      ((flags ^ last->m_flags) & ~kDgn) || next->m_color != last->m_color ||
       next->m_transparency != last->m_transparency ||
       next->m_lineweightIndex != last->m_lineweightIndex ||
       next->m_plotStyleNameType != last->m_plotStyleNameType || next->m_plotStyleNameType == 3 ||
-      next->m_layerId.isNull() || next->m_layerId != last->m_layerId ||
-      next->m_linetypeId.isNull() || next->m_linetypeId != last->m_linetypeId ||
-      next->isMarked(OdDbEntityImpl::kHiddenMark) != last->isMarked(OdDbEntityImpl::kHiddenMark) ||
+      next->m_layerId.isNull() || !sameId(next->m_layerId, last->m_layerId) ||
+      next->m_linetypeId.isNull() || !sameId(next->m_linetypeId, last->m_linetypeId) ||
+      next->isMarked(OdDbEntityImpl::kHiddenMark) != last->isMarked(OdDbEntityImpl::kHiddenMark))
+    return false;
+  // The database of each is its stub's unless its rare fields keep one apart.
+  const bool databasesApart =
+      (nextRare && nextRare->m_databaseApart) || (lastRare && lastRare->m_databaseApart);
+  if ((databasesApart || !next->m_pStub || !last->m_pStub ||
+       !next->m_pStub->sharesOriginWith(*last->m_pStub)) &&
       next->database() != last->database())
     return false;
-  const OdDbEntityRareFields& a = next->entityRare();
-  const OdDbEntityRareFields& b = last->entityRare();
-  if (!(a.m_linetypeScale == b.m_linetypeScale) || a.m_materialId != b.m_materialId ||
-      a.m_visualStyleIds[0] != b.m_visualStyleIds[0])
-    return false;
+  const OdDbEntityRareFields* nextEntityRare = next->entityRareIfAny();
+  const OdDbEntityRareFields* lastEntityRare = last->entityRareIfAny();
+  if (nextEntityRare || lastEntityRare) {
+    const OdDbEntityRareFields& a = next->entityRare();
+    const OdDbEntityRareFields& b = last->entityRare();
+    if (!(a.m_linetypeScale == b.m_linetypeScale) || a.m_materialId != b.m_materialId ||
+        a.m_visualStyleIds[0] != b.m_visualStyleIds[0])
+      return false;
+  }
   next->m_flags = OdUInt8((flags & ~kDgnModifiersApply) | kDgnModifiersEvaluated);
   return true;
 }
