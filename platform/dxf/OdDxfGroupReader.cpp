@@ -11,6 +11,7 @@
 #include <variant>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 #include "platform/dxf/OdDxfMessageText.h"
 #include "platform/dxf/OdDxfReadError.h"
@@ -80,40 +81,121 @@ constexpr std::array<std::uint8_t, 256> kHexDigitValue = [] {
 }();
 
 #if defined(__SSE2__)
-// Binary chunks (proxy graphics and the like) come as long lines of hexadecimal pairs: sixteen
-// digits make eight bytes at once. False, with nothing written, when one is not a digit.
-[[gnu::always_inline]] inline bool pairSixteenHexDigits(const char* text, OdUInt8* out) {
+// Binary chunks (proxy graphics and the like) come as long lines of hexadecimal pairs. The value
+// of each of sixteen digits, and whether all sixteen are digits.
+[[gnu::always_inline]] inline bool sixteenHexDigitValues(const char* text, __m128i& values) {
   const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
   const __m128i decimal = _mm_sub_epi8(c, _mm_set1_epi8('0'));
   const __m128i isDecimal = _mm_cmpeq_epi8(_mm_min_epu8(decimal, _mm_set1_epi8(9)), decimal);
   // Setting bit 5 makes "A"-"F" "a"-"f" and no other byte one of those.
   const __m128i letter = _mm_sub_epi8(_mm_or_si128(c, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
   const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter);
-  if (_mm_movemask_epi8(_mm_or_si128(isDecimal, isLetter)) != 0xFFFF) return false;
-  const __m128i digits =
-      _mm_or_si128(_mm_and_si128(isDecimal, decimal),
-                   _mm_and_si128(isLetter, _mm_add_epi8(letter, _mm_set1_epi8(10))));
-  // Each 16-bit lane holds a pair, its first digit in the low byte.
-  const __m128i pairs = _mm_or_si128(
-      _mm_slli_epi16(_mm_and_si128(digits, _mm_set1_epi16(0x00FF)), 4), _mm_srli_epi16(digits, 8));
+  values = _mm_or_si128(_mm_and_si128(isDecimal, decimal),
+                        _mm_and_si128(isLetter, _mm_add_epi8(letter, _mm_set1_epi8(10))));
+  return _mm_movemask_epi8(_mm_or_si128(isDecimal, isLetter)) == 0xFFFF;
+}
+
+// The pairs of sixteen digit values, each 16-bit lane holding one, its first digit in the low
+// byte: the byte of each pair in the lane's low byte.
+[[gnu::always_inline]] inline __m128i pairedDigits(__m128i values) {
+  return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(values, _mm_set1_epi16(0x00FF)), 4),
+                      _mm_srli_epi16(values, 8));
+}
+
+// Sixteen digits make eight bytes. False, with nothing written, when one is not a digit.
+[[gnu::always_inline]] inline bool pairSixteenHexDigits(const char* text, OdUInt8* out) {
+  __m128i values;
+  if (!sixteenHexDigitValues(text, values)) return false;
+  const __m128i pairs = pairedDigits(values);
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pairs, pairs));
   return true;
+}
+
+// Thirty-two digits make sixteen bytes, stored at once. False, with nothing written, when one is
+// not a digit.
+[[gnu::always_inline]] inline bool pairThirtyTwoHexDigits(const char* text, OdUInt8* out) {
+  __m128i first, second;
+  const bool digits = sixteenHexDigitValues(text, first);
+  if (!(sixteenHexDigitValues(text + 16, second) && digits)) return false;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_packus_epi16(pairedDigits(first), pairedDigits(second)));
+  return true;
+}
+
+// With AVX2 a long chunk goes 64 digits a step: a drawing with an OLE frame's picture or
+// round-trip records is mostly hexadecimal.
+__attribute__((target("avx2"))) inline bool thirtyTwoHexDigitValues(const char* text,
+                                                                    __m256i& values) {
+  const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
+  const __m256i decimal = _mm256_sub_epi8(c, _mm256_set1_epi8('0'));
+  const __m256i isDecimal =
+      _mm256_cmpeq_epi8(_mm256_min_epu8(decimal, _mm256_set1_epi8(9)), decimal);
+  const __m256i letter =
+      _mm256_sub_epi8(_mm256_or_si256(c, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
+  const __m256i isLetter = _mm256_cmpeq_epi8(_mm256_min_epu8(letter, _mm256_set1_epi8(5)), letter);
+  values =
+      _mm256_or_si256(_mm256_and_si256(isDecimal, decimal),
+                      _mm256_and_si256(isLetter, _mm256_add_epi8(letter, _mm256_set1_epi8(10))));
+  return _mm256_movemask_epi8(_mm256_or_si256(isDecimal, isLetter)) == -1;
+}
+
+__attribute__((target("avx2"))) inline __m256i pairedDigitsOf32(__m256i values) {
+  return _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(values, _mm256_set1_epi16(0x00FF)), 4),
+                         _mm256_srli_epi16(values, 8));
+}
+
+// The digits [0, size) in steps of 64 into `out`: how many were read, fewer than 64 left; 0
+// when one is not a digit.
+__attribute__((target("avx2"))) std::size_t pairHexDigitsBy64(const char* text, std::size_t size,
+                                                              OdUInt8* out) {
+  std::size_t i = 0;
+  for (; size - i >= 64; i += 64) {
+    __m256i first, second;
+    const bool digits = thirtyTwoHexDigitValues(text + i, first);
+    if (!(thirtyTwoHexDigitValues(text + i + 32, second) && digits)) return 0;
+    // The packing keeps each 128-bit half apart: the quarters are put back in order.
+    const __m256i packed = _mm256_packus_epi16(pairedDigitsOf32(first), pairedDigitsOf32(second));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i / 2),
+                        _mm256_permute4x64_epi64(packed, 0xD8));
+  }
+  return i;
+}
+
+bool hexByAvx2() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
 }
 #endif
 
 bool parseHex(std::string_view text, std::vector<OdUInt8>& out) {
-  if (text.size() % 2) return false;
-  out.resize(text.size() / 2);
-  std::size_t i = 0;
+  const std::size_t size = text.size();
+  if (size % 2) return false;
+  out.resize(size / 2);
+  const char* const digits = text.data();
+  OdUInt8* const bytes = out.data();
 #if defined(__SSE2__)
-  for (; text.size() - i >= 16; i += 16)
-    if (!pairSixteenHexDigits(text.data() + i, out.data() + i / 2)) return false;
+  if (size >= 16) {
+    std::size_t i = 0;
+    if (size >= 64 && hexByAvx2()) {
+      i = pairHexDigitsBy64(digits, size, bytes);
+      if (i == 0) return false;
+    }
+    for (; size - i >= 32; i += 32)
+      if (!pairThirtyTwoHexDigits(digits + i, bytes + i / 2)) return false;
+    if (size - i >= 16) {
+      if (!pairSixteenHexDigits(digits + i, bytes + i / 2)) return false;
+      i += 16;
+    }
+    // Fewer than sixteen digits left: the sixteen that end the text are read, the pairs before
+    // them a second time, into the same bytes (the count is even, so they start on a pair).
+    return i == size || pairSixteenHexDigits(digits + size - 16, bytes + (size - 16) / 2);
+  }
 #endif
-  for (; i < text.size(); i += 2) {
-    const unsigned high = kHexDigitValue[static_cast<unsigned char>(text[i])];
-    const unsigned low = kHexDigitValue[static_cast<unsigned char>(text[i + 1])];
+  for (std::size_t i = 0; i < size; i += 2) {
+    const unsigned high = kHexDigitValue[static_cast<unsigned char>(digits[i])];
+    const unsigned low = kHexDigitValue[static_cast<unsigned char>(digits[i + 1])];
     if ((high | low) > 15) return false;
-    out[i / 2] = OdUInt8(high << 4 | low);
+    bytes[i / 2] = OdUInt8(high << 4 | low);
   }
   return true;
 }
@@ -365,14 +447,23 @@ bool readPlainReal(std::string_view text, double& value) {
 }
 
 // The LF that ends the line starting at `p`, or null when the window ends first. Values are
-// mostly short: their first 32 bytes are looked at a word at a time, the rest by memchr.
+// mostly short: their first 64 bytes are looked at sixteen at a time (32 a word at a time
+// without SSE2), the rest by memchr.
 [[gnu::always_inline]] inline const char* lineFeedFrom(const char* p, const char* const end) {
+#if defined(__SSE2__)
+  for (int blocks = 0; blocks < 4 && end - p >= 16; ++blocks, p += 16) {
+    const unsigned flags = unsigned(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('\n'))));
+    if (flags) return p + __builtin_ctz(flags);
+  }
+#else
   for (int words = 0; words < 4 && end - p >= 8; ++words, p += 8) {
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
     if (const std::uint64_t flags = lineFeedFlags(word))
       return p + (std::size_t(__builtin_ctzll(flags)) >> 3);
   }
+#endif
   return static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
 }
 

@@ -117,6 +117,48 @@ TEST(DxfGroupReader, BinaryChunksDecodeEveryByteAndRefuseEveryBadDigit) {
   }
 }
 
+// The end of a chunk that fills no whole block is read as the block that ends it, the pairs
+// before it read twice: every length up to three blocks decodes to its bytes, and a bad digit
+// at any place of any length fails, read one group at a time or with a record's groups.
+TEST(DxfGroupReader, BinaryChunksOfEveryShortLengthDecodeAndRefuseABadDigitAnywhere) {
+  static const char kDigits[] = "0123456789abcdef";
+  for (std::size_t pairs = 0; pairs <= 40; ++pairs) {
+    std::string digits;
+    std::vector<OdUInt8> bytes;
+    for (std::size_t i = 0; i < pairs; ++i) {
+      const unsigned b = unsigned(i * 37 + 11) & 0xFF;  // neighbours differ in both digits
+      digits += kDigits[b >> 4];
+      digits += kDigits[b & 15];
+      bytes.push_back(OdUInt8(b));
+    }
+    SCOPED_TRACE(testing::Message() << pairs << " pairs");
+    const std::string data = "310\n" + digits + "\n  8\nA\n  0\nEOF\n";
+    const auto one = groupsOf(data);
+    ASSERT_EQ(one.size(), 3u);
+    EXPECT_EQ(one[0], OdDxfGroup(310, bytes));
+    OdDxfGroupReader reader(data.data(), data.size());
+    std::vector<OdDxfGroup> together;
+    OdDxfGroup next;
+    ASSERT_TRUE(reader.readRecordGroups(together, next));
+    ASSERT_EQ(together.size(), 2u);
+    EXPECT_EQ(together[0], OdDxfGroup(310, bytes));
+    for (std::size_t at = 0; at < digits.size(); ++at) {
+      std::string bad = digits;
+      bad[at] = at % 2 ? 'g' : ':';
+      SCOPED_TRACE(testing::Message() << "bad digit at " << at);
+      const std::string badData = "310\n" + bad + "\n  8\nA\n  0\nEOF\n";
+      const auto e = readErrorOf([&] { groupsOf(badData); });
+      ASSERT_TRUE(e);
+      EXPECT_EQ(e->code(), eInvalidGroupCode);
+      OdDxfGroupReader badReader(badData.data(), badData.size());
+      std::vector<OdDxfGroup> groups;
+      const auto inRecord = readErrorOf([&] { badReader.readRecordGroups(groups, next); });
+      ASSERT_TRUE(inRecord);
+      EXPECT_EQ(inRecord->code(), eInvalidGroupCode);
+    }
+  }
+}
+
 TEST(DxfGroupReader, OverlongLineStopsAtTheCapWithoutReadingItAll) {
   std::string data = "1\n";
   data.append(10 * 1024 * 1024, 'x');
