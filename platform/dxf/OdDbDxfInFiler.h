@@ -71,6 +71,9 @@ class OdDbDxfInFiler : public OdDbDxfFiler {
   }
   bool atExtendedData() final { return peekCode() == 1001; }
   int peekGroupCode() final { return peekCode(); }
+  // How many groups of the record are still ahead (comments too); 0 over a live reader. Lets a
+  // reader of a list of items make its room once.
+  std::size_t groupsAhead() const { return m_groups ? std::size_t(m_end - m_next) : 0; }
   // The text of the first group of that code still ahead in the record; null when there is
   // none, or the record comes from a live reader. Lets a reader fetch what it will look up
   // with the text while it reads the groups before it.

@@ -5,12 +5,14 @@
 #include <string>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
-#include "db/core/object/OdDbIdMap.h"
 #include "db/core/header/OdDbStoredReal.h"
+#include "db/core/object/OdDbIdMap.h"
 #include "db/core/xdata/OdDbXrecord.h"
+#include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/dxf/OdDxfText.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/kernel/OdCachedCrossCast.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
 
@@ -316,6 +318,55 @@ OdResBufPtr readMemoryItem(OdDbDwgFiler* filer) {
   return item;
 }
 
+// The data items of a DXF record up to its end or its extended data (`more` tells).
+template <class Filer, class More>
+void readXrecordDxfItems(Filer* filer, std::vector<OdDbXrecordImpl::KeptItem>& items, More&& more) {
+  using namespace OdDxfCode;
+  while (more()) {
+    const int code = filer->nextItem();
+    if (code < 0) break;
+    OdDbXrecordImpl::KeptItem& item = items.emplace_back();
+    item.code = code;
+    const Type type = odDxfGroupCodeType(code);
+    switch (type) {
+      case kBool:
+        item.value = OdInt64(filer->rdBool() ? 1 : 0);
+        break;
+      case kInteger8:
+        item.value = OdInt64(filer->rdInt8());
+        break;
+      case kInteger16:
+        item.value = OdInt64(filer->rdInt16());
+        break;
+      case kInteger32:
+        item.value = OdInt64(filer->rdInt32());
+        break;
+      case kInteger64:
+        item.value = OdInt64(filer->rdInt64());
+        break;
+      case kDouble:
+      case kAngle:
+        item.value = filer->rdDouble();
+        break;
+      case kPoint:
+        item.value = filer->rdPoint3d();
+        break;
+      case kBinaryChunk:
+        item.value = filer->rdBinaryChunk();
+        break;
+      case kHandle:
+        item.value = filer->rdHandle();
+        break;
+      default:
+        if (isIdType(type))
+          item.value = filer->rdObjectId();
+        else
+          item.value = filer->rdString();
+        break;
+    }
+  }
+}
+
 }  // namespace
 
 OdInt16 OdDbXrecord::mergeStyle() const {
@@ -383,29 +434,15 @@ OdResult OdDbXrecord::readDxfFields(OdDbDxfFiler* filer) {
     impl->m_mergeStyle = filer->rdInt16();
   }
   std::vector<OdDbXrecordImpl::KeptItem> items;
-  using namespace OdDxfCode;
-  while (!filer->atEOF() && !filer->atEndOfObject() && !filer->atExtendedData()) {
-    const int code = filer->nextItem();
-    if (code < 0) break;
-    OdDbXrecordImpl::KeptItem& item = items.emplace_back();
-    item.code = code;
-    const Type type = odDxfGroupCodeType(code);
-    switch (type) {
-      case kBool: item.value = OdInt64(filer->rdBool() ? 1 : 0); break;
-      case kInteger8: item.value = OdInt64(filer->rdInt8()); break;
-      case kInteger16: item.value = OdInt64(filer->rdInt16()); break;
-      case kInteger32: item.value = OdInt64(filer->rdInt32()); break;
-      case kInteger64: item.value = OdInt64(filer->rdInt64()); break;
-      case kDouble:
-      case kAngle: item.value = filer->rdDouble(); break;
-      case kPoint: item.value = filer->rdPoint3d(); break;
-      case kBinaryChunk: item.value = filer->rdBinaryChunk(); break;
-      case kHandle: item.value = filer->rdHandle(); break;
-      default:
-        if (isIdType(type)) item.value = filer->rdObjectId();
-        else item.value = filer->rdString();
-        break;
-    }
+  // Every record of a DXF load comes through the loader's filer: its reads are called without
+  // the filer interface (the short ones inlined), the room of the items made once.
+  if (OdDbDxfInFiler* in = odCachedCrossCast<OdDbDxfInFiler>(filer)) {
+    items.reserve(in->groupsAhead());
+    readXrecordDxfItems(in, items, [in] { return !in->atEndOfObject() && !in->atExtendedData(); });
+  } else {
+    readXrecordDxfItems(filer, items, [filer] {
+      return !filer->atEOF() && !filer->atEndOfObject() && !filer->atExtendedData();
+    });
   }
   impl->keepItems(std::move(items));
   return eOk;
