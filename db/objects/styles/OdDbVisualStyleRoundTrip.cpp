@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <variant>
 #include <vector>
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/core/xdata/OdResBuf.h"
@@ -133,7 +134,11 @@ bool rtRestore(OdGiVisualStyle& style, const std::vector<OdResBufView>& items) {
     if (item->restype() != 102) return false;
     int n = 0;
     int restAt = 0;
-    const OdString key = item->getString();
+    // The key's text where the record keeps it: a copy would take and give back a reference
+    // with locked instructions for each of thousands of items.
+    const OdString* keptKey = std::get_if<OdString>(&item->value());
+    const OdString madeKey = keptKey ? OdString() : item->getString();
+    const OdString& key = keptKey ? *keptKey : madeKey;
     const RtKey kind = rtClassify(key, n, restAt);
     const OdResBufView* value = at + 1 < items.size() ? &items[at + 1] : nullptr;
     if (kind == RtKey::kOther) return false;
