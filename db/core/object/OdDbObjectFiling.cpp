@@ -342,7 +342,7 @@ OdResult OdDbObject::readDxfFields(OdDbDxfFiler* filer) {
         case 102:
           [[unlikely]] {
             const OdString text = filer->rdString();
-            if (text == OdString(u"{ACAD_REACTORS")) {
+            if (text.view() == u"{ACAD_REACTORS") {  // compared in place, nothing made
               OdDbIdsKept kept;
               readBraceGroup(filer, [&](int inner) {
                 if (inner != 330) return;
@@ -352,7 +352,7 @@ OdResult OdDbObject::readDxfFields(OdDbDxfFiler* filer) {
                 if (file && kept.contains(reactors, id)) return;
                 reactors.append(id);
               });
-            } else if (text == OdString(u"{ACAD_XDICTIONARY")) {
+            } else if (text.view() == u"{ACAD_XDICTIONARY") {
               readBraceGroup(filer, [&](int inner) {
                 if (inner != 360) return;
                 const OdDbObjectId id = filer->rdObjectId();

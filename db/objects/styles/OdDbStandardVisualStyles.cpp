@@ -1,5 +1,6 @@
 #include "db/objects/styles/OdDbStandardVisualStyles.h"
 #include <array>
+#include <string_view>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/objects/styles/OdDbVisualStyle.h"
 #include "db/symboltables/OdDbDictionary.h"
@@ -48,20 +49,23 @@ OdDbDictionaryPtr openVisualStyleDictionaryForWrite(const OdDbObjectId& id) {
   if (dictionary.isNull()) throw OdError_NotThatKindOfClass();
   return dictionary;
 }
+
+// Whether an ASCII key names `name` with any case of its letters. Every entry of the visual
+// styles' dictionary of every read is looked at here: nothing is made of either text.
+bool sameKeyIgnoringCase(std::u16string_view key, std::u16string_view name) {
+  if (key.size() != name.size()) return false;
+  const auto lower = [](OdChar c) { return c >= u'A' && c <= u'Z' ? OdChar(c - u'A' + u'a') : c; };
+  for (std::size_t i = 0; i < key.size(); ++i)
+    if (key[i] >= 128 || lower(key[i]) != lower(name[i])) return false;
+  return true;
+}
 }  // namespace
 
 bool odStandardVisualStyleType(const OdString& key, int& type) {
-  const int length = key.getLength();
-  if (length > kLongestStandardVisualStyleKey) return false;
-  OdString lower;
-  for (int i = 0; i < length; ++i) {
-    OdChar c = key[i];
-    if (c >= 128) return false;
-    if (c >= u'A' && c <= u'Z') c = OdChar(c - u'A' + u'a');
-    lower += c;
-  }
+  const std::u16string_view text = key.view();
+  if (text.size() > std::size_t(kLongestStandardVisualStyleKey)) return false;
   for (const StandardVisualStyle& style : kStandardVisualStyles) {
-    if (OdString(style.name).makeLower() == lower) {
+    if (sameKeyIgnoringCase(text, style.name)) {
       type = style.type;
       return true;
     }
