@@ -186,10 +186,7 @@ void Context::addFileClass(const OdDxfClassRecord& record) {
     // A name remembered without classes may have one now.
     m_recentTypes = {};
     // Classes with a fixed object type are built in: the class list never holds them.
-    bool builtIn = false;
-    for (int type = 0; type < OdDbDwgClassMap::kSize && !builtIn; ++type)
-      builtIn = odDbDwgClassMap().entry(type) == cls.get();
-    if (!builtIn) db->addClassToDictionary(cls.get());
+    if (!odDbDwgClassMap().holds(cls.get())) db->addClassToDictionary(cls.get());
     // The file's own list of the name starts as the registered one.
     auto own = m_fileByDxfName.find(record.dxfName);
     if (own == m_fileByDxfName.end()) {
