@@ -231,14 +231,21 @@ bool OdDbXData::appendItem(std::vector<OdUInt8>& out, const OdResBuf* item) cons
         } else {
           const int len = text.getLength() < 0xFFFF ? text.getLength() : 0xFFFF;
           put16(out, OdUInt16(len));
-          for (int i = 0; i < len; ++i) put16(out, OdUInt16(text.getAt(i)));
+          // The units low byte first, their room made once.
+          const OdChar* units = text.c_str();
+          const std::size_t at = out.size();
+          out.resize(at + 2 * std::size_t(len));
+          for (int i = 0; i < len; ++i) {
+            out[at + 2 * std::size_t(i)] = OdUInt8(units[i]);
+            out[at + 2 * std::size_t(i) + 1] = OdUInt8(OdUInt16(units[i]) >> 8);
+          }
         }
         return true;
       }
       case 1002: {
         const OdString text = item->getString();
         out.push_back(2);
-        out.push_back(text == OdString(u"}") ? 1 : 0);
+        out.push_back(text.view() == u"}" ? 1 : 0);
         return true;
       }
       case 1003:
