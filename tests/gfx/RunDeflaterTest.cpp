@@ -55,6 +55,29 @@ class ZlibRuns {
   z_stream z_{};
 };
 
+// zlib and the run deflater each given the same input, from the start of a stream.
+struct BothDeflaters {
+  BothDeflaters() {
+    zlib.start();
+    runs.start();
+  }
+  void compress(const std::uint8_t* data, std::size_t count, Flush flush) {
+    zlib.compress(data, count, flush, expected);
+    runs.compress(data, count, flush, got);
+  }
+  void compress(const std::uint8_t* data, std::size_t count, Flush flush,
+                const RunDeflaterSameBytes& same) {
+    zlib.compress(data, count, flush, expected);
+    runs.compress(data, count, flush, got, same);
+  }
+  std::vector<std::uint8_t> gotBytes() const { return {got.begin(), got.end()}; }
+
+  ZlibRuns zlib;
+  RunDeflater runs;
+  std::vector<std::uint8_t> expected;
+  RawBytes got;
+};
+
 std::uint32_t nextRandom(std::uint32_t& seed) {
   seed = seed * 1664525u + 1013904223u;
   return seed >> 8;
@@ -248,12 +271,7 @@ TEST(RunDeflater, GivesZlibsBytesForRandomMixes) {
 TEST(RunDeflater, StretchesToldChangeNoByte) {
   std::uint32_t seed = 41;
   for (int round = 0; round < 200; ++round) {
-    ZlibRuns zlib;
-    RunDeflater runs;
-    std::vector<std::uint8_t> expected;
-    RawBytes got;
-    zlib.start();
-    runs.start();
+    BothDeflaters both;
     const int lines = 1 + static_cast<int>(nextRandom(seed) % 40);
     std::uint32_t checksum = 1;
     for (int l = 0; l < lines; ++l) {
@@ -286,17 +304,15 @@ TEST(RunDeflater, StretchesToldChangeNoByte) {
         const std::size_t tail = nextRandom(seed) % 2 ? nextRandom(seed) % (cut - head) : 0;
         same.add(from + head, to - tail);
       }
-      zlib.compress(line.data(), line.size(), Flush::kNone, expected);
-      runs.compress(line.data(), line.size(), Flush::kNone, got, same);
+      both.compress(line.data(), line.size(), Flush::kNone, same);
       checksum = static_cast<std::uint32_t>(
           adler32(checksum, line.data(), static_cast<uInt>(line.size())));
     }
     const Flush end = nextRandom(seed) % 2 ? Flush::kBlock : Flush::kFinish;
-    zlib.compress(nullptr, 0, end, expected);
-    runs.compress(nullptr, 0, end, got);
+    both.compress(nullptr, 0, end);
     SCOPED_TRACE(testing::Message() << "round " << round);
-    ASSERT_EQ(std::vector<std::uint8_t>(got.begin(), got.end()), expected);
-    ASSERT_EQ(runs.checksum(), checksum);
+    ASSERT_EQ(both.gotBytes(), both.expected);
+    ASSERT_EQ(both.runs.checksum(), checksum);
   }
 }
 
@@ -322,27 +338,20 @@ TEST(RunDeflater, LongStretchesFillBlocksAsZlibDoes) {
     const std::size_t step = c.callBytes == 0 ? input.size() : c.callBytes;
     for (const bool told : {true, false}) {
       for (const Flush end : {Flush::kBlock, Flush::kFinish}) {
-        ZlibRuns zlib;
-        RunDeflater runs;
-        std::vector<std::uint8_t> expected;
-        RawBytes got;
-        zlib.start();
-        runs.start();
+        BothDeflaters both;
         for (std::size_t at = 0; at < input.size(); at += step) {
           const std::size_t count = std::min(step, input.size() - at);
           RunDeflaterSameBytes same;
           const std::size_t from = std::max(stretchFrom, at), to = stretchFrom + c.stretch;
           if (told && from < to && from < at + count)
             same.add(from - at, std::min(to, at + count) - at);
-          zlib.compress(input.data() + at, count, Flush::kNone, expected);
-          runs.compress(input.data() + at, count, Flush::kNone, got, same);
+          both.compress(input.data() + at, count, Flush::kNone, same);
         }
-        zlib.compress(nullptr, 0, end, expected);
-        runs.compress(nullptr, 0, end, got);
+        both.compress(nullptr, 0, end);
         SCOPED_TRACE(testing::Message() << c.literals << " literals, a stretch of " << c.stretch
                                         << (told ? " told" : " measured"));
-        ASSERT_EQ(std::vector<std::uint8_t>(got.begin(), got.end()), expected);
-        ASSERT_EQ(runs.checksum(), adler32(1, input.data(), static_cast<uInt>(input.size())));
+        ASSERT_EQ(both.gotBytes(), both.expected);
+        ASSERT_EQ(both.runs.checksum(), adler32(1, input.data(), static_cast<uInt>(input.size())));
       }
     }
   }
