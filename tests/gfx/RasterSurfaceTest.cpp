@@ -177,7 +177,7 @@ TEST(RasterSurface, PolylinesAndClosedOutlines) {
 
 // A polygon that nothing cuts, filled in an opaque colour, gives the pixels of Cairo's fill of
 // its path: outlines that cross themselves, level and upright edges, outlines of those alone,
-// one-pixel gaps between the parts of a row (which Cairo closes but in those), corners on the
+// one-pixel gaps between the pieces of a row (which Cairo closes but in those), corners on the
 // surface's edges, inside a box clip and past it, off the surface, under a slanted clip, and a
 // colour that blends.
 TEST(RasterSurface, PolygonFillsCoverThePixelsOfTheirPathsFill) {

@@ -188,7 +188,7 @@ class UnknownPart {
   bool m_resolved = false;
 };
 
-// The parts of a record as read that few records have: the name in other capitals, the text
+// What few records have as read: the name in other capitals, the text
 // of a record laid over several lines, the unknown part, the pattern reference, a word outside
 // its kind's list, a number outside its kind's range (a vertex's end index) and the history
 // integer. The record's file keeps them for the records that
@@ -267,7 +267,7 @@ class ENTITY : public BASE_OBJECT {
   // Its first spare flag tells whether the file keeps parts as read for this record.
   AUXPointer m_attributes;
   bool hasAsRead() const { return m_attributes.spareFlag(0); }
-  // The parts the file keeps for this record (hasAsRead), and those parts made when missing.
+  // What the file keeps for this record as read (hasAsRead), and that made when missing.
   const RecordAsRead* keptAsRead() const;
   RecordAsRead& asRead();
   static const std::string& noText() {

@@ -78,7 +78,7 @@ class File : public ISATConverter, public OdIBrFile {
   void renumber(bool rebuildLists, int firstNumber = 0);
   void clear();
 
-  // The parts as read of the records that have any (RecordAsRead), by record: made when
+  // What was read of the records that have rare fields (RecordAsRead), by record: made when
   // missing; none; dropped; taken out.
   RecordAsRead& recordAsRead(const ENTITY* record) { return m_recordsAsRead[record]; }
   const RecordAsRead* findRecordAsRead(const ENTITY* record) const {
