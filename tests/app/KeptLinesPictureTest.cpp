@@ -11,7 +11,7 @@
 #include <vector>
 #include "db/io/OdDbDxfLoader.h"
 #include "platform/gfx/Image.h"
-#include "tests/app/ConverterFixture.h"
+#include "tests/app/KeptValuesConversion.h"
 
 namespace kept_lines {
 
@@ -146,34 +146,7 @@ int inTurn(int i) { return i % kLayers; }
 int inRuns(int i) { return (i / 9) % kLayers; }
 int scattered(int i) { return (i * 7 + i / 3) % kLayers; }
 
-class KeptLinesPictureTest : public kxtest::ConverterFixture {
- protected:
-  void TearDown() override {
-    OdDbDxfLoader::setOnDemandThreshold(OdDbDxfLoader::kDefaultOnDemandThreshold);
-    kxtest::ConverterFixture::TearDown();
-  }
-  struct Picture {
-    bool made = false;
-    std::string failure;
-    std::vector<std::uint32_t> pixels;
-  };
-  // The picture of the drawing, its entities left in the file wherever the read may leave them,
-  // or read whole.
-  Picture pictureOf(const std::string& input, bool leftInFile) {
-    OdDbDxfLoader::setOnDemandThreshold(leftInFile ? 0 : ~OdUInt64(0));
-    std::string name = (dir.path() / "out" / fs::path(input).stem()).string();
-    fs::create_directories(dir.path() / "out");
-    Picture picture;
-    picture.made = converter().convertFile(input, name);
-    if (!picture.made) {
-      picture.failure = converter().failureReason();
-      return picture;
-    }
-    const kx::gfx::Image image = kx::gfx::loadImage(name);
-    picture.pixels.assign(image.pixels().begin(), image.pixels().end());
-    return picture;
-  }
-};
+using KeptLinesPictureTest = kxtest::KeptValuesFixture;
 
 TEST_F(KeptLinesPictureTest, LinesLeftInTheFileDrawAsTheLinesOfAWholeRead) {
   struct Case {
@@ -193,8 +166,8 @@ TEST_F(KeptLinesPictureTest, LinesLeftInTheFileDrawAsTheLinesOfAWholeRead) {
     converter().offLayers = c.offLayers;
     const std::string input =
         dir.write("lines.dxf", crossingLines(400, c.layerOf, c.otherFormEvery, c.circleEvery));
-    const Picture whole = pictureOf(input, false);
-    const Picture kept = pictureOf(input, true);
+    const auto whole = convert(input, false);
+    const auto kept = convert(input, true);
     ASSERT_TRUE(whole.made && kept.made) << whole.failure << kept.failure;
     EXPECT_TRUE(kept.pixels == whole.pixels);
     // Every layer's colour is in the picture but the one switched off.

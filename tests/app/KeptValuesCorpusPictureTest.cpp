@@ -9,43 +9,14 @@
 #include <vector>
 #include "db/io/OdDbDxfLoader.h"
 #include "platform/gfx/Image.h"
-#include "tests/app/ConverterFixture.h"
+#include "tests/app/KeptValuesConversion.h"
 #include "tests/support/Corpus.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class KeptValuesCorpusPictureTest : public kxtest::ConverterFixture {
- protected:
-  void TearDown() override {
-    OdDbDxfLoader::setOnDemandThreshold(OdDbDxfLoader::kDefaultOnDemandThreshold);
-    kxtest::ConverterFixture::TearDown();
-  }
-  struct Conversion {
-    bool made = false;
-    std::string line;  // what the drawing's log line tells beside its name and time
-    std::vector<std::uint32_t> pixels;
-  };
-  Conversion convert(const fs::path& input, bool valuesKept) {
-    OdDbDxfLoader::setOnDemandThreshold(valuesKept ? 0 : ~OdUInt64(0));
-    fs::create_directories(dir.path() / "out");
-    std::string name = (dir.path() / "out" / input.stem()).string();
-    converter().clearMissingFonts();
-    Conversion c;
-    c.made = converter().convertFile(input.string(), name);
-    c.line = "failure: " + converter().failureReason() + "; not drawn: " + converter().notDrawn() +
-             "; recovered: " + converter().recoveredBecause() +
-             "; fonts substituted: " + converter().fontsSubstituted() +
-             "; missing fonts: " + converter().missingFonts();
-    if (c.made && fs::exists(name)) {
-      const kx::gfx::Image image = kx::gfx::loadImage(name);
-      c.pixels.assign(image.pixels().begin(), image.pixels().end());
-      fs::remove(name);
-    }
-    return c;
-  }
-};
+using KeptValuesCorpusPictureTest = kxtest::KeptValuesFixture;
 
 TEST_F(KeptValuesCorpusPictureTest, EveryDxfDrawingDrawsAsItsWholeReadDoes) {
   KX_SKIP_WITHOUT_CORPUS();
@@ -61,8 +32,8 @@ TEST_F(KeptValuesCorpusPictureTest, EveryDxfDrawingDrawsAsItsWholeReadDoes) {
   for (const fs::path& drawing : drawings) {
     const std::string relative = fs::relative(drawing, kxtest::corpusDrawingsDir()).string();
     SCOPED_TRACE(relative);
-    const Conversion whole = convert(drawing, false);
-    const Conversion kept = convert(drawing, true);
+    const auto whole = convert(drawing, false);
+    const auto kept = convert(drawing, true);
     EXPECT_EQ(kept.made, whole.made);
     EXPECT_EQ(kept.line, whole.line);
     EXPECT_TRUE(kept.pixels == whole.pixels) << relative << ": the pictures differ";
