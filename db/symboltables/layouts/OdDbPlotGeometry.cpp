@@ -3,13 +3,14 @@
 // read through its OdAbstractViewPE, so any object that carries a view serves.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include "db/core/database/OdDbDatabase.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/layouts/OdDbLayout.h"
 #include "db/symboltables/layouts/OdDbPaperGeometry.h"
 #include "db/symboltables/layouts/OdDbPlotSettings.h"
 #include "db/symboltables/layouts/OdDbPlotSettingsValidator.h"
-#include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/viewports/OdDbViewport.h"
 #include "db/symboltables/viewports/OdDbViewportTable.h"
 #include "db/symboltables/viewports/OdDbViewportTableRecord.h"
@@ -58,23 +59,26 @@ OdSmartPtr<T> openPlotObjectAs(const OdDbObjectId& id) {
   return OdSmartPtr<T>(static_cast<T*>(object.get()));
 }
 
-PlottedView spaceView(OdDbDatabase* db, bool modelType) {
+// The view the space plots, or nothing when the drawing has none for it yet: a file without
+// tables (an R12 drawing of entities alone) has no active viewport, and its model layout is
+// made before one is. That is an ordinary answer, not a fault, so it is no exception.
+std::optional<PlottedView> spaceView(OdDbDatabase* db, bool modelType) {
   if (modelType) {
     const OdDbObjectId activeId =
         openPlotObjectAs<OdDbViewportTable>(db->idOfViewportTable())->activeRecordId();
-    if (activeId.isNull()) throw OdError(eNullObjectId);
+    if (activeId.isNull()) return std::nullopt;
     OdSmartPtr<OdDbViewportTableRecord> record =
         openPlotObjectAs<OdDbViewportTableRecord>(activeId);
-    return {OdDbObjectPtr(record.get()), record->target()};
+    return PlottedView{OdDbObjectPtr(record.get()), record->target()};
   }
   const OdDbObjectId blockId = db->idOfPaperSpaceBlock();
-  if (blockId.isNull()) throw OdError(eNullObjectId);
+  if (blockId.isNull()) return std::nullopt;
   const OdDbObjectId layoutId = openPlotObjectAs<OdDbBlockTableRecord>(blockId)->getLayoutId();
-  if (layoutId.isNull()) throw OdError(eNullObjectId);
+  if (layoutId.isNull()) return std::nullopt;
   const OdDbObjectId overallId = openPlotObjectAs<OdDbLayout>(layoutId)->overallViewportId();
-  if (overallId.isNull()) throw OdError(eNullObjectId);
+  if (overallId.isNull()) return std::nullopt;
   OdSmartPtr<OdDbViewport> viewport = openPlotObjectAs<OdDbViewport>(overallId);
-  return {OdDbObjectPtr(viewport.get()), viewport->viewTargetPoint()};
+  return PlottedView{OdDbObjectPtr(viewport.get()), viewport->viewTargetPoint()};
 }
 
 OdAbstractViewPEPtr viewExtensionOf(const OdRxObject* object) {
@@ -122,7 +126,9 @@ OdResult recompute(OdDbPlotSettings* settings) {
   const bool centred = impl->hasFlag(OdDbPlotSettingsImpl::kPlotCentered);
   const OdInt16 plotType = impl->m_plotType;
 
-  PlottedView plotted = spaceView(db, modelType);
+  std::optional<PlottedView> spaced = spaceView(db, modelType);
+  if (!spaced) return eNullObjectId;
+  PlottedView& plotted = *spaced;
   if (plotType == 3) {
     const OdDbObjectId viewId =
         openPlotObjectAs<OdDbSymbolTable>(db->idOfViewTable())->getAt(settings->plotViewName());
