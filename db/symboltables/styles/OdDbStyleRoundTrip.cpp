@@ -5,8 +5,9 @@
 #include "db/symboltables/OdDbDictionary.h"
 
 namespace OdDbRoundTrip {
-OdDbObjectId xrecordId(const OdDbObject* object) {
-  const OdDbObjectId dictionaryId = object->xdictionaryId();
+OdDbObjectId xrecordId(const OdDbObject* object) { return xrecordIdIn(object->xdictionaryId()); }
+
+OdDbObjectId xrecordIdIn(const OdDbObjectId& dictionaryId) {
   if (dictionaryId.isNullOrErased()) return OdDbObjectId();
   OdDbObjectPtr opened = dictionaryId.openObject();
   OdDbDictionary* dictionary = OdDbDictionary::cast(opened.get()).get();

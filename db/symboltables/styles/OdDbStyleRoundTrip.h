@@ -18,6 +18,9 @@ bool enabled(const OdDbObject* object);
 
 // The round-trip xrecord's id in the extension dictionary, or null.
 OdDbObjectId xrecordId(const OdDbObject* object);
+// The same, found from the extension dictionary's id: for the load's closing steps, which hand
+// an object over closed.
+OdDbObjectId xrecordIdIn(const OdDbObjectId& dictionaryId);
 // Appends `items` to the xrecord's data (xrecord and extension dictionary made when missing).
 void appendItems(OdDbObject* object, const OdResBuf* items);
 // Replaces the xrecord's data by `items`.

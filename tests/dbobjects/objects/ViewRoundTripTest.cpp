@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "db/core/xdata/OdResBuf.h"
 #include "db/objects/render/OdDbSun.h"
 #include "db/objects/views/OdDbViewTableRecord.h"
@@ -90,6 +91,21 @@ TEST_F(ViewRoundTripTest, AnR14SaveKeepsTheNewerFieldsAndAReadBringsThemBack) {
   EXPECT_EQ(view->renderMode(), 3);
   EXPECT_TRUE(OdDbRoundTrip::xrecordId(view.get()).isNull()) << "the emptied xrecord goes";
   EXPECT_TRUE(view->xdictionaryId().isNullOrErased()) << "and the emptied dictionary";
+}
+
+TEST_F(ViewRoundTripTest, TheLoadsClosingStepBringsTheFieldsBackIntoAClosedRecord) {
+  OdDbViewTableRecordPtr view = addView(u"Closed");
+  const OdDbObjectId background = anyObject(u"BG");
+  view->setBackground(background);
+  impl(view.get())->convertForSave(view.get(), 0, OdDb::vAC14);
+  impl(view.get())->m_backgroundId = OdDbObjectId();
+  const OdDbObjectId id = view->selfId();
+  view.release();  // as a read leaves it: resident and closed
+
+  odDbConvertExtDictsAfterLoad(m_db.get(), 0, OdDb::vAC14);
+  view = id.openObject(OdDb::kForRead);
+  EXPECT_EQ(view->background(), background);
+  EXPECT_TRUE(view->xdictionaryId().isNullOrErased()) << "the emptied dictionary goes";
 }
 
 TEST_F(ViewRoundTripTest, WhatTheSaveWritesDependsOnTheVersionAndTheSwitch) {
