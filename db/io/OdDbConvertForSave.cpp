@@ -46,6 +46,8 @@ void writeRecomposeList(OdDbDatabase* db) {
 
 void odConvertDatabaseForSave(OdDbDatabase* db, int format, int version) {
   if (!db || version >= OdDb::kDHL_CURRENT) return;
+  // A save writes every object as the read would have left it.
+  db->finishStepsLeftForFirstOpen();
   // The spaces the table holds apart from its named records, then the others in table order.
   std::vector<OdDbObjectId> blocks = {db->idOfModelSpaceBlock(), db->idOfPaperSpaceBlock()};
   std::set<OdDbStub*> converted;

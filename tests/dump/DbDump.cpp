@@ -142,6 +142,9 @@ ReadResult readFile(Kernel& kernel, const std::string& path) {
 }
 
 std::string dump(OdDbDatabase* db, bool fields) {
+  // Every object is listed as the read leaves it: the steps it left for a first open finish
+  // before anything is looked at, whatever the order of the opens below.
+  db->finishStepsLeftForFirstOpen();
   std::ostringstream out;
   out << "version " << db->fileVersion() << " fromDxf " << db->loadedFromDxf() << "\n";
   for (int i = 0; fields && i < odDbHeaderVarCount(); ++i) {
@@ -565,6 +568,7 @@ class Writer {
 }  // namespace
 
 std::string writeDxf(OdDbDatabase* db, int version) {
+  db->finishStepsLeftForFirstOpen();
   // A save to an older version converts the drawing for it first, as any save does.
   odConvertDatabaseForSave(db, 1, version);
   return Writer(db, version).run();

@@ -132,6 +132,10 @@ class OdDbDatabase : public OdDbObject {
   OdDbObjectId idOfDimStyleTable() const;
   OdDbObjectId idOfVXTable() const;
   OdDbObjectId idOfNamedObjectsDictionary() const;
+  // Finishes the read's closing steps that objects left until they are first opened (a visual
+  // style's round-trip values, which no picture asks for): a tool that lists or writes every
+  // object calls it first, so that it sees the drawing as if each step had run in the read.
+  void finishStepsLeftForFirstOpen();
 
   OdDbObjectId idOfLayerZero() const;
   OdDbObjectId idOfDefpointsLayer(bool create = true);

@@ -286,6 +286,9 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   int m_fileVersion = 33;
   int m_maintenanceVersion = 4;
   int m_lastReadVersion = 33;
+  // Objects whose closing step of the read waits for their first open (a visual style's
+  // round-trip values): finishStepsLeftForFirstOpen opens those not opened since.
+  std::vector<OdDbObjectId> m_stepsLeftForFirstOpen;
   int m_lastReadMaintenance = 4;
   int m_workingVersion = 33;
   int m_workingMaintenance = 4;

@@ -140,6 +140,13 @@ class OdDbObjectImpl {
   // comes back, and the object may give its identity over to another that stands for it.
   virtual void restoreFromExtDictAfterLoad(OdDbObject* /*object*/, int /*format*/,
                                            int /*version*/) {}
+  // Whether the object, whose own closing step of the read waits for its first open, takes the
+  // extension dictionaries' step for it then, after its own (it keeps `format` and `version`);
+  // odDbConvertExtDictsAfterLoad passes it by.
+  virtual bool leavesExtDictStepForFirstOpen(OdDbObject* /*object*/, int /*format*/,
+                                             int /*version*/) {
+    return false;
+  }
 
   // Creates the extension dictionary of a resident object (un-erases an erased one).
   void createExtensionDictionary(OdDbObject* object);

@@ -158,6 +158,7 @@ void odDbConvertExtDictsAfterLoad(OdDbDatabase* db, int format, int version,
     if (!resident || OdDbObjectImpl::getImpl(resident)->rare().m_xDictionaryId.isNull()) continue;
     try {
       OdDbObjectImpl* impl = OdDbObjectImpl::getImpl(resident);
+      if (impl->leavesExtDictStepForFirstOpen(resident, format, version)) continue;
       impl->convertExtDictForVersion(resident, format, version);
       if (!impl->rare().m_xDictionaryId.isNull())
         impl->restoreFromExtDictAfterLoad(resident, format, version);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include "db/core/values/OdCmColor.h"
 #include "db/core/OdDbAbstractViewportData.h"
 #include "db/core/object/OdDbObject.h"
@@ -34,7 +35,16 @@ class OdDbVisualStyleImpl : public OdDbObjectImpl {
   void convertForSaveVersion(OdDbObject* style, int format, int version, bool saveRoundTrip);
   // After a read: the version mark goes, a 2D wireframe style gets its newer switches, and the
   // round-trip xrecord's values come back (the xrecord goes once every item was understood).
+  // No picture asks for them, so the read leaves the step until the style is first opened
+  // (`finishStepLeftForFirstOpen`, from the open hook) and notes the style in the database,
+  // whose finishStepsLeftForFirstOpen opens every style left.
   void convertAfterLoad(OdDbObject* style, int format, int version) override;
+  bool leavesExtDictStepForFirstOpen(OdDbObject* style, int format, int version) override;
+  // The step the read left, then the extension dictionaries' step it passed by, if it did.
+  void finishStepLeftForFirstOpen(OdDbObject* style);
+  bool stepLeftForFirstOpen() const { return m_stepLeft.has_value(); }
+  // The step itself: run at once for a style outside a database.
+  void restoreAfterLoad(OdDbObject* style, int format, int version);
 
   OdStaticRxObject<OdGiVisualStyleImpl> m_style;
   mutable OdSmartPtr<OdDbVisualStyleMorpher> m_morpher;
@@ -51,6 +61,14 @@ class OdDbVisualStyleImpl : public OdDbObjectImpl {
     OdString bookName;
   };
   std::array<NamedColor, kPropertyCount> m_names;
+  // The format and version of a read's step left for the first open, and of the extension
+  // dictionaries' step passed by.
+  struct ReadStep {
+    int format = 0;
+    int version = 0;
+  };
+  std::optional<ReadStep> m_stepLeft;
+  std::optional<ReadStep> m_extDictStepLeft;
 };
 
 class OdDbVisualStyle : public OdDbObject, public OdDbVisualStyleKind {
@@ -98,6 +116,8 @@ class OdDbVisualStyle : public OdDbObject, public OdDbVisualStyleKind {
 
  protected:
   explicit OdDbVisualStyle(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  // Finishes the read's step the style left for its first open.
+  OdResult openHook(OdDb::OpenMode mode) override;
   // Visual style traits get the style as a view sees it (OdDbVisualStyleMorpher).
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
 };

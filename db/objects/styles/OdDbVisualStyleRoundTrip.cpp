@@ -6,8 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
+#include "db/core/OdDbCoreHelpers.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/database/OdDbHostAppServices.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/core/xdata/OdResBuf.h"
 #include "db/objects/proxies/OdDbObjectVersionMark.h"
@@ -213,6 +218,50 @@ void OdDbVisualStyleImpl::convertForSaveVersion(OdDbObject* style, int format, i
 
 void OdDbVisualStyleImpl::convertAfterLoad(OdDbObject* style, int format, int version) {
   OdDbObjectImpl::convertAfterLoad(style, format, version);
+  OdDbDatabase* db = style->hostDatabase();
+  if (!db || objectId().isNull()) {
+    restoreAfterLoad(style, format, version);
+    return;
+  }
+  m_stepLeft = ReadStep{format, version};
+  OdDbDatabaseImpl::getImpl(db)->m_stepsLeftForFirstOpen.push_back(objectId());
+}
+
+bool OdDbVisualStyleImpl::leavesExtDictStepForFirstOpen(OdDbObject* /*style*/, int format,
+                                                        int version) {
+  if (!m_stepLeft) return false;
+  m_extDictStepLeft = ReadStep{format, version};
+  return true;
+}
+
+void OdDbVisualStyleImpl::finishStepLeftForFirstOpen(OdDbObject* style) {
+  const std::optional<ReadStep> step = std::exchange(m_stepLeft, std::nullopt);
+  const std::optional<ReadStep> extDictStep = std::exchange(m_extDictStepLeft, std::nullopt);
+  if (!step) return;
+  // As the read's walk would have: a damaged record is told to the host, and the style stays
+  // as far as it came.
+  try {
+    restoreAfterLoad(style, step->format, step->version);
+  } catch (const OdError& error) {
+    if (OdDbDatabase* db = style->hostDatabase(); db && db->appServices()) {
+      OdString text = odDbGetObjectName(style);
+      text += u": ";
+      text += error.description();
+      db->appServices()->warning(text);
+    }
+  }
+  // The extension dictionaries' step, which passed the style by, as it runs for every object
+  // (its failures pass in silence there too).
+  if (!extDictStep || rare().m_xDictionaryId.isNull()) return;
+  try {
+    convertExtDictForVersion(style, extDictStep->format, extDictStep->version);
+    if (!rare().m_xDictionaryId.isNull())
+      restoreFromExtDictAfterLoad(style, extDictStep->format, extDictStep->version);
+  } catch (const OdError&) {
+  }
+}
+
+void OdDbVisualStyleImpl::restoreAfterLoad(OdDbObject* style, int /*format*/, int /*version*/) {
   odDbRemoveObjectVersionMark(style);
   if (m_style.type() == kRtTwoDimensionalWireframe) {
     m_style.setTraitBool(kPost2010Prop28, true, m_style.traitOperation(kPost2010Prop28));
@@ -230,4 +279,19 @@ void OdDbVisualStyleImpl::convertAfterLoad(OdDbObject* style, int format, int ve
     restored = rtRestore(m_style, xrecord ? xrecord->itemViews() : std::vector<OdResBufView>());
   }
   if (restored) OdDbRoundTrip::storeOrErase(style, nullptr);
+}
+
+OdResult OdDbVisualStyle::openHook(OdDb::OpenMode mode) {
+  OdDbVisualStyleImpl* impl = OdDbVisualStyleImpl::getImpl(this);
+  if (impl->stepLeftForFirstOpen()) {
+    // The step belongs to the read: not undone, and the style written to as the read's walk
+    // opened it, an open for read taking it as an upgrade and a downgrade would.
+    OdDbDatabase* db = hostDatabase();
+    OdDbCore::SuppressUndo quiet(db ? OdDbDatabaseImpl::getImpl(db) : nullptr, db != nullptr);
+    const bool forRead = !impl->isSet(OdDbStatus::kOpenForWrite);
+    if (forRead) impl->applyOpenMode(OdDb::kForWrite);
+    impl->finishStepLeftForFirstOpen(this);
+    if (forRead) downgradeToRead();
+  }
+  return OdDbObject::openHook(mode);
 }

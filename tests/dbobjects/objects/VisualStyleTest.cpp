@@ -352,7 +352,7 @@ TEST_F(VisualStyleTest, NewerPropertiesTravelThroughAnOlderFile) {
       ASSERT_EQ(read->readDwgFields(dwg.get()), eOk);
       ASSERT_FALSE(OdDbRoundTrip::xrecordId(read.get()).isNull());
       if (asRead) keepRoundTripAsRead(read.get(), m_db.get());
-      OdDbVisualStyleImpl::getImpl(read.get())->convertAfterLoad(read.get(), 0, version);
+      OdDbVisualStyleImpl::getImpl(read.get())->restoreAfterLoad(read.get(), 0, version);
       expectSameProperties(read.get(), before.get(), 57, true);
       EXPECT_TRUE(OdDbRoundTrip::xrecordId(read.get()).isNull());
       EXPECT_FALSE(hasVersionMark(read.get()));
@@ -364,7 +364,7 @@ TEST_F(VisualStyleTest, TwoDimensionalWireframeGetsItsNewerSwitchesAfterLoad) {
   OdDbVisualStyleImpl* fields = OdDbVisualStyleImpl::getImpl(style.get());
   fields->m_style.storeType(4);
   fields->m_style.setTraitOperation(kPost2010Prop28, kDisable);
-  fields->convertAfterLoad(style.get(), 0, OdDb::vAC24);
+  fields->restoreAfterLoad(style.get(), 0, OdDb::vAC24);
   Operation op = kInvalidOperation;
   EXPECT_TRUE(style->trait(kPost2010Prop28, &op)->asBoolean());
   EXPECT_EQ(op, kDisable);
@@ -418,7 +418,7 @@ TEST_F(VisualStyleTest, MalformedRoundTripDataStopsTheRestore) {
       const OdResBufPtr items = chain(c.items);
       OdDbRoundTrip::replaceItems(style.get(), items.get());
       if (asRead) keepRoundTripAsRead(style.get(), m_db.get());
-      OdDbVisualStyleImpl::getImpl(style.get())->convertAfterLoad(style.get(), 0, OdDb::vAC18);
+      OdDbVisualStyleImpl::getImpl(style.get())->restoreAfterLoad(style.get(), 0, OdDb::vAC18);
       EXPECT_EQ(!OdDbRoundTrip::xrecordId(style.get()).isNull(), c.kept);
     }
   }
@@ -427,8 +427,38 @@ TEST_F(VisualStyleTest, MalformedRoundTripDataStopsTheRestore) {
       chain({{u"RTVSPost2010Prop41ColorIndex", OdResBuf::newRb(90, OdInt64(5))},
              {u"RTVSPost2010Prop41ColorRGB", OdResBuf::newRb(90, OdInt64(OdInt32(0xFF000000)))}});
   OdDbRoundTrip::replaceItems(style.get(), fresh.get());
-  OdDbVisualStyleImpl::getImpl(style.get())->convertAfterLoad(style.get(), 0, OdDb::vAC18);
+  OdDbVisualStyleImpl::getImpl(style.get())->restoreAfterLoad(style.get(), 0, OdDb::vAC18);
   EXPECT_EQ(style->trait(kPost2010Prop41)->asColor().colorIndex(), 5);
+}
+
+TEST_F(VisualStyleTest, TheReadLeavesTheRestoreUntilTheStyleIsFirstOpened) {
+  // Opened again, or finished with the drawing's other steps left for a first open: the style
+  // comes back as the step at once gives it, its record erased, and is finished only once.
+  for (const bool finishedByTheDrawing : {false, true}) {
+    SCOPED_TRACE(finishedByTheDrawing ? "finished by the drawing" : "opened");
+    OdDbVisualStylePtr style = added();
+    OdResBufPtr items;
+    OdDbRoundTrip::append(items, OdResBuf::newRb(102, OdString(u"RTVSPost2010Prop41ColorIndex")));
+    OdDbRoundTrip::append(items, OdResBuf::newRb(90, OdInt64(5)));
+    OdDbRoundTrip::replaceItems(style.get(), items.get());
+    const OdDbObjectId id = style->selfId();
+    const OdDbObjectId record = OdDbRoundTrip::xrecordId(style.get());
+    OdDbVisualStyleImpl* fields = OdDbVisualStyleImpl::getImpl(style.get());
+    fields->convertAfterLoad(style.get(), 0, OdDb::vAC18);
+    EXPECT_TRUE(fields->stepLeftForFirstOpen());
+    EXPECT_FALSE(record.isErased());
+    style.release();
+    if (finishedByTheDrawing) {
+      m_db->finishStepsLeftForFirstOpen();
+      EXPECT_TRUE(record.isErased());
+    }
+    OdDbVisualStylePtr opened = OdDbVisualStyle::cast(id.openObject());
+    ASSERT_FALSE(opened.isNull());
+    EXPECT_FALSE(OdDbVisualStyleImpl::getImpl(opened.get())->stepLeftForFirstOpen());
+    EXPECT_TRUE(record.isErased());
+    EXPECT_TRUE(OdDbRoundTrip::xrecordId(opened.get()).isNull());
+    EXPECT_EQ(opened->trait(kPost2010Prop41)->asColor().colorIndex(), 5);
+  }
 }
 
 TEST_F(VisualStyleTest, SavingBeforeStylesWithoutRoundTripDropsTheStyle) {
