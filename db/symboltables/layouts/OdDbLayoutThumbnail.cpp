@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <iterator>
 #include <utility>
+#include <variant>
 #include <vector>
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/xdata/OdDbXrecord.h"
+#include "db/core/xdata/OdResBuf.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/layouts/OdDbLayout.h"
+#include "platform/kernel/OdError.h"
 
 namespace {
 
@@ -66,12 +69,14 @@ void OdDbLayoutImpl::convertAfterLoad(OdDbObject* layout, int format, int versio
   OdDbObjectPtr entry = entryId.openObject(OdDb::kForWrite);
   if (const OdDbXrecord* xrecord = OdDbXrecord::cast(entry.get()).get();
       xrecord && version <= kLastVersionWithThumbnailXrecord) {
+    // The chunks are taken where the record keeps them: a chain of them would copy each
+    // chunk twice more.
     std::vector<OdUInt8> bitmap;
-    OdResBufPtr chain = xrecord->rbChain();
-    for (const OdResBuf* item = chain.get(); item; item = item->next()) {
-      if (item->restype() != kThumbnailChunkGroup) continue;
-      const std::vector<OdUInt8> chunk = item->getBinaryChunk();
-      bitmap.insert(bitmap.end(), chunk.begin(), chunk.end());
+    for (const OdResBufView& item : xrecord->itemViews()) {
+      if (item.restype() != kThumbnailChunkGroup) continue;
+      const auto* chunk = std::get_if<std::vector<OdUInt8>>(&item.value());
+      if (!chunk) throw OdError_InvalidResBuf();
+      bitmap.insert(bitmap.end(), chunk->begin(), chunk->end());
     }
     if (!bitmap.empty()) {
       m_thumbnail.dib = std::move(bitmap);
