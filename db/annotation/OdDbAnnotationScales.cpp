@@ -1,5 +1,7 @@
 #include "db/annotation/OdDbAnnotationScales.h"
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 #include <vector>
 #include "db/annotation/OdDbScale.h"
 #include "db/core/database/OdDbDatabase.h"
@@ -122,21 +124,32 @@ void odScaleListLoadFixup(OdDbDatabase* db) {
   OdDbObjectPtr object = listId.openObject();
   OdDbDictionaryPtr list = OdDbDictionary::cast(object.get());
   if (list.isNull()) throw OdError_NotThatKindOfClass();
-  auto addFor = [](OdDbAnnotationScaleCollection* collection, const OdDbScale* record) {
+  auto addFor = [](OdDbAnnotationScaleCollection* collection, const OdDbScale* record,
+                   const OdString& name) {
     if (!collection) return;
-    const OdString name = record->scaleName();
-    // Among records named alike the first in the list keeps its context.
-    for (std::size_t i = 0; i < collection->size(); ++i)
-      if (collection->scaleAt(i)->name() == name) return;
     OdDbAnnotationScalePtr context = OdRxObjectImpl<OdDbAnnotationScale>::createObject();
     context->set(name, record->paperUnits(), record->drawingUnits(), record->isUnitScale());
     collection->addScale(context.get());
   };
+  // Among records named alike the first in the list keeps its context. The collections start
+  // empty and take the same names, so one set of the names taken tells for both (a list of
+  // scales is looked through by name once, not once a scale); a view collection that held
+  // scales already is looked through as it stands.
+  const bool viewScalesHeldSome = !viewScales.isNull() && viewScales->size() > 0;
+  const auto heldBy = [](const OdDbAnnotationScaleCollection* collection, const OdString& name) {
+    for (std::size_t i = 0; i < collection->size(); ++i)
+      if (collection->scaleAt(i)->name() == name) return true;
+    return false;
+  };
+  std::unordered_set<std::u16string> taken;
   for (const auto& [key, id] : list->entries()) {
     OdDbScalePtr record = OdDbScale::cast(id.openObject().get());
     if (record.isNull()) continue;  // entries of another kind get no context
-    addFor(scales.get(), record.get());
-    addFor(viewScales.get(), record.get());
+    const OdString name = record->scaleName();
+    const bool first = taken.emplace(name.view()).second;
+    if (first) addFor(scales.get(), record.get(), name);
+    if (viewScalesHeldSome ? !heldBy(viewScales.get(), name) : first)
+      addFor(viewScales.get(), record.get(), name);
   }
   if (list->numEntries() == 0) {
     list.release();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <set>
+#include <unordered_set>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbHostAppServices.h"
 #include "db/core/xdata/OdDbXrecord.h"
@@ -398,10 +399,11 @@ void restoreDatabaseAfterLoad(OdDbDatabase* db, int version, OdDbAuditInfo* audi
       report(db, audit, object, error);
     }
   };
-  // Each object converts once, also when two dictionaries list it.
-  std::set<OdDbObjectId> converted;
+  // Each object converts once, also when two dictionaries list it (told by its stub: the walk
+  // meets every table record and dictionary entry, hundreds of a drawing).
+  std::unordered_set<const OdDbStub*> converted;
   auto convertOnce = [&](const OdDbObjectId& id) {
-    if (id.isNullOrErased() || !converted.insert(id).second) return;
+    if (id.isNullOrErased() || !converted.insert(id.stub()).second) return;
     OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
     if (object.isNull()) return;
     guarded(object.get(), [&](OdDbObject* opened) {
