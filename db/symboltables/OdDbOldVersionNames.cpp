@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/object/OdDbObjectImpl.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/core/xdata/OdResBuf.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
@@ -15,6 +16,7 @@
 #include "db/symboltables/OdDbSymbolTableRecord.h"
 #include "db/symboltables/SymbolNameCursor.h"
 #include "platform/filers/OdDbAuditInfo.h"
+#include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
 
@@ -73,6 +75,38 @@ std::vector<OdDbObjectId> tableIds(OdDbDatabase* db) {
           db->idOfViewportTable(), db->idOfRegAppTable(), db->idOfDimStyleTable()};
 }
 
+// What the walks below learn of an object they only look at: whether the id names one (not
+// erased), whether it is a dictionary, and its extension dictionary.
+struct Look {
+  bool named = false;
+  bool dictionary = false;
+  OdDbObjectId xdictionary;
+};
+
+// The look at an object in memory that stands for itself is taken where it lies, as an open
+// for read would see it: the walks meet every table record and dictionary entry of a drawing,
+// hundreds, and an open and close of each costs more than the look. Any other is opened.
+Look lookAt(const OdDbObjectId& id) {
+  Look look;
+  const OdDbStub* stub = id.stub();
+  if (stub && !stub->hasFlag(OdDbStubFlags::kPlaceholderMask | OdDbStubFlags::kRedirected)) {
+    if (const auto* object = static_cast<const OdDbObject*>(stub->objectRaw())) {
+      if (id.isNullOrErased()) return look;
+      look.named = true;
+      look.dictionary = object->isKindOf(OdDbDictionary::desc());
+      const OdDbObjectId& xdictionary = OdDbObjectImpl::getImpl(object)->rare().m_xDictionaryId;
+      if (!xdictionary.isNullOrErased()) look.xdictionary = xdictionary;
+      return look;
+    }
+  }
+  OdDbObjectPtr opened = id.openObject();
+  if (opened.isNull()) return look;
+  look.named = true;
+  look.dictionary = !OdDbDictionary::cast(opened.get()).isNull();
+  look.xdictionary = opened->xdictionaryId();
+  return look;
+}
+
 // Every dictionary reached from the named objects dictionary (entries that are dictionaries)
 // and from the extension dictionaries of the records and of those dictionaries; each once.
 std::vector<OdDbObjectId> dictionaryIds(OdDbDatabase* db) {
@@ -85,7 +119,7 @@ std::vector<OdDbObjectId> dictionaryIds(OdDbDatabase* db) {
     if (!table) continue;
     pending.push_back(table->xdictionaryId());
     for (const OdDbObjectId& id : table->recordIds(true))
-      if (OdDbObjectPtr record = id.openObject()) pending.push_back(record->xdictionaryId());
+      if (const Look record = lookAt(id); record.named) pending.push_back(record.xdictionary);
   }
   while (!pending.empty()) {
     const OdDbObjectId id = pending.back();
@@ -97,12 +131,9 @@ std::vector<OdDbObjectId> dictionaryIds(OdDbDatabase* db) {
     found.push_back(id);
     pending.push_back(dictionary->xdictionaryId());
     for (const auto& entry : dictionary->entries()) {
-      OdDbObjectPtr child = entry.second.openObject();
-      if (child.isNull()) continue;
-      if (OdDbDictionary::cast(child.get()))
-        pending.push_back(entry.second);
-      else
-        pending.push_back(child->xdictionaryId());
+      const Look child = lookAt(entry.second);
+      if (!child.named) continue;
+      pending.push_back(child.dictionary ? entry.second : child.xdictionary);
     }
   }
   return found;
@@ -446,8 +477,8 @@ void restoreDatabaseAfterLoad(OdDbDatabase* db, int version, OdDbAuditInfo* audi
       }
       // Dictionaries among the entries have their own turn in this walk.
       for (const auto& entry : dictionary->entries()) {
-        OdDbObjectPtr child = entry.second.openObject();
-        if (!child.isNull() && !OdDbDictionary::cast(child.get())) entries.push_back(entry.second);
+        const Look child = lookAt(entry.second);
+        if (child.named && !child.dictionary) entries.push_back(entry.second);
       }
     }
     for (const OdDbObjectId& entry : entries) convertOnce(entry);
