@@ -69,15 +69,23 @@ void OdDbLayoutImpl::convertAfterLoad(OdDbObject* layout, int format, int versio
   OdDbObjectPtr entry = entryId.openObject(OdDb::kForWrite);
   if (const OdDbXrecord* xrecord = OdDbXrecord::cast(entry.get()).get();
       xrecord && version <= kLastVersionWithThumbnailXrecord) {
-    // The chunks are taken where the record keeps them: a chain of them would copy each
-    // chunk twice more.
-    std::vector<OdUInt8> bitmap;
-    for (const OdResBufView& item : xrecord->itemViews()) {
+    // The chunks are taken where the record keeps them (a chain of them would copy each
+    // chunk twice more), into a bitmap given its size at once.
+    const std::vector<OdResBufView> items = xrecord->itemViews();
+    std::size_t size = 0;
+    for (const OdResBufView& item : items) {
       if (item.restype() != kThumbnailChunkGroup) continue;
       const auto* chunk = std::get_if<std::vector<OdUInt8>>(&item.value());
       if (!chunk) throw OdError_InvalidResBuf();
-      bitmap.insert(bitmap.end(), chunk->begin(), chunk->end());
+      size += chunk->size();
     }
+    std::vector<OdUInt8> bitmap;
+    bitmap.reserve(size);
+    for (const OdResBufView& item : items)
+      if (item.restype() == kThumbnailChunkGroup) {
+        const auto& chunk = std::get<std::vector<OdUInt8>>(item.value());
+        bitmap.insert(bitmap.end(), chunk.begin(), chunk.end());
+      }
     if (!bitmap.empty()) {
       m_thumbnail.dib = std::move(bitmap);
       m_thumbnailAwaitsPng = true;
