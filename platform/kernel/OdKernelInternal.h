@@ -1,6 +1,8 @@
 // Hooks between the kernel's own files; not for use outside platform/kernel.
 #pragma once
 
+#include <cstddef>
+
 class OdRxClass;
 class OdString;
 
@@ -22,7 +24,8 @@ unsigned long long classLossGeneration();
 // Enters `cls` in the class dictionary under `name`, unless a class other than a proxy holds
 // the name (or, when `proxyStays`, anything holds it): then false, and nothing changes
 // (OdRxDictionary.cpp).
-bool enterClass(const OdString& name, OdRxClass* cls, bool proxyStays = false);
+// `hash` is the name's caseless key hash (OdKeyHash.h).
+bool enterClass(const OdString& name, std::size_t hash, OdRxClass* cls, bool proxyStays = false);
 // Unloads every loaded module, newest first, and forgets the static module tables
 // (OdRxModule.cpp).
 void shutDownModules();

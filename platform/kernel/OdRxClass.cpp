@@ -9,6 +9,7 @@
 #include <vector>
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernelInternal.h"
+#include "platform/kernel/OdKeyHash.h"
 #include "platform/kernel/OdProxyClass.h"
 #include "platform/kernel/OdRxClassKept.h"
 #include "platform/kernel/OdRxDictionary.h"
@@ -216,16 +217,17 @@ void OdRxClass::copyFrom(const OdRxObject* other) {
 // ---- registration ----
 
 namespace {
-OdRxClass* makeAndEnterClass(const OdString& name, OdRxClass* parent, OdPseudoConstructorType ctor,
-                             int dwgVersion, int maintVersion, OdUInt32 proxyFlags,
-                             const OdString& dxfName, const OdString& appName,
+OdRxClass* makeAndEnterClass(const OdString& name, std::size_t nameHash, OdRxClass* parent,
+                             OdPseudoConstructorType ctor, int dwgVersion, int maintVersion,
+                             OdUInt32 proxyFlags, const OdString& dxfName, const OdString& appName,
                              OdUInt32 furtherValue, OdUInt32 customFlags, OdRxModule* module,
                              bool proxyStays) {
   OdRxClassPtr cls = OdRxObjectImpl<OdRxClass>::createObject();
   cls->init(module, parent, ctor, name, dxfName, appName, furtherValue, dwgVersion, maintVersion,
             proxyFlags, customFlags);
   // A name a class holds already is refused as the new one is entered: one search for both.
-  if (!OdRxKernelInternal::enterClass(name, cls.get(), proxyStays)) throw OdError(eExtendedError);
+  if (!OdRxKernelInternal::enterClass(name, nameHash, cls.get(), proxyStays))
+    throw OdError(eExtendedError);
   return cls.get();  // the dictionary keeps it alive
 }
 }  // namespace
@@ -234,8 +236,9 @@ OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent, OdPseudoConstru
                         int dwgVersion, int maintVersion, OdUInt32 proxyFlags,
                         const OdString& dxfName, const OdString& appName, OdUInt32 furtherValue,
                         OdUInt32 customFlags, OdRxModule* module) {
-  return makeAndEnterClass(name, parent, ctor, dwgVersion, maintVersion, proxyFlags, dxfName,
-                           appName, furtherValue, customFlags, module, false);
+  return makeAndEnterClass(name, OdKeyHash::caseless(name.view()), parent, ctor, dwgVersion,
+                           maintVersion, proxyFlags, dxfName, appName, furtherValue, customFlags,
+                           module, false);
 }
 
 OdRxClass* odrxNewClassUnderFreeName(const OdString& name, OdRxClass* parent,
@@ -243,8 +246,19 @@ OdRxClass* odrxNewClassUnderFreeName(const OdString& name, OdRxClass* parent,
                                      OdUInt32 proxyFlags, const OdString& dxfName,
                                      const OdString& appName, OdUInt32 furtherValue,
                                      OdUInt32 customFlags, OdRxModule* module) {
-  return makeAndEnterClass(name, parent, ctor, dwgVersion, maintVersion, proxyFlags, dxfName,
-                           appName, furtherValue, customFlags, module, true);
+  return makeAndEnterClass(name, OdKeyHash::caseless(name.view()), parent, ctor, dwgVersion,
+                           maintVersion, proxyFlags, dxfName, appName, furtherValue, customFlags,
+                           module, true);
+}
+
+OdRxClass* odrxNewClassUnderFreeName(const OdLiteralKey& name, OdRxClass* parent,
+                                     OdPseudoConstructorType ctor, int dwgVersion, int maintVersion,
+                                     OdUInt32 proxyFlags, const OdChar* dxfName,
+                                     const OdChar* appName, OdUInt32 furtherValue,
+                                     OdUInt32 customFlags, OdRxModule* module) {
+  return makeAndEnterClass(OdString::fromLiteral(name.text, name.length), name.hash, parent, ctor,
+                           dwgVersion, maintVersion, proxyFlags, OdString::fromLiteral(dxfName),
+                           OdString::fromLiteral(appName), furtherValue, customFlags, module, true);
 }
 
 void deleteOdRxClass(OdRxClass* cls) {
@@ -358,17 +372,19 @@ OdRxObject* queryOwnOrExtension(const OdRxObject* self, const OdRxClass* own,
   return nullptr;
 }
 
-void initClass(OdRxClass*& holder, const OdChar* name, OdRxClass* parent,
-               OdPseudoConstructorType ctor, int dwgVersion, int maintVersion, OdUInt32 proxyFlags,
-               const OdChar* dxfName, const OdChar* appName, OdUInt32 furtherValue,
+void initClass(OdRxClass*& holder, const OdChar* name, OdUInt32 nameLength, std::size_t nameHash,
+               OdRxClass* parent, OdPseudoConstructorType ctor, int dwgVersion, int maintVersion,
+               OdUInt32 proxyFlags, const OdChar* dxfName, OdUInt32 dxfLength,
+               const OdChar* appName, OdUInt32 appLength, OdUInt32 furtherValue,
                OdUInt32 customFlags) {
   if (holder) throw OdError(eExtendedError);
   if (!parent) throw OdError(eNotInitializedYet);
   // The texts are the literals of the class's members (ODRX_DEFINE_MEMBERS_EX): its names stand
-  // on them.
-  holder = newOdRxClass(OdString::fromLiteral(name), parent, ctor, dwgVersion, maintVersion,
-                        proxyFlags, OdString::fromLiteral(dxfName), OdString::fromLiteral(appName),
-                        furtherValue, customFlags);
+  // on them, measured and hashed as the program was compiled.
+  holder = makeAndEnterClass(
+      OdString::fromLiteral(name, nameLength), nameHash, parent, ctor, dwgVersion, maintVersion,
+      proxyFlags, OdString::fromLiteral(dxfName, dxfLength),
+      OdString::fromLiteral(appName, appLength), furtherValue, customFlags, nullptr, false);
 }
 
 void uninitClass(OdRxClass*& holder) {

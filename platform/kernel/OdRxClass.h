@@ -132,6 +132,12 @@ OdRxClass* odrxNewClassUnderFreeName(const OdString& name, OdRxClass* parent,
                                      OdUInt32 proxyFlags, const OdString& dxfName,
                                      const OdString& appName, OdUInt32 furtherValue,
                                      OdUInt32 customFlags, OdRxModule* module);
+// The same of a constant row's names: they stand on its texts, the name's hash made already.
+OdRxClass* odrxNewClassUnderFreeName(const OdLiteralKey& name, OdRxClass* parent,
+                                     OdPseudoConstructorType ctor, int dwgVersion, int maintVersion,
+                                     OdUInt32 proxyFlags, const OdChar* dxfName,
+                                     const OdChar* appName, OdUInt32 furtherValue,
+                                     OdUInt32 customFlags, OdRxModule* module);
 // Removes the descriptor from the class dictionary and drops the dictionary's reference.
 void deleteOdRxClass(OdRxClass* cls);
 // The same service under its other name: name, parent, pseudo-constructor, DWG version,

@@ -85,17 +85,26 @@ class ClassDictionary : public OdRxDictionaryImpl<lessnocase<OdString>, OdMutex>
   }
   // A class entered under its name unless a class other than a proxy holds it (or, when
   // `proxyStays`, anything at all).
-  bool enterClass(const OdString& name, OdRxClass* cls, bool proxyStays) {
+  bool enterClass(const OdString& name, std::size_t hash, OdRxClass* cls, bool proxyStays) {
     OdRxObjectPtr previous;
     const auto heldByAClass = [proxyStays](OdRxObject* held) {
       return held && (proxyStays || !held->isKindOf(OdProxyClass::desc()));
     };
-    if (!putAtUnless(name, cls, heldByAClass, previous)) return false;
+    if (!putAtUnless(name, hash, cls, heldByAClass, previous)) return false;
     if (previous)
       OdRxKernelInternal::noteClassLost();
     else
       OdRxKernelInternal::noteClassChanged();
     return true;
+  }
+  // putAt with the key's hash made already.
+  OdRxObjectPtr putClassAt(const OdString& key, std::size_t hash, OdRxObject* object) {
+    OdRxObjectPtr previous = Base::putAtHashed(key, hash, object);
+    if (previous)
+      OdRxKernelInternal::noteClassLost();
+    else
+      OdRxKernelInternal::noteClassChanged();
+    return previous;
   }
   OdRxObjectPtr putAt(OdUInt32 id, OdRxObject* object) override {
     OdRxObjectPtr previous = Base::putAt(id, object);
@@ -157,9 +166,21 @@ OdRxDictionaryPtr odrxClassDictionary() {
   return getOrMake(classDictionary(), makeClassDictionary);
 }
 
-bool OdRxKernelInternal::enterClass(const OdString& name, OdRxClass* cls, bool proxyStays) {
+bool OdRxKernelInternal::enterClass(const OdString& name, std::size_t hash, OdRxClass* cls,
+                                    bool proxyStays) {
   const OdRxDictionaryPtr dict = odrxClassDictionary();
-  return static_cast<ClassDictionary*>(dict.get())->enterClass(name, cls, proxyStays);
+  return static_cast<ClassDictionary*>(dict.get())->enterClass(name, hash, cls, proxyStays);
+}
+
+void odrxPutClassHashed(const OdString& name, std::size_t hash, OdRxClass* cls) {
+  const OdRxDictionaryPtr dict = odrxClassDictionary();
+  static_cast<ClassDictionary*>(dict.get())->putClassAt(name, hash, cls);
+}
+
+OdRxClassPtr odrxFindClassHashed(std::u16string_view name, std::size_t hash) {
+  const OdRxDictionaryPtr dict = odrxClassDictionary();
+  OdRxObjectPtr entry = static_cast<ClassDictionary*>(dict.get())->getAtHashed(name, hash);
+  return OdRxClassPtr(dynamic_cast<OdRxClass*>(entry.get()));
 }
 
 OdUInt64 odrxNextChangeNumber() {

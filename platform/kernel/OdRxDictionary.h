@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+#include "platform/kernel/OdKeyHash.h"
 #include "platform/kernel/OdLoneThreadLock.h"
 #include "platform/kernel/OdMutex.h"
 #include "platform/kernel/OdRxClass.h"
@@ -110,14 +111,24 @@ class OdRxDictionaryImpl : public OdRxDictionary {
     const OdUInt32 id = findId(key, hashOf(key));
     return id == kNoId ? OdRxObjectPtr() : m_items[id].object;
   }
+  // getAt of a key given as a view with its hash made already (OdKeyHash.h): no text is made.
+  OdRxObjectPtr getAtHashed(std::u16string_view key, std::size_t hash) const {
+    Lock lock(m_mutex);
+    const OdUInt32 id = findIdOfView(key, hash);
+    return id == kNoId ? OdRxObjectPtr() : m_items[id].object;
+  }
   OdRxObjectPtr getAt(OdUInt32 id) const override {
     Lock lock(m_mutex);
     return liveId(id) ? m_items[id].object : OdRxObjectPtr();
   }
   OdRxObjectPtr putAt(const OdString& key, OdRxObject* object,
                       OdUInt32* resultId = nullptr) override {
+    return putAtHashed(key, hashOf(key), object, resultId);
+  }
+  // putAt with the key's hash made already (OdKeyHash.h; at compile time for a literal).
+  OdRxObjectPtr putAtHashed(const OdString& key, std::size_t hash, OdRxObject* object,
+                            OdUInt32* resultId = nullptr) {
     Lock lock(m_mutex);
-    const std::size_t hash = hashOf(key);
     const OdUInt32 existing = findId(key, hash);
     if (existing != kNoId) {
       if (resultId) *resultId = existing;
@@ -204,10 +215,11 @@ class OdRxDictionaryImpl : public OdRxDictionary {
  protected:
   // putAt, unless `keep` answers true for the object the key holds now: then nothing changes
   // and false is answered. One search for the check and the entry.
+  // `hash` is the key's (hashOf, or OdKeyHash made at compile time).
   template <class Keep>
-  bool putAtUnless(const OdString& key, OdRxObject* object, Keep keep, OdRxObjectPtr& previous) {
+  bool putAtUnless(const OdString& key, std::size_t hash, OdRxObject* object, Keep keep,
+                   OdRxObjectPtr& previous) {
     Lock lock(m_mutex);
-    const std::size_t hash = hashOf(key);
     const OdUInt32 existing = findId(key, hash);
     if (existing != kNoId) {
       if (keep(m_items[existing].object.get())) return false;
@@ -241,50 +253,9 @@ class OdRxDictionaryImpl : public OdRxDictionary {
   static constexpr OdUInt32 kEmptySlot = kNoId;
   static constexpr OdUInt32 kLeftSlot = kNoId - 1;  // an entry removed; probes pass over it
 
-  // Four units at a time: the start enters and finds some 1,000 names here, and a unit at a
-  // time the hash was most of each entry's cost. Keys equal under the dictionary's order give
-  // equal words whichever way a group is folded, as a group's word holds its folded units in
-  // place.
+  // The kernel's key hash (OdKeyHash.h), which the compiler can also take of a literal.
   static std::size_t hashOf(const OdString& key) noexcept {
-    static_assert(std::endian::native == std::endian::little,
-                  "a group's word is read with its first unit lowest");
-    const std::u16string_view text = key.view();
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    const auto mix = [&hash](std::uint64_t word) {
-      hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
-      hash ^= hash >> 32;
-    };
-    std::size_t at = 0;
-    for (; at + 4 <= text.size(); at += 4) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + at, sizeof word);
-      if ((word & 0xFF80FF80FF80FF80ull) == 0) {
-        if constexpr (!Less::kCaseSensitive) {
-          // Each unit below 0x80: bit 7 of a unit plus 0x3F is set from 'A' on, of a unit plus
-          // 0x25 from past 'Z'; a capital gains 0x20.
-          const std::uint64_t fromA = word + 0x003F003F003F003Full;
-          const std::uint64_t pastZ = word + 0x0025002500250025ull;
-          word |= ((fromA & ~pastZ) & 0x0080008000800080ull) >> 2;
-        }
-      } else {
-        word = 0;
-        for (std::size_t unit = 0; unit < 4; ++unit)
-          word |= std::uint64_t(foldedUnit(text[at + unit])) << (16 * unit);
-      }
-      mix(word);
-    }
-    for (; at < text.size(); ++at) mix(foldedUnit(text[at]));
-    return std::size_t(hash ^ (hash >> 29));
-  }
-  static char16_t foldedUnit(char16_t unit) noexcept {
-    if constexpr (!Less::kCaseSensitive) {
-      if (unit < 0x80) {
-        if (unit >= u'A' && unit <= u'Z') unit = char16_t(unit + 32);
-      } else {
-        unit = odFoldCase(unit);
-      }
-    }
-    return unit;
+    return OdKeyHash::of(key.view(), Less::kCaseSensitive);
   }
   static bool sameKey(const OdString& a, const OdString& b) noexcept {
     if constexpr (Less::kCaseSensitive)
@@ -299,6 +270,21 @@ class OdRxDictionaryImpl : public OdRxDictionary {
       const OdUInt32 id = m_slots[at];
       if (id == kEmptySlot) return kNoId;
       if (id != kLeftSlot && m_items[id].hash == hash && sameKey(m_items[id].key, key)) return id;
+    }
+  }
+  OdUInt32 findIdOfView(std::u16string_view key, std::size_t hash) const noexcept {
+    if (m_slots.empty()) return kNoId;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      const OdUInt32 id = m_slots[at];
+      if (id == kEmptySlot) return kNoId;
+      if (id == kLeftSlot || m_items[id].hash != hash) continue;
+      const std::u16string_view held = m_items[id].key.view();
+      if constexpr (Less::kCaseSensitive) {
+        if (held == key) return id;
+      } else {
+        if (odStrICmp(held, key) == 0) return id;
+      }
     }
   }
   // Enters a live item's id; the table stays at most half full, counting the slots left. A
@@ -421,6 +407,11 @@ OdRxDictionaryPtr odrxCreateCaseSensitiveDictionary();
 // "OdDbFontServices", "OdModelerGeometryCreator", "ThreadPool", "OdRxEvent", ...). Both exist
 // from the first call until odUninitialize.
 OdRxDictionaryPtr odrxClassDictionary();
+// The class dictionary's putAt of a name whose caseless key hash (OdKeyHash.h) is made already:
+// the drawing classes' rows carry theirs, made at compile time.
+void odrxPutClassHashed(const OdString& name, std::size_t hash, OdRxClass* cls);
+// The class registered under `name` (case ignored), its caseless key hash made already, or null.
+OdRxClassPtr odrxFindClassHashed(std::u16string_view name, std::size_t hash);
 // Changes whenever the registered classes may have: a class entered in or removed from the class
 // dictionary, a class's constructor set, or the dictionary dropped. What a reader gathers from
 // the registered classes (by DXF name, say) it may keep while this stays the same. A class

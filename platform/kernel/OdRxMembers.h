@@ -15,6 +15,7 @@
 // when the parent is not registered; rxUninitClass raises 255 when it is not registered.
 #pragma once
 
+#include "platform/kernel/OdKeyHash.h"
 #include "platform/kernel/OdSmartPtr.h"
 #include "platform/kernel/OdTypes.h"
 
@@ -28,11 +29,13 @@ namespace OdRxMembers {
 OdRxObject* queryOwnOrExtension(const OdRxObject* self, const OdRxClass* own,
                                 const OdRxClass* asked, bool& answered);
 // Registers a class: 313 when `holder` is set already, 255 when `parent` is null. The texts last
-// as long as the process (the literals of the macros below): the class's names stand on them.
-void initClass(OdRxClass*& holder, const OdChar* name, OdRxClass* parent,
-               OdPseudoConstructorType ctor, int dwgVersion, int maintVersion,
-               OdUInt32 proxyFlags, const OdChar* dxfName, const OdChar* appName,
-               OdUInt32 furtherValue, OdUInt32 customFlags);
+// as long as the process (the literals of the macros below): the class's names stand on them,
+// their lengths and the name's caseless hash (OdKeyHash.h) made as the program is compiled.
+void initClass(OdRxClass*& holder, const OdChar* name, OdUInt32 nameLength, std::size_t nameHash,
+               OdRxClass* parent, OdPseudoConstructorType ctor, int dwgVersion, int maintVersion,
+               OdUInt32 proxyFlags, const OdChar* dxfName, OdUInt32 dxfLength,
+               const OdChar* appName, OdUInt32 appLength, OdUInt32 furtherValue,
+               OdUInt32 customFlags);
 // Unregisters a class: 255 when `holder` is null.
 void uninitClass(OdRxClass*& holder);
 // An object made by `cls`'s pseudo-constructor: 255 when `cls` is null, null when the class
@@ -81,8 +84,11 @@ OdRxObjectPtr create(const OdRxClass* cls);
     return make ? make() : OdRxObjectPtr();                                                 \
   }                                                                                         \
   [[maybe_unused]] void ClassName::rxInitClass() {                                          \
-    OdRxMembers::initClass(g_pDesc, regName, ParentClass::desc(), ctor, dwgVer, maintVer,   \
-                           proxyFlags, dxfName, appName, further, customFlags);             \
+    OdRxMembers::initClass(g_pDesc, regName, OdKeyHash::literalLength(regName),             \
+                           OdKeyHash::literalCaseless(regName), ParentClass::desc(), ctor,  \
+                           dwgVer, maintVer, proxyFlags, dxfName,                           \
+                           OdKeyHash::literalLength(dxfName), appName,                      \
+                           OdKeyHash::literalLength(appName), further, customFlags);        \
   }                                                                                         \
   [[maybe_unused]] void ClassName::rxUninitClass() { OdRxMembers::uninitClass(g_pDesc); }
 

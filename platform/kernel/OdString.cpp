@@ -134,6 +134,12 @@ OdString OdString::fromLiteral(const OdChar* lasting) {
   return made;
 }
 
+OdString OdString::fromLiteral(const OdChar* lasting, std::uint32_t length) {
+  OdString made;
+  if (lasting && length) made.m_data = new Data(lasting, length);
+  return made;
+}
+
 // A new string holds no buffer yet: the text goes straight into a fresh one. The start makes some
 // 2,000 names from literals this way.
 OdString::OdString(const OdChar* text) {

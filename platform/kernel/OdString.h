@@ -33,6 +33,8 @@ class OdString {
   // constant table): the string stands on its units rather than copying them, until it is
   // changed. The start names some 2,500 classes and variables from such texts.
   static OdString fromLiteral(const OdChar* lasting);
+  // The same, its length known (measured at compile time).
+  static OdString fromLiteral(const OdChar* lasting, std::uint32_t length);
   OdString(const OdChar* text, int length);
   OdString(const std::u16string& text);
   explicit OdString(std::u16string_view text);

@@ -326,3 +326,29 @@ TEST_F(RxClassTest, ProxyClassesCopyAnotherDescriptor) {
 }
 
 }  // namespace
+
+// The class members enter a class under its name hashed as the program was compiled; a lookup
+// hashes the name it is given at run time. Both must agree for every length (groups of four
+// units and the units after them) and whatever the case of the name asked.
+TEST_F(RxClassTest, NamesHashedAtCompileTimeAreFoundByTheirNameInAnyCase) {
+  static constexpr OdLiteralKey kKeys[] = {
+      u"", u"A", u"Ab", u"AcD", u"AcDb", u"AcDbT", u"AcDb_3", u"AcDbLine", u"AcDbLine3", u"Z@[`z{"};
+  for (const OdLiteralKey& key : kKeys) {
+    OdString upper(key.text);
+    upper.makeUpper();
+    OdString lower(key.text);
+    lower.makeLower();
+    SCOPED_TRACE(upper.toUtf8());
+    EXPECT_EQ(key.length, std::uint32_t(upper.getLength()));
+    EXPECT_EQ(key.hash, OdKeyHash::caseless(upper.view()));
+    EXPECT_EQ(key.hash, OdKeyHash::caseless(lower.view()));
+    EXPECT_EQ(key.hash, OdLiteralKey::measured(key.text).hash);
+  }
+  // Beyond ASCII the run time folds each unit of a group.
+  EXPECT_EQ(OdKeyHash::caseless(u"\u00c4cDbLine"), OdKeyHash::caseless(u"\u00e4CDBLINE"));
+
+  EXPECT_EQ(odrxFindClass(u"RXCENTITY").get(), RxcEntity::desc());
+  EXPECT_EQ(odrxFindClassHashed(u"acdbrxcline", OdKeyHash::caseless(u"acdbrxcline")).get(),
+            RxcLine::desc());
+  EXPECT_TRUE(odrxFindClassHashed(u"RxcNone", OdKeyHash::caseless(u"RxcNone")).isNull());
+}

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
+#include "platform/kernel/OdKeyHash.h"
 #include "platform/kernel/OdLoneThreadLock.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxDictionary.h"
@@ -13,34 +14,29 @@ namespace {
 // By the exact name, hashed, asked with the caller's own text: each of the classes a start
 // registers is bound, asked for its binding and named as a parent. An ordered map compared their
 // long shared beginnings a dozen times each, and a standard hash map, which keeps no hash with
-// its entries, still compared them at each entry of a bucket.
+// its entries, still compared them at each entry of a bucket. The hash is the class
+// dictionary's caseless one (names equal exactly are equal without case), so that the constant
+// rows and the class members give the one they carry, made as the program was compiled.
 struct ClassNameEntry {
-  std::u16string name;
+  // A name of the program's own that lasts (a row's, a literal of the class members) is kept
+  // where it stands; another is copied into `owned`.
+  const char16_t* lasting = nullptr;
+  std::uint32_t length = 0;
+  std::u16string owned;
   std::uint64_t hash = 0;
   OdDbClassBinding binding;
   // The descriptor the name gave when `lossGeneration` was read; it stands while that does.
   OdRxClass* cls = nullptr;
   OdUInt64 lossGeneration = 0;
+
+  std::u16string_view name() const {
+    return lasting ? std::u16string_view(lasting, length) : std::u16string_view(owned);
+  }
 };
 
-// Four units a step: the names are long and share their beginnings ("AcDb...").
-std::uint64_t classNameHash(std::u16string_view name) noexcept {
-  std::uint64_t hash = 0xcbf29ce484222325ull;
-  const auto mix = [&hash](std::uint64_t word) {
-    hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
-    hash ^= hash >> 32;
-  };
-  std::size_t at = 0;
-  for (; at + 4 <= name.size(); at += 4) {
-    std::uint64_t word;
-    std::memcpy(&word, name.data() + at, sizeof word);
-    mix(word);
-  }
-  for (; at < name.size(); ++at) mix(name[at]);
-  return hash ^ (hash >> 29);
-}
+std::uint64_t classNameHash(std::u16string_view name) noexcept { return OdKeyHash::caseless(name); }
 
-bool sameName(const std::u16string& held, std::u16string_view name) noexcept {
+bool sameName(std::u16string_view held, std::u16string_view name) noexcept {
   return held.size() == name.size() &&
          std::memcmp(held.data(), name.data(), name.size() * sizeof(char16_t)) == 0;
 }
@@ -65,7 +61,7 @@ struct Registry {
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
       const std::uint32_t id = slots[at];
       if (id == kEmpty) return nullptr;
-      if (entries[id].hash == hash && sameName(entries[id].name, name)) return &entries[id];
+      if (entries[id].hash == hash && sameName(entries[id].name(), name)) return &entries[id];
     }
   }
   void place(std::uint32_t id) {
@@ -74,18 +70,24 @@ struct Registry {
     while (slots[at] != kEmpty) at = (at + 1) & mask;
     slots[at] = id;
   }
-  ClassNameEntry& entryOf(std::u16string_view name) {
-    const std::uint64_t hash = classNameHash(name);
+  // `lasting`: the name's text outlives the process's registrations, and is kept where it is.
+  ClassNameEntry& entryOf(std::u16string_view name, std::uint64_t hash, bool lasting) {
     if (ClassNameEntry* found = find(name, hash)) return *found;
     if ((entries.size() + 1) * 2 > slots.size()) {
       slots.assign(slots.size() * 2, kEmpty);
       for (std::uint32_t id = 0; id < entries.size(); ++id) place(id);
     }
-    entries.push_back(ClassNameEntry{std::u16string(name), hash, OdDbClassBinding{}, nullptr, 0});
+    ClassNameEntry& entry = entries.emplace_back();
+    entry.hash = hash;
+    if (lasting) {
+      entry.lasting = name.data();
+      entry.length = std::uint32_t(name.size());
+    } else {
+      entry.owned = std::u16string(name);
+    }
     place(std::uint32_t(entries.size() - 1));
-    return entries.back();
+    return entry;
   }
-  ClassNameEntry* find(std::u16string_view name) { return find(name, classNameHash(name)); }
 };
 Registry& registry() {
   static Registry instance;
@@ -93,47 +95,84 @@ Registry& registry() {
 }
 }  // namespace
 
-void odDbBindClass(std::u16string_view registeredName, OdDbDescSetter setDesc,
-                   OdPseudoConstructorType ctor) {
+namespace {
+void bind(std::u16string_view name, std::uint64_t hash, bool lasting, OdDbDescSetter setDesc,
+          OdPseudoConstructorType ctor) {
   {
     Registry& names = registry();
     OdLoneThreadLock guard(names.lock);
-    names.entryOf(registeredName).binding = OdDbClassBinding{setDesc, ctor};
+    names.entryOf(name, hash, lasting).binding = OdDbClassBinding{setDesc, ctor};
   }
-  OdRxClass* cls = odDbFindRegisteredClass(registeredName);
+  OdRxClass* cls =
+      lasting ? odDbFindRegisteredClass(OdLiteralKey(name.data(), std::uint32_t(name.size()), hash))
+              : odDbFindRegisteredClass(name);
   if (!cls) return;
   if (setDesc) setDesc(cls);
   if (ctor) cls->setConstructor(ctor);
 }
 
-OdDbClassBinding odDbClassBinding(std::u16string_view registeredName) {
+OdDbClassBinding bindingOf(std::u16string_view name, std::uint64_t hash) {
   Registry& names = registry();
   OdLoneThreadLock guard(names.lock);
-  const ClassNameEntry* entry = names.find(registeredName);
+  const ClassNameEntry* entry = names.find(name, hash);
   return entry ? entry->binding : OdDbClassBinding{};
 }
 
-void odDbNoteRegisteredClass(std::u16string_view registeredName, OdRxClass* cls,
-                             OdUInt64 lossGeneration) {
+void note(std::u16string_view name, std::uint64_t hash, bool lasting, OdRxClass* cls,
+          OdUInt64 lossGeneration) {
   Registry& names = registry();
   OdLoneThreadLock guard(names.lock);
-  ClassNameEntry& entry = names.entryOf(registeredName);
+  ClassNameEntry& entry = names.entryOf(name, hash, lasting);
   entry.cls = cls;
   entry.lossGeneration = lossGeneration;
 }
 
-OdRxClass* odDbFindRegisteredClass(std::u16string_view name) {
+OdRxClass* findRegistered(std::u16string_view name, std::uint64_t hash, bool lasting) {
   // Read before the search: a loss during it leaves what is kept stale.
   const OdUInt64 lossGeneration = odrxClassLossGeneration();
   {
     Registry& names = registry();
     OdLoneThreadLock guard(names.lock);
-    const ClassNameEntry* entry = names.find(name);
+    const ClassNameEntry* entry = names.find(name, hash);
     if (entry && entry->cls && entry->lossGeneration == lossGeneration) return entry->cls;
   }
-  OdRxClassPtr found = odrxFindClass(OdString(name));
+  // Without a text made for the question: the hash is the class dictionary's own.
+  OdRxClassPtr found = odrxFindClassHashed(name, hash);
   if (found.isNull()) return nullptr;
-  odDbNoteRegisteredClass(name, found.get(), lossGeneration);
+  note(name, hash, lasting, found.get(), lossGeneration);
   // The class dictionary keeps it alive.
   return found.get();
+}
+}  // namespace
+
+void odDbBindClass(std::u16string_view registeredName, OdDbDescSetter setDesc,
+                   OdPseudoConstructorType ctor) {
+  bind(registeredName, classNameHash(registeredName), false, setDesc, ctor);
+}
+void odDbBindClass(const OdLiteralKey& registeredName, OdDbDescSetter setDesc,
+                   OdPseudoConstructorType ctor) {
+  bind(registeredName.view(), registeredName.hash, true, setDesc, ctor);
+}
+
+OdDbClassBinding odDbClassBinding(std::u16string_view registeredName) {
+  return bindingOf(registeredName, classNameHash(registeredName));
+}
+OdDbClassBinding odDbClassBinding(const OdLiteralKey& registeredName) {
+  return bindingOf(registeredName.view(), registeredName.hash);
+}
+
+void odDbNoteRegisteredClass(std::u16string_view registeredName, OdRxClass* cls,
+                             OdUInt64 lossGeneration) {
+  note(registeredName, classNameHash(registeredName), false, cls, lossGeneration);
+}
+void odDbNoteRegisteredClass(const OdLiteralKey& registeredName, OdRxClass* cls,
+                             OdUInt64 lossGeneration) {
+  note(registeredName.view(), registeredName.hash, true, cls, lossGeneration);
+}
+
+OdRxClass* odDbFindRegisteredClass(std::u16string_view name) {
+  return findRegistered(name, classNameHash(name), false);
+}
+OdRxClass* odDbFindRegisteredClass(const OdLiteralKey& name) {
+  return findRegistered(name.view(), name.hash, true);
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string_view>
+#include "platform/kernel/OdKeyHash.h"
 #include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdString.h"
 
@@ -37,18 +38,29 @@ inline void odDbBindClass(const OdString& registeredName, OdDbDescSetter setDesc
                           OdPseudoConstructorType ctor) {
   odDbBindClass(registeredName.view(), setDesc, ctor);
 }
+// The same of a name of the program's own, kept where it stands, its hash made already: the
+// class members and the constant rows give theirs, made as the program was compiled.
+void odDbBindClass(const OdLiteralKey& registeredName, OdDbDescSetter setDesc,
+                   OdPseudoConstructorType ctor);
 // The binding of a name, or a binding of nulls.
 OdDbClassBinding odDbClassBinding(std::u16string_view registeredName);
+OdDbClassBinding odDbClassBinding(const OdLiteralKey& registeredName);
 
 // Registration notes the descriptor it entered in the class dictionary under `registeredName`
 // (null: taken out again). `lossGeneration` is odrxClassLossGeneration() read before the entry
 // was made: the note stands only while no name has lost its class since.
 void odDbNoteRegisteredClass(std::u16string_view registeredName, OdRxClass* cls,
                              OdUInt64 lossGeneration);
+void odDbNoteRegisteredClass(const OdLiteralKey& registeredName, OdRxClass* cls,
+                             OdUInt64 lossGeneration);
 // The class registered under `name`, or null: the one noted (or found before) under exactly that
 // name while it stands, else the class dictionary's answer (case ignored), kept for the next
 // question.
 OdRxClass* odDbFindRegisteredClass(std::u16string_view name);
+OdRxClass* odDbFindRegisteredClass(const OdLiteralKey& name);
+inline OdRxClass* odDbFindRegisteredClass(const OdChar* name) {
+  return odDbFindRegisteredClass(std::u16string_view(name));
+}
 
 // Shorthand inside a library's binding function: odDbBind<OdDbLayerTable>(u"AcDbLayerTable").
 template <class T>

@@ -15,24 +15,24 @@
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxMembers.h"
 
-#define ODDB_DEFINE_DRAWING_CLASS(ClassName, ParentClass, ImplClass, regName)   \
-  ODRX_DEFINE_RTTI_MEMBERS(ClassName, ParentClass)                              \
-  [[maybe_unused]] OdRxObjectPtr ClassName::pseudoConstructor() {               \
-    return OdObjectWithImpl<ClassName, ImplClass>::pseudoConstructor();         \
-  }                                                                             \
-  [[maybe_unused]] void ClassName::rxInitClass() {                              \
-    odDbBindClass(regName, &ClassName::setDesc, &ClassName::pseudoConstructor); \
-  }                                                                             \
-  [[maybe_unused]] void ClassName::rxUninitClass() {                            \
-    odDbBindClass(regName, nullptr, nullptr);                                   \
-    g_pDesc = nullptr;                                                          \
+#define ODDB_DEFINE_DRAWING_CLASS(ClassName, ParentClass, ImplClass, regName)                   \
+  ODRX_DEFINE_RTTI_MEMBERS(ClassName, ParentClass)                                              \
+  [[maybe_unused]] OdRxObjectPtr ClassName::pseudoConstructor() {                               \
+    return OdObjectWithImpl<ClassName, ImplClass>::pseudoConstructor();                         \
+  }                                                                                             \
+  [[maybe_unused]] void ClassName::rxInitClass() {                                              \
+    odDbBindClass(OD_LITERAL_KEY(regName), &ClassName::setDesc, &ClassName::pseudoConstructor); \
+  }                                                                                             \
+  [[maybe_unused]] void ClassName::rxUninitClass() {                                            \
+    odDbBindClass(regName, nullptr, nullptr);                                                   \
+    g_pDesc = nullptr;                                                                          \
   }
 
 #define ODDB_DEFINE_ABSTRACT_CLASS(ClassName, ParentClass, regName)                         \
   ODRX_DEFINE_RTTI_MEMBERS(ClassName, ParentClass)                                          \
   [[maybe_unused]] OdRxObjectPtr ClassName::pseudoConstructor() { return OdRxObjectPtr(); } \
   [[maybe_unused]] void ClassName::rxInitClass() {                                          \
-    odDbBindClass(regName, &ClassName::setDesc, nullptr);                                   \
+    odDbBindClass(OD_LITERAL_KEY(regName), &ClassName::setDesc, nullptr);                   \
   }                                                                                         \
   [[maybe_unused]] void ClassName::rxUninitClass() {                                        \
     odDbBindClass(regName, nullptr, nullptr);                                               \

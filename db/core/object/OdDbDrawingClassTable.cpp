@@ -119,7 +119,7 @@ bool sameName(const OdChar* a, const OdChar* b) {
 const OdDbDrawingClassRow* findByName(const OdChar* name) {
   if (!name) return nullptr;
   for (const OdDbDrawingClassRow& row : kClasses)
-    if (sameName(row.name, name)) return &row;
+    if (sameName(row.name.text, name)) return &row;
   return nullptr;
 }
 

@@ -3,14 +3,16 @@
 // DWG reader maps a fixed object type to a class through the class map built from them.
 #pragma once
 
+#include "platform/kernel/OdKeyHash.h"
 #include "platform/kernel/OdTypes.h"
 
 // One class with a fixed DWG object type.
+// The names carry their caseless hash, made as the program is compiled.
 struct OdDbDrawingClassRow {
   int type;               // index in the class map = fixed DWG object type
-  const OdChar* name;     // registered name, e.g. u"AcDbText"
+  OdLiteralKey name;      // registered name, e.g. u"AcDbText"
   const OdChar* dxfName;  // DXF record name
-  const OdChar* parent;   // registered name of the parent class
+  OdLiteralKey parent;    // registered name of the parent class
   int dwgVersion;
   int maintVersion;
   OdUInt32 proxyFlags;
@@ -19,8 +21,8 @@ struct OdDbDrawingClassRow {
 
 // One abstract base registered before the drawing classes.
 struct OdDbBaseClassRow {
-  const OdChar* name;
-  const OdChar* parent;  // null for the root "AcDbObject" (parent: the drawable class, if any)
+  OdLiteralKey name;
+  OdLiteralKey parent;  // null for the root "AcDbObject" (parent: the drawable class, if any)
   const OdChar* dxfName;
   const OdChar* appName;
   int dwgVersion;

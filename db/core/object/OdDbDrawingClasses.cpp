@@ -31,11 +31,11 @@ void registerDrawingClasses(OdRxModule* module) {
     // The holder is set before the entry is filled, as class tests may run during the fill.
     if (binding.setDesc) binding.setDesc(entry);
     OdRxClass* parent = odDbFindRegisteredClass(row.parent);
-    entry->init(module, parent, binding.ctor, OdString::fromLiteral(row.name),
+    entry->init(module, parent, binding.ctor, OdString::fromLiteral(row.name.text, row.name.length),
                 OdString::fromLiteral(row.dxfName), appName, 0, row.dwgVersion, row.maintVersion,
                 row.proxyFlags, row.classFlags);
     const OdUInt64 lossGeneration = odrxClassLossGeneration();
-    odrxClassDictionary()->putAt(entry->name(), entry);
+    odrxPutClassHashed(entry->name(), row.name.hash, entry);
     odDbNoteRegisteredClass(row.name, entry, lossGeneration);
     map.m_registered[row.type] = true;
   }
@@ -47,7 +47,8 @@ void unregisterDrawingClasses() {
   for (const OdDbDrawingClassRow& row : kClasses) {
     OdRxClass* entry = &map.m_entries[row.type];
     // Only the entry itself goes; a class that replaced it under the same name stays.
-    if (dict->getAt(OdString(row.name)).get() == entry) dict->remove(OdString(row.name));
+    const OdString name(row.name.text);
+    if (dict->getAt(name).get() == entry) dict->remove(name);
     odDbNoteRegisteredClass(row.name, nullptr, 0);
     const OdDbClassBinding binding = odDbClassBinding(row.name);
     if (binding.setDesc) binding.setDesc(nullptr);
@@ -65,20 +66,19 @@ namespace {
 
 const OdDbBaseClassRow* findBase(const OdString& name) {
   for (const OdDbBaseClassRow& row : kBases)
-    if (name == row.name) return &row;
+    if (name == row.name.text) return &row;
   return nullptr;
 }
 
 void registerBase(const OdDbBaseClassRow& row, OdRxModule* module) {
-  const OdString name = OdString::fromLiteral(row.name);
   // The root hangs from the drawable class when the graphics layer has registered it.
-  OdRxClass* parent = odDbFindRegisteredClass(row.parent ? row.parent : u"OdGiDrawable");
-  if (row.parent && !parent) throwTakenOrNoParent(name);
+  OdRxClass* parent =
+      odDbFindRegisteredClass(row.parent.text ? row.parent : OD_LITERAL_KEY(u"OdGiDrawable"));
+  if (row.parent.text && !parent) throwTakenOrNoParent(OdString(row.name.text));
   const OdUInt64 lossGeneration = odrxClassLossGeneration();
-  OdRxClass* cls =
-      odrxNewClassUnderFreeName(name, parent, nullptr, row.dwgVersion, row.maintVersion,
-                                row.proxyFlags, OdString::fromLiteral(row.dxfName),
-                                OdString::fromLiteral(row.appName), 0, row.classFlags, module);
+  OdRxClass* cls = odrxNewClassUnderFreeName(row.name, parent, nullptr, row.dwgVersion,
+                                             row.maintVersion, row.proxyFlags, row.dxfName,
+                                             row.appName, 0, row.classFlags, module);
   odDbNoteRegisteredClass(row.name, cls, lossGeneration);
   const OdDbClassBinding binding = odDbClassBinding(row.name);
   if (binding.setDesc) binding.setDesc(cls);
@@ -86,7 +86,7 @@ void registerBase(const OdDbBaseClassRow& row, OdRxModule* module) {
 }
 
 void unregisterBase(const OdDbBaseClassRow& row) {
-  const OdString name(row.name);
+  const OdString name(row.name.text);
   OdRxClassPtr cls = odrxFindClass(name);
   if (cls.isNull()) throw OdError(eNotInitializedYet);
   odDbNoteRegisteredClass(row.name, nullptr, 0);
@@ -103,7 +103,7 @@ void odDbRegisterBaseClasses(OdRxModule* module) {
 
 void odDbUnregisterBaseClasses() {
   for (int i = kBaseCount - 1; i >= 1; --i)
-    if (!odrxFindClass(kBases[i].name).isNull()) unregisterBase(kBases[i]);
+    if (!odrxFindClass(kBases[i].name.text).isNull()) unregisterBase(kBases[i]);
 }
 
 void odDbRegisterBaseClass(const OdString& name, OdRxModule* module) {
@@ -119,14 +119,12 @@ void odDbUnregisterBaseClass(const OdString& name) {
 }
 
 void odDbRegisterExtraClass(const OdDbExtraClassRow& row, OdRxModule* module) {
-  const OdString name = OdString::fromLiteral(row.name);
   OdRxClass* parent = odDbFindRegisteredClass(row.parent);
-  if (!parent) throwTakenOrNoParent(name);
+  if (!parent) throwTakenOrNoParent(OdString(row.name.text));
   const OdUInt64 lossGeneration = odrxClassLossGeneration();
-  OdRxClass* cls =
-      odrxNewClassUnderFreeName(name, parent, nullptr, row.dwgVersion, row.maintVersion,
-                                row.proxyFlags, OdString::fromLiteral(row.dxfName),
-                                OdString::fromLiteral(row.appName), 0, row.classFlags, module);
+  OdRxClass* cls = odrxNewClassUnderFreeName(row.name, parent, nullptr, row.dwgVersion,
+                                             row.maintVersion, row.proxyFlags, row.dxfName,
+                                             row.appName, 0, row.classFlags, module);
   odDbNoteRegisteredClass(row.name, cls, lossGeneration);
   const OdDbClassBinding binding = odDbClassBinding(row.name);
   if (binding.setDesc) binding.setDesc(cls);

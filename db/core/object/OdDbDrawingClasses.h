@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include "platform/kernel/OdKeyHash.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -57,9 +58,11 @@ void odDbUnregisterBaseClass(const OdString& name);
 // A class of the module outside the class map (dictionaries with default, scales, styles, ...):
 // registered under its name with a fresh descriptor; its C++ class is bound as for the others.
 // The texts last as long as the process (literals of a table): the class's names stand on them.
+// The name and the parent's carry their caseless hash, made as the program is compiled for a
+// constant table: the class is entered and its parent found without hashing either again.
 struct OdDbExtraClassRow {
-  const OdChar* name;
-  const OdChar* parent;
+  OdLiteralKey name;
+  OdLiteralKey parent;
   const OdChar* dxfName;
   const OdChar* appName;
   int dwgVersion;
@@ -71,3 +74,10 @@ struct OdDbExtraClassRow {
 void odDbRegisterExtraClass(const OdDbExtraClassRow& row, OdRxModule* module = nullptr);
 // Removes it (nothing when absent) and clears its descriptor holder.
 void odDbUnregisterExtraClass(const OdString& name);
+inline void odDbUnregisterExtraClass(const OdChar* name) {
+  odDbUnregisterExtraClass(OdString(name));
+}
+// A row's name.
+inline void odDbUnregisterExtraClass(const OdLiteralKey& name) {
+  odDbUnregisterExtraClass(OdString::fromLiteral(name.text, name.length));
+}

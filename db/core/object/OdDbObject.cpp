@@ -21,7 +21,9 @@ bool g_objectRegisteredGiClasses = false;
 }
 void OdDbObject::rxInitClass() {
   const bool registeredGi = odgiEnsureDrawableClasses();
-  OdRxMembers::initClass(g_pDesc, u"AcDbObject", OdGiDrawable::desc(), nullptr, 19, 0, 0, u"", u"", 0, 0);
+  OdRxMembers::initClass(g_pDesc, u"AcDbObject", OdKeyHash::literalLength(u"AcDbObject"),
+                         OdKeyHash::literalCaseless(u"AcDbObject"), OdGiDrawable::desc(), nullptr,
+                         19, 0, 0, u"", 0, u"", 0, 0, 0);
   g_objectRegisteredGiClasses = g_objectRegisteredGiClasses || registeredGi;
 }
 void OdDbObject::rxUninitClass() {

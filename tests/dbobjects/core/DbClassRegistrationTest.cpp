@@ -76,16 +76,16 @@ TEST_F(DbDatabaseTest, VersionsAndFlagsOfTheSpecialRows) {
 
 TEST_F(DbDatabaseTest, EveryDrawingClassMakesItsOwnObjects) {
   for (const OdDbDrawingClassRow& row : OdDbDrawingClassTable::kClasses) {
-    SCOPED_TRACE(utf8(row.name));
+    SCOPED_TRACE(utf8(row.name.text));
     OdRxClass* cls = odDbDwgClassMap().registeredClass(row.type);
     ASSERT_NE(cls, nullptr);
-    EXPECT_EQ(utf8(cls->name()), utf8(row.name));
+    EXPECT_EQ(utf8(cls->name()), utf8(row.name.text));
     EXPECT_EQ(utf8(cls->dxfName()), utf8(row.dxfName));
     ASSERT_NE(cls->parent(), nullptr);
-    EXPECT_EQ(utf8(cls->parent()->name()), utf8(row.parent));
+    EXPECT_EQ(utf8(cls->parent()->name()), utf8(row.parent.text));
     // The solid model's entities are made by modeler/entities, above the database: here they
     // make nothing, and their records read as proxies.
-    const OdString name(row.name);
+    const OdString name(row.name.text);
     if (name == u"AcDb3dSolid" || name == u"AcDbRegion" || name == u"AcDbBody") {
       EXPECT_TRUE(cls->create().isNull());
       continue;
@@ -191,7 +191,14 @@ TEST_F(DbDatabaseTest, NewObjectsStartWithTheirDefaults) {
 
 namespace {
 OdDbExtraClassRow testRow(const OdChar* name, const OdChar* parent) {
-  return OdDbExtraClassRow{name, parent, u"KXTEST", u"Kestrix tests", 0, 0, 0, 0};
+  return OdDbExtraClassRow{OdLiteralKey::measured(name),
+                           OdLiteralKey::measured(parent),
+                           u"KXTEST",
+                           u"Kestrix tests",
+                           0,
+                           0,
+                           0,
+                           0};
 }
 OdRxClass* g_boundTestClass = nullptr;
 void setBoundTestClass(OdRxClass* cls) { g_boundTestClass = cls; }
