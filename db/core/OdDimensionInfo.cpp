@@ -3,6 +3,7 @@
 #include <type_traits>
 #include "db/core/values/OdSortedNames.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdKeyHash.h"
 
 void OdDimensionInfo::setDefaults(int measurement) {
   const bool metric = measurement != 0;
@@ -53,7 +54,7 @@ int OdDimensionInfo::legacyDimunit() const {
 namespace {
 const OdDimVarDesc kDimVarDescs[] = {
 #define ODDB_DIMVAR_DESC(NAME, member, kind, code, imperial, metric) \
-  {u"" #NAME, OdDimVarDesc::k##kind, code},
+  {u"" #NAME, OdDimVarDesc::k##kind, code, OdKeyHash::literalCaseless(u"" #NAME)},
     ODDB_DIMENSION_VARIABLES(ODDB_DIMVAR_DESC)
 #undef ODDB_DIMVAR_DESC
 };

@@ -4,6 +4,7 @@
 // variables alphabetically, then the later additions in the order they came).
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include "db/core/values/OdCmColor.h"
 #include "platform/filers/OdDbObjectId.h"
@@ -137,6 +138,7 @@ struct OdDimVarDesc {
   const OdChar* name;  // "DIMADEC"
   Kind kind;
   int dxfCode;
+  std::size_t nameHash;  // the name's caseless key hash (OdKeyHash.h), made at compile time
 };
 
 // Number of variables (78) and the description of the one at a position of the binding order.

@@ -12,12 +12,14 @@
 #include "db/core/values/OdSortedNames.h"
 #include "platform/dxf/OdDxfVersion.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdKeyHash.h"
 
 namespace {
 using Desc = OdDbHeaderVarDesc;
 
 const Desc kHeaderVarDescs[] = {
-#define ODDB_HEADER_DESC(name, member, kind, code, imperial, metric) {name, Desc::k##kind, code},
+#define ODDB_HEADER_DESC(name, member, kind, code, imperial, metric) \
+  {name, Desc::k##kind, code, OdKeyHash::literalCaseless(name)},
     ODDB_HEADER_VARIABLES(ODDB_HEADER_DESC)
 #undef ODDB_HEADER_DESC
 };

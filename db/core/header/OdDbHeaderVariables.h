@@ -7,6 +7,7 @@
 // wait in the database until odDbResolveHeaderVariableNames finds them.
 #pragma once
 
+#include <cstddef>
 #include <variant>
 #include <vector>
 #include "db/core/values/OdCmColor.h"
@@ -29,7 +30,8 @@ struct OdDbHeaderVarDesc {
   };
   const OdChar* name;  // "ANGBASE"
   Kind kind;
-  int dxfCode;  // 0: not part of a DXF HEADER section
+  int dxfCode;           // 0: not part of a DXF HEADER section
+  std::size_t nameHash;  // the name's caseless key hash (OdKeyHash.h), made at compile time
 };
 
 // The variables of the header list, in its order.

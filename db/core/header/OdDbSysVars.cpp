@@ -18,6 +18,7 @@
 #include "db/core/header/OdDbVariableRules.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdKeyHash.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -519,13 +520,20 @@ const NameSource* nameSourceOf(const OdString& variable) {
 
 // ---- registration ----
 
-void put(const OdString& name, OdSysVarInfo::Getter getter, OdSysVarInfo::Setter setter,
-         OdSysVarInfo::Converter converter = {}) {
+// `hash`: the name's caseless key hash, made at compile time for the constant tables' names.
+void putHashed(const OdString& name, std::size_t hash, OdSysVarInfo::Getter getter,
+               OdSysVarInfo::Setter setter, OdSysVarInfo::Converter converter) {
   OdSmartPtr<OdSysVarInfo> info = OdRxObjectImpl<OdSysVarInfo>::createObject();
   info->getter = std::move(getter);
   info->setter = std::move(setter);
   info->converter = std::move(converter);
-  g_sysVars->putAt(name, info.get());
+  g_sysVars->putAtHashed(name, hash, info.get());
+}
+
+void put(const OdString& name, OdSysVarInfo::Getter getter, OdSysVarInfo::Setter setter,
+         OdSysVarInfo::Converter converter = {}) {
+  putHashed(name, OdKeyHash::caseless(name.view()), std::move(getter), std::move(setter),
+            std::move(converter));
 }
 
 OdResBufPtr bufferOf(int code, const OdDbHeaderValue& value, OdDbHeaderVarDesc::Kind kind) {
@@ -699,7 +707,7 @@ void registerHeaderVariable(int index) {
       inner(db, rb);
     };
   }
-  put(name, getter, setter, converter);
+  putHashed(name, desc.nameHash, std::move(getter), std::move(setter), std::move(converter));
 }
 
 void registerDimensionVariable(int index) {
@@ -778,7 +786,7 @@ void registerDimensionVariable(int index) {
       odDbSetDimensionVariable(db, index, value);
     };
   }
-  put(name, getter, setter, converter);
+  putHashed(name, desc.nameHash, std::move(getter), std::move(setter), std::move(converter));
 }
 
 // The current annotation scale by its name.
@@ -812,6 +820,17 @@ struct AppRule {
   int code;
   Check check;
   double lo, hi;
+  std::size_t nameHash;  // the name's caseless key hash, made with the table
+
+  constexpr AppRule(const OdChar* text, Reader read, int resultCode, Check rule, double low,
+                    double high)
+      : name(text),
+        reader(read),
+        code(resultCode),
+        check(rule),
+        lo(low),
+        hi(high),
+        nameHash(OdKeyHash::caseless(std::u16string_view(text))) {}
 };
 
 // clang-format off
@@ -1013,7 +1032,8 @@ void registerAppVariable(const AppRule& rule, AppGet get, AppSet set) {
   if (rule.code == kRbInt8) converter = convertByte;
   OdString key = OdString::fromLiteral(rule.name);  // a constant table's
   key.makeUpper();
-  put(key, getter, setter, converter);
+  // The caseless hash of the row's name is the upper-cased key's.
+  putHashed(key, rule.nameHash, std::move(getter), std::move(setter), std::move(converter));
 }
 
 void registerAppVariables() {
