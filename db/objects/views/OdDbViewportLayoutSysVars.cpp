@@ -2,6 +2,7 @@
 // names both know (ANNOALLVISIBLE, LENSLENGTH, TEXTSIZE, TEXTSTYLE, WIPEOUTFRAME,
 // POINTCLOUDCLIPFRAME and the header's own copies of the variables by space), these entries are
 // the ones that stay.
+#include <cstdint>
 #include "db/core/header/OdDbVariableRules.h"
 #include "db/objects/OdDbSysVarShape.h"
 #include "platform/kernel/OdError.h"
@@ -46,108 +47,146 @@ OdResBufPtr handleBuffer(const OdDbObjectId& id) {
 
 }  // namespace odsysvar
 
+namespace {
+// The family whose registrar serves a name: each name goes straight to its own, where it went
+// through the chain of the families before it, each comparing it with each of its names.
+enum class Family : std::uint8_t {
+  kCurrentViewport,
+  kSpace,
+  kFrame,
+  kViewByName,
+  kVisualStyle,
+  kViewportLighting
+};
+struct LayoutVariableRow {
+  const OdChar* name;
+  Family family;
+};
+// clang-format off
+constexpr LayoutVariableRow kLayoutVariables[] = {
+    {u"BACKZ", Family::kCurrentViewport},
+    {u"CTAB", Family::kCurrentViewport},
+    {u"CPLOTSTYLE", Family::kCurrentViewport},
+    {u"CVPORT", Family::kSpace},
+    {u"DWGNAME", Family::kCurrentViewport},
+    {u"DWGPREFIX", Family::kCurrentViewport},
+    {u"DWGTITLED", Family::kCurrentViewport},
+    {u"ELEVATION", Family::kCurrentViewport},
+    {u"EXTMAX", Family::kSpace},
+    {u"EXTMIN", Family::kSpace},
+    {u"FRONTZ", Family::kCurrentViewport},
+    {u"GRIDMODE", Family::kCurrentViewport},
+    {u"GRIDUNIT", Family::kCurrentViewport},
+    {u"INSBASE", Family::kSpace},
+    {u"LENSLENGTH", Family::kCurrentViewport},
+    {u"LIMCHECK", Family::kSpace},
+    {u"LIMMAX", Family::kSpace},
+    {u"LIMMIN", Family::kSpace},
+    {u"SNAPANG", Family::kCurrentViewport},
+    {u"SNAPBASE", Family::kCurrentViewport},
+    {u"SNAPISOPAIR", Family::kCurrentViewport},
+    {u"SNAPMODE", Family::kCurrentViewport},
+    {u"SNAPSTYL", Family::kCurrentViewport},
+    {u"SNAPUNIT", Family::kCurrentViewport},
+    {u"SYSCODEPAGE", Family::kCurrentViewport},
+    {u"TARGET", Family::kCurrentViewport},
+    {u"UCSFOLLOW", Family::kCurrentViewport},
+    {u"UCSICON", Family::kCurrentViewport},
+    {u"UCSVP", Family::kCurrentViewport},
+    {u"UCSNAME", Family::kSpace},
+    {u"UCSORG", Family::kSpace},
+    {u"UCSXDIR", Family::kSpace},
+    {u"UCSYDIR", Family::kSpace},
+    {u"VIEWCTR", Family::kViewByName},
+    {u"VIEWDIR", Family::kCurrentViewport},
+    {u"VIEWMODE", Family::kCurrentViewport},
+    {u"VIEWSIZE", Family::kCurrentViewport},
+    {u"VIEWTWIST", Family::kCurrentViewport},
+    {u"WORLDUCS", Family::kSpace},
+    {u"LOGINNAME", Family::kCurrentViewport},
+    {u"DATE", Family::kCurrentViewport},
+    {u"CDATE", Family::kCurrentViewport},
+    {u"CANNOSCALEVALUE", Family::kCurrentViewport},
+    {u"ANNOALLVISIBLE", Family::kCurrentViewport},
+    {u"DIMANNO", Family::kCurrentViewport},
+    {u"PERSPECTIVE", Family::kViewByName},
+    {u"DIMUNIT", Family::kViewByName},
+    {u"IMAGEFRAME", Family::kFrame},
+    {u"FRAME", Family::kFrame},
+    {u"PDFFRAME", Family::kFrame},
+    {u"XCLIPFRAME", Family::kFrame},
+    {u"DWFFRAME", Family::kFrame},
+    {u"DGNFRAME", Family::kFrame},
+    {u"OLEFRAME", Family::kFrame},
+    {u"WIPEOUTFRAME", Family::kFrame},
+    {u"POINTCLOUDCLIPFRAME", Family::kFrame},
+    {u"TEXTSTYLE", Family::kViewByName},
+    {u"TEXTSIZE", Family::kViewByName},
+    {u"GRIDDISPLAY", Family::kCurrentViewport},
+    {u"GRIDMAJOR", Family::kCurrentViewport},
+    {u"VSBACKGROUNDS", Family::kVisualStyle},
+    {u"VSEDGECOLOR", Family::kVisualStyle},
+    {u"VSEDGEJITTER", Family::kVisualStyle},
+    {u"VSEDGELEX", Family::kVisualStyle},
+    {u"VSEDGEOVERHANG", Family::kVisualStyle},
+    {u"VSEDGES", Family::kVisualStyle},
+    {u"VSEDGESMOOTH", Family::kVisualStyle},
+    {u"VSFACECOLORMODE", Family::kVisualStyle},
+    {u"VSFACEHIGHLIGHT", Family::kVisualStyle},
+    {u"VSFACEOPACITY", Family::kVisualStyle},
+    {u"VSFACESTYLE", Family::kVisualStyle},
+    {u"VSHALOGAP", Family::kVisualStyle},
+    {u"VSINTERSECTIONCOLOR", Family::kVisualStyle},
+    {u"VSINTERSECTIONEDGES", Family::kVisualStyle},
+    {u"VSINTERSECTIONLTYPE", Family::kVisualStyle},
+    {u"VSISOONTOP", Family::kVisualStyle},
+    {u"VSLIGHTINGQUALITY", Family::kVisualStyle},
+    {u"VSMATERIALMODE", Family::kVisualStyle},
+    {u"VSMONOCOLOR", Family::kVisualStyle},
+    {u"VSOBSCUREDCOLOR", Family::kVisualStyle},
+    {u"VSOBSCUREDEDGES", Family::kVisualStyle},
+    {u"VSOBSCUREDLTYPE", Family::kVisualStyle},
+    {u"VSOCCLUDEDCOLOR", Family::kVisualStyle},
+    {u"VSOCCLUDEDEDGES", Family::kVisualStyle},
+    {u"VSOCCLUDEDLTYPE", Family::kVisualStyle},
+    {u"VSSHADOWS", Family::kVisualStyle},
+    {u"VSSILHEDGES", Family::kVisualStyle},
+    {u"VSSILHWIDTH", Family::kVisualStyle},
+    {u"NAVVCUBEDISPLAY", Family::kViewportLighting},
+    {u"DEFAULTLIGHTING", Family::kViewportLighting},
+    {u"DEFAULTLIGHTINGTYPE", Family::kViewportLighting},
+};
+// clang-format on
+
+bool registerInFamily(const OdString& name, Family family) {
+  switch (family) {
+    case Family::kCurrentViewport:
+      return odRegisterCurrentViewportSysVar(name);
+    case Family::kSpace:
+      return odRegisterSpaceSysVar(name);
+    case Family::kFrame:
+      return odRegisterFrameSysVar(name);
+    case Family::kViewByName:
+      return odRegisterViewByNameSysVar(name);
+    case Family::kVisualStyle:
+      return odRegisterVisualStyleSysVar(name);
+    case Family::kViewportLighting:
+      return odRegisterViewportLightingSysVar(name);
+  }
+  return false;
+}
+}  // namespace
+
 const std::vector<const OdChar*>& odViewportLayoutSysVarNames() {
-  static const std::vector<const OdChar*> names = {
-      u"BACKZ",
-      u"CTAB",
-      u"CPLOTSTYLE",
-      u"CVPORT",
-      u"DWGNAME",
-      u"DWGPREFIX",
-      u"DWGTITLED",
-      u"ELEVATION",
-      u"EXTMAX",
-      u"EXTMIN",
-      u"FRONTZ",
-      u"GRIDMODE",
-      u"GRIDUNIT",
-      u"INSBASE",
-      u"LENSLENGTH",
-      u"LIMCHECK",
-      u"LIMMAX",
-      u"LIMMIN",
-      u"SNAPANG",
-      u"SNAPBASE",
-      u"SNAPISOPAIR",
-      u"SNAPMODE",
-      u"SNAPSTYL",
-      u"SNAPUNIT",
-      u"SYSCODEPAGE",
-      u"TARGET",
-      u"UCSFOLLOW",
-      u"UCSICON",
-      u"UCSVP",
-      u"UCSNAME",
-      u"UCSORG",
-      u"UCSXDIR",
-      u"UCSYDIR",
-      u"VIEWCTR",
-      u"VIEWDIR",
-      u"VIEWMODE",
-      u"VIEWSIZE",
-      u"VIEWTWIST",
-      u"WORLDUCS",
-      u"LOGINNAME",
-      u"DATE",
-      u"CDATE",
-      u"CANNOSCALEVALUE",
-      u"ANNOALLVISIBLE",
-      u"DIMANNO",
-      u"PERSPECTIVE",
-      u"DIMUNIT",
-      u"IMAGEFRAME",
-      u"FRAME",
-      u"PDFFRAME",
-      u"XCLIPFRAME",
-      u"DWFFRAME",
-      u"DGNFRAME",
-      u"OLEFRAME",
-      u"WIPEOUTFRAME",
-      u"POINTCLOUDCLIPFRAME",
-      u"TEXTSTYLE",
-      u"TEXTSIZE",
-      u"GRIDDISPLAY",
-      u"GRIDMAJOR",
-      u"VSBACKGROUNDS",
-      u"VSEDGECOLOR",
-      u"VSEDGEJITTER",
-      u"VSEDGELEX",
-      u"VSEDGEOVERHANG",
-      u"VSEDGES",
-      u"VSEDGESMOOTH",
-      u"VSFACECOLORMODE",
-      u"VSFACEHIGHLIGHT",
-      u"VSFACEOPACITY",
-      u"VSFACESTYLE",
-      u"VSHALOGAP",
-      u"VSINTERSECTIONCOLOR",
-      u"VSINTERSECTIONEDGES",
-      u"VSINTERSECTIONLTYPE",
-      u"VSISOONTOP",
-      u"VSLIGHTINGQUALITY",
-      u"VSMATERIALMODE",
-      u"VSMONOCOLOR",
-      u"VSOBSCUREDCOLOR",
-      u"VSOBSCUREDEDGES",
-      u"VSOBSCUREDLTYPE",
-      u"VSOCCLUDEDCOLOR",
-      u"VSOCCLUDEDEDGES",
-      u"VSOCCLUDEDLTYPE",
-      u"VSSHADOWS",
-      u"VSSILHEDGES",
-      u"VSSILHWIDTH",
-      u"NAVVCUBEDISPLAY",
-      u"DEFAULTLIGHTING",
-      u"DEFAULTLIGHTINGTYPE",
-  };
+  static const std::vector<const OdChar*> names = [] {
+    std::vector<const OdChar*> list;
+    for (const LayoutVariableRow& row : kLayoutVariables) list.push_back(row.name);
+    return list;
+  }();
   return names;
 }
 
 void odRegisterViewportLayoutSysVars() {
-  for (const OdChar* entry : odViewportLayoutSysVarNames()) {
-    const OdString name = OdString::fromLiteral(entry);
-    odRegisterCurrentViewportSysVar(name) || odRegisterSpaceSysVar(name) ||
-        odRegisterFrameSysVar(name) || odRegisterViewByNameSysVar(name) ||
-        odRegisterVisualStyleSysVar(name) || odRegisterViewportLightingSysVar(name);
-  }
+  for (const LayoutVariableRow& row : kLayoutVariables)
+    registerInFamily(OdString::fromLiteral(row.name), row.family);
 }
