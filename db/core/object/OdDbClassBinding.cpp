@@ -1,7 +1,9 @@
 #include "db/core/object/OdDbClassBinding.h"
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,20 +21,20 @@ namespace {
 // rows and the class members give the one they carry, made as the program was compiled.
 struct ClassNameEntry {
   // A name of the program's own that lasts (a row's, a literal of the class members) is kept
-  // where it stands; another is copied into `owned`.
-  const char16_t* lasting = nullptr;
-  std::uint32_t length = 0;
-  std::u16string owned;
+  // where it stands; another is copied into `owned`, where `text` then points. An entry is 64
+  // bytes: the start fills some 500, and each page of them is a page fault.
+  const char16_t* text = nullptr;
+  std::unique_ptr<char16_t[]> owned;
   std::uint64_t hash = 0;
   OdDbClassBinding binding;
   // The descriptor the name gave when `lossGeneration` was read; it stands while that does.
   OdRxClass* cls = nullptr;
   OdUInt64 lossGeneration = 0;
+  std::uint32_t length = 0;
 
-  std::u16string_view name() const {
-    return lasting ? std::u16string_view(lasting, length) : std::u16string_view(owned);
-  }
+  std::u16string_view name() const { return std::u16string_view(text, length); }
 };
+static_assert(sizeof(ClassNameEntry) <= 64);
 
 std::uint64_t classNameHash(std::u16string_view name) noexcept { return OdKeyHash::caseless(name); }
 
@@ -79,11 +81,13 @@ struct Registry {
     }
     ClassNameEntry& entry = entries.emplace_back();
     entry.hash = hash;
+    entry.length = std::uint32_t(name.size());
     if (lasting) {
-      entry.lasting = name.data();
-      entry.length = std::uint32_t(name.size());
+      entry.text = name.data();
     } else {
-      entry.owned = std::u16string(name);
+      entry.owned = std::make_unique<char16_t[]>(name.size() + 1);
+      std::copy(name.begin(), name.end(), entry.owned.get());
+      entry.text = entry.owned.get();
     }
     place(std::uint32_t(entries.size() - 1));
     return entry;
