@@ -450,6 +450,58 @@ TEST_F(SysVarsOutsideHeader, VisualStyleChangesGoToAnAnonymousCopy) {
   EXPECT_EQ(read(u"VSFACEOPACITY"), "5003:-40");
 }
 
+// Each integer of the visual styles keeps the values of its range it is given, read back as they
+// were written (a mapped value, an on/off flag folded with an amount, a flag bit), and refuses a
+// value past its range with its range, through the will-change notice.
+TEST_F(SysVarsOutsideHeader, EachVisualStyleIntegerKeepsItsRange) {
+  use("sample_2000.dxf");
+  struct Case {
+    const char16_t* name;
+    OdInt64 first, second;  // kept
+    OdInt64 refused;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {u"VSBACKGROUNDS", 1, 0, 2, "Requires 0 or 1 only."},
+      {u"VSEDGEJITTER", 3, -2, 4, "Requires an integer between -3 and 3."},
+      {u"VSEDGELEX", 100, -7, 101, "Requires an integer between -100 and 100."},
+      {u"VSEDGEOVERHANG", 55, -100, -101, "Requires an integer between -100 and 100."},
+      {u"VSFACESTYLE", 2, 1, 3, "Requires an integer between 0 and 2."},
+      {u"VSEDGES", 2, 1, 3, "Requires an integer between 0 and 2."},
+      {u"VSEDGESMOOTH", 180, 30, 181, "Requires an integer between 0 and 180."},
+      {u"VSFACECOLORMODE", 3, 1, 4, "Requires an integer between 0 and 3."},
+      {u"VSFACEHIGHLIGHT", 100, -30, 101, "Requires an integer between -100 and 100."},
+      {u"VSFACEOPACITY", -40, 100, -101, "Requires an integer between -100 and 100."},
+      {u"VSHALOGAP", 100, 5, 101, "Requires an integer between 0 and 100."},
+      {u"VSINTERSECTIONEDGES", 1, 0, 2, "Requires 0 or 1 only."},
+      {u"VSINTERSECTIONLTYPE", 11, 2, 0, "Requires an integer between 1 and 11."},
+      {u"VSISOONTOP", 1, 0, 2, "Requires 0 or 1 only."},
+      {u"VSLIGHTINGQUALITY", 2, 1, 3, "Requires an integer between 0 and 2."},
+      {u"VSMATERIALMODE", 2, 1, 3, "Requires an integer between 0 and 2."},
+      {u"VSOBSCUREDEDGES", 1, 0, 2, "Requires 0 or 1 only."},
+      {u"VSOCCLUDEDEDGES", 1, 0, -1, "Requires 0 or 1 only."},
+      {u"VSOBSCUREDLTYPE", 11, 3, 12, "Requires an integer between 1 and 11."},
+      {u"VSOCCLUDEDLTYPE", 5, 1, 0, "Requires an integer between 1 and 11."},
+      {u"VSSHADOWS", 2, 1, 3, "Requires an integer between 0 and 2."},
+      {u"VSSILHEDGES", 1, 0, 2, "Requires 0 or 1 only."},
+      {u"VSSILHWIDTH", 25, 3, 26, "Requires an integer between 1 and 25."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(OdString(c.name).toUtf8());
+    for (const OdInt64 value : {c.first, c.second}) {
+      write(c.name, rb(5003, value));
+      EXPECT_EQ(read(c.name), "5003:" + std::to_string(value));
+    }
+    notices.heard.clear();
+    std::string text;
+    EXPECT_EQ(failureOf([&] { write(c.name, rb(5003, c.refused)); }, &text), eInvalidInput);
+    EXPECT_EQ(text, c.refusal);
+    EXPECT_EQ(read(c.name), "5003:" + std::to_string(c.second));
+    ASSERT_FALSE(notices.heard.empty());
+    EXPECT_EQ(notices.heard.front(), "will " + OdString(c.name).toUtf8());
+  }
+}
+
 // Turning perspective on in a viewport that shows two-dimensional wireframe also gives it the
 // render mode and style of a wireframe; turning it off changes only the flag.
 TEST_F(SysVarsOutsideHeader, PerspectiveBringsAWireframeStyle) {

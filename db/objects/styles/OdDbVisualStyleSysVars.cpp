@@ -205,33 +205,239 @@ namespace {
 
 // ---- the family's rows ----
 
-using ReadStyle = std::function<OdInt64(const OdDbVisualStyle*)>;
-using WriteStyle = std::function<void(OdDbVisualStyle*, OdInt16)>;
-using WriteColor = std::function<void(OdDbVisualStyle*, const OdCmColor&)>;
+// The integer variables: each a constant row whose callbacks are plain functions of the row, so
+// that a variable's getter and setter hold only the row's address. Composed of callbacks that
+// captured further callbacks, each variable took four allocations and a dozen copies of them.
+struct IntegerRow;
+using ReadInteger = OdInt64 (*)(const IntegerRow&, const OdDbVisualStyle*);
+using WriteInteger = void (*)(const IntegerRow&, OdDbVisualStyle*, OdInt16);
+using CheckInteger = void (*)(OdDbDatabase*);
 
-Getter styleGetter(ReadStyle read) {
-  return [read](OdDbDatabase* db) -> OdResBufPtr {
-    if (!db) return OdResBufPtr();
-    OdDbVisualStylePtr style = odActiveViewportVisualStyle(db);
-    return int16Buffer(read(style.get()));
-  };
+struct IntegerRow {
+  const OdChar* name;
+  OdInt16 lower;
+  OdInt16 upper;
+  ReadInteger read;
+  WriteInteger write;
+  // Asked after the range, before the writable style is taken; null for none.
+  CheckInteger furtherCheck;
+  // The property read and written (the flag's, for an on/off flag folded with an amount), its
+  // mask, and the amount's property, scale and form.
+  int number;
+  OdUInt32 mask;
+  int amountNumber;
+  double scale;
+  bool real;
+  // Values mapped through a table: `stored[v]` is written for v, and a stored value reads as
+  // its place in `readings` (0 when it is not there).
+  const OdInt32* stored;
+  const OdInt32* readings;
+  int mappedCount;
+};
+
+// A flag bit of a flags property, 0 or 1.
+OdInt64 readBit(const IntegerRow& row, const OdDbVisualStyle* s) {
+  return flagOn(s, row.number, row.mask) ? 1 : 0;
+}
+void writeBit(const IntegerRow& row, OdDbVisualStyle* s, OdInt16 v) {
+  s->setTraitFlag(prop(row.number), row.mask, v == 1);
 }
 
-// The integer variables: the range and any further check before the writable style is taken,
+// An on/off flag and an amount folded into one signed number: negative while the flag is off.
+OdInt64 readSignedAmount(const IntegerRow& row, const OdDbVisualStyle* s) {
+  const OdInt64 amount = row.real ? roundHalfUp(styleRealOf(s, row.amountNumber) * row.scale)
+                                  : OdInt64(intOf(s, row.amountNumber));
+  return flagOn(s, row.number, row.mask) ? amount : -amount;
+}
+void writeSignedAmount(const IntegerRow& row, OdDbVisualStyle* s, OdInt16 v) {
+  s->setTraitFlag(prop(row.number), row.mask, v > 0);
+  const OdInt16 magnitude = OdInt16(v < 0 ? -v : v);
+  if (row.real)
+    s->setTraitDouble(prop(row.amountNumber), double(magnitude) / row.scale);
+  else
+    s->setTraitInt(prop(row.amountNumber), magnitude);
+}
+
+OdInt64 readMapped(const IntegerRow& row, const OdDbVisualStyle* s) {
+  const OdInt32 value = intOf(s, row.number);
+  for (int i = 0; i < row.mappedCount; ++i)
+    if (row.readings[i] == value) return OdInt64(i);
+  return OdInt64(0);
+}
+void writeMapped(const IntegerRow& row, OdDbVisualStyle* s, OdInt16 v) {
+  s->setTraitInt(prop(row.number), row.stored[std::size_t(v)]);
+}
+
+// A property's integer as it stands.
+OdInt64 readPlain(const IntegerRow& row, const OdDbVisualStyle* s) {
+  return OdInt64(intOf(s, row.number));
+}
+void writePlain(const IntegerRow& row, OdDbVisualStyle* s, OdInt16 v) {
+  s->setTraitInt(prop(row.number), v);
+}
+
+OdInt64 readEdgeSmooth(const IntegerRow&, const OdDbVisualStyle* s) {
+  return OdInt64(roundHalfUp(styleRealOf(s, kPropCreaseAngle)));
+}
+void writeEdgeSmooth(const IntegerRow&, OdDbVisualStyle* s, OdInt16 v) {
+  s->setTraitDouble(prop(kPropCreaseAngle), double(v));
+}
+
+OdInt64 faceStyleReading(const IntegerRow&, const OdDbVisualStyle* s) {
+  switch (intOf(s, kPropFaceStyle)) {
+    case 2:
+      return 1;
+    case 3:
+      return 2;
+    default:
+      return 0;
+  }
+}
+void writeFaceStyle(const IntegerRow&, OdDbVisualStyle* s, OdInt16 v) {
+  static const OdInt32 kStored[] = {0, 2, 3};
+  s->setTraitInt(prop(kPropFaceStyle), kStored[v]);
+}
+
+OdInt64 readHaloGap(const IntegerRow&, const OdDbVisualStyle* s) {
+  return flagOn(s, kPropEdgeModifiers, 0x10) ? OdInt64(intOf(s, kPropHaloGap)) : OdInt64(0);
+}
+void writeHaloGap(const IntegerRow&, OdDbVisualStyle* s, OdInt16 v) {
+  s->setTraitFlag(prop(kPropEdgeModifiers), 0x10, v > 0);
+  s->setTraitInt(prop(kPropHaloGap), v);
+}
+
+OdInt64 readMaterialMode(const IntegerRow&, const OdDbVisualStyle* s) {
+  const bool four = flagOn(s, kPropDisplayFlags, 0x4), eight = flagOn(s, kPropDisplayFlags, 0x8);
+  return OdInt64(four && eight ? 2 : four ? 1 : 0);
+}
+void writeMaterialMode(const IntegerRow&, OdDbVisualStyle* s, OdInt16 v) {
+  s->setTraitFlag(prop(kPropDisplayFlags), 0x4, v >= 1);
+  s->setTraitFlag(prop(kPropDisplayFlags), 0x8, v == 2);
+}
+
+OdInt64 readShadows(const IntegerRow&, const OdDbVisualStyle* s) {
+  return OdInt64(std::min<OdInt32>(intOf(s, kPropShadowType), 2));
+}
+
+// The obscured (occluded) edges and their linetype also set the faces up for them.
+OdInt64 readObscuredEdges(const IntegerRow&, const OdDbVisualStyle* s) {
+  return flagOn(s, kPropEdgeStyle, 0x4) ? 1 : 0;
+}
+void writeObscuredEdges(const IntegerRow&, OdDbVisualStyle* s, OdInt16 v) {
+  s->setTraitFlag(prop(kPropEdgeStyle), 0x4, v == 1);
+  adjustFacesForObscuredEdges(v == 0, s);
+}
+void writeObscuredLinetype(const IntegerRow&, OdDbVisualStyle* s, OdInt16 v) {
+  s->setTraitInt(prop(kPropObscuredLinetype), v);
+  adjustFacesForObscuredEdges(v != 1, s);
+}
+
+OdInt16 readingOf(OdDbDatabase* db, const OdChar* name) {
+  return odSysVarInt16(odSysVarInfo(OdString(name))->getter(db).get());
+}
+void edgesNeedFaces(OdDbDatabase* db) {
+  if (readingOf(db, u"VSFACESTYLE") == 0) throw makeInvalidSysvarValueError(OdString(u"VSEDGES"));
+}
+void facesNeedEdges(OdDbDatabase* db) {
+  if (readingOf(db, u"VSEDGES") == 0) throw makeInvalidSysvarValueError(OdString(u"VSFACESTYLE"));
+}
+
+constexpr OdInt32 kFaceColorStored[] = {1, 3, 4, 5};
+constexpr OdInt32 kFaceColorReadings[] = {-1, 3, 4, 5};
+constexpr OdInt32 kLightingStored[] = {1, 2, 3};
+constexpr OdInt32 kLightingReadings[] = {-1, 2, 3};
+
+constexpr IntegerRow bit(const OdChar* name, int number, OdUInt32 mask) {
+  return {name, 0, 1, readBit, writeBit, nullptr, number, mask, 0, 1.0, false, nullptr, nullptr, 0};
+}
+constexpr IntegerRow signedAmount(const OdChar* name, OdInt16 limit, int flagNumber, OdUInt32 mask,
+                                  int amountNumber, double scale, bool real) {
+  return {name,
+          OdInt16(-limit),
+          limit,
+          readSignedAmount,
+          writeSignedAmount,
+          nullptr,
+          flagNumber,
+          mask,
+          amountNumber,
+          scale,
+          real,
+          nullptr,
+          nullptr,
+          0};
+}
+template <int N>
+constexpr IntegerRow mapped(const OdChar* name, int number, const OdInt32 (&stored)[N],
+                            const OdInt32 (&readings)[N]) {
+  return {name, 0,   OdInt16(N - 1), readMapped, writeMapped, nullptr, number, 0,
+          0,    1.0, false,          stored,     readings,    N};
+}
+constexpr IntegerRow plain(const OdChar* name, OdInt16 lower, OdInt16 upper, ReadInteger read,
+                           WriteInteger write, CheckInteger check = nullptr, int number = 0) {
+  return {name, lower, upper, read, write, check, number, 0, 0, 1.0, false, nullptr, nullptr, 0};
+}
+
+constexpr IntegerRow kIntegerRows[] = {
+    bit(u"VSBACKGROUNDS", kPropDisplayFlags, 0x1),
+    signedAmount(u"VSEDGEJITTER", 3, kPropEdgeModifiers, 0x2, kPropEdgeJitter, 1.0, false),
+    signedAmount(u"VSEDGELEX", 100, kPropEdgeModifiers, 0x1, kPropEdgeOverhang, 1.0, false),
+    signedAmount(u"VSEDGEOVERHANG", 100, kPropEdgeModifiers, 0x1, kPropEdgeOverhang, 1.0, false),
+    plain(u"VSEDGES", 0, 2, readPlain, writePlain, edgesNeedFaces, kPropEdgeModel),
+    plain(u"VSEDGESMOOTH", 0, 180, readEdgeSmooth, writeEdgeSmooth),
+    mapped(u"VSFACECOLORMODE", kPropFaceColorMode, kFaceColorStored, kFaceColorReadings),
+    signedAmount(u"VSFACEHIGHLIGHT", 100, kPropFaceFlags, 0x2, kPropFaceHighlight, 1.0, true),
+    signedAmount(u"VSFACEOPACITY", 100, kPropFaceFlags, 0x1, kPropFaceOpacity, 100.0, true),
+    plain(u"VSFACESTYLE", 0, 2, faceStyleReading, writeFaceStyle, facesNeedEdges),
+    plain(u"VSHALOGAP", 0, 100, readHaloGap, writeHaloGap),
+    bit(u"VSINTERSECTIONEDGES", kPropEdgeStyle, 0x8),
+    plain(u"VSINTERSECTIONLTYPE", 1, 11, readPlain, writePlain, nullptr, kPropIntersectionLinetype),
+    bit(u"VSISOONTOP", kPropEdgeModifiers, 0x40),
+    mapped(u"VSLIGHTINGQUALITY", kPropLightingQuality, kLightingStored, kLightingReadings),
+    plain(u"VSMATERIALMODE", 0, 2, readMaterialMode, writeMaterialMode),
+    plain(u"VSOBSCUREDEDGES", 0, 1, readObscuredEdges, writeObscuredEdges),
+    plain(u"VSOCCLUDEDEDGES", 0, 1, readObscuredEdges, writeObscuredEdges),
+    plain(u"VSOBSCUREDLTYPE", 1, 11, readPlain, writeObscuredLinetype, nullptr,
+          kPropObscuredLinetype),
+    plain(u"VSOCCLUDEDLTYPE", 1, 11, readPlain, writeObscuredLinetype, nullptr,
+          kPropObscuredLinetype),
+    plain(u"VSSHADOWS", 0, 2, readShadows, writePlain, nullptr, kPropShadowType),
+    bit(u"VSSILHEDGES", kPropEdgeStyle, 0x2),
+    plain(u"VSSILHWIDTH", 1, 25, readPlain, writePlain, nullptr, kPropSilhouetteWidth),
+};
+
+OdResBufPtr integerValue(const IntegerRow& row, OdDbDatabase* db) {
+  if (!db) return OdResBufPtr();
+  OdDbVisualStylePtr style = odActiveViewportVisualStyle(db);
+  return int16Buffer(row.read(row, style.get()));
+}
+
+// The common shape (OdDbSysVarShape.h) of an integer that checks its range inside its store,
 // after the will-change notices.
-void putInteger(const OdChar* name, OdInt16 lower, OdInt16 upper, ReadStyle read, WriteStyle write,
-                std::function<void(OdDbDatabase*)> furtherCheck = {}) {
-  const Getter getter = styleGetter(read);
-  odSysVarPut(OdString(name), getter,
-              int16Setter(name, getter, [=](OdDbDatabase* db, const OdResBuf* value) {
-                const OdInt16 v = odSysVarInt16(value);
-                if (v < lower || v > upper)
-                  throw makeInvalidSysvarIntRangeError(OdString(name), lower, upper);
-                if (furtherCheck) furtherCheck(db);
-                OdDbVisualStylePtr style = odWritableActiveViewportVisualStyle(db);
-                write(style.get(), v);
-              }));
+void setInteger(const IntegerRow& row, OdDbDatabase* db, const OdResBuf* value) {
+  if (!db) return;
+  const OdResBufPtr current = integerValue(row, db);
+  const OdInt16 now = odSysVarInt16(current.get());
+  const OdInt16 next = odSysVarInt16(value);
+  if (now == next) return;
+  odSysVarChangeByName(db, OdString(row.name), [&] {
+    const OdInt16 v = odSysVarInt16(value);
+    if (v < row.lower || v > row.upper)
+      throw makeInvalidSysvarIntRangeError(OdString(row.name), row.lower, row.upper);
+    if (row.furtherCheck) row.furtherCheck(db);
+    OdDbVisualStylePtr style = odWritableActiveViewportVisualStyle(db);
+    row.write(row, style.get(), v);
+  });
 }
+
+void putInteger(const IntegerRow& row) {
+  const IntegerRow* held = &row;
+  odSysVarPut(
+      OdString::fromLiteral(row.name), [held](OdDbDatabase* db) { return integerValue(*held, db); },
+      [held](OdDbDatabase* db, const OdResBuf* value) { setInteger(*held, db, value); });
+}
+
+using WriteColor = std::function<void(OdDbVisualStyle*, const OdCmColor&)>;
 
 void putColor(const OdChar* name, std::function<OdString(const OdDbVisualStyle*)> read,
               WriteColor write) {
@@ -250,103 +456,28 @@ void putColor(const OdChar* name, std::function<OdString(const OdDbVisualStyle*)
                                }));
 }
 
-// A flag bit of a flags property, 0 or 1.
-void putBit(const OdChar* name, int number, OdUInt32 mask) {
-  putInteger(
-      name, 0, 1, [=](const OdDbVisualStyle* s) { return flagOn(s, number, mask) ? 1 : 0; },
-      [=](OdDbVisualStyle* s, OdInt16 v) { s->setTraitFlag(prop(number), mask, v == 1); });
-}
-
-// An on/off flag and an amount folded into one signed number: negative while the flag is off.
-void putSignedAmount(const OdChar* name, OdInt16 limit, int flagNumber, OdUInt32 mask,
-                     int amountNumber, double scale, bool real) {
-  putInteger(
-      name, OdInt16(-limit), limit,
-      [=](const OdDbVisualStyle* s) {
-        const OdInt64 amount =
-            real ? roundHalfUp(styleRealOf(s, amountNumber) * scale) : OdInt64(intOf(s, amountNumber));
-        return flagOn(s, flagNumber, mask) ? amount : -amount;
+void putObscuredColor(const OdChar* name) {
+  putColor(
+      name,
+      [](const OdDbVisualStyle* s) {
+        return odVisualStyleColorToText(colorOf(s, kPropObscuredColor));
       },
-      [=](OdDbVisualStyle* s, OdInt16 v) {
-        s->setTraitFlag(prop(flagNumber), mask, v > 0);
-        const OdInt16 magnitude = OdInt16(v < 0 ? -v : v);
-        if (real)
-          s->setTraitDouble(prop(amountNumber), double(magnitude) / scale);
-        else
-          s->setTraitInt(prop(amountNumber), magnitude);
+      [](OdDbVisualStyle* s, const OdCmColor& c) {
+        s->setTraitColor(prop(kPropObscuredColor), &c);
+        adjustFacesForObscuredEdges(c.colorMethodByte() != OdCmEntityColor::kNone, s);
       });
-}
-
-// Values mapped through a table: `stored[v]` is written for v, and a stored value reads as its
-// place in `read` (0 when it is not there).
-void putMapped(const OdChar* name, int number, std::vector<OdInt32> stored,
-               std::vector<OdInt32> read) {
-  putInteger(
-      name, 0, OdInt16(stored.size() - 1),
-      [=](const OdDbVisualStyle* s) {
-        const OdInt32 value = intOf(s, number);
-        for (std::size_t i = 0; i < read.size(); ++i)
-          if (read[i] == value) return OdInt64(i);
-        return OdInt64(0);
-      },
-      [=](OdDbVisualStyle* s, OdInt16 v) { s->setTraitInt(prop(number), stored[std::size_t(v)]); });
-}
-
-void putObscured(const OdString& name) {
-  const OdChar* n = name == u"VSOBSCUREDCOLOR"   ? u"VSOBSCUREDCOLOR"
-                    : name == u"VSOCCLUDEDCOLOR" ? u"VSOCCLUDEDCOLOR"
-                    : name == u"VSOBSCUREDEDGES" ? u"VSOBSCUREDEDGES"
-                    : name == u"VSOCCLUDEDEDGES" ? u"VSOCCLUDEDEDGES"
-                    : name == u"VSOBSCUREDLTYPE" ? u"VSOBSCUREDLTYPE"
-                                                 : u"VSOCCLUDEDLTYPE";
-  if (name.right(5) == u"COLOR") {
-    putColor(
-        n,
-        [](const OdDbVisualStyle* s) {
-          return odVisualStyleColorToText(colorOf(s, kPropObscuredColor));
-        },
-        [](OdDbVisualStyle* s, const OdCmColor& c) {
-          s->setTraitColor(prop(kPropObscuredColor), &c);
-          adjustFacesForObscuredEdges(c.colorMethodByte() != OdCmEntityColor::kNone, s);
-        });
-  } else if (name.right(5) == u"EDGES") {
-    putInteger(
-        n, 0, 1, [](const OdDbVisualStyle* s) { return flagOn(s, kPropEdgeStyle, 0x4) ? 1 : 0; },
-        [](OdDbVisualStyle* s, OdInt16 v) {
-          s->setTraitFlag(prop(kPropEdgeStyle), 0x4, v == 1);
-          adjustFacesForObscuredEdges(v == 0, s);
-        });
-  } else {
-    putInteger(
-        n, 1, 11, [](const OdDbVisualStyle* s) { return OdInt64(intOf(s, kPropObscuredLinetype)); },
-        [](OdDbVisualStyle* s, OdInt16 v) {
-          s->setTraitInt(prop(kPropObscuredLinetype), v);
-          adjustFacesForObscuredEdges(v != 1, s);
-        });
-  }
-}
-
-OdInt64 faceStyleReading(const OdDbVisualStyle* s) {
-  switch (intOf(s, kPropFaceStyle)) {
-    case 2:
-      return 1;
-    case 3:
-      return 2;
-    default:
-      return 0;
-  }
-}
-
-OdInt16 readingOf(OdDbDatabase* db, const OdChar* name) {
-  return odSysVarInt16(odSysVarInfo(OdString(name))->getter(db).get());
 }
 
 }  // namespace
 
 bool odRegisterVisualStyleSysVar(const OdString& name) {
-  if (name == u"VSBACKGROUNDS") {
-    putBit(u"VSBACKGROUNDS", kPropDisplayFlags, 0x1);
-  } else if (name == u"VSEDGECOLOR") {
+  for (const IntegerRow& row : kIntegerRows) {
+    if (name == row.name) {
+      putInteger(row);
+      return true;
+    }
+  }
+  if (name == u"VSEDGECOLOR") {
     putColor(
         u"VSEDGECOLOR",
         [](const OdDbVisualStyle* s) {
@@ -358,55 +489,6 @@ bool odRegisterVisualStyleSysVar(const OdString& name) {
                           c.colorMethodByte() != OdCmEntityColor::kNone);
           s->setTraitColor(prop(kPropEdgeColor), &c);
         });
-  } else if (name == u"VSEDGEJITTER") {
-    putSignedAmount(u"VSEDGEJITTER", 3, kPropEdgeModifiers, 0x2, kPropEdgeJitter, 1.0, false);
-  } else if (name == u"VSEDGELEX") {
-    putSignedAmount(u"VSEDGELEX", 100, kPropEdgeModifiers, 0x1, kPropEdgeOverhang, 1.0, false);
-  } else if (name == u"VSEDGEOVERHANG") {
-    putSignedAmount(u"VSEDGEOVERHANG", 100, kPropEdgeModifiers, 0x1, kPropEdgeOverhang, 1.0, false);
-  } else if (name == u"VSEDGES") {
-    putInteger(
-        u"VSEDGES", 0, 2,
-        [](const OdDbVisualStyle* s) { return OdInt64(intOf(s, kPropEdgeModel)); },
-        [](OdDbVisualStyle* s, OdInt16 v) { s->setTraitInt(prop(kPropEdgeModel), v); },
-        [](OdDbDatabase* db) {
-          if (readingOf(db, u"VSFACESTYLE") == 0)
-            throw makeInvalidSysvarValueError(OdString(u"VSEDGES"));
-        });
-  } else if (name == u"VSEDGESMOOTH") {
-    putInteger(
-        u"VSEDGESMOOTH", 0, 180,
-        [](const OdDbVisualStyle* s) { return OdInt64(roundHalfUp(styleRealOf(s, kPropCreaseAngle))); },
-        [](OdDbVisualStyle* s, OdInt16 v) {
-          s->setTraitDouble(prop(kPropCreaseAngle), double(v));
-        });
-  } else if (name == u"VSFACECOLORMODE") {
-    putMapped(u"VSFACECOLORMODE", kPropFaceColorMode, {1, 3, 4, 5}, {-1, 3, 4, 5});
-  } else if (name == u"VSFACEHIGHLIGHT") {
-    putSignedAmount(u"VSFACEHIGHLIGHT", 100, kPropFaceFlags, 0x2, kPropFaceHighlight, 1.0, true);
-  } else if (name == u"VSFACEOPACITY") {
-    putSignedAmount(u"VSFACEOPACITY", 100, kPropFaceFlags, 0x1, kPropFaceOpacity, 100.0, true);
-  } else if (name == u"VSFACESTYLE") {
-    putInteger(
-        u"VSFACESTYLE", 0, 2, faceStyleReading,
-        [](OdDbVisualStyle* s, OdInt16 v) {
-          static const OdInt32 kStored[] = {0, 2, 3};
-          s->setTraitInt(prop(kPropFaceStyle), kStored[v]);
-        },
-        [](OdDbDatabase* db) {
-          if (readingOf(db, u"VSEDGES") == 0)
-            throw makeInvalidSysvarValueError(OdString(u"VSFACESTYLE"));
-        });
-  } else if (name == u"VSHALOGAP") {
-    putInteger(
-        u"VSHALOGAP", 0, 100,
-        [](const OdDbVisualStyle* s) {
-          return flagOn(s, kPropEdgeModifiers, 0x10) ? OdInt64(intOf(s, kPropHaloGap)) : OdInt64(0);
-        },
-        [](OdDbVisualStyle* s, OdInt16 v) {
-          s->setTraitFlag(prop(kPropEdgeModifiers), 0x10, v > 0);
-          s->setTraitInt(prop(kPropHaloGap), v);
-        });
   } else if (name == u"VSINTERSECTIONCOLOR") {
     putColor(
         u"VSINTERSECTIONCOLOR",
@@ -416,29 +498,6 @@ bool odRegisterVisualStyleSysVar(const OdString& name) {
         [](OdDbVisualStyle* s, const OdCmColor& c) {
           s->setTraitColor(prop(kPropIntersectionColor), &c);
         });
-  } else if (name == u"VSINTERSECTIONEDGES") {
-    putBit(u"VSINTERSECTIONEDGES", kPropEdgeStyle, 0x8);
-  } else if (name == u"VSINTERSECTIONLTYPE") {
-    putInteger(
-        u"VSINTERSECTIONLTYPE", 1, 11,
-        [](const OdDbVisualStyle* s) { return OdInt64(intOf(s, kPropIntersectionLinetype)); },
-        [](OdDbVisualStyle* s, OdInt16 v) { s->setTraitInt(prop(kPropIntersectionLinetype), v); });
-  } else if (name == u"VSISOONTOP") {
-    putBit(u"VSISOONTOP", kPropEdgeModifiers, 0x40);
-  } else if (name == u"VSLIGHTINGQUALITY") {
-    putMapped(u"VSLIGHTINGQUALITY", kPropLightingQuality, {1, 2, 3}, {-1, 2, 3});
-  } else if (name == u"VSMATERIALMODE") {
-    putInteger(
-        u"VSMATERIALMODE", 0, 2,
-        [](const OdDbVisualStyle* s) {
-          const bool four = flagOn(s, kPropDisplayFlags, 0x4),
-                     eight = flagOn(s, kPropDisplayFlags, 0x8);
-          return OdInt64(four && eight ? 2 : four ? 1 : 0);
-        },
-        [](OdDbVisualStyle* s, OdInt16 v) {
-          s->setTraitFlag(prop(kPropDisplayFlags), 0x4, v >= 1);
-          s->setTraitFlag(prop(kPropDisplayFlags), 0x8, v == 2);
-        });
   } else if (name == u"VSMONOCOLOR") {
     putColor(
         u"VSMONOCOLOR",
@@ -446,22 +505,10 @@ bool odRegisterVisualStyleSysVar(const OdString& name) {
           return odVisualStyleColorToText(colorOf(s, kPropMonoColor));
         },
         [](OdDbVisualStyle* s, const OdCmColor& c) { s->setTraitColor(prop(kPropMonoColor), &c); });
-  } else if (name.left(10) == u"VSOBSCURED" || name.left(10) == u"VSOCCLUDED") {
-    putObscured(name);
-  } else if (name == u"VSSHADOWS") {
-    putInteger(
-        u"VSSHADOWS", 0, 2,
-        [](const OdDbVisualStyle* s) {
-          return OdInt64(std::min<OdInt32>(intOf(s, kPropShadowType), 2));
-        },
-        [](OdDbVisualStyle* s, OdInt16 v) { s->setTraitInt(prop(kPropShadowType), v); });
-  } else if (name == u"VSSILHEDGES") {
-    putBit(u"VSSILHEDGES", kPropEdgeStyle, 0x2);
-  } else if (name == u"VSSILHWIDTH") {
-    putInteger(
-        u"VSSILHWIDTH", 1, 25,
-        [](const OdDbVisualStyle* s) { return OdInt64(intOf(s, kPropSilhouetteWidth)); },
-        [](OdDbVisualStyle* s, OdInt16 v) { s->setTraitInt(prop(kPropSilhouetteWidth), v); });
+  } else if (name == u"VSOBSCUREDCOLOR") {
+    putObscuredColor(u"VSOBSCUREDCOLOR");
+  } else if (name == u"VSOCCLUDEDCOLOR") {
+    putObscuredColor(u"VSOCCLUDEDCOLOR");
   } else {
     return false;
   }
