@@ -97,23 +97,6 @@ Registry& registry() {
   static Registry instance;
   return instance;
 }
-}  // namespace
-
-namespace {
-void bind(std::u16string_view name, std::uint64_t hash, bool lasting, OdDbDescSetter setDesc,
-          OdPseudoConstructorType ctor) {
-  {
-    Registry& names = registry();
-    OdLoneThreadLock guard(names.lock);
-    names.entryOf(name, hash, lasting).binding = OdDbClassBinding{setDesc, ctor};
-  }
-  OdRxClass* cls =
-      lasting ? odDbFindRegisteredClass(OdLiteralKey(name.data(), std::uint32_t(name.size()), hash))
-              : odDbFindRegisteredClass(name);
-  if (!cls) return;
-  if (setDesc) setDesc(cls);
-  if (ctor) cls->setConstructor(ctor);
-}
 
 OdDbClassBinding bindingOf(std::u16string_view name, std::uint64_t hash) {
   Registry& names = registry();
@@ -122,8 +105,8 @@ OdDbClassBinding bindingOf(std::u16string_view name, std::uint64_t hash) {
   return entry ? entry->binding : OdDbClassBinding{};
 }
 
-void note(std::u16string_view name, std::uint64_t hash, bool lasting, OdRxClass* cls,
-          OdUInt64 lossGeneration) {
+void noteClassName(std::u16string_view name, std::uint64_t hash, bool lasting, OdRxClass* cls,
+                   OdUInt64 lossGeneration) {
   Registry& names = registry();
   OdLoneThreadLock guard(names.lock);
   ClassNameEntry& entry = names.entryOf(name, hash, lasting);
@@ -143,19 +126,32 @@ OdRxClass* findRegistered(std::u16string_view name, std::uint64_t hash, bool las
   // Without a text made for the question: the hash is the class dictionary's own.
   OdRxClassPtr found = odrxFindClassHashed(name, hash);
   if (found.isNull()) return nullptr;
-  note(name, hash, lasting, found.get(), lossGeneration);
+  noteClassName(name, hash, lasting, found.get(), lossGeneration);
   // The class dictionary keeps it alive.
   return found.get();
+}
+
+void bindClassName(std::u16string_view name, std::uint64_t hash, bool lasting,
+                   OdDbDescSetter setDesc, OdPseudoConstructorType ctor) {
+  {
+    Registry& names = registry();
+    OdLoneThreadLock guard(names.lock);
+    names.entryOf(name, hash, lasting).binding = OdDbClassBinding{setDesc, ctor};
+  }
+  OdRxClass* cls = findRegistered(name, hash, lasting);
+  if (!cls) return;
+  if (setDesc) setDesc(cls);
+  if (ctor) cls->setConstructor(ctor);
 }
 }  // namespace
 
 void odDbBindClass(std::u16string_view registeredName, OdDbDescSetter setDesc,
                    OdPseudoConstructorType ctor) {
-  bind(registeredName, classNameHash(registeredName), false, setDesc, ctor);
+  bindClassName(registeredName, classNameHash(registeredName), false, setDesc, ctor);
 }
 void odDbBindClass(const OdLiteralKey& registeredName, OdDbDescSetter setDesc,
                    OdPseudoConstructorType ctor) {
-  bind(registeredName.view(), registeredName.hash, true, setDesc, ctor);
+  bindClassName(registeredName.view(), registeredName.hash, true, setDesc, ctor);
 }
 
 OdDbClassBinding odDbClassBinding(std::u16string_view registeredName) {
@@ -167,11 +163,11 @@ OdDbClassBinding odDbClassBinding(const OdLiteralKey& registeredName) {
 
 void odDbNoteRegisteredClass(std::u16string_view registeredName, OdRxClass* cls,
                              OdUInt64 lossGeneration) {
-  note(registeredName, classNameHash(registeredName), false, cls, lossGeneration);
+  noteClassName(registeredName, classNameHash(registeredName), false, cls, lossGeneration);
 }
 void odDbNoteRegisteredClass(const OdLiteralKey& registeredName, OdRxClass* cls,
                              OdUInt64 lossGeneration) {
-  note(registeredName.view(), registeredName.hash, true, cls, lossGeneration);
+  noteClassName(registeredName.view(), registeredName.hash, true, cls, lossGeneration);
 }
 
 OdRxClass* odDbFindRegisteredClass(std::u16string_view name) {
