@@ -2,17 +2,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <span>
 #include <map>
 #include <set>
+#include <span>
 #include "db/core/database/OdDbComposeForLoad.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
-#include "db/core/object/OdDbDrawingClasses.h"
+#include "db/core/database/OdDbReadOmissionReport.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityImpl.h"
 #include "db/core/header/OdDbHeaderVariables.h"
-#include "db/core/database/OdDbReadOmissionReport.h"
+#include "db/core/object/OdDbDrawingClasses.h"
 #include "db/core/object/OdDbResidentObject.h"
+#include "db/entities/curves/OdDbLine.h"
+#include "db/io/OdDbDwgLinesOnDemand.h"
 #include "db/io/OdDbDwgLostTables.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "db/objects/proxies/OdDbProxyObject.h"
@@ -41,6 +43,7 @@ constexpr OdUInt16 kTypeRegApp = 67;
 constexpr OdUInt16 kTypeBlockBegin = 4;
 constexpr OdUInt16 kTypeBlockEnd = 5;
 constexpr OdUInt16 kTypeBlockTable = 48;
+constexpr OdUInt16 kTypeLine = 19;
 // Proxy entities and objects: their records name their real class themselves.
 constexpr OdUInt16 kTypeProxyEntity = OdProxyStuff::kProxyEntityType;
 constexpr OdUInt16 kTypeProxyObject = OdProxyStuff::kProxyObjectType;
@@ -376,20 +379,41 @@ void OdDbDwgLoader::readStructure(const std::function<std::unique_ptr<DwgFile>()
   if (!wasLoading) m_db->setBeingLoaded(true, m_stats.version, 0);
   if (file->codePage() != 0) m_db->setDWGCODEPAGE(OdCodePageId(file->codePage()));
   loadClasses(*file);
+  // The plainest LINEs of a drawing from 2010 on are left in the object data, which the
+  // drawing then keeps, while nothing can listen to the objects and no audit reads them.
+  std::shared_ptr<const DwgFile> shared(std::move(file));
+  if (!m_audit && m_stats.version >= OdDb::vAC24 && impl->closesReadObjectsPlainly() &&
+      !impl->m_onDemandSource) {
+    m_lines = OdDbDwgLinesOnDemand::create(m_db, shared, &odDbDwgReadRecordAgain);
+    impl->m_onDemandSource = m_lines;
+  }
+  file = nullptr;
+  const DwgFile* const fileRead = shared.get();
+  struct LetSourceGo {
+    OdDbDwgLoader& loader;
+    OdDbDatabaseImpl* impl;
+    ~LetSourceGo() {
+      // Nothing kept: the drawing does not keep the file.
+      if (loader.m_lines && loader.m_lines->linesKept() == 0 &&
+          impl->m_onDemandSource.get() == loader.m_lines.get())
+        impl->m_onDemandSource = nullptr;
+      loader.m_lines = nullptr;
+    }
+  } letSourceGo{*this, impl};
   Plan plan;
-  createObjects(*file, plan);
-  readHeader(*file);
-  if (file->measurement() >= 0) m_db->setMEASUREMENT(OdInt16(file->measurement()));
+  createObjects(*fileRead, plan);
+  readHeader(*fileRead);
+  if (fileRead->measurement() >= 0) m_db->setMEASUREMENT(OdInt16(fileRead->measurement()));
   // Files after AC1024 keep records beside the objects (layout previews among them): stored
   // before the objects are read, for each owner to take its own after loading.
   if (m_stats.version > OdDb::vAC24)
-    if (const DwgSection* storage = file->section(kDwgSectionDataStorage))
+    if (const DwgSection* storage = fileRead->section(kDwgSectionDataStorage))
       for (const DwgDataStorageRecord& record : dwgReadDataStorage(storage->data))
-        impl->storeDataRecord(record.handle,
-                              {storage->data.begin() + std::ptrdiff_t(record.offset),
-                               storage->data.begin() + std::ptrdiff_t(record.offset + record.size)});
-  if (m_audit) makeLostTables(*file, plan);
-  readObjects(*file, plan);
+        impl->storeDataRecord(
+            record.handle, {storage->data.begin() + std::ptrdiff_t(record.offset),
+                            storage->data.begin() + std::ptrdiff_t(record.offset + record.size)});
+  if (m_audit) makeLostTables(*fileRead, plan);
+  readObjects(*fileRead, plan);
   if (m_audit) makeLostRecords(plan);
   if (m_stats.version <= OdDb::vAC15) linkEntityChains(plan);
   // R13 and R14 name the dimension arrowhead blocks by text: they resolve once the blocks exist.
@@ -465,6 +489,14 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
         lastClassIsEntity = cls->isDerivedFrom(OdDbEntity::desc());
       }
       entity = lastClassIsEntity;
+      if (m_lines && type == kTypeLine && cls == OdDbLine::desc()) {
+        // Left in the object data until its turn, which decodes its fields (readObject).
+        const OdDbObjectId id = odDbAddUnloadedForLoad(m_db, location.handle, OdDbObjectId(),
+                                                       m_lines.get(), m_lines->leave(raw));
+        anyAdded = true;
+        plan.items.push_back(Plan::Item::of(raw, id, true));
+        continue;
+      }
       // The class's descriptor says whether it made a database object: cheaper than a cast,
       // and every object of the drawing passes here.
       if (object.isNull()) {
@@ -706,11 +738,161 @@ void OdDbDwgLoader::linkEntityChains(const Plan& plan) {
   }
 }
 
+namespace {
+
+// The record's three streams set in the filer as the read of its fields takes them: copies of
+// one reader of the whole record. The type, size and handle were read when it was framed.
+DwgBitReader setRecordStreams(const DwgFile& file, const DwgRawObject& raw,
+                              OdDwgFileStream& filer) {
+  const int version = file.version().version;
+  filer.setObjectHandle(raw.handle);
+  const DwgBitReader record = file.objectReader(raw);
+  filer.setRecordStreams(record, version >= OdDb::vAC21 && !raw.hasStringStream);
+  if (version >= OdDb::vAC21 && raw.hasStringStream)
+    filer.setRecordStringStream(record, raw.stringStart, raw.stringEnd);
+  DwgBitReader& main = filer.main();
+  main.setBitPosition(raw.fieldsStart);
+  if (version >= OdDb::vAC21)
+    main.setBitLimit(raw.hasStringStream ? raw.stringStart : raw.handleStreamStart - 1);
+  else if (version >= OdDb::vAC15)
+    main.setBitLimit(raw.handleStreamStart);
+  filer.setVersion(version, file.version().maintenance);
+  return record;
+}
+
+// Reads the record's fields into `object` (open for write, bound to its stub) through `filer`,
+// as every object of a load is read; `where` names the object for an error.
+template <class Where>
+void readRecordFields(const DwgFile& file, const DwgRawObject& raw, bool entity, OdDbObject* object,
+                      OdDwgFileStream& filer, OdDbAuditInfo* audit, const Where& where) {
+  const int version = file.version().version;
+  const DwgBitReader record = setRecordStreams(file, raw, filer);
+  DwgBitReader& main = filer.main();
+
+  // Extended data names its applications inline. Most objects carry none: their size of 0 is
+  // read here, and the object is left to read only what there is.
+  const OdUInt64 xdataStart = main.bitPosition();
+  if (main.readBitShort() != 0) {
+    main.setBitPosition(xdataStart);
+    filer.setIdsInline(true);
+    object->readXDataDwg(&filer);
+    filer.setIdsInline(false);
+  } else if (OdDbObjectImpl* impl = object->impl(); impl->rareIfAny()) {
+    impl->dropXdata();
+  }
+
+  DwgBitReader& data = filer.main();
+  if (entity && data.readBit()) {
+    // The entity's own graphics (proxy graphics) are kept only by proxies, which draw from
+    // them; every other entity is drawn from its data.
+    const OdUInt64 size =
+        version >= OdDb::vAC24 ? data.readBitLongLong() : OdUInt32(data.readRawLong());
+    if (size > data.bitsLeft() / 8) dwgThrowEnd("read past the end of " + where() + " (graphics)");
+    if (odDbProxyStuff(object)) {
+      std::vector<OdUInt8>& graphics =
+          OdDbEntityImpl::getImpl(object)->entityRareForWrite().m_graphicsData;
+      graphics.resize(std::size_t(size));
+      if (size) data.readBytes(graphics.data(), std::size_t(size));
+    } else {
+      data.setBitPosition(data.bitPosition() + size * 8);
+    }
+  }
+  OdUInt64 handleStart = raw.handleStreamStart;
+  if (version < OdDb::vAC15) {
+    // R13 and R14 say where the handles start only here.
+    handleStart = OdUInt32(data.readRawLong());
+    if (handleStart > raw.bitSize() || handleStart < data.bitPosition())
+      dwgThrowCorrupt(where() + ": data size beyond the record");
+    data.setBitLimit(handleStart);
+  }
+  filer.setRecordHandleStream(record, handleStart);
+
+  const OdResult result = object->readDwgFields(&filer);
+  filer.setWriteCheckedObject(nullptr);
+  if (result != eOk) dwgThrow(result, "the object's fields could not be read");
+  odDbComposeForLoad(object, 0, version, audit);
+}
+
+// The plainest LINE's fields (OdDbDwgLinesOnDemand.h), decoded from its record as the line's
+// read decodes them, without its object: false as soon as one is not what such a line holds, or
+// the record ends. Its layer is resolved as the read resolves it, its owner set in the stub.
+bool readPlainLine(OdDbDatabase* db, const DwgFile& file, const DwgRawObject& raw,
+                   OdDwgFileStream& filer, OdDbStub* stub, OdGePoint3d& start, OdGePoint3d& end,
+                   OdDbStub*& layer, bool& partlyRead) {
+  try {
+    const DwgBitReader record = setRecordStreams(file, raw, filer);
+    filer.setRecordHandleStream(record, raw.handleStreamStart);
+    DwgBitReader& main = filer.main();
+    // No extended data, no graphics.
+    if (main.readBitShort() != 0 || main.readBit()) return false;
+    // The owner: model or paper space, or a block named in the handle stream.
+    const int ownerMode = int(main.readBits(2));
+    // No reactors, no extension dictionary, and from AC1027 on the last flag (either way).
+    const int version = file.version().version;
+    const unsigned width = version >= OdDb::vAC27First ? 4 : 3;
+    OdUInt64 bits = 0;
+    if (!main.peekBits(width, bits) || (bits >> (width - 2)) != 2 ||
+        ((bits >> (width - 3)) & 1) == 0)
+      return false;
+    main.skipBits(width);
+    // Colour by layer with no book colour or transparency, linetype scale 1.
+    if (OdUInt16(main.readBitShort()) != 256) return false;
+    if (main.readBitDouble() != 1.0) return false;
+    // The plain tail (see the entity's read): linetype, material and plot style by layer, no
+    // shadow flags, no visual style, visible, lineweight by layer.
+    constexpr unsigned kPlainTailBits = 27;
+    OdUInt64 tail = 0;
+    if (!main.peekBits(kPlainTailBits, tail)) return false;
+    if (((tail >> 25) & 3) != 0 || ((tail >> 23) & 3) != 0 || ((tail >> 15) & 0xFF) != 0 ||
+        ((tail >> 13) & 3) != 0 || ((tail >> 8) & 0x1F) != 2)
+      return false;
+    const OdUInt8 lineweight = OdUInt8(tail);
+    if (odDbEntityIndexOfLineweight(odDbEntityLineweightOfIndex(lineweight)) !=
+        OdDbEntityImpl::kLineweightIndexByLayer)
+      return false;
+    main.skipBits(kPlainTailBits);
+    // The line's own fields: no thickness, the world Z axis.
+    filer.rdPointPair(start, end);
+    if (filer.rdThickness() != 0.0) return false;
+    const OdGeVector3d normal = filer.rdExtrusion();
+    if (!(normal.x == 0.0 && normal.y == 0.0 && normal.z == 1.0)) return false;
+    partlyRead = main.bitsLeft() >= 8;
+    // The handles: the owner's when it is a block's, then the layer's.
+    OdDbObjectId owner;
+    if (ownerMode == 0)
+      owner = filer.readRepeatedId(OdDb::kSoftPointerRef, OdDwgFileStream::kOwnerField);
+    else
+      owner = (ownerMode & 1) ? db->idOfPaperSpaceBlock() : db->idOfModelSpaceBlock();
+    const OdDbObjectId layerId =
+        filer.readRepeatedId(OdDb::kHardPointerRef, OdDwgFileStream::kLayerField);
+    // A layer that does not resolve is reported by the read: the object is read then.
+    if (layerId.isNull() || !layerId.isLoadedOrLoadable()) return false;
+    // A block's line that names no owner keeps the stub's as its read leaves it: it is read so.
+    if (owner.isNull()) return false;
+    stub->setOwner(owner);
+    layer = layerId.stub();
+    return true;
+  } catch (const std::exception&) {
+    // The read reports what the record lacks: it is read so at its turn.
+    return false;
+  }
+}
+
+}  // namespace
+
+void odDbDwgReadRecordAgain(OdDbDatabase* database, const DwgFile& file, const DwgRawObject& raw,
+                            OdDbObject* object) {
+  LoadFiler load(database, nullptr);
+  OdDwgFileStream& filer = load.filer();
+  filer.setWriteCheckedObject(object);
+  const auto where = [&raw] { return "object " + hex(raw.handle); };
+  readRecordFields(file, raw, true, object, filer, nullptr, where);
+}
+
 bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t index,
                                OdDwgFileStream& filer) {
   Plan::Item& item = plan.items[index];
   const DwgRawObject raw = item.raw(file);
-  const int version = file.version().version;
   // The object's label is formatted only for an error: every object of the drawing passes here.
   OdDbObject* opened = nullptr;
   const auto where = [&raw, &opened] {
@@ -718,8 +900,35 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
     if (opened && opened->isA()) text += " (" + opened->isA()->name().toUtf8() + ")";
     return text;
   };
-  filer.setObjectHandle(raw.handle);
   try {
+    OdDbStub* const stub = item.id.stub();
+    if (m_lines && stub && odDbIsUnloaded(stub) && stub->objectRaw() == m_lines.get()) {
+      // A LINE left unmade: kept so when its fields are plain, else made and read now.
+      const OdUInt64 word = odDbUnloadedWhere(stub);
+      OdGePoint3d start, end;
+      OdDbStub* layer = nullptr;
+      bool partlyRead = false;
+      if (readPlainLine(m_db, file, raw, filer, stub, start, end, layer, partlyRead)) {
+        m_lines->keepLine(word, start, end, layer);
+        if (partlyRead) ++m_stats.objectsPartlyRead;
+        return true;
+      }
+      m_lines->markMade(word);
+      stub->setFlags(OdDbStubFlags::kUnloaded | OdDbStubFlags::kPlaceholder, false);
+      stub->setObjectRaw(nullptr);
+      OdDbObjectPtr object = OdDbLine::desc()->create();
+      if (odDbAddObjectForLoad(m_db, object.get(), raw.handle, OdDbObjectId(), false).isNull())
+        dwgThrowCorrupt("the object could not be added");
+      if (plan.keepsObjectsOpen)
+        item.made = std::move(object);
+      else
+        object.detach()->releaseAfterRead();
+    } else if (m_lines && item.type() == kTypeLine && stub && !odDbIsUnloaded(stub) &&
+               item.made.isNull() && odDbUnloadedWhere(stub) != 0 &&
+               m_lines->madeBefore(odDbUnloadedWhere(stub))) {
+      // Opened before its turn: read then, as it would have been now.
+      return true;
+    }
     OdDbObjectPtr object = takeMadeObject(item.made, item.id);
     // An object kept open since its making passed its write check then (odDbAddObjectForLoad,
     // while the database records no undo and nothing listens): it would change nothing now.
@@ -727,63 +936,7 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
     if (object.isNull()) object = item.id.openObject(OdDb::kForWrite);
     if (object.isNull()) dwgThrow(eNotOpenForWrite, "the object could not be opened");
     opened = object.get();
-
-    // The record's three streams are copies of one reader of the whole record, made in the
-    // filer. The type, size and handle were read when the record was framed.
-    const DwgBitReader record = file.objectReader(raw);
-    filer.setRecordStreams(record, version >= OdDb::vAC21 && !raw.hasStringStream);
-    if (version >= OdDb::vAC21 && raw.hasStringStream)
-      filer.setRecordStringStream(record, raw.stringStart, raw.stringEnd);
-    DwgBitReader& main = filer.main();
-    main.setBitPosition(raw.fieldsStart);
-    if (version >= OdDb::vAC21)
-      main.setBitLimit(raw.hasStringStream ? raw.stringStart : raw.handleStreamStart - 1);
-    else if (version >= OdDb::vAC15)
-      main.setBitLimit(raw.handleStreamStart);
-    filer.setVersion(version, file.version().maintenance);
-
-    // Extended data names its applications inline. Most objects carry none: their size of 0 is
-    // read here, and the object is left to read only what there is.
-    const OdUInt64 xdataStart = main.bitPosition();
-    if (main.readBitShort() != 0) {
-      main.setBitPosition(xdataStart);
-      filer.setIdsInline(true);
-      object->readXDataDwg(&filer);
-      filer.setIdsInline(false);
-    } else if (OdDbObjectImpl* impl = object->impl(); impl->rareIfAny()) {
-      impl->dropXdata();
-    }
-
-    DwgBitReader& data = filer.main();
-    if (item.entity() && data.readBit()) {
-      // The entity's own graphics (proxy graphics) are kept only by proxies, which draw from
-      // them; every other entity is drawn from its data.
-      const OdUInt64 size =
-          version >= OdDb::vAC24 ? data.readBitLongLong() : OdUInt32(data.readRawLong());
-      if (size > data.bitsLeft() / 8)
-        dwgThrowEnd("read past the end of " + where() + " (graphics)");
-      if (odDbProxyStuff(object.get())) {
-        std::vector<OdUInt8>& graphics = OdDbEntityImpl::getImpl(object.get())->entityRareForWrite().m_graphicsData;
-        graphics.resize(std::size_t(size));
-        if (size) data.readBytes(graphics.data(), std::size_t(size));
-      } else {
-        data.setBitPosition(data.bitPosition() + size * 8);
-      }
-    }
-    OdUInt64 handleStart = raw.handleStreamStart;
-    if (version < OdDb::vAC15) {
-      // R13 and R14 say where the handles start only here.
-      handleStart = OdUInt32(data.readRawLong());
-      if (handleStart > raw.bitSize() || handleStart < data.bitPosition())
-        dwgThrowCorrupt(where() + ": data size beyond the record");
-      data.setBitLimit(handleStart);
-    }
-    filer.setRecordHandleStream(record, handleStart);
-
-    const OdResult result = object->readDwgFields(&filer);
-    filer.setWriteCheckedObject(nullptr);
-    if (result != eOk) dwgThrow(result, "the object's fields could not be read");
-    odDbComposeForLoad(object.get(), 0, version, m_audit);
+    readRecordFields(file, raw, item.entity(), object.get(), filer, m_audit, where);
     if (item.entity()) plan.keepBlockOpen(object->owningObjectId());
     // A whole byte or more left over means the class read less than the record holds.
     if (filer.main().bitsLeft() >= 8) ++m_stats.objectsPartlyRead;

@@ -18,8 +18,8 @@
 #include <memory>
 #include <string>
 #include <vector>
-
 #include "db/core/database/OdDbDatabase.h"
+#include "db/io/OdDbDwgLinesOnDemand.h"
 #include "db/io/OdDbFileLoader.h"
 #include "platform/dwg/DwgError.h"
 #include "platform/dwg/DwgFile.h"
@@ -28,17 +28,18 @@
 class OdDbAuditInfo;
 class DwgFile;
 class OdDwgFileStream;
+class OdDbDwgLinesOnDemand;
 
 // What one read did, for tests and the audit summary.
 struct OdDbDwgLoadStats {
-  int version = 0;            // the kernel's format number
+  int version = 0;  // the kernel's format number
   int maintenance = 0;
   std::size_t objectsInMap = 0;
-  std::size_t objectsRead = 0;      // added and read without error
-  std::size_t objectsSkipped = 0;   // left out (bad record, unknown class, failed read)
+  std::size_t objectsRead = 0;        // added and read without error
+  std::size_t objectsSkipped = 0;     // left out (bad record, unknown class, failed read)
   std::size_t objectsPartlyRead = 0;  // read without error but leaving data unread
   bool headerRead = false;
-  std::vector<DwgIssue> issues;     // every problem met, in order
+  std::vector<DwgIssue> issues;  // every problem met, in order
 };
 
 // The DWG loaders as the read path sees them (OdDbFileLoader): R13 to 2018, normal or recover,
@@ -79,8 +80,7 @@ class OdDbDwgLoader {
   void read(OdStreamBuf* stream, const OdString& password = OdString(),
             OdDbHostAppProgressMeter* meter = nullptr);
   void readBytes(std::vector<OdUInt8> bytes, const OdString& fileName = OdString(),
-                 const OdString& password = OdString(),
-                 OdDbHostAppProgressMeter* meter = nullptr);
+                 const OdString& password = OdString(), OdDbHostAppProgressMeter* meter = nullptr);
 
   const OdDbDwgLoadStats& stats() const { return m_stats; }
 
@@ -115,4 +115,11 @@ class OdDbDwgLoader {
   OdDbDatabase* m_db;
   OdDbAuditInfo* m_audit;
   OdDbDwgLoadStats m_stats;
+  // The plainest LINEs left in the object data while the objects are read (null otherwise).
+  OdSmartPtr<OdDbDwgLinesOnDemand> m_lines;
 };
+
+// Reads one record of `file` into `object`, a new object bound to the record's stub, as the
+// load reads its objects (OdDbDwgLinesOnDemand reads a line left in the object data so).
+void odDbDwgReadRecordAgain(OdDbDatabase* database, const DwgFile& file, const DwgRawObject& raw,
+                            OdDbObject* object);

@@ -1,0 +1,140 @@
+#include "db/io/OdDbDwgLinesOnDemand.h"
+#include "db/core/OdDbCoreHelpers.h"
+#include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/object/OdDbObject.h"
+#include "db/core/object/OdDbResidentObject.h"
+#include "db/entities/curves/OdDbLine.h"
+#include "db/objects/proxies/OdDbProxyObject.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+
+// Closes an object just read, unchanged, as the read leaves the objects it made.
+void settleReadLine(OdDbStub* stub, OdDbObject* object) {
+  OdDbObjectImpl* record = object->impl();
+  record->setModified(false);
+  record->setFlags(OdDbStatus::kOpenForWrite | OdDbStatus::kNewObject, false);
+  record->applyOpenMode(-1);
+  stub->setFlags(OdDbStubFlags::kUnloaded | OdDbStubFlags::kPlaceholder, false);
+}
+
+}  // namespace
+
+OdSmartPtr<OdDbDwgLinesOnDemand> OdDbDwgLinesOnDemand::create(OdDbDatabase* database,
+                                                              std::shared_ptr<const DwgFile> file,
+                                                              ReadRecord read) {
+  OdSmartPtr<OdDbDwgLinesOnDemand> source = OdRxObjectImpl<OdDbDwgLinesOnDemand>::createObject();
+  source->m_database = database;
+  source->m_file = std::move(file);
+  source->m_read = read;
+  return source;
+}
+
+OdDbDwgLinesOnDemand::~OdDbDwgLinesOnDemand() = default;
+
+OdUInt64 OdDbDwgLinesOnDemand::leave(const DwgRawObject& raw) {
+  m_records.push_back(Record{raw, {}, nullptr, false});
+  return m_records.size();
+}
+
+void OdDbDwgLinesOnDemand::keepLine(OdUInt64 word, const OdGePoint3d& start, const OdGePoint3d& end,
+                                    OdDbStub* layer) {
+  if (!wordNamesRecord(word)) return;
+  Record& record = m_records[std::size_t(word - 1)];
+  record.ends[0] = start;
+  record.ends[1] = end;
+  record.layer = layer;
+  ++m_linesKept;
+}
+
+bool OdDbDwgLinesOnDemand::madeBefore(OdUInt64 word) const {
+  return wordNamesRecord(word) && m_records[std::size_t(word - 1)].made;
+}
+
+void OdDbDwgLinesOnDemand::markMade(OdUInt64 word) {
+  if (wordNamesRecord(word)) m_records[std::size_t(word - 1)].made = true;
+}
+
+OdRxClass* OdDbDwgLinesOnDemand::classOfUnloaded(const OdDbStub* stub) const {
+  return wordNamesRecord(odDbUnloadedWhere(stub)) ? OdDbLine::desc() : nullptr;
+}
+
+std::vector<OdRxClass*> OdDbDwgLinesOnDemand::classesOfUnloaded() const {
+  return {OdDbLine::desc()};
+}
+
+bool OdDbDwgLinesOnDemand::keptLineOf(const OdDbStub* stub, OdGePoint3d ends[2],
+                                      OdGeVector3d& normal, const void*& drawsLike) {
+  const std::lock_guard<std::mutex> guard(m_lock);
+  const OdUInt64 word = odDbUnloadedWhere(stub);
+  if (!wordNamesRecord(word)) return false;
+  const Record& record = m_records[std::size_t(word - 1)];
+  // Only a line whose fields were found plain at its turn; its layer, as its object would name
+  // it, must still be there.
+  if (!record.layer || record.layer->hasFlag(OdDbStubFlags::kErasedMask)) return false;
+  ends[0] = record.ends[0];
+  ends[1] = record.ends[1];
+  normal = OdGeVector3d::kZAxis;
+  drawsLike = record.layer;
+  return true;
+}
+
+OdDbObject* OdDbDwgLinesOnDemand::loadObject(OdDbStub* stub) {
+  const std::lock_guard<std::mutex> guard(m_lock);
+  // The stub holds a reference of this source until the object takes its place: the drawing
+  // holds another while it keeps the source, else this call does.
+  OdRxObjectPtr keepAlive;
+  if (!m_database || OdDbDatabaseImpl::getImpl(m_database)->m_onDemandSource.get() != this)
+    keepAlive = this;
+  const OdUInt64 word = odDbUnloadedWhere(stub);
+  OdDbObject* read = nullptr;
+  if (wordNamesRecord(word) && m_file && m_read) {
+    Record& record = m_records[std::size_t(word - 1)];
+    OdRxObjectPtr created = OdDbLine::desc()->create();
+    auto* object = static_cast<OdDbObject*>(odDbObjectOrNull(created.get()));
+    if (object) {
+      OdDbDatabaseImpl* drawing = OdDbDatabaseImpl::getImpl(stub->database());
+      try {
+        // Bound to its stub and read as the load reads its objects: the drawing marked as being
+        // loaded, no undo; the read's changes are no changes of the drawing.
+        const OdDbCore::SuppressUndo quiet(drawing, true);
+        struct Restore {
+          OdDbDatabaseImpl* drawing;
+          bool loading;
+          ~Restore() { drawing->m_beingLoaded = loading; }
+        } restore{drawing, drawing->m_beingLoaded};
+        drawing->m_beingLoaded = true;
+        stub->setFlags(OdDbStubFlags::kUnloaded | OdDbStubFlags::kPlaceholder, false);
+        stub->setObjectPointer(object);  // lets go of this source's reference
+        m_read(m_database, *m_file, record.raw, object);
+        settleReadLine(stub, object);
+        created.detach();
+        read = object;
+        record.made = true;
+      } catch (...) {
+        read = nullptr;
+      }
+    }
+  }
+  if (!read) {
+    // The record no longer reads: an entity that draws nothing and tells the drawing so takes
+    // the place of what was read.
+    const bool bound = stub->objectRaw() != this;
+    stub->setFlags(OdDbStubFlags::kUnloaded | OdDbStubFlags::kPlaceholder, false);
+    if (bound)
+      stub->detachObject();
+    else
+      stub->setObjectRaw(nullptr);
+    OdDbObjectPtr standIn = odDbCreateProxyFor(OdDbLine::desc(), true);
+    if (standIn.isNull()) return nullptr;
+    stub->setObjectPointer(standIn.get());
+    settleReadLine(stub, standIn.get());
+    odDbMarkReadOnDemand(stub);
+    return standIn.detach();
+  }
+  // Marked only now: the caller's reference going first would otherwise send the object back.
+  odDbMarkReadOnDemand(stub);
+  return read;
+}

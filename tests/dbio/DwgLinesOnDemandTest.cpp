@@ -1,0 +1,145 @@
+// The plainest LINEs of a DWG drawing from 2010 on stay in the object data the read holds until
+// they are opened: the drawing must be the one a read that makes every object gives (a recover
+// read leaves nothing in the file), its blocks must measure the same, and a line must draw from
+// its kept ends and go back to the object data once let go unchanged.
+#include <string>
+#include <vector>
+#include "DbDump.h"
+#include "DwgReadSupport.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/object/OdDbObjectsOnDemand.h"
+#include "db/entities/curves/OdDbLine.h"
+#include "db/io/OdDbDwgLinesOnDemand.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "tests/support/Corpus.h"
+
+namespace {
+
+class DwgLinesOnDemandTest : public DwgReadTest {
+ protected:
+  struct Read {
+    OdDbDatabasePtr db;
+    OdDbDwgLoadStats stats;
+    std::size_t auditLines = 0;
+  };
+  Read read(const std::string& name, bool recover) {
+    Read result;
+    result.db = emptyDatabase();
+    DwgReadAudit audit;
+    OdDbDwgLoader loader(result.db.get(), recover ? &audit : nullptr);
+    loader.readBytes(fileBytes(kxtest::corpusDrawing(name)), OdString(name));
+    result.stats = loader.stats();
+    result.auditLines = audit.lines.size();
+    return result;
+  }
+  // The stubs of the drawing (by handle) bound unloaded to its source as lines.
+  static std::vector<OdDbStub*> linesLeft(OdDbDatabase* db) {
+    std::vector<OdDbStub*> left;
+    for (OdUInt64 handle = 1; handle < db->nextFreeHandle(); ++handle) {
+      OdDbStub* stub = db->getOdDbObjectId(handle).stub();
+      if (odDbIsUnloaded(stub) && odDbUnloadedClass(stub) == OdDbLine::desc()) left.push_back(stub);
+    }
+    return left;
+  }
+  static OdDbDwgLinesOnDemand* sourceOf(OdDbDatabase* db) {
+    return dynamic_cast<OdDbDwgLinesOnDemand*>(
+        OdDbDatabaseImpl::getImpl(db)->m_onDemandSource.get());
+  }
+};
+
+TEST_F(DwgLinesOnDemandTest, ADrawingsPlainestLinesStayInTheObjectData) {
+  KX_SKIP_WITHOUT_CORPUS();
+  const Read normal = read("2018/Dynblocks.dwg", false);
+  const std::vector<OdDbStub*> left = linesLeft(normal.db.get());
+  // Most of its 45,316 lines are of the plainest kind (some 3,300 carry extended data).
+  EXPECT_GT(left.size(), 40000u);
+  ASSERT_NE(sourceOf(normal.db.get()), nullptr);
+  EXPECT_EQ(sourceOf(normal.db.get())->linesKept(), left.size());
+  // Counted as read, as a read that makes them counts them; a recover read leaves none.
+  const Read recovered = read("2018/Dynblocks.dwg", true);
+  EXPECT_TRUE(linesLeft(recovered.db.get()).empty());
+  EXPECT_EQ(normal.stats.objectsInMap, recovered.stats.objectsInMap);
+  EXPECT_EQ(normal.stats.objectsRead, recovered.stats.objectsRead);
+  EXPECT_EQ(normal.stats.objectsSkipped, recovered.stats.objectsSkipped);
+  EXPECT_EQ(normal.stats.objectsPartlyRead, recovered.stats.objectsPartlyRead);
+}
+
+TEST_F(DwgLinesOnDemandTest, EveryDrawingIsTheOneAReadMakingEachObjectGives) {
+  KX_SKIP_WITHOUT_CORPUS();
+  std::size_t compared = 0, withLinesLeft = 0;
+  for (const std::string& name : dwgCorpusR13AndLater()) {
+    SCOPED_TRACE(name);
+    Read normal, recovered;
+    try {
+      normal = read(name, false);
+      recovered = read(name, true);
+    } catch (const OdError&) {
+      continue;  // a drawing only a recover read takes, which leaves nothing in the file
+    }
+    if (normal.stats.version < OdDb::vAC24 || recovered.auditLines != 0) continue;
+    ++compared;
+    if (!linesLeft(normal.db.get()).empty()) ++withLinesLeft;
+    // Every block measures the same before anything is opened: its lines from their kept ends.
+    for (OdUInt64 handle = 1; handle < normal.db->nextFreeHandle(); ++handle) {
+      OdDbObjectPtr block = normal.db->getOdDbObjectId(handle).openObject();
+      auto* record = dynamic_cast<OdDbBlockTableRecord*>(block.get());
+      if (!record) continue;
+      OdDbObjectPtr twin = recovered.db->getOdDbObjectId(handle).openObject();
+      ASSERT_NE(dynamic_cast<OdDbBlockTableRecord*>(twin.get()), nullptr);
+      // (A block of texts cannot be measured here, without fonts: it fails alike.)
+      const auto measure = [](const OdDbObject* block, OdGeExtents3d& box) {
+        try {
+          return OdDbBlockTableRecordImpl::getImpl(static_cast<const OdDbBlockTableRecord*>(block))
+              ->computeExtents(box);
+        } catch (const OdError& e) {
+          return e.code();
+        }
+      };
+      OdGeExtents3d measured, whole;
+      const OdResult got = measure(record, measured);
+      EXPECT_EQ(got, measure(twin.get(), whole)) << "block " << handle;
+      if (got == eOk) {
+        EXPECT_EQ(measured.minPoint(), whole.minPoint()) << "block " << handle;
+        EXPECT_EQ(measured.maxPoint(), whole.maxPoint()) << "block " << handle;
+      }
+    }
+    // Then every object opened, the lines made from their records, field for field.
+    EXPECT_EQ(kxdump::dump(normal.db.get()), kxdump::dump(recovered.db.get()));
+  }
+  EXPECT_GT(compared, 10u);
+  EXPECT_GT(withLinesLeft, 5u);
+}
+
+TEST_F(DwgLinesOnDemandTest, ALineDrawsFromItsKeptEndsAndGoesBackOnceLetGo) {
+  KX_SKIP_WITHOUT_CORPUS();
+  const Read normal = read("2018/Dynblocks.dwg", false);
+  const std::vector<OdDbStub*> left = linesLeft(normal.db.get());
+  ASSERT_FALSE(left.empty());
+  OdDbDwgLinesOnDemand* source = sourceOf(normal.db.get());
+  ASSERT_NE(source, nullptr);
+  for (OdDbStub* stub : {left.front(), left[left.size() / 2], left.back()}) {
+    OdGePoint3d ends[2];
+    OdGeVector3d normalVector;
+    const void* drawsLike = nullptr;
+    ASSERT_TRUE(source->keptLineOf(stub, ends, normalVector, drawsLike));
+    {
+      OdDbObjectPtr opened = OdDbObjectId(stub).openObject();
+      auto* line = dynamic_cast<OdDbLine*>(opened.get());
+      ASSERT_NE(line, nullptr);
+      EXPECT_FALSE(odDbIsUnloaded(stub));
+      EXPECT_EQ(line->startPointValue(), ends[0]);
+      EXPECT_EQ(line->endPointValue(), ends[1]);
+      EXPECT_EQ(line->normalValue(), normalVector);
+      // Lines that draw alike share their layer, which is the key.
+      EXPECT_EQ(line->layerId().stub(), drawsLike);
+    }
+    // Let go unchanged, it stands in the object data again, and reads back the same.
+    EXPECT_TRUE(odDbIsUnloaded(stub));
+    OdDbObjectPtr again = OdDbObjectId(stub).openObject();
+    auto* line = dynamic_cast<OdDbLine*>(again.get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->startPointValue(), ends[0]);
+  }
+}
+
+}  // namespace
