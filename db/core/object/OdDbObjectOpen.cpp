@@ -2,14 +2,14 @@
 #include <atomic>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseLink.h"
+#include "db/core/database/OdDbMutexPool.h"
+#include "db/core/database/OdDbReadOpenScope.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/entity/OdDbEntityDraw.h"
 #include "db/core/entity/OdDbEntityImpl.h"
 #include "db/core/object/OdDbIdMap.h"
-#include "db/core/database/OdDbMutexPool.h"
 #include "db/core/object/OdDbObject.h"
 #include "db/core/object/OdDbObjectsOnDemand.h"
-#include "db/core/database/OdDbReadOpenScope.h"
 #include "gi/OdGiGeometry.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxOverruleCount.h"
@@ -187,6 +187,20 @@ OdDbObject* closedInItsStub(OdDbStub* stub) {
   return object;
 }
 
+// The ends of the plain line an unloaded stub stands for, from its source's kept values, where
+// nothing could answer otherwise for it: not redirected, erased or pinned, its drawing not drawn
+// by several threads, no overrule attached.
+bool keptLineInFile(OdDbStub* stub, OdGePoint3d ends[2], OdGeVector3d& normal) {
+  if (!odDbIsUnloaded(stub) || stub->hasFlag(OdDbStubFlags::kRedirected |
+                                             OdDbStubFlags::kErasedMask | OdDbStubFlags::kPinned))
+    return false;
+  OdDbDatabaseLink* link = stub->link();
+  if (!link || link->multiThreadMode() != 0 || odRxAnyOverruleAttached()) return false;
+  auto* source = static_cast<OdDbOnDemandSource*>(stub->objectRaw());
+  const void* drawsLike = nullptr;
+  return source && source->keptLineOf(stub, ends, normal, drawsLike);
+}
+
 }  // namespace
 
 bool odDbExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& extents) {
@@ -195,8 +209,18 @@ bool odDbExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& extents) {
 }
 
 bool odDbAddExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& box, bool visibleOnly) {
-  const OdDbObject* object = closedInItsStub(id.stub());
-  if (!object) return false;
+  OdDbStub* const stub = id.stub();
+  const OdDbObject* object = closedInItsStub(stub);
+  if (!object) {
+    // A plain line left in its file is measured from its kept ends, as its object would add
+    // them (visible, no thickness).
+    OdGePoint3d ends[2];
+    OdGeVector3d normal;
+    if (!keptLineInFile(stub, ends, normal)) return false;
+    box.addPoint(ends[0]);
+    box.addPoint(ends[1]);
+    return true;
+  }
   return visibleOnly ? object->addVisibleExtentsWhileClosed(box)
                      : object->addExtentsWhileClosed(box);
 }
