@@ -1,9 +1,11 @@
 // Drawing a block table record (model space, a layout, or a block drawn as a drawable): its
 // entities in draw order, each handed to the geometry for nested drawing.
 #include <optional>
+#include <vector>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbPictureMemo.h"
 #include "db/core/database/OdDbReadOpenScope.h"
+#include "db/core/entity/OdDbEntityDraw.h"
 #include "db/core/object/OdDbObjectsOnDemand.h"
 #include "db/symboltables/blocks/OdDbBlockNestingWalk.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
@@ -38,6 +40,35 @@ class DrawingGuard {
 
  private:
   OdDbBlockTableRecordImpl* m_record;
+};
+
+// The lines opened as models for the lines left in their file that draw like them, by their
+// key (OdGiContext::keptLineOf): one for each set of traits met first, held while the block is
+// drawn.
+class KeptLineModels {
+ public:
+  const OdDbObject* find(const void* key) const {
+    for (const Model& model : m_models)
+      if (model.key == key) return model.object.get();
+    return nullptr;
+  }
+  // The model of `key` from now on (the one before, if any, let go).
+  void keep(const void* key, OdDbObjectPtr object) {
+    for (Model& model : m_models)
+      if (model.key == key) {
+        model.object = std::move(object);
+        return;
+      }
+    if (m_models.size() < kMost) m_models.push_back({key, std::move(object)});
+  }
+
+ private:
+  static constexpr std::size_t kMost = 64;
+  struct Model {
+    const void* key;
+    OdDbObjectPtr object;
+  };
+  std::vector<Model> m_models;
 };
 
 bool isRegisteredAttributeDefinition(const OdDbObject* object) {
@@ -125,6 +156,8 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   constexpr OdUInt32 kRunLength = 64;
   OdGiNestedLine run[kRunLength];
   OdUInt32 runLength = 0;
+  OdGiContext* const keptContext = runsTaken ? worldDraw->drawContext() : nullptr;
+  KeptLineModels keptModels;
   // An entity of the block's list opens for read as a walk opens it (in place when it lies
   // closed in its stub: a block of thousands of lines spent a tenth of its draw opening and
   // closing them); one the record holds in memory is handed out as it is.
@@ -174,6 +207,34 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
         listing->listUnopened(stub);
         continue;
       }
+    }
+    // A line left in its file joins a run drawn in the place of the first line of its traits
+    // the walk opened (its model), without its own object made: its traits follow from its
+    // layer alone. The first of each is opened, drawn and held as the model.
+    OdGiNestedLine kept;
+    const void* drawsLike = nullptr;
+    if (runsTaken && keptContext && !id.isNull() && odDbIsUnloaded(stub) &&
+        keptContext->keptLineOf(stub, kept, drawsLike)) {
+      const OdDbObject* model = keptModels.find(drawsLike);
+      const OdDbObject* previous =
+          runLength ? static_cast<const OdDbObject*>(run[runLength - 1].drawable) : lastLine;
+      if (model && previous && odDbTraitsForDrawAsBefore(model, previous)) {
+        kept.drawable = model;
+        run[runLength] = kept;
+        if (++runLength == kRunLength) drawRun();
+        continue;
+      }
+      // Else it is opened and drawn, and held as the model of the lines after it: a run
+      // follows on from it.
+      drawRun();
+      OdDbObjectPtr opened = id.openObject(OdDb::kForRead);
+      if (opened.isNull()) continue;
+      geometry.drawNested(opened.get());
+      OdGePoint3d ends[2];
+      OdGeVector3d normal;
+      lastLine = opened->lineWhileClosed(ends, normal) ? opened.get() : nullptr;
+      keptModels.keep(drawsLike, std::move(opened));
+      continue;
     }
     if (runsTaken && lastLine && !id.isNull()) {
       const OdDbObject* previous =
