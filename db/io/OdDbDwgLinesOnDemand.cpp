@@ -34,19 +34,48 @@ OdSmartPtr<OdDbDwgLinesOnDemand> OdDbDwgLinesOnDemand::create(OdDbDatabase* data
 
 OdDbDwgLinesOnDemand::~OdDbDwgLinesOnDemand() = default;
 
-OdUInt64 OdDbDwgLinesOnDemand::leave(const DwgRawObject& raw) {
-  m_records.push_back(Record{raw, {}, nullptr, false});
+OdUInt64 OdDbDwgLinesOnDemand::leave(const DwgObjectLocation& location, const Line& line) {
+  m_records.push_back(Record{location, line, nullptr, false});
   return m_records.size();
 }
 
-void OdDbDwgLinesOnDemand::keepLine(OdUInt64 word, const OdGePoint3d& start, const OdGePoint3d& end,
-                                    OdDbStub* layer) {
+void OdDbDwgLinesOnDemand::keepLine(OdUInt64 word, const OdDbStub* owner, OdDbStub* layer) {
   if (!wordNamesRecord(word)) return;
   Record& record = m_records[std::size_t(word - 1)];
-  record.ends[0] = start;
-  record.ends[1] = end;
   record.layer = layer;
   ++m_linesKept;
+  if (owner != m_lastNotedOwner || !m_lastNotedBlock) {
+    m_lastNotedOwner = owner;
+    m_lastNotedBlock = &m_noted[owner];
+    m_lastNotedLayer = 0;
+  }
+  std::vector<NotedOnLayer>& byLayer = m_lastNotedBlock->byLayer;
+  if (m_lastNotedLayer >= byLayer.size() || byLayer[m_lastNotedLayer].layer != layer) {
+    m_lastNotedLayer = 0;
+    while (m_lastNotedLayer < byLayer.size() && byLayer[m_lastNotedLayer].layer != layer)
+      ++m_lastNotedLayer;
+    if (m_lastNotedLayer == byLayer.size()) byLayer.push_back({layer, OdGeExtents3d()});
+  }
+  // The ends themselves, as the line's own measure adds them.
+  OdGeExtents3d& noted = byLayer[m_lastNotedLayer].extents;
+  noted.addPoint(record.line.ends[0]);
+  noted.addPoint(record.line.ends[1]);
+  ++m_lastNotedBlock->count;
+}
+
+std::size_t OdDbDwgLinesOnDemand::notedExtentsOf(const OdDbStub* owner, OdGeExtents3d& extents,
+                                                 const LayerLeftOut& leftOut) const {
+  extents = OdGeExtents3d();
+  const auto found = m_noted.find(owner);
+  if (found == m_noted.end()) return 0;
+  for (const NotedOnLayer& noted : found->second.byLayer)
+    if (!leftOut || !leftOut(noted.layer)) extents.addExt(noted.extents);
+  return found->second.count;
+}
+
+bool OdDbDwgLinesOnDemand::extentsNoted(const OdDbStub* stub) const {
+  const OdUInt64 word = odDbUnloadedWhere(stub);
+  return wordNamesRecord(word) && m_records[std::size_t(word - 1)].layer != nullptr;
 }
 
 bool OdDbDwgLinesOnDemand::madeBefore(OdUInt64 word) const {
@@ -67,15 +96,14 @@ std::vector<OdRxClass*> OdDbDwgLinesOnDemand::classesOfUnloaded() const {
 
 bool OdDbDwgLinesOnDemand::keptLineOf(const OdDbStub* stub, OdGePoint3d ends[2],
                                       OdGeVector3d& normal, const void*& drawsLike) {
-  const std::lock_guard<std::mutex> guard(m_lock);
   const OdUInt64 word = odDbUnloadedWhere(stub);
   if (!wordNamesRecord(word)) return false;
   const Record& record = m_records[std::size_t(word - 1)];
   // Only a line whose fields were found plain at its turn; its layer, as its object would name
   // it, must still be there.
   if (!record.layer || record.layer->hasFlag(OdDbStubFlags::kErasedMask)) return false;
-  ends[0] = record.ends[0];
-  ends[1] = record.ends[1];
+  ends[0] = record.line.ends[0];
+  ends[1] = record.line.ends[1];
   normal = OdGeVector3d::kZAxis;
   drawsLike = record.layer;
   return true;
@@ -108,7 +136,8 @@ OdDbObject* OdDbDwgLinesOnDemand::loadObject(OdDbStub* stub) {
         drawing->m_beingLoaded = true;
         stub->setFlags(OdDbStubFlags::kUnloaded | OdDbStubFlags::kPlaceholder, false);
         stub->setObjectPointer(object);  // lets go of this source's reference
-        m_read(m_database, *m_file, record.raw, object);
+        // Framed again where the map found it: the same record the read framed.
+        m_read(m_database, *m_file, m_file->frameObject(record.location), object);
         settleReadLine(stub, object);
         created.detach();
         read = object;

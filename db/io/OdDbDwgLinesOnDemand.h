@@ -10,8 +10,10 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 #include "db/core/object/OdDbObjectsOnDemand.h"
 #include "platform/dwg/DwgFile.h"
@@ -26,20 +28,34 @@ class OdDbDwgLinesOnDemand : public OdDbOnDemandSource {
   using ReadRecord = void (*)(OdDbDatabase* database, const DwgFile& file, const DwgRawObject& raw,
                               OdDbObject* object);
 
+  // What the read decoded of a plain line's record when it framed it: its ends, whether the
+  // record holds more than the line read (a whole byte or more), and the handles its owner (when
+  // `ownerMode` is 0, else model or paper space) and layer are named by.
+  struct Line {
+    OdGePoint3d ends[2];
+    OdUInt64 owner = 0;
+    OdUInt64 layer = 0;
+    OdUInt8 ownerMode = 0;
+    bool partlyRead = false;
+  };
+
   static OdSmartPtr<OdDbDwgLinesOnDemand> create(OdDbDatabase* database,
                                                  std::shared_ptr<const DwgFile> file,
                                                  ReadRecord read);
   ~OdDbDwgLinesOnDemand() override;
 
-  // A LINE record left unmade, its stub bound to this source by the word this answers.
-  OdUInt64 leave(const DwgRawObject& raw);
-  // The record of a word (leave), for its turn in the read.
-  const DwgRawObject& recordOf(OdUInt64 word) const { return m_records[std::size_t(word - 1)].raw; }
-  // Its turn has come and its fields were found plain: its ends and its layer are kept.
-  void keepLine(OdUInt64 word, const OdGePoint3d& start, const OdGePoint3d& end, OdDbStub* layer);
+  // A LINE record left unmade, where the object map finds it: the word its stub is bound by.
+  OdUInt64 leave(const DwgObjectLocation& location, const Line& line);
+  // What its record gave (leave), for its turn in the read; null for a word naming nothing.
+  const Line* lineOf(OdUInt64 word) const {
+    return wordNamesRecord(word) ? &m_records[std::size_t(word - 1)].line : nullptr;
+  }
+  // Its turn has come and its owner and layer resolved as its read resolves them: the line
+  // draws from its kept values from now on, its ends noted with its block's.
+  void keepLine(OdUInt64 word, const OdDbStub* owner, OdDbStub* layer);
   // Whether the record was read into its object already (an open before its turn).
   bool madeBefore(OdUInt64 word) const;
-  // The object of a record whose fields were not plain, read now at its turn.
+  // The object of the record, read now at its turn: its layer did not resolve.
   void markMade(OdUInt64 word);
 
   std::size_t linesKept() const { return m_linesKept; }
@@ -47,14 +63,29 @@ class OdDbDwgLinesOnDemand : public OdDbOnDemandSource {
   OdDbObject* loadObject(OdDbStub* stub) override;
   OdRxClass* classOfUnloaded(const OdDbStub* stub) const override;
   std::vector<OdRxClass*> classesOfUnloaded() const override;
+  // Read without the lock: what it reads is set while the drawing is loaded, on its thread.
   bool keptLineOf(const OdDbStub* stub, OdGePoint3d ends[2], OdGeVector3d& normal,
                   const void*& drawsLike) override;
+  // The extents of the lines kept, noted by the block that owns them and their layer.
+  bool notesByOwner() const override { return true; }
+  std::size_t notedExtentsOf(const OdDbStub* owner, OdGeExtents3d& extents,
+                             const LayerLeftOut& leftOut = nullptr) const override;
+  bool extentsNoted(const OdDbStub* stub) const override;
 
  private:
+  // The lines of one block kept: the union of their ends on each layer, and how many.
+  struct NotedOnLayer {
+    const OdDbStub* layer = nullptr;
+    OdGeExtents3d extents;
+  };
+  struct NotedInBlock {
+    std::vector<NotedOnLayer> byLayer;
+    std::size_t count = 0;
+  };
   struct Record {
-    DwgRawObject raw;
-    OdGePoint3d ends[2];
-    OdDbStub* layer = nullptr;  // set once its fields were found plain
+    DwgObjectLocation location;
+    Line line;
+    OdDbStub* layer = nullptr;  // set at its turn (keepLine)
     bool made = false;          // read into its object at least once
   };
   bool wordNamesRecord(OdUInt64 word) const { return word != 0 && word <= m_records.size(); }
@@ -63,7 +94,12 @@ class OdDbDwgLinesOnDemand : public OdDbOnDemandSource {
   OdDbDatabase* m_database = nullptr;  // the drawing owns this source
   std::shared_ptr<const DwgFile> m_file;
   ReadRecord m_read = nullptr;
-  std::vector<Record> m_records;
+  std::deque<Record> m_records;  // grows without moving what it holds
   std::size_t m_linesKept = 0;
+  std::unordered_map<const OdDbStub*, NotedInBlock> m_noted;  // by the block's stub
+  // Where the line kept last was noted: lines come in runs of one block and layer.
+  const OdDbStub* m_lastNotedOwner = nullptr;
+  NotedInBlock* m_lastNotedBlock = nullptr;
+  std::size_t m_lastNotedLayer = 0;
 };
 using OdDbDwgLinesOnDemandPtr = OdSmartPtr<OdDbDwgLinesOnDemand>;

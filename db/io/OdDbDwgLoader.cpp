@@ -12,6 +12,7 @@
 #include "db/core/entity/OdDbEntityImpl.h"
 #include "db/core/header/OdDbHeaderVariables.h"
 #include "db/core/object/OdDbDrawingClasses.h"
+#include "db/core/object/OdDbIdMap.h"
 #include "db/core/object/OdDbResidentObject.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/io/OdDbDwgLinesOnDemand.h"
@@ -259,6 +260,72 @@ OdDbObjectPtr takeMadeObject(OdDbObjectPtr& kept, const OdDbObjectId& id) {
   return OdDbObjectPtr();
 }
 
+// The plainest LINE's fields (OdDbDwgLinesOnDemand.h) of a record of 2010 on, decoded from the
+// bits the line's read takes them from, in its order, without its object: false as soon as one
+// is not what such a line holds, or the record ends.
+bool decodePlainLine(const DwgFile& file, const DwgRawObject& raw,
+                     OdDbDwgLinesOnDemand::Line& line) {
+  try {
+    const int version = file.version().version;
+    DwgBitReader main = file.objectReader(raw);
+    DwgBitReader handles = main;
+    handles.setBitPosition(raw.handleStreamStart);
+    main.setBitPosition(raw.fieldsStart);
+    main.setBitLimit(raw.hasStringStream ? raw.stringStart : raw.handleStreamStart - 1);
+    // The next handle of the handle stream, 0 for the null reference (as the loader's filer
+    // reads an id).
+    const auto nextHandle = [&] {
+      const DwgHandleRef ref = handles.readHandle();
+      return ref.value == 0 && ref.code != 6 && ref.code != 8 ? 0 : ref.absolute(raw.handle);
+    };
+    // No extended data, no graphics.
+    if (main.readBitShort() != 0 || main.readBit()) return false;
+    // The owner: model or paper space, or a block named in the handle stream.
+    line.ownerMode = OdUInt8(main.readBits(2));
+    // No reactors, no extension dictionary, and from AC1027 on the last flag (either way).
+    const unsigned width = version >= OdDb::vAC27First ? 4 : 3;
+    OdUInt64 bits = 0;
+    if (!main.peekBits(width, bits) || (bits >> (width - 2)) != 2 ||
+        ((bits >> (width - 3)) & 1) == 0)
+      return false;
+    main.skipBits(width);
+    // Colour by layer with no book colour or transparency, linetype scale 1.
+    if (OdUInt16(main.readBitShort()) != 256 || main.readBitDouble() != 1.0) return false;
+    // The plain tail (see the entity's read): linetype, material and plot style by layer, no
+    // shadow flags, no visual style, visible, lineweight by layer.
+    constexpr unsigned kPlainTailBits = 27;
+    OdUInt64 tail = 0;
+    if (!main.peekBits(kPlainTailBits, tail) || ((tail >> 23) & 0xF) != 0 ||
+        ((tail >> 13) & 0x3FF) != 0 || ((tail >> 8) & 0x1F) != 2 ||
+        odDbEntityIndexOfLineweight(odDbEntityLineweightOfIndex(OdUInt8(tail))) !=
+            OdDbEntityImpl::kLineweightIndexByLayer)
+      return false;
+    main.skipBits(kPlainTailBits);
+    // The line's own fields (as the loader's filer reads a point pair): no thickness, the world
+    // Z axis.
+    const bool flat = main.readBit();
+    OdGePoint3d& start = line.ends[0];
+    OdGePoint3d& end = line.ends[1];
+    main.readRawDoubleAndDefaulted(start.x, end.x);
+    main.readRawDoubleAndDefaulted(start.y, end.y);
+    if (flat)
+      start.z = end.z = 0.0;
+    else
+      main.readRawDoubleAndDefaulted(start.z, end.z);
+    if (main.readThickness() != 0.0) return false;
+    const OdGeVector3d normal = main.readExtrusion();
+    if (!(normal.x == 0.0 && normal.y == 0.0 && normal.z == 1.0)) return false;
+    line.partlyRead = main.bitsLeft() >= 8;
+    // The handles: the owner's when it is a block's, then the layer's.
+    if (line.ownerMode == 0 && (line.owner = nextHandle()) == 0) return false;
+    line.layer = nextHandle();
+    return line.layer != 0;
+  } catch (const std::exception&) {
+    // The read reports what the record lacks: it is made and read so.
+    return false;
+  }
+}
+
 }  // namespace
 
 OdDbDwgLoader::OdDbDwgLoader(OdDbDatabase* db, OdDbAuditInfo* audit) : m_db(db), m_audit(audit) {}
@@ -489,10 +556,12 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
         lastClassIsEntity = cls->isDerivedFrom(OdDbEntity::desc());
       }
       entity = lastClassIsEntity;
-      if (m_lines && type == kTypeLine && cls == OdDbLine::desc()) {
-        // Left in the object data until its turn, which decodes its fields (readObject).
-        const OdDbObjectId id = odDbAddUnloadedForLoad(m_db, location.handle, OdDbObjectId(),
-                                                       m_lines.get(), m_lines->leave(raw));
+      OdDbDwgLinesOnDemand::Line line;
+      if (m_lines && type == kTypeLine && cls == OdDbLine::desc() &&
+          decodePlainLine(file, raw, line)) {
+        // Left in the object data, its fields decoded; its turn resolves its layer (readObject).
+        const OdDbObjectId id = odDbAddUnloadedForLoad(
+            m_db, location.handle, OdDbObjectId(), m_lines.get(), m_lines->leave(location, line));
         anyAdded = true;
         plan.items.push_back(Plan::Item::of(raw, id, true));
         continue;
@@ -813,71 +882,6 @@ void readRecordFields(const DwgFile& file, const DwgRawObject& raw, bool entity,
   odDbComposeForLoad(object, 0, version, audit);
 }
 
-// The plainest LINE's fields (OdDbDwgLinesOnDemand.h), decoded from its record as the line's
-// read decodes them, without its object: false as soon as one is not what such a line holds, or
-// the record ends. Its layer is resolved as the read resolves it, its owner set in the stub.
-bool readPlainLine(OdDbDatabase* db, const DwgFile& file, const DwgRawObject& raw,
-                   OdDwgFileStream& filer, OdDbStub* stub, OdGePoint3d& start, OdGePoint3d& end,
-                   OdDbStub*& layer, bool& partlyRead) {
-  try {
-    const DwgBitReader record = setRecordStreams(file, raw, filer);
-    filer.setRecordHandleStream(record, raw.handleStreamStart);
-    DwgBitReader& main = filer.main();
-    // No extended data, no graphics.
-    if (main.readBitShort() != 0 || main.readBit()) return false;
-    // The owner: model or paper space, or a block named in the handle stream.
-    const int ownerMode = int(main.readBits(2));
-    // No reactors, no extension dictionary, and from AC1027 on the last flag (either way).
-    const int version = file.version().version;
-    const unsigned width = version >= OdDb::vAC27First ? 4 : 3;
-    OdUInt64 bits = 0;
-    if (!main.peekBits(width, bits) || (bits >> (width - 2)) != 2 ||
-        ((bits >> (width - 3)) & 1) == 0)
-      return false;
-    main.skipBits(width);
-    // Colour by layer with no book colour or transparency, linetype scale 1.
-    if (OdUInt16(main.readBitShort()) != 256) return false;
-    if (main.readBitDouble() != 1.0) return false;
-    // The plain tail (see the entity's read): linetype, material and plot style by layer, no
-    // shadow flags, no visual style, visible, lineweight by layer.
-    constexpr unsigned kPlainTailBits = 27;
-    OdUInt64 tail = 0;
-    if (!main.peekBits(kPlainTailBits, tail)) return false;
-    if (((tail >> 25) & 3) != 0 || ((tail >> 23) & 3) != 0 || ((tail >> 15) & 0xFF) != 0 ||
-        ((tail >> 13) & 3) != 0 || ((tail >> 8) & 0x1F) != 2)
-      return false;
-    const OdUInt8 lineweight = OdUInt8(tail);
-    if (odDbEntityIndexOfLineweight(odDbEntityLineweightOfIndex(lineweight)) !=
-        OdDbEntityImpl::kLineweightIndexByLayer)
-      return false;
-    main.skipBits(kPlainTailBits);
-    // The line's own fields: no thickness, the world Z axis.
-    filer.rdPointPair(start, end);
-    if (filer.rdThickness() != 0.0) return false;
-    const OdGeVector3d normal = filer.rdExtrusion();
-    if (!(normal.x == 0.0 && normal.y == 0.0 && normal.z == 1.0)) return false;
-    partlyRead = main.bitsLeft() >= 8;
-    // The handles: the owner's when it is a block's, then the layer's.
-    OdDbObjectId owner;
-    if (ownerMode == 0)
-      owner = filer.readRepeatedId(OdDb::kSoftPointerRef, OdDwgFileStream::kOwnerField);
-    else
-      owner = (ownerMode & 1) ? db->idOfPaperSpaceBlock() : db->idOfModelSpaceBlock();
-    const OdDbObjectId layerId =
-        filer.readRepeatedId(OdDb::kHardPointerRef, OdDwgFileStream::kLayerField);
-    // A layer that does not resolve is reported by the read: the object is read then.
-    if (layerId.isNull() || !layerId.isLoadedOrLoadable()) return false;
-    // A block's line that names no owner keeps the stub's as its read leaves it: it is read so.
-    if (owner.isNull()) return false;
-    stub->setOwner(owner);
-    layer = layerId.stub();
-    return true;
-  } catch (const std::exception&) {
-    // The read reports what the record lacks: it is read so at its turn.
-    return false;
-  }
-}
-
 }  // namespace
 
 void odDbDwgReadRecordAgain(OdDbDatabase* database, const DwgFile& file, const DwgRawObject& raw,
@@ -889,9 +893,40 @@ void odDbDwgReadRecordAgain(OdDbDatabase* database, const DwgFile& file, const D
   readRecordFields(file, raw, true, object, filer, nullptr, where);
 }
 
+bool OdDbDwgLoader::keepsLineAtItsTurn(OdDbStub* stub) {
+  if (!stub || !odDbIsUnloaded(stub) || stub->objectRaw() != m_lines.get()) return false;
+  // A plain LINE left unmade: its owner and layer resolved as its read resolves them (the
+  // handles marked referenced), and kept when its layer is there as its read finds it.
+  const OdUInt64 word = odDbUnloadedWhere(stub);
+  const OdDbDwgLinesOnDemand::Line* line = m_lines->lineOf(word);
+  if (!line) return false;
+  OdDbIdMap* map = OdDbDatabaseImpl::getImpl(m_db)->idMap();
+  const auto resolve = [map](OdUInt64 handle) {
+    OdDbStub* referenced = map->findOrInsert(handle);
+    if (referenced) referenced->setFlags(kStubReferenced);
+    return OdDbObjectId(referenced);
+  };
+  // Runs of lines name one layer and one owner.
+  if (line->layer != m_lastLineLayer.handle) m_lastLineLayer = {line->layer, resolve(line->layer)};
+  OdDbObjectId owner;
+  if (line->ownerMode != 0)
+    owner = (line->ownerMode & 1) ? m_db->idOfPaperSpaceBlock() : m_db->idOfModelSpaceBlock();
+  else if (line->owner == m_lastLineOwner.handle)
+    owner = m_lastLineOwner.id;
+  else
+    owner = (m_lastLineOwner = {line->owner, resolve(line->owner)}).id;
+  const OdDbObjectId layer = m_lastLineLayer.id;
+  if (owner.isNull() || layer.isNull() || !layer.isLoadedOrLoadable()) return false;
+  stub->setOwner(owner);
+  m_lines->keepLine(word, owner.stub(), layer.stub());
+  if (line->partlyRead) ++m_stats.objectsPartlyRead;
+  return true;
+}
+
 bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t index,
                                OdDwgFileStream& filer) {
   Plan::Item& item = plan.items[index];
+  if (m_lines && keepsLineAtItsTurn(item.id.stub())) return true;
   const DwgRawObject raw = item.raw(file);
   // The object's label is formatted only for an error: every object of the drawing passes here.
   OdDbObject* opened = nullptr;
@@ -903,16 +938,8 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
   try {
     OdDbStub* const stub = item.id.stub();
     if (m_lines && stub && odDbIsUnloaded(stub) && stub->objectRaw() == m_lines.get()) {
-      // A LINE left unmade: kept so when its fields are plain, else made and read now.
+      // Its layer did not resolve: made and read now, as its read reports it.
       const OdUInt64 word = odDbUnloadedWhere(stub);
-      OdGePoint3d start, end;
-      OdDbStub* layer = nullptr;
-      bool partlyRead = false;
-      if (readPlainLine(m_db, file, raw, filer, stub, start, end, layer, partlyRead)) {
-        m_lines->keepLine(word, start, end, layer);
-        if (partlyRead) ++m_stats.objectsPartlyRead;
-        return true;
-      }
       m_lines->markMade(word);
       stub->setFlags(OdDbStubFlags::kUnloaded | OdDbStubFlags::kPlaceholder, false);
       stub->setObjectRaw(nullptr);

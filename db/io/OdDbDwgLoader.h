@@ -97,6 +97,9 @@ class OdDbDwgLoader {
   void readHeader(const DwgFile& file);
   void readObjects(const DwgFile& file, Plan& plan);
   bool readObject(const DwgFile& file, Plan& plan, std::size_t index, OdDwgFileStream& filer);
+  // A plain LINE left in the object data (m_lines) at its turn: whether it stays there, its
+  // owner and layer resolved; false for any other stub.
+  bool keepsLineAtItsTurn(OdDbStub* stub);
   // A recover read: the tables the file lost made again before the objects are read (a file
   // cut short), the standard records after, and the entities whose layer or linetype it lost
   // put on layer "0" and ByLayer.
@@ -117,6 +120,13 @@ class OdDbDwgLoader {
   OdDbDwgLoadStats m_stats;
   // The plainest LINEs left in the object data while the objects are read (null otherwise).
   OdSmartPtr<OdDbDwgLinesOnDemand> m_lines;
+  // The layer and block the line kept last named, by handle.
+  struct NamedByHandle {
+    OdUInt64 handle = 0;
+    OdDbObjectId id;
+  };
+  NamedByHandle m_lastLineLayer;
+  NamedByHandle m_lastLineOwner;
 };
 
 // Reads one record of `file` into `object`, a new object bound to the record's stub, as the

@@ -210,7 +210,7 @@ bool odDbExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& extents) {
 
 bool odDbAddExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& box, bool visibleOnly) {
   OdDbStub* const stub = id.stub();
-  const OdDbObject* object = closedInItsStub(stub);
+  const OdDbObject* object = odDbIsUnloaded(stub) ? nullptr : closedInItsStub(stub);
   if (!object) {
     // A plain line left in its file is measured from its kept ends, as its object would add
     // them (visible, no thickness).

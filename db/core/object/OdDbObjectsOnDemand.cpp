@@ -1,6 +1,6 @@
 #include "db/core/object/OdDbObjectsOnDemand.h"
-#include "db/core/object/OdDbCompactIdList.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/object/OdDbCompactIdList.h"
 #include "db/core/object/OdDbObject.h"
 #include "platform/kernel/OdRxOverrule.h"
 
@@ -18,7 +18,8 @@ void odDbBindUnloaded(OdDbStub* stub, OdDbOnDemandSource* source, OdUInt64 where
 }
 
 OdUInt64 odDbUnloadedWhere(const OdDbStub* stub) {
-  return stub ? static_cast<OdUInt64>(reinterpret_cast<std::uintptr_t>(stub->extension(kExtFirstKind)))
+  return stub ? static_cast<OdUInt64>(
+                    reinterpret_cast<std::uintptr_t>(stub->extension(kExtFirstKind)))
               : 0;
 }
 
@@ -69,11 +70,16 @@ bool odDbReturnToFileIfUnchanged(OdDbObject* object) {
 }
 
 OdDbNotedExtents::OdDbNotedExtents(const OdDbDatabase* database, const OdDbCompactIdList& ids,
-                                   const OdDbOnDemandSource::LayerLeftOut& leftOut) {
+                                   const OdDbOnDemandSource::LayerLeftOut& leftOut,
+                                   const OdDbStub* owner) {
   if (!database || OdRxOverrule::isOverruling()) return;
   m_source = OdDbDatabaseImpl::getImpl(database)->m_onDemandSource.get();
   if (!m_source) return;
-  const std::size_t noted = m_source->notedExtents(m_extents, leftOut);
+  const bool byOwner = m_source->notesByOwner();
+  if (byOwner && !owner) return;
+  if (byOwner) m_owner = owner;
+  const std::size_t noted = byOwner ? m_source->notedExtentsOf(owner, m_extents, leftOut)
+                                    : m_source->notedExtents(m_extents, leftOut);
   if (noted == 0) return;
   // Every noted entity is found among the ids as its record has it; one erased, changed or gone
   // elsewhere leaves the count short, and the union no longer stands for what is there.
@@ -90,6 +96,8 @@ OdDbNotedExtents::OdDbNotedExtents(const OdDbDatabase* database, const OdDbCompa
 
 bool OdDbNotedExtents::covers(const OdDbStub* stub) const {
   if (!stub || !m_source) return false;
+  // Noted by owner: an entity another block owns is noted with that block's.
+  if (m_owner && stub->owner().stub() != m_owner) return false;
   if (odDbIsUnloaded(stub)) {
     if (stub->objectRaw() != m_source) return false;
   } else {

@@ -51,6 +51,16 @@ class OdDbOnDemandSource : public OdRxObject {
     (void)leftOut;
     return 0;
   }
+  // Whether the source notes extents for each container apart (notedExtentsOf): a drawing
+  // whose blocks hold its entities left in the file.
+  virtual bool notesByOwner() const { return false; }
+  // The union of the extents noted for the entities left in the file that `owner` (a block
+  // record's stub) owns, as notedExtents gives them for the whole drawing.
+  virtual std::size_t notedExtentsOf(const OdDbStub* owner, OdGeExtents3d& extents,
+                                     const LayerLeftOut& leftOut = nullptr) const {
+    (void)owner;
+    return notedExtents(extents, leftOut);
+  }
   // Whether the record of `stub` (bound to this source now or before) had its extents noted.
   virtual bool extentsNoted(const OdDbStub* stub) const {
     (void)stub;
@@ -80,8 +90,11 @@ class OdDbCompactIdList;
 
 class OdDbNotedExtents {
  public:
+  // `owner`: the block record whose entities `ids` are, for a source that notes by owner (an
+  // entity then counts only when that block owns it).
   OdDbNotedExtents(const OdDbDatabase* database, const OdDbCompactIdList& ids,
-                   const OdDbOnDemandSource::LayerLeftOut& leftOut = nullptr);
+                   const OdDbOnDemandSource::LayerLeftOut& leftOut = nullptr,
+                   const OdDbStub* owner = nullptr);
   bool holds() const { return m_holds; }
   const OdGeExtents3d& extents() const { return m_extents; }
   // Whether the entity at `index` of the ids is one the union stands for (while it holds).
@@ -91,6 +104,7 @@ class OdDbNotedExtents {
 
  private:
   const OdDbOnDemandSource* m_source = nullptr;
+  const OdDbStub* m_owner = nullptr;  // set when the source notes by owner
   OdGeExtents3d m_extents;
   // What `covers` answered for each id, asked once: the walk that measures the block uses it.
   std::vector<bool> m_covered;

@@ -8,14 +8,14 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-#include "db/core/object/OdDbClassMacros.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/database/OdDbDatabaseLink.h"
-#include "db/core/entity/OdDbEntity.h"
-#include "db/core/object/OdDbObjectsOnDemand.h"
 #include "db/core/database/OdDbPictureMemo.h"
 #include "db/core/database/OdDbReadOpenScope.h"
+#include "db/core/entity/OdDbEntity.h"
+#include "db/core/object/OdDbClassMacros.h"
+#include "db/core/object/OdDbObjectsOnDemand.h"
 #include "db/core/object/OdDbResidentObject.h"
 #include "db/symboltables/blocks/OdDbBlockNestingWalk.h"
 #include "db/symboltables/blocks/OdDbBlockTable.h"
@@ -52,8 +52,9 @@ bool isAttributeDefinition(const OdDbObject* object) {
 }
 
 OdDbBlockTableImpl* blockTableImplOf(const OdDbObject* table) {
-  return dynamic_cast<const OdDbBlockTable*>(table) ? static_cast<OdDbBlockTableImpl*>(OdDbObjectImpl::getImpl(table))
-                                                     : nullptr;
+  return dynamic_cast<const OdDbBlockTable*>(table)
+             ? static_cast<OdDbBlockTableImpl*>(OdDbObjectImpl::getImpl(table))
+             : nullptr;
 }
 
 }  // namespace
@@ -79,10 +80,18 @@ OdString anonymousBase(const OdString& name) {
 }
 }  // namespace
 
-OdString odModelSpaceName(int version) { return OdString(version <= 16 ? u"$MODEL_SPACE" : u"*Model_Space"); }
-OdString odPaperSpaceName(int version) { return OdString(version <= 16 ? u"$PAPER_SPACE" : u"*Paper_Space"); }
-bool odIsModelSpaceName(const OdString& name, int version) { return name.iCompare(odModelSpaceName(version)) == 0; }
-bool odIsPaperSpaceName(const OdString& name, int version) { return name.iCompare(odPaperSpaceName(version)) == 0; }
+OdString odModelSpaceName(int version) {
+  return OdString(version <= 16 ? u"$MODEL_SPACE" : u"*Model_Space");
+}
+OdString odPaperSpaceName(int version) {
+  return OdString(version <= 16 ? u"$PAPER_SPACE" : u"*Paper_Space");
+}
+bool odIsModelSpaceName(const OdString& name, int version) {
+  return name.iCompare(odModelSpaceName(version)) == 0;
+}
+bool odIsPaperSpaceName(const OdString& name, int version) {
+  return name.iCompare(odPaperSpaceName(version)) == 0;
+}
 
 bool odNormalizeBlockName(OdString& name, OdString& fullName, int version) {
   fullName = name;
@@ -133,7 +142,8 @@ const OdString& OdDbBlockTableRecordImpl::description() const {
 void OdDbBlockTableRecordImpl::setOriginField(const OdGePoint3d& origin) {
   // Nothing apart only for the origin itself, signs and all.
   const bool atOrigin = origin.x == 0.0 && origin.y == 0.0 && origin.z == 0.0 &&
-                        !std::signbit(origin.x) && !std::signbit(origin.y) && !std::signbit(origin.z);
+                        !std::signbit(origin.x) && !std::signbit(origin.y) &&
+                        !std::signbit(origin.z);
   if (m_rare || !atOrigin) editRare().origin = origin;
 }
 const OdString& OdDbBlockTableRecordImpl::xrefPathName() const {
@@ -186,10 +196,13 @@ void OdDbBlockTableRecordImpl::setNameFromFile(const OdString& name, int version
   setSecondFlag(kNameNotGenerated, !recognised);
 }
 
-OdString OdDbBlockTableRecordImpl::composeNumberedName(const OdString& base, const OdDbObject* table, int number) const {
+OdString OdDbBlockTableRecordImpl::composeNumberedName(const OdString& base,
+                                                       const OdDbObject* table, int number) const {
   const OdDbBlockTableImpl* tableImpl = blockTableImplOf(table);
   const OdDbObjectId self = objectId();
-  if (!tableImpl || self.isNull() || self == tableImpl->m_modelSpaceId || self == tableImpl->m_paperSpaceId) return base;
+  if (!tableImpl || self.isNull() || self == tableImpl->m_modelSpaceId ||
+      self == tableImpl->m_paperSpaceId)
+    return base;
   if (number == -1) {
     OdUInt32 position = 0;
     if (tableImpl->findSortedEntryOfId(self, position)) number = int(position);
@@ -259,8 +272,8 @@ void OdDbBlockTableRecordImpl::setNameAndIndex(const OdString& newName) {
 
 bool OdDbBlockTableRecordImpl::acceptsEntityClass(const OdRxClass* cls) {
   if (!cls || !OdDbEntity::desc() || !cls->isDerivedFrom(OdDbEntity::desc())) return false;
-  return !isOfClassNamed(cls, {u"AcDbBlockBegin", u"AcDbBlockEnd", u"AcDbSequenceEnd", u"AcDbVertex",
-                               u"AcDbFaceRecord", u"AcDbAttribute"});
+  return !isOfClassNamed(cls, {u"AcDbBlockBegin", u"AcDbBlockEnd", u"AcDbSequenceEnd",
+                               u"AcDbVertex", u"AcDbFaceRecord", u"AcDbAttribute"});
 }
 namespace {
 // The extents each block reached within one walk: a block inserted many times over, at any
@@ -456,7 +469,8 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
   // their union leaves out the frozen layers.
   const OdDbNotedExtents noted(database(), ids,
                                leavesFrozen ? OdDbOnDemandSource::LayerLeftOut(frozenLayer)
-                                            : OdDbOnDemandSource::LayerLeftOut());
+                                            : OdDbOnDemandSource::LayerLeftOut(),
+                               stub());
   // The entities read back from their file for this, held for the block's draw that follows.
   const bool holdReadBack = memo && stub() && ids.size() <= OdDbPictureMemo::kReadBackHeld;
   // The boxes of an anonymous block's entities are asked again only with the block's, which the
@@ -672,7 +686,8 @@ void OdDbBlockTableRecord::attachXrefDatabase(OdDbDatabase* database) {
 OdDbObjectId OdDbBlockTableRecord::appendOdDbEntity(OdDbObject* entity) {
   assertWriteEnabled();
   if (!entity) throw OdError(eNullObjectPointer);
-  if (!OdDbBlockTableRecordImpl::acceptsEntityClass(entity->isA())) throw OdError(eIllegalEntityType);
+  if (!OdDbBlockTableRecordImpl::acceptsEntityClass(entity->isA()))
+    throw OdError(eIllegalEntityType);
   OdDbBlockTableRecordImpl* record = blockImpl();
   const OdDbObjectId self = selfId();
   OdDbObjectId id = entity->selfId();
@@ -690,7 +705,8 @@ OdDbObjectId OdDbBlockTableRecord::appendOdDbEntity(OdDbObject* entity) {
     record->editRare().memoryEntities.emplace_back(entity);
   }
   record->setSecondFlag(OdDbBlockTableRecordImpl::kEntityListChanged, true);
-  if (isAttributeDefinition(entity)) record->setFlag(OdDbBlockTableRecordImpl::kHasAttributeDefinitions, true);
+  if (isAttributeDefinition(entity))
+    record->setFlag(OdDbBlockTableRecordImpl::kHasAttributeDefinitions, true);
   return id;
 }
 
@@ -725,17 +741,21 @@ OdResult OdDbBlockTableRecord::assumeOwnershipOf(const OdDbObjectIdArray& ids) {
     from.remove(id);
     move.entity->assignOwner(self);
     blockImpl()->m_entities.append(id);
-    OdDbBlockTableRecordImpl::getImpl(move.owner.get())->setSecondFlag(OdDbBlockTableRecordImpl::kEntityListChanged, true);
+    OdDbBlockTableRecordImpl::getImpl(move.owner.get())
+        ->setSecondFlag(OdDbBlockTableRecordImpl::kEntityListChanged, true);
   }
   blockImpl()->setSecondFlag(OdDbBlockTableRecordImpl::kEntityListChanged, true);
-  if (attributeDefinitions) blockImpl()->setFlag(OdDbBlockTableRecordImpl::kHasAttributeDefinitions, true);
+  if (attributeDefinitions)
+    blockImpl()->setFlag(OdDbBlockTableRecordImpl::kHasAttributeDefinitions, true);
   return eOk;
 }
 
-OdDbObjectPtr OdDbBlockTableRecord::openMarker(OdDbObjectId& slot, const OdChar* className, OdDb::OpenMode mode) {
+OdDbObjectPtr OdDbBlockTableRecord::openMarker(OdDbObjectId& slot, const OdChar* className,
+                                               OdDb::OpenMode mode) {
   if (!slot.isNull()) {
     OdDbObjectPtr marker = slot.openObject(mode, true);
-    if (!marker.isNull() && !isOfClass(marker->isA(), className)) throw OdError_NotThatKindOfClass();
+    if (!marker.isNull() && !isOfClass(marker->isA(), className))
+      throw OdError_NotThatKindOfClass();
     return marker;
   }
   OdDbDatabase* db = hostDatabase();
@@ -792,12 +812,14 @@ void OdDbBlockTableRecord::closeHook() {
   OdDbBlockTableRecordImpl* record = blockImpl();
   OdDbDatabase* db = hostDatabase();
   const bool fixedHandles = db && OdDbDatabaseImpl::getImpl(db)->m_makingDefaultContent;
-  if (db && !db->isBeingLoaded() && !fixedHandles && !selfId().isNull() && (isNewObject() || isModified())) {
+  if (db && !db->isBeingLoaded() && !fixedHandles && !selfId().isNull() &&
+      (isNewObject() || isModified())) {
     if (record->m_beginId.isNull()) openBlockBegin(OdDb::kForRead);
     if (record->m_endId.isNull()) openBlockEnd(OdDb::kForRead);
     if (record->m_secondFlags & OdDbBlockTableRecordImpl::kEntityListChanged) {
       OdDbObjectPtr table = getSortentsTable(false);
-      if (auto* drawOrder = dynamic_cast<OdDbDrawOrderTable*>(table.get())) drawOrder->invalidateCache();
+      if (auto* drawOrder = dynamic_cast<OdDbDrawOrderTable*>(table.get()))
+        drawOrder->invalidateCache();
     }
   }
   record->setSecondFlag(OdDbBlockTableRecordImpl::kEntityListChanged, false);
@@ -841,11 +863,13 @@ bool OdDbBlockTableRecord::addReferenceIds(OdDbObject* record,
   return true;
 }
 
-bool OdDbBlockTableRecord::addReferenceIdIfMissing(const OdDbObjectId& recordId, const OdDbObjectId& referenceId) {
+bool OdDbBlockTableRecord::addReferenceIdIfMissing(const OdDbObjectId& recordId,
+                                                   const OdDbObjectId& referenceId) {
   if (recordId.isNull() || referenceId.isNull()) return false;
   if (recordId.isErased()) {
     OdDbObjectPtr erased = recordId.openObject(OdDb::kForWrite, true);
-    if (auto* block = dynamic_cast<OdDbBlockTableRecord*>(erased.get())) removeReferenceId(block, referenceId);
+    if (auto* block = dynamic_cast<OdDbBlockTableRecord*>(erased.get()))
+      removeReferenceId(block, referenceId);
     return false;
   }
   OdDbObjectPtr object = recordId.openObject(OdDb::kForRead);
@@ -886,7 +910,8 @@ bool OdDbBlockTableRecord::hasReferences() const {
   return false;
 }
 
-void OdDbBlockTableRecord::getBlockReferenceIds(OdDbObjectIdArray& ids, bool directOnly, bool forceValidity) const {
+void OdDbBlockTableRecord::getBlockReferenceIds(OdDbObjectIdArray& ids, bool directOnly,
+                                                bool forceValidity) const {
   if (forceValidity && !hostDatabase()) throw OdError(eNoDatabase);
   assertReadEnabled();
   // Every reference registers itself as it loads: a partly loaded drawing is completed first.
@@ -909,7 +934,8 @@ void OdDbBlockTableRecord::getBlockReferenceIds(OdDbObjectIdArray& ids, bool dir
       OdDbObjectPtr insert = reference.openObject();
       if (insert.isNull()) continue;
       const OdDbObjectId owner = insert->owningObjectId();
-      if (!owner.isNull() && std::find(work.begin(), work.end(), owner) == work.end()) work.push_back(owner);
+      if (!owner.isNull() && std::find(work.begin(), work.end(), owner) == work.end())
+        work.push_back(owner);
     }
   }
 }

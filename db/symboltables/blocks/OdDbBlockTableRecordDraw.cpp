@@ -144,7 +144,8 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
                   leftOut.any() ? OdDbOnDemandSource::LayerLeftOut([&](const OdDbStub* layer) {
                     return leftOut.leavesOut(layer);
                   })
-                                : OdDbOnDemandSource::LayerLeftOut());
+                                : OdDbOnDemandSource::LayerLeftOut(),
+                  self);
     if (!noted->holds() || !listing->takeNotedExtents(noted->extents())) noted.reset();
   }
   OdGiGeometry& geometry = worldDraw->worldGeometry();
@@ -218,7 +219,8 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
       const OdDbObject* model = keptModels.find(drawsLike);
       const OdDbObject* previous =
           runLength ? static_cast<const OdDbObject*>(run[runLength - 1].drawable) : lastLine;
-      if (model && previous && odDbTraitsForDrawAsBefore(model, previous)) {
+      // A line after its model, or after a line drawn in its place, takes the same traits.
+      if (model && previous && (previous == model || odDbTraitsForDrawAsBefore(model, previous))) {
         kept.drawable = model;
         run[runLength] = kept;
         if (++runLength == kRunLength) drawRun();
