@@ -35,13 +35,41 @@ OdSmartPtr<OdDbDwgLinesOnDemand> OdDbDwgLinesOnDemand::create(OdDbDatabase* data
 OdDbDwgLinesOnDemand::~OdDbDwgLinesOnDemand() = default;
 
 OdUInt64 OdDbDwgLinesOnDemand::leave(const DwgObjectLocation& location, const Line& line) {
-  m_records.push_back(Record{location, line, nullptr, false});
-  return m_records.size();
+  if ((m_recordCount & (kRecordBlockSize - 1)) == 0)
+    m_records.push_back(std::make_unique_for_overwrite<Record[]>(kRecordBlockSize));
+  ++m_recordCount;
+  Record& record = recordOf(m_recordCount);
+  record.offset = location.offset;
+  record.ends[0] = line.ends[0].x;
+  record.ends[1] = line.ends[0].y;
+  record.ends[2] = line.ends[0].z;
+  record.ends[3] = line.ends[1].x;
+  record.ends[4] = line.ends[1].y;
+  record.ends[5] = line.ends[1].z;
+  record.owner = line.owner;
+  record.layerHandle = line.layer;
+  record.layer = nullptr;
+  record.ownerMode = line.ownerMode;
+  record.partlyRead = line.partlyRead;
+  record.made = false;
+  return m_recordCount;
+}
+
+bool OdDbDwgLinesOnDemand::lineOf(OdUInt64 word, Line& line) const {
+  if (!wordNamesRecord(word)) return false;
+  const Record& record = recordOf(word);
+  line.ends[0].set(record.ends[0], record.ends[1], record.ends[2]);
+  line.ends[1].set(record.ends[3], record.ends[4], record.ends[5]);
+  line.owner = record.owner;
+  line.layer = record.layerHandle;
+  line.ownerMode = record.ownerMode;
+  line.partlyRead = record.partlyRead;
+  return true;
 }
 
 void OdDbDwgLinesOnDemand::keepLine(OdUInt64 word, const OdDbStub* owner, OdDbStub* layer) {
   if (!wordNamesRecord(word)) return;
-  Record& record = m_records[std::size_t(word - 1)];
+  Record& record = recordOf(word);
   record.layer = layer;
   ++m_linesKept;
   if (owner != m_lastNotedOwner || !m_lastNotedBlock) {
@@ -58,8 +86,8 @@ void OdDbDwgLinesOnDemand::keepLine(OdUInt64 word, const OdDbStub* owner, OdDbSt
   }
   // The ends themselves, as the line's own measure adds them.
   OdGeExtents3d& noted = byLayer[m_lastNotedLayer].extents;
-  noted.addPoint(record.line.ends[0]);
-  noted.addPoint(record.line.ends[1]);
+  noted.addPoint(OdGePoint3d(record.ends[0], record.ends[1], record.ends[2]));
+  noted.addPoint(OdGePoint3d(record.ends[3], record.ends[4], record.ends[5]));
   ++m_lastNotedBlock->count;
 }
 
@@ -75,15 +103,15 @@ std::size_t OdDbDwgLinesOnDemand::notedExtentsOf(const OdDbStub* owner, OdGeExte
 
 bool OdDbDwgLinesOnDemand::extentsNoted(const OdDbStub* stub) const {
   const OdUInt64 word = odDbUnloadedWhere(stub);
-  return wordNamesRecord(word) && m_records[std::size_t(word - 1)].layer != nullptr;
+  return wordNamesRecord(word) && recordOf(word).layer != nullptr;
 }
 
 bool OdDbDwgLinesOnDemand::madeBefore(OdUInt64 word) const {
-  return wordNamesRecord(word) && m_records[std::size_t(word - 1)].made;
+  return wordNamesRecord(word) && recordOf(word).made;
 }
 
 void OdDbDwgLinesOnDemand::markMade(OdUInt64 word) {
-  if (wordNamesRecord(word)) m_records[std::size_t(word - 1)].made = true;
+  if (wordNamesRecord(word)) recordOf(word).made = true;
 }
 
 OdRxClass* OdDbDwgLinesOnDemand::classOfUnloaded(const OdDbStub* stub) const {
@@ -98,12 +126,12 @@ bool OdDbDwgLinesOnDemand::keptLineOf(const OdDbStub* stub, OdGePoint3d ends[2],
                                       OdGeVector3d& normal, const void*& drawsLike) {
   const OdUInt64 word = odDbUnloadedWhere(stub);
   if (!wordNamesRecord(word)) return false;
-  const Record& record = m_records[std::size_t(word - 1)];
+  const Record& record = recordOf(word);
   // Only a line whose fields were found plain at its turn; its layer, as its object would name
   // it, must still be there.
   if (!record.layer || record.layer->hasFlag(OdDbStubFlags::kErasedMask)) return false;
-  ends[0] = record.line.ends[0];
-  ends[1] = record.line.ends[1];
+  ends[0].set(record.ends[0], record.ends[1], record.ends[2]);
+  ends[1].set(record.ends[3], record.ends[4], record.ends[5]);
   normal = OdGeVector3d::kZAxis;
   drawsLike = record.layer;
   return true;
@@ -119,7 +147,7 @@ OdDbObject* OdDbDwgLinesOnDemand::loadObject(OdDbStub* stub) {
   const OdUInt64 word = odDbUnloadedWhere(stub);
   OdDbObject* read = nullptr;
   if (wordNamesRecord(word) && m_file && m_read) {
-    Record& record = m_records[std::size_t(word - 1)];
+    Record& record = recordOf(word);
     OdRxObjectPtr created = OdDbLine::desc()->create();
     auto* object = static_cast<OdDbObject*>(odDbObjectOrNull(created.get()));
     if (object) {
@@ -137,7 +165,8 @@ OdDbObject* OdDbDwgLinesOnDemand::loadObject(OdDbStub* stub) {
         stub->setFlags(OdDbStubFlags::kUnloaded | OdDbStubFlags::kPlaceholder, false);
         stub->setObjectPointer(object);  // lets go of this source's reference
         // Framed again where the map found it: the same record the read framed.
-        m_read(m_database, *m_file, m_file->frameObject(record.location), object);
+        m_read(m_database, *m_file,
+               m_file->frameObject(DwgObjectLocation{stub->handle(), record.offset}), object);
         settleReadLine(stub, object);
         created.detach();
         read = object;

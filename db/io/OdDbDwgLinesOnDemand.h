@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -46,10 +45,8 @@ class OdDbDwgLinesOnDemand : public OdDbOnDemandSource {
 
   // A LINE record left unmade, where the object map finds it: the word its stub is bound by.
   OdUInt64 leave(const DwgObjectLocation& location, const Line& line);
-  // What its record gave (leave), for its turn in the read; null for a word naming nothing.
-  const Line* lineOf(OdUInt64 word) const {
-    return wordNamesRecord(word) ? &m_records[std::size_t(word - 1)].line : nullptr;
-  }
+  // What its record gave (leave), for its turn in the read; false for a word naming nothing.
+  bool lineOf(OdUInt64 word, Line& line) const;
   // Its turn has come and its owner and layer resolved as its read resolves them: the line
   // draws from its kept values from now on, its ends noted with its block's.
   void keepLine(OdUInt64 word, const OdDbStub* owner, OdDbStub* layer);
@@ -82,19 +79,36 @@ class OdDbDwgLinesOnDemand : public OdDbOnDemandSource {
     std::vector<NotedOnLayer> byLayer;
     std::size_t count = 0;
   };
+  // A plain record of its own (made for overwriting: a block of them is not cleared first).
   struct Record {
-    DwgObjectLocation location;
-    Line line;
-    OdDbStub* layer = nullptr;  // set at its turn (keepLine)
-    bool made = false;          // read into its object at least once
+    OdUInt64 offset;  // where the object map finds it (its handle is its stub's)
+    double ends[6];
+    OdUInt64 owner;
+    OdUInt64 layerHandle;
+    OdDbStub* layer;  // set at its turn (keepLine), null until then
+    OdUInt8 ownerMode;
+    bool partlyRead;
+    bool made;  // read into its object at least once
   };
-  bool wordNamesRecord(OdUInt64 word) const { return word != 0 && word <= m_records.size(); }
+  bool wordNamesRecord(OdUInt64 word) const { return word != 0 && word <= m_recordCount; }
+  // The records in blocks of 2^kRecordBlockBits, which stay where they are as more come.
+  static constexpr unsigned kRecordBlockBits = 12;
+  static constexpr std::size_t kRecordBlockSize = std::size_t(1) << kRecordBlockBits;
+  Record& recordOf(OdUInt64 word) {
+    const std::size_t at = std::size_t(word - 1);
+    return m_records[at >> kRecordBlockBits][at & (kRecordBlockSize - 1)];
+  }
+  const Record& recordOf(OdUInt64 word) const {
+    const std::size_t at = std::size_t(word - 1);
+    return m_records[at >> kRecordBlockBits][at & (kRecordBlockSize - 1)];
+  }
 
   std::mutex m_lock;  // drawings drawn on several threads open their entities concurrently
   OdDbDatabase* m_database = nullptr;  // the drawing owns this source
   std::shared_ptr<const DwgFile> m_file;
   ReadRecord m_read = nullptr;
-  std::deque<Record> m_records;  // grows without moving what it holds
+  std::vector<std::unique_ptr<Record[]>> m_records;
+  std::size_t m_recordCount = 0;
   std::size_t m_linesKept = 0;
   std::unordered_map<const OdDbStub*, NotedInBlock> m_noted;  // by the block's stub
   // Where the line kept last was noted: lines come in runs of one block and layer.

@@ -278,32 +278,33 @@ bool decodePlainLine(const DwgFile& file, const DwgRawObject& raw,
       const DwgHandleRef ref = handles.readHandle();
       return ref.value == 0 && ref.code != 6 && ref.code != 8 ? 0 : ref.absolute(raw.handle);
     };
-    // No extended data, no graphics.
-    if (main.readBitShort() != 0 || main.readBit()) return false;
-    // The owner: model or paper space, or a block named in the handle stream.
-    line.ownerMode = OdUInt8(main.readBits(2));
-    // No reactors, no extension dictionary, and from AC1027 on the last flag (either way).
-    const unsigned width = version >= OdDb::vAC27First ? 4 : 3;
-    OdUInt64 bits = 0;
-    if (!main.peekBits(width, bits) || (bits >> (width - 2)) != 2 ||
-        ((bits >> (width - 3)) & 1) == 0)
+    // The head of the record up to its points, in one look: the extended data's size (BS) 0,
+    // no graphics (B), the owner's mode (BB, any), no reactors (BL 0) and no extension
+    // dictionary (B), from AC1027 on the last flag (B, any); the colour index 256, by layer,
+    // with no book colour or transparency (BS), the linetype scale 1 (BD); then the plain tail
+    // of the entity's read: linetype, material and plot style by layer (BB each), no shadow
+    // flags (RC), no visual style (3 B), visible (BS 0) and the lineweight byte (RC); then the
+    // flag of a flat line (B, any). A value coded in a longer form (a raw 1.0, say) is not
+    // taken: the line is then made and read.
+    const bool lastFlag = version >= OdDb::vAC27First;
+    const unsigned headBits = 41 - (lastFlag ? 0 : 1);
+    OdUInt64 head = 0;
+    if (!main.peekBits(headBits, head)) return false;
+    // Before AC1027 the head lacks the last flag: its first eight bits move up by one.
+    if (!lastFlag) head = ((head >> 32) << 33) | (head & 0xFFFFFFFFu);
+    // From the first bit down: 10 0 oo 10 1 f 11 01 | 00 00 00000000 00 000 10 | wwwwwwww | z.
+    constexpr OdUInt64 kAny = (OdUInt64(3) << 36) | (OdUInt64(1) << 32) | (OdUInt64(0xFF) << 1) | 1;
+    constexpr OdUInt64 kPlainHead = (OdUInt64(0b100) << 38) | (OdUInt64(0b101) << 33) |
+                                    (OdUInt64(0b1101) << 28) | (OdUInt64(0b10) << 9);
+    if ((head & ~kAny) != kPlainHead) return false;
+    if (odDbEntityIndexOfLineweight(odDbEntityLineweightOfIndex(unsigned(head >> 1) & 0xFF)) !=
+        OdDbEntityImpl::kLineweightIndexByLayer)
       return false;
-    main.skipBits(width);
-    // Colour by layer with no book colour or transparency, linetype scale 1.
-    if (OdUInt16(main.readBitShort()) != 256 || main.readBitDouble() != 1.0) return false;
-    // The plain tail (see the entity's read): linetype, material and plot style by layer, no
-    // shadow flags, no visual style, visible, lineweight by layer.
-    constexpr unsigned kPlainTailBits = 27;
-    OdUInt64 tail = 0;
-    if (!main.peekBits(kPlainTailBits, tail) || ((tail >> 23) & 0xF) != 0 ||
-        ((tail >> 13) & 0x3FF) != 0 || ((tail >> 8) & 0x1F) != 2 ||
-        odDbEntityIndexOfLineweight(odDbEntityLineweightOfIndex(OdUInt8(tail))) !=
-            OdDbEntityImpl::kLineweightIndexByLayer)
-      return false;
-    main.skipBits(kPlainTailBits);
-    // The line's own fields (as the loader's filer reads a point pair): no thickness, the world
-    // Z axis.
-    const bool flat = main.readBit();
+    line.ownerMode = OdUInt8((head >> 36) & 3);
+    const bool flat = (head & 1) != 0;
+    main.skipBits(headBits);
+    // The points as the loader's filer reads a pair: each coordinate of the start raw, the
+    // same of the end relative to it.
     OdGePoint3d& start = line.ends[0];
     OdGePoint3d& end = line.ends[1];
     main.readRawDoubleAndDefaulted(start.x, end.x);
@@ -312,9 +313,10 @@ bool decodePlainLine(const DwgFile& file, const DwgRawObject& raw,
       start.z = end.z = 0.0;
     else
       main.readRawDoubleAndDefaulted(start.z, end.z);
-    if (main.readThickness() != 0.0) return false;
-    const OdGeVector3d normal = main.readExtrusion();
-    if (!(normal.x == 0.0 && normal.y == 0.0 && normal.z == 1.0)) return false;
+    // No thickness, the world Z axis: their one-bit forms (BT, BE).
+    OdUInt64 defaults = 0;
+    if (!main.peekBits(2, defaults) || defaults != 3) return false;
+    main.skipBits(2);
     line.partlyRead = main.bitsLeft() >= 8;
     // The handles: the owner's when it is a block's, then the layer's.
     if (line.ownerMode == 0 && (line.owner = nextHandle()) == 0) return false;
@@ -898,8 +900,9 @@ bool OdDbDwgLoader::keepsLineAtItsTurn(OdDbStub* stub) {
   // A plain LINE left unmade: its owner and layer resolved as its read resolves them (the
   // handles marked referenced), and kept when its layer is there as its read finds it.
   const OdUInt64 word = odDbUnloadedWhere(stub);
-  const OdDbDwgLinesOnDemand::Line* line = m_lines->lineOf(word);
-  if (!line) return false;
+  OdDbDwgLinesOnDemand::Line kept;
+  if (!m_lines->lineOf(word, kept)) return false;
+  const OdDbDwgLinesOnDemand::Line* const line = &kept;
   OdDbIdMap* map = OdDbDatabaseImpl::getImpl(m_db)->idMap();
   const auto resolve = [map](OdUInt64 handle) {
     OdDbStub* referenced = map->findOrInsert(handle);
