@@ -1,7 +1,8 @@
 // The plainest LINEs of a DWG drawing (2010 on) left in the object data the read holds
-// decompressed (OdDbObjectsOnDemand.h of db/core): the read decodes each such record's fields
-// at its turn without making its object, and keeps its two ends and its layer, which are all a
-// picture needs of it. Opening one reads its record then, as the read would have read it.
+// decompressed (OdDbObjectsOnDemand.h of db/core): the read decodes each such record's fields as
+// it frames it, without making its object, and keeps its two ends and, once its turn among the
+// objects has resolved it, its layer: all a picture needs of it. Opening one reads its record
+// then, as the read would have read it.
 //
 // A line is kept only when its object would take every trait from its layer: no extended data,
 // graphics, reactors or extension dictionary, colour, linetype, material, plot style and

@@ -900,9 +900,8 @@ bool OdDbDwgLoader::keepsLineAtItsTurn(OdDbStub* stub) {
   // A plain LINE left unmade: its owner and layer resolved as its read resolves them (the
   // handles marked referenced), and kept when its layer is there as its read finds it.
   const OdUInt64 word = odDbUnloadedWhere(stub);
-  OdDbDwgLinesOnDemand::Line kept;
-  if (!m_lines->lineOf(word, kept)) return false;
-  const OdDbDwgLinesOnDemand::Line* const line = &kept;
+  OdDbDwgLinesOnDemand::Line line;
+  if (!m_lines->lineOf(word, line)) return false;
   OdDbIdMap* map = OdDbDatabaseImpl::getImpl(m_db)->idMap();
   const auto resolve = [map](OdUInt64 handle) {
     OdDbStub* referenced = map->findOrInsert(handle);
@@ -910,19 +909,19 @@ bool OdDbDwgLoader::keepsLineAtItsTurn(OdDbStub* stub) {
     return OdDbObjectId(referenced);
   };
   // Runs of lines name one layer and one owner.
-  if (line->layer != m_lastLineLayer.handle) m_lastLineLayer = {line->layer, resolve(line->layer)};
+  if (line.layer != m_lastLineLayer.handle) m_lastLineLayer = {line.layer, resolve(line.layer)};
   OdDbObjectId owner;
-  if (line->ownerMode != 0)
-    owner = (line->ownerMode & 1) ? m_db->idOfPaperSpaceBlock() : m_db->idOfModelSpaceBlock();
-  else if (line->owner == m_lastLineOwner.handle)
+  if (line.ownerMode != 0)
+    owner = (line.ownerMode & 1) ? m_db->idOfPaperSpaceBlock() : m_db->idOfModelSpaceBlock();
+  else if (line.owner == m_lastLineOwner.handle)
     owner = m_lastLineOwner.id;
   else
-    owner = (m_lastLineOwner = {line->owner, resolve(line->owner)}).id;
+    owner = (m_lastLineOwner = {line.owner, resolve(line.owner)}).id;
   const OdDbObjectId layer = m_lastLineLayer.id;
   if (owner.isNull() || layer.isNull() || !layer.isLoadedOrLoadable()) return false;
   stub->setOwner(owner);
   m_lines->keepLine(word, owner.stub(), layer.stub());
-  if (line->partlyRead) ++m_stats.objectsPartlyRead;
+  if (line.partlyRead) ++m_stats.objectsPartlyRead;
   return true;
 }
 
@@ -941,7 +940,7 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
   try {
     OdDbStub* const stub = item.id.stub();
     if (m_lines && stub && odDbIsUnloaded(stub) && stub->objectRaw() == m_lines.get()) {
-      // Its layer did not resolve: made and read now, as its read reports it.
+      // Its owner or layer did not resolve: made and read now, as its read reports it.
       const OdUInt64 word = odDbUnloadedWhere(stub);
       m_lines->markMade(word);
       stub->setFlags(OdDbStubFlags::kUnloaded | OdDbStubFlags::kPlaceholder, false);
@@ -953,8 +952,8 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
         item.made = std::move(object);
       else
         object.detach()->releaseAfterRead();
-    } else if (m_lines && item.type() == kTypeLine && stub && !odDbIsUnloaded(stub) &&
-               item.made.isNull() && odDbUnloadedWhere(stub) != 0 &&
+    } else if (m_lines && item.type() == kTypeLine && stub && item.made.isNull() &&
+               stub->hasFlag(kOdDbStubReadOnDemand) &&
                m_lines->madeBefore(odDbUnloadedWhere(stub))) {
       // Opened before its turn: read then, as it would have been now.
       return true;
