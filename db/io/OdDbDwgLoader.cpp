@@ -1,5 +1,6 @@
 #include "db/io/OdDbDwgLoader.h"
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -330,6 +331,13 @@ bool decodePlainLine(const DwgFile& file, const DwgRawObject& raw,
 
 }  // namespace
 
+namespace {
+std::atomic<bool> g_dwgLeavesPlainLines{true};
+}  // namespace
+
+void OdDbDwgLoader::setLeavesPlainLines(bool leaves) { g_dwgLeavesPlainLines = leaves; }
+bool OdDbDwgLoader::leavesPlainLines() { return g_dwgLeavesPlainLines; }
+
 OdDbDwgLoader::OdDbDwgLoader(OdDbDatabase* db, OdDbAuditInfo* audit) : m_db(db), m_audit(audit) {}
 OdDbDwgLoader::~OdDbDwgLoader() = default;
 
@@ -452,7 +460,7 @@ void OdDbDwgLoader::readStructure(const std::function<std::unique_ptr<DwgFile>()
   // drawing then keeps, while nothing can listen to the objects and no audit reads them.
   std::shared_ptr<const DwgFile> shared(std::move(file));
   if (!m_audit && m_stats.version >= OdDb::vAC24 && impl->closesReadObjectsPlainly() &&
-      !impl->m_onDemandSource) {
+      !impl->m_onDemandSource && leavesPlainLines()) {
     m_lines = OdDbDwgLinesOnDemand::create(m_db, shared, &odDbDwgReadRecordAgain);
     impl->m_onDemandSource = m_lines;
   }

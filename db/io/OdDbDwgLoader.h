@@ -70,6 +70,11 @@ class OdDbDwgLoader {
   OdDbDwgLoader(OdDbDatabase* db, OdDbAuditInfo* audit = nullptr);
   ~OdDbDwgLoader();
 
+  // Whether a normal read of a drawing from 2010 on leaves its plainest LINEs in the object data
+  // (OdDbDwgLinesOnDemand.h; on by default): tests that compare the two reads turn it off.
+  static void setLeavesPlainLines(bool leaves);
+  static bool leavesPlainLines();
+
   // True when the bytes start with the version string of a DWG file (any version).
   static bool isDwgFile(const OdUInt8* data, std::size_t size);
 

@@ -1,12 +1,14 @@
-// A DXF drawing converted with its plain entities' values kept in the file (the read a large
-// file takes, forced) or read whole, for tests that compare the two: its picture's pixels and
-// what its log line tells beside its name and time.
+// A drawing converted with its plain entities' values kept in the file (the read a large DXF
+// file takes, forced; a DWG drawing's plainest lines left in its object data, as always) or read
+// whole, for tests that compare the two: its picture's pixels and what its log line tells beside
+// its name and time.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "db/io/OdDbDwgLoader.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "platform/gfx/Image.h"
 #include "tests/app/ConverterFixture.h"
@@ -17,6 +19,7 @@ class KeptValuesFixture : public ConverterFixture {
  protected:
   void TearDown() override {
     OdDbDxfLoader::setOnDemandThreshold(OdDbDxfLoader::kDefaultOnDemandThreshold);
+    OdDbDwgLoader::setLeavesPlainLines(true);
     ConverterFixture::TearDown();
   }
   struct Conversion {
@@ -27,6 +30,7 @@ class KeptValuesFixture : public ConverterFixture {
   };
   Conversion convert(const std::filesystem::path& input, bool valuesKept) {
     OdDbDxfLoader::setOnDemandThreshold(valuesKept ? 0 : ~OdUInt64(0));
+    OdDbDwgLoader::setLeavesPlainLines(valuesKept);
     std::filesystem::create_directories(dir.path() / "out");
     std::string name = (dir.path() / "out" / input.stem()).string();
     converter().clearMissingFonts();

@@ -1,6 +1,8 @@
-// A large DXF file leaves its plain entities unread, their values kept, until they are drawn.
-// Forced on every corpus DXF drawing, that read must give the whole read's picture, pixel for
-// pixel, and the same log line: what was left out, recovered and substituted.
+// A large DXF file leaves its plain entities unread, their values kept, until they are drawn, and
+// a DWG drawing from 2010 on its plainest lines in its object data. Forced on every corpus DXF
+// drawing, and on every corpus DWG drawing of those versions, that read must give the whole
+// read's picture, pixel for pixel, and the same log line: what was left out, recovered and
+// substituted.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdint>
@@ -40,6 +42,32 @@ TEST_F(KeptValuesCorpusPictureTest, EveryDxfDrawingDrawsAsItsWholeReadDoes) {
     if (!whole.pixels.empty()) ++drawn;
   }
   // Pictures were compared, not failures alone: nearly every corpus drawing converts.
+  EXPECT_GT(drawn, drawings.size() / 2);
+}
+
+TEST_F(KeptValuesCorpusPictureTest, EveryDwgDrawingFrom2010DrawsAsItsWholeReadDoes) {
+  KX_SKIP_WITHOUT_CORPUS();
+  // The corpus keeps its drawings in a folder for each version.
+  std::vector<fs::path> drawings;
+  for (const char* version : {"2010", "2013", "2018"})
+    for (const auto& entry : fs::directory_iterator(kxtest::corpusDrawingsDir() / version)) {
+      std::string extension = entry.path().extension().string();
+      std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+      if (entry.is_regular_file() && extension == ".dwg") drawings.push_back(entry.path());
+    }
+  std::sort(drawings.begin(), drawings.end());
+  ASSERT_FALSE(drawings.empty());
+  std::size_t drawn = 0;
+  for (const fs::path& drawing : drawings) {
+    const std::string relative = fs::relative(drawing, kxtest::corpusDrawingsDir()).string();
+    SCOPED_TRACE(relative);
+    const auto whole = convert(drawing, false);
+    const auto kept = convert(drawing, true);
+    EXPECT_EQ(kept.made, whole.made);
+    EXPECT_EQ(kept.line, whole.line);
+    EXPECT_TRUE(kept.pixels == whole.pixels) << relative << ": the pictures differ";
+    if (!whole.pixels.empty()) ++drawn;
+  }
   EXPECT_GT(drawn, drawings.size() / 2);
 }
 
