@@ -202,6 +202,30 @@ std::size_t runOf(const std::uint8_t* at, std::uint8_t value, std::size_t most) 
   return cpuHasAvx2() ? runOfBy32(at, value, most) : runOfBy16(at, value, most);
 }
 
+// The same for bytes of one call's input from byte `from` of it on, where the caller told
+// stretches of one byte: a stretch of `value` reached is stepped over unread, the bytes
+// between stretches measured. A line's background after its first run is then not read.
+std::size_t runOfTold(const std::uint8_t* at, std::size_t from, std::uint8_t value,
+                      std::size_t most, const RunDeflaterSameBytes& same) {
+  std::size_t n = 0;
+  while (n < most) {
+    const std::size_t here = from + n;
+    const std::size_t stretchEnd = same.endOfStretchFrom(here);
+    if (stretchEnd > here && at[n] == value) {
+      n = std::min(most, n + (stretchEnd - here));
+      continue;
+    }
+    // Measured up to the next stretch's start.
+    std::size_t until = most;
+    for (int k = 0; k < same.count; ++k)
+      if (same.stretches[k].first > here)
+        until = std::min(until, n + (same.stretches[k].first - here));
+    n += runOf(at + n, value, until - n);
+    if (n < until) break;
+  }
+  return n;
+}
+
 // How long a run of one code length may grow before it is sent, and how long it must be to go
 // as a repeat, after a run of `current` followed by `next` (zlib's `scan_tree` and `send_tree`).
 void repeatLimits(int current, int next, int& maxCount, int& minCount) {
@@ -443,7 +467,8 @@ void RunDeflater::compress(const std::uint8_t* bytes, std::size_t count, Flush f
         if (length == static_cast<std::size_t>(kMaxMatch) && lookahead_ > 2 * kMaxMatch &&
             position - 1 >= inputFrom_) {
           const std::int64_t further = static_cast<std::int64_t>(
-              runOf(at + kMaxMatch, at[-1], static_cast<std::size_t>(lookahead_ - kMaxMatch)));
+              runOfTold(at + kMaxMatch, static_cast<std::size_t>(position + kMaxMatch - inputFrom_),
+                        at[-1], static_cast<std::size_t>(lookahead_ - kMaxMatch), same));
           takeLongestRuns(position + kMaxMatch + further, at[-1]);
         } else {
           tallyRun(static_cast<unsigned>(length), at[-1]);

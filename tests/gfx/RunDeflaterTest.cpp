@@ -275,11 +275,11 @@ TEST(RunDeflater, StretchesToldChangeNoByte) {
     const int lines = 1 + static_cast<int>(nextRandom(seed) % 40);
     std::uint32_t checksum = 1;
     for (int l = 0; l < lines; ++l) {
-      // A filter byte, then stretches of one value, each some longest runs long give or take
-      // two bytes (or short), with a few other bytes between them.
-      const auto value = static_cast<std::uint8_t>(nextRandom(seed) % 3 == 0 ? 0 : 255);
+      // A filter byte, then stretches of one value (0 or 255, each its own), each some longest
+      // runs long give or take two bytes (or short), with a few other bytes between them.
       std::vector<std::uint8_t> line = {static_cast<std::uint8_t>(nextRandom(seed) % 3)};
       for (std::uint32_t k = 1 + nextRandom(seed) % 3; k > 0; --k) {
+        const auto value = static_cast<std::uint8_t>(nextRandom(seed) % 3 == 0 ? 0 : 255);
         const std::size_t runs = nextRandom(seed) % 4;
         const std::size_t stretch =
             runs == 0 ? 1 + nextRandom(seed) % 5 : runs * 258 + nextRandom(seed) % 5 - 2;
@@ -302,6 +302,15 @@ TEST(RunDeflater, StretchesToldChangeNoByte) {
         const std::size_t cut = to - from;
         const std::size_t head = nextRandom(seed) % 2 ? nextRandom(seed) % cut : 0;
         const std::size_t tail = nextRandom(seed) % 2 ? nextRandom(seed) % (cut - head) : 0;
+        // Or told as two stretches with bytes of the same value between them, measured.
+        const std::size_t told = cut - head - tail;
+        if (told > 8 && nextRandom(seed) % 3 == 0) {
+          const std::size_t gap = 1 + nextRandom(seed) % 4;
+          const std::size_t split = from + head + nextRandom(seed) % (told - gap);
+          same.add(from + head, split);
+          same.add(split + gap, to - tail);
+          continue;
+        }
         same.add(from + head, to - tail);
       }
       both.compress(line.data(), line.size(), Flush::kNone, same);
