@@ -292,9 +292,28 @@ void RunDeflater::start() {
 void RunDeflater::initBlock() {
   // Whole nodes cleared at once, as zlib clears their counts: a block's tree build writes the
   // length and parent of every node in use, and the lengths of the codes not in use stay zero.
+  // A stream may start after one left in the middle of a block, whose counts are cleared here.
   std::memset(static_cast<void*>(literals_), 0, sizeof literals_);
   std::memset(static_cast<void*>(distances_), 0, sizeof distances_);
   std::memset(static_cast<void*>(bitLengths_), 0, sizeof bitLengths_);
+  startBlock();
+}
+
+void RunDeflater::clearBlockCodes() {
+  // After a block's flush the nodes its trees used are the only ones not zero: the codes in use
+  // and the inner nodes of their tree, one fewer than they, after the leaves. A block of a
+  // picture's rows uses a few dozen of the 286 codes.
+  const auto clear = [](Node* tree, int elements, const CodesInUse& used) {
+    for (int k = 0; k < used.count; ++k) tree[used.codes[static_cast<std::size_t>(k)]] = Node{};
+    std::fill(tree + elements, tree + elements + std::max(used.count - 1, 0), Node{});
+  };
+  clear(literals_, kLiteralCodes, literalsUsed_);
+  clear(distances_, kDistanceCodes, distancesUsed_);
+  clear(bitLengths_, kBitLengthCodes, bitLengthsUsed_);
+  startBlock();
+}
+
+void RunDeflater::startBlock() {
   literals_[kEndBlock].freq = 1;
   sumA_ %= kChecksumModulus;
   sumB_ %= kChecksumModulus;
@@ -536,11 +555,7 @@ void RunDeflater::alignToByte(RawBytes& out) {
 void RunDeflater::flushBlock(bool last) {
   const std::int64_t storedLength = strstart_ - blockStart_;
   const bool haveBytes = blockStart_ >= 0 && windowAt_ + blockStart_ >= keptFrom_;
-  buildTree(literals_, tables().literals.data(), kExtraLengthBits, 257, kLiteralCodes, kMaxBits,
-            literalMaxCode_, literalsUsed_);
-  buildTree(distances_, tables().distances.data(), kExtraDistanceBits, 0, kDistanceCodes, kMaxBits,
-            distanceMaxCode_, distancesUsed_);
-  const int maxBitLengthIndex = buildBitLengthTree();
+  const int maxBitLengthIndex = buildCodes();
   std::uint64_t optimalBytes = (optimalLength_ + 3 + 7) >> 3;
   const std::uint64_t staticBytes = (staticLength_ + 3 + 7) >> 3;
   if (staticBytes <= optimalBytes) optimalBytes = staticBytes;
@@ -563,10 +578,47 @@ void RunDeflater::flushBlock(bool last) {
     sendAllTrees(literalMaxCode_ + 1, distanceMaxCode_ + 1, maxBitLengthIndex + 1);
     compressBlock(literals_, distances_);
   }
-  initBlock();
+  clearBlockCodes();
   if (last) padToByte();
   blockStart_ = strstart_;
   putWholeBytes();
+}
+
+// The block's three trees, or the last built ones where the block's counts are theirs: the
+// trees, their lengths and sizes follow from the counts alone. Returns the index in zlib's
+// order of the last code length's code sent.
+int RunDeflater::buildCodes() {
+  BuiltCodes& b = built_;
+  if (b.valid && std::memcmp(b.literalCounts, literals_, sizeof b.literalCounts) == 0 &&
+      std::memcmp(b.distanceCounts, distances_, sizeof b.distanceCounts) == 0) {
+    std::memcpy(literals_, b.literals, sizeof b.literals);
+    std::memcpy(distances_, b.distances, sizeof b.distances);
+    std::memcpy(bitLengths_, b.bitLengths, sizeof b.bitLengths);
+    literalMaxCode_ = b.literalMaxCode;
+    distanceMaxCode_ = b.distanceMaxCode;
+    bitLengthMaxCode_ = b.bitLengthMaxCode;
+    optimalLength_ = b.optimalLength;
+    staticLength_ = b.staticLength;
+    return b.maxBitLengthIndex;
+  }
+  std::memcpy(b.literalCounts, literals_, sizeof b.literalCounts);
+  std::memcpy(b.distanceCounts, distances_, sizeof b.distanceCounts);
+  buildTree(literals_, tables().literals.data(), kExtraLengthBits, 257, kLiteralCodes, kMaxBits,
+            literalMaxCode_, literalsUsed_);
+  buildTree(distances_, tables().distances.data(), kExtraDistanceBits, 0, kDistanceCodes, kMaxBits,
+            distanceMaxCode_, distancesUsed_);
+  b.maxBitLengthIndex = buildBitLengthTree();
+  // The codes of the leaves alone: every code not in use has neither length nor code.
+  std::memcpy(b.literals, literals_, sizeof b.literals);
+  std::memcpy(b.distances, distances_, sizeof b.distances);
+  std::memcpy(b.bitLengths, bitLengths_, sizeof b.bitLengths);
+  b.literalMaxCode = literalMaxCode_;
+  b.distanceMaxCode = distanceMaxCode_;
+  b.bitLengthMaxCode = bitLengthMaxCode_;
+  b.optimalLength = optimalLength_;
+  b.staticLength = staticLength_;
+  b.valid = true;
+  return b.maxBitLengthIndex;
 }
 
 // zlib's `build_tree` with its `pqdownheap`, `gen_bitlen` and `gen_codes`: the same heap, the

@@ -117,11 +117,13 @@ class RunDeflater {
   std::uint16_t entries_[2047] = {};  // a block of memory level 5 at most
   std::size_t entryCount_ = 0, symbolCount_ = 0;
   using Node = RunDeflateNode;
+  static constexpr int kLiteralCodes = 286, kDistanceCodes = 30, kBitLengthCodes = 19;
   // The codes of a tree that a block uses, ascending (those the tree build forced in too).
   struct CodesInUse {
     std::array<std::uint16_t, 286> codes{};
     int count = 0;
   };
+  int buildCodes();
   void buildTree(Node* tree, const Node* staticTree, const int* extraBits, int extraBase,
                  int elements, int maxLength, int& maxCode, CodesInUse& used);
   int buildBitLengthTree();
@@ -130,6 +132,8 @@ class RunDeflater {
   void sendAllTrees(int lcodes, int dcodes, int blcodes);
   void compressBlock(const Node* literalTree, const Node* distanceTree);
   void initBlock();
+  void clearBlockCodes();
+  void startBlock();
   Node literals_[2 * 286 + 1];
   Node distances_[2 * 30 + 1];
   Node bitLengths_[2 * 19 + 1];
@@ -140,6 +144,17 @@ class RunDeflater {
   std::uint16_t bitLengthCount_[16] = {};
   std::uint64_t optimalLength_ = 0, staticLength_ = 0;
   int literalMaxCode_ = 0, distanceMaxCode_ = 0, bitLengthMaxCode_ = 0;
+  // The codes of the last block whose trees were built, and the counts they were built from:
+  // a block of the same counts (pieces of background, pieces of a line's rows alike) takes
+  // them again. The codes in use (`literalsUsed_`, ...) are still that build's.
+  struct BuiltCodes {
+    bool valid = false;
+    Node literalCounts[kLiteralCodes], distanceCounts[kDistanceCodes];
+    Node literals[kLiteralCodes], distances[kDistanceCodes], bitLengths[kBitLengthCodes];
+    int literalMaxCode = 0, distanceMaxCode = 0, bitLengthMaxCode = 0, maxBitLengthIndex = 0;
+    std::uint64_t optimalLength = 0, staticLength = 0;
+  };
+  BuiltCodes built_;
 
   std::uint64_t bits_ = 0;
   int bitCount_ = 0;

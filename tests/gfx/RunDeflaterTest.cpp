@@ -202,6 +202,17 @@ TEST(RunDeflater, GivesZlibsBytesForEveryKindOfInputAndFlush) {
       {"mixed runs", mixedRuns(4, 150000)},
       {"skewed literals", skewedLiterals(5, 30000)},
       {"noise", noise(6, 140000)},
+      // Pieces of one line's size, each a block where they end one, the same counts again and
+      // again, between them other counts (a stored block, a block of one byte's runs).
+      {"pieces repeating",
+       [] {
+         const std::vector<std::uint8_t> line = pictureRows(9, 1, 3504, 2, false),
+                                         stored = noise(10, 3505), zeros(3505, 0);
+         std::vector<std::uint8_t> bytes;
+         for (const auto* piece : {&line, &line, &line, &stored, &line, &zeros, &zeros, &line})
+           bytes.insert(bytes.end(), piece->begin(), piece->end());
+         return bytes;
+       }()},
       {"noise in runs",
        [] {
          std::vector<std::uint8_t> bytes = mixedRuns(7, 70000);
