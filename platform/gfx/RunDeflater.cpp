@@ -286,7 +286,13 @@ void RunDeflater::start() {
   bitCount_ = 0;
   sumA_ = 1;
   sumB_ = 0;
-  initBlock();
+  // After a stream that ended with its block (a piece's) no node holds a count or a code: each
+  // block's flush cleared those it used, and nothing has been tallied since. A stream left in
+  // the middle of a block has its counts cleared whole.
+  if (symbolCount_ == 0)
+    startBlock();
+  else
+    initBlock();
 }
 
 void RunDeflater::initBlock() {

@@ -376,3 +376,25 @@ TEST(RunDeflater, LongStretchesFillBlocksAsZlibDoes) {
     }
   }
 }
+
+// A stream left in the middle of a block (a piece found detailed on the way) and one that ended
+// with its block: the next stream's bytes are a fresh deflater's either way.
+TEST(RunDeflater, StartsAfreshAfterAStreamLeftInABlock) {
+  const std::vector<std::uint8_t> first = mixedRuns(11, 9000),
+                                  next = pictureRows(12, 4, 3504, 3, false);
+  for (const bool leftInBlock : {true, false}) {
+    RunDeflater runs;
+    RawBytes ignored;
+    runs.start();
+    runs.compress(first.data(), first.size(), leftInBlock ? Flush::kNone : Flush::kFinish, ignored);
+    runs.start();
+    RawBytes got;
+    runs.compress(next.data(), next.size(), Flush::kFinish, got);
+    ZlibRuns zlib;
+    zlib.start();
+    std::vector<std::uint8_t> expected;
+    zlib.compress(next.data(), next.size(), Flush::kFinish, expected);
+    EXPECT_EQ(std::vector<std::uint8_t>(got.begin(), got.end()), expected)
+        << (leftInBlock ? "left in a block" : "ended");
+  }
+}
