@@ -7,7 +7,8 @@
 // - PictureOwnCost: 31 rounds; "picture_ms" is the median over the rounds of the large
 //   picture's wall time less the small one's of the same round ("large_ms", "small_ms" the
 //   medians of each), "picture_cpu_ms" the same of processor time. With KESTRIX_BEFORE_PROGRAM
-//   naming another build (an older one) it converts in the same rounds, and "before_picture_ms",
+//   naming another build (an older one) it converts in the same rounds, the two programs'
+//   order swapped each round, and "before_picture_ms",
 //   "before_picture_cpu_ms" are its figures.
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -41,7 +42,10 @@ void BM_PictureOwnCost(benchmark::State& state) {
   std::vector<PictureFigures> figures(programs.size());
   for (auto _ : state) {
     for (int round = 0; round < 31; ++round) {
-      for (std::size_t p = 0; p < programs.size(); ++p) {
+      // Which program goes first swapped round by round, so that neither always follows the
+      // other's conversions.
+      for (std::size_t k = 0; k < programs.size(); ++k) {
+        const std::size_t p = round % 2 == 0 ? k : programs.size() - 1 - k;
         const auto big = kxbench::convertWith(programs[p], drawing, folder / "out", large);
         const auto little = kxbench::convertWith(programs[p], drawing, folder / "out", small);
         if (!big.ok || !little.ok) return state.SkipWithError("the program failed");
