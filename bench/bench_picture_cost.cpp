@@ -6,11 +6,13 @@
 //
 // - PictureOwnCost: 31 rounds; "picture_ms" is the median over the rounds of the large
 //   picture's wall time less the small one's of the same round ("large_ms", "small_ms" the
-//   medians of each), "picture_cpu_ms" the same of processor time. With KESTRIX_BEFORE_PROGRAM
+//   medians of each), "picture_cpu_ms" the same of processor time. KESTRIX_PROGRAM names the
+//   program to time in place of the build's. With KESTRIX_BEFORE_PROGRAM
 //   naming another build (an older one) it converts in the same rounds, the two programs'
 //   order swapped each round, and "before_picture_ms",
 //   "before_picture_cpu_ms" are its figures.
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -38,7 +40,11 @@ void BM_PictureOwnCost(benchmark::State& state) {
   const fs::path drawing = kxbench::oneLineDxf(folder);
   const fs::path large = kxbench::pngSettings(folder, 1168, 826);
   const fs::path small = kxbench::pngSettings(folder, 16, 16);
-  const std::vector<std::string> programs = kxbench::programsToCompare(KX_KESTRIX_PROGRAM);
+  // A copy of the program to time (KESTRIX_PROGRAM), as the one it is paired with: the file as
+  // the linker wrote it reads some 0.1 ms dearer here than a copy of itself.
+  const char* chosen = std::getenv("KESTRIX_PROGRAM");
+  const std::vector<std::string> programs =
+      kxbench::programsToCompare(chosen && *chosen ? chosen : KX_KESTRIX_PROGRAM);
   std::vector<PictureFigures> figures(programs.size());
   for (auto _ : state) {
     for (int round = 0; round < 31; ++round) {
