@@ -160,7 +160,9 @@ class OdDbStub {
       setOwnerApart(owner.stub());
       return;
     }
-    m_owner = number;
+    // A record read again on demand names the owner its stub already has, while threads of a
+    // parallel regeneration may be reading it: the same owner is not written again.
+    if (m_owner != number) m_owner = number;
   }
 
   // Extension values by kind bit (kExtFirstKind or kExtRedirect); null when absent.
