@@ -6,21 +6,9 @@
 #include "db/core/object/OdDbObject.h"
 #include "db/core/object/OdDbResidentObject.h"
 #include "db/entities/curves/OdDbLine.h"
+#include "db/io/OdDbOnDemandLoad.h"
 #include "db/objects/proxies/OdDbProxyObject.h"
 #include "platform/kernel/OdRxObjectImpl.h"
-
-namespace {
-
-// Closes an object just read, unchanged, as the read leaves the objects it made.
-void settleReadLine(OdDbStub* stub, OdDbObject* object) {
-  OdDbObjectImpl* record = object->impl();
-  record->setModified(false);
-  record->setFlags(OdDbStatus::kOpenForWrite | OdDbStatus::kNewObject, false);
-  record->applyOpenMode(-1);
-  stub->setFlags(OdDbStubFlags::kUnloaded | OdDbStubFlags::kPlaceholder, false);
-}
-
-}  // namespace
 
 OdSmartPtr<OdDbDwgLinesOnDemand> OdDbDwgLinesOnDemand::create(OdDbDatabase* database,
                                                               std::shared_ptr<const DwgFile> file,
@@ -141,9 +129,7 @@ OdDbObject* OdDbDwgLinesOnDemand::loadObject(OdDbStub* stub) {
   const std::lock_guard<std::mutex> guard(m_lock);
   // The stub holds a reference of this source until the object takes its place: the drawing
   // holds another while it keeps the source, else this call does.
-  OdRxObjectPtr keepAlive;
-  if (!m_database || OdDbDatabaseImpl::getImpl(m_database)->m_onDemandSource.get() != this)
-    keepAlive = this;
+  const OdRxObjectPtr keepAlive = odDbKeepSourceWhileReading(this, m_database);
   const OdUInt64 word = odDbUnloadedWhere(stub);
   OdDbObject* read = nullptr;
   if (wordNamesRecord(word) && m_file && m_read) {
@@ -167,7 +153,7 @@ OdDbObject* OdDbDwgLinesOnDemand::loadObject(OdDbStub* stub) {
         // Framed again where the map found it: the same record the read framed.
         m_read(m_database, *m_file,
                m_file->frameObject(DwgObjectLocation{stub->handle(), record.offset}), object);
-        settleReadLine(stub, object);
+        odDbSettleReadBack(stub, object);
         created.detach();
         read = object;
         record.made = true;
@@ -179,18 +165,7 @@ OdDbObject* OdDbDwgLinesOnDemand::loadObject(OdDbStub* stub) {
   if (!read) {
     // The record no longer reads: an entity that draws nothing and tells the drawing so takes
     // the place of what was read.
-    const bool bound = stub->objectRaw() != this;
-    stub->setFlags(OdDbStubFlags::kUnloaded | OdDbStubFlags::kPlaceholder, false);
-    if (bound)
-      stub->detachObject();
-    else
-      stub->setObjectRaw(nullptr);
-    OdDbObjectPtr standIn = odDbCreateProxyFor(OdDbLine::desc(), true);
-    if (standIn.isNull()) return nullptr;
-    stub->setObjectPointer(standIn.get());
-    settleReadLine(stub, standIn.get());
-    odDbMarkReadOnDemand(stub);
-    return standIn.detach();
+    return odDbStandInForUnreadable(stub, this, OdDbLine::desc());
   }
   // Marked only now: the caller's reference going first would otherwise send the object back.
   odDbMarkReadOnDemand(stub);

@@ -819,33 +819,13 @@ void OdDbDwgLoader::linkEntityChains(const Plan& plan) {
 
 namespace {
 
-// The record's three streams set in the filer as the read of its fields takes them: copies of
-// one reader of the whole record. The type, size and handle were read when it was framed.
-DwgBitReader setRecordStreams(const DwgFile& file, const DwgRawObject& raw,
-                              OdDwgFileStream& filer) {
-  const int version = file.version().version;
-  filer.setObjectHandle(raw.handle);
-  const DwgBitReader record = file.objectReader(raw);
-  filer.setRecordStreams(record, version >= OdDb::vAC21 && !raw.hasStringStream);
-  if (version >= OdDb::vAC21 && raw.hasStringStream)
-    filer.setRecordStringStream(record, raw.stringStart, raw.stringEnd);
-  DwgBitReader& main = filer.main();
-  main.setBitPosition(raw.fieldsStart);
-  if (version >= OdDb::vAC21)
-    main.setBitLimit(raw.hasStringStream ? raw.stringStart : raw.handleStreamStart - 1);
-  else if (version >= OdDb::vAC15)
-    main.setBitLimit(raw.handleStreamStart);
-  filer.setVersion(version, file.version().maintenance);
-  return record;
-}
-
 // Reads the record's fields into `object` (open for write, bound to its stub) through `filer`,
 // as every object of a load is read; `where` names the object for an error.
 template <class Where>
 void readRecordFields(const DwgFile& file, const DwgRawObject& raw, bool entity, OdDbObject* object,
                       OdDwgFileStream& filer, OdDbAuditInfo* audit, const Where& where) {
   const int version = file.version().version;
-  const DwgBitReader record = setRecordStreams(file, raw, filer);
+  const DwgBitReader record = odDbDwgSetRecordStreams(file, raw, filer);
   DwgBitReader& main = filer.main();
 
   // Extended data names its applications inline. Most objects carry none: their size of 0 is
@@ -1045,3 +1025,21 @@ OdDbFileLoaderPtr probeDwg(const OdUInt8* head, std::size_t size, OdStreamBuf* s
 }  // namespace
 
 void odDbRegisterDwgLoaders() { odDbRegisterFileLoader(&probeDwg); }
+
+DwgBitReader odDbDwgSetRecordStreams(const DwgFile& file, const DwgRawObject& raw,
+                                     OdDwgFileStream& filer) {
+  const int version = file.version().version;
+  filer.setObjectHandle(raw.handle);
+  const DwgBitReader record = file.objectReader(raw);
+  filer.setRecordStreams(record, version >= OdDb::vAC21 && !raw.hasStringStream);
+  if (version >= OdDb::vAC21 && raw.hasStringStream)
+    filer.setRecordStringStream(record, raw.stringStart, raw.stringEnd);
+  DwgBitReader& main = filer.main();
+  main.setBitPosition(raw.fieldsStart);
+  if (version >= OdDb::vAC21)
+    main.setBitLimit(raw.hasStringStream ? raw.stringStart : raw.handleStreamStart - 1);
+  else if (version >= OdDb::vAC15)
+    main.setBitLimit(raw.handleStreamStart);
+  filer.setVersion(version, file.version().maintenance);
+  return record;
+}

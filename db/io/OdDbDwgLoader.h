@@ -134,6 +134,12 @@ class OdDbDwgLoader {
   NamedByHandle m_lastLineOwner;
 };
 
+// The record's three streams set in `filer` as the read of its fields takes them: copies of one
+// reader of the whole record, the main stream placed at the fields and bounded as the version
+// bounds it. The type, size and handle were read when it was framed.
+DwgBitReader odDbDwgSetRecordStreams(const DwgFile& file, const DwgRawObject& raw,
+                                     OdDwgFileStream& filer);
+
 // Reads one record of `file` into `object`, a new object bound to the record's stub, as the
 // load reads its objects (OdDbDwgLinesOnDemand reads a line left in the object data so).
 void odDbDwgReadRecordAgain(OdDbDatabase* database, const DwgFile& file, const DwgRawObject& raw,

@@ -15,9 +15,9 @@
 #include "db/annotation/dimensions/OdDbDimensionBlocksAfterLoad.h"
 #include "db/annotation/mtext/OdDbMText.h"
 #include "db/annotation/mtext/OdDbMTextRoundTrip.h"
-#include "db/core/database/OdDbComposeForLoad.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbCoreHelpers.h"
+#include "db/core/database/OdDbComposeForLoad.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/entity/OdDbEntity.h"
@@ -27,6 +27,7 @@
 #include "db/entities/curves/OdDbArc.h"
 #include "db/entities/curves/OdDbCircle.h"
 #include "db/entities/curves/OdDbLine.h"
+#include "db/io/OdDbOnDemandLoad.h"
 #include "db/objects/proxies/OdDbProxyObject.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbPendingBlockReferences.h"
@@ -68,7 +69,8 @@ constexpr std::size_t kKeptWidthBytes[4] = {0, 4, 8, 0};
 constexpr auto kKeptWidthByteBytes = [] {
   std::array<std::uint8_t, 256> bytes{};
   for (unsigned b = 0; b < 256; ++b)
-    for (unsigned at = 0; at < 4; ++at) bytes[b] += std::uint8_t(kKeptWidthBytes[(b >> (2 * at)) & 3]);
+    for (unsigned at = 0; at < 4; ++at)
+      bytes[b] += std::uint8_t(kKeptWidthBytes[(b >> (2 * at)) & 3]);
   return bytes;
 }();
 
@@ -400,7 +402,8 @@ struct OdDbDxfRecordsOnDemand::KeptValueWriter {
   }
   // Writes the widths gathered since the last whole 32 values; called once all are put.
   void finish() {
-    if (values & 31) std::memcpy(widths + (values & ~31u) / 4, &pendingWidths, ((values & 31) + 3) / 4);
+    if (values & 31)
+      std::memcpy(widths + (values & ~31u) / 4, &pendingWidths, ((values & 31) + 3) / 4);
   }
   // A whole number (an integer, a flag or a handle) in four bytes when it is one of 32 bits.
   [[gnu::always_inline]] void putWhole(std::uint64_t bits) {
@@ -919,19 +922,11 @@ OdDbObject* OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 word, st
     return read;
   });
   if (result != eOk && !(r12 && result == eNotApplicable)) return nullptr;
-  settle(stub, object);
+  odDbSettleReadBack(stub, object);
   // The object is closed: the class's reference goes to the caller as it stands, without the
   // close a release of the one but last reference would run again.
   created.detach();
   return object;
-}
-
-void OdDbDxfRecordsOnDemand::settle(OdDbStub* stub, OdDbObject* object) {
-  OdDbObjectImpl* record = object->impl();
-  record->setModified(false);
-  record->setFlags(OdDbStatus::kOpenForWrite | OdDbStatus::kNewObject, false);
-  record->applyOpenMode(-1);
-  stub->setFlags(OdDbStubFlags::kUnloaded | OdDbStubFlags::kPlaceholder, false);
 }
 
 OdRxClass* OdDbDxfRecordsOnDemand::classOfUnloaded(const OdDbStub* stub) const {
@@ -954,9 +949,7 @@ OdDbObject* OdDbDxfRecordsOnDemand::loadObject(OdDbStub* stub) {
   const std::lock_guard<std::mutex> guard(m_lock);
   // The stub holds a reference of this source until the object takes its place: the drawing
   // holds another while it keeps the source, else this call does.
-  OdRxObjectPtr keepAlive;
-  if (!m_database || OdDbDatabaseImpl::getImpl(m_database)->m_onDemandSource.get() != this)
-    keepAlive = this;
+  const OdRxObjectPtr keepAlive = odDbKeepSourceWhileReading(this, m_database);
   const OdUInt64 word = odDbUnloadedWhere(stub);
   const auto kind = std::size_t(word & kKeptKindMask);
   OdRxClass* cls = kind < m_kinds.size() ? m_kinds[kind].get() : nullptr;
@@ -975,18 +968,7 @@ OdDbObject* OdDbDxfRecordsOnDemand::loadObject(OdDbStub* stub) {
     // tells the drawing so, standing for the class the record had, takes the place of what was
     // read.
     ++m_recordsUnreadable;
-    const bool bound = stub->objectRaw() != this;
-    stub->setFlags(OdDbStubFlags::kUnloaded | OdDbStubFlags::kPlaceholder, false);
-    if (bound)
-      stub->detachObject();  // the object read so far leaves the stub
-    else
-      stub->setObjectRaw(nullptr);
-    OdDbObjectPtr standIn = odDbCreateProxyFor(cls ? cls : OdDbEntity::desc(), true);
-    if (standIn.isNull()) return nullptr;
-    stub->setObjectPointer(standIn.get());
-    settle(stub, standIn.get());
-    odDbMarkReadOnDemand(stub);
-    return standIn.detach();
+    return odDbStandInForUnreadable(stub, this, cls);
   }
   // Marked only now: the caller's reference (the class's, which readRecord handed on) going
   // first would otherwise send the object straight back.

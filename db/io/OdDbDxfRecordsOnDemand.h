@@ -130,8 +130,6 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   // The record made anew into a new object of kind `kind` bound to `stub`, closed: answers it
   // with one reference for the caller besides the stub's, or null when it cannot be made.
   OdDbObject* readRecord(OdDbStub* stub, OdUInt64 word, std::size_t kind);
-  // Closes an object just read, unchanged.
-  static void settle(OdDbStub* stub, OdDbObject* object);
   // Runs `read` with the drawing marked as being loaded, as the load read the other records.
   template <class Read>
   static OdResult readAsLoaded(OdDbDatabaseImpl* drawing, Read read);

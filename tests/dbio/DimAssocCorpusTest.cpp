@@ -17,6 +17,7 @@
 #include "DxfReadTestSupport.h"
 #include "db/annotation/dimensions/OdDbDimAssoc.h"
 #include "db/core/object/OdDbHandleIds.h"
+#include "db/io/OdDbDwgLoader.h"
 #include "platform/dwg/DwgFile.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
@@ -114,22 +115,12 @@ class DimAssocCorpus : public dxfread::DxfReadTest {
   };
   static OdResult readAsTheLoaderDoes(const DwgFile& file, const DwgRawObject& raw,
                                       OdDbDatabase* db, OdDbDimAssoc* object, Unread& unread) {
-    const int version = file.version().version;
     OdDbHandleIds ids(db);
     OdStaticRxObject<OdDwgFileStream> filer;
     filer.setResolver(&ids);
     filer.setDatabase(db);
-    filer.setObjectHandle(raw.handle);
-    const DwgBitReader record = file.objectReader(raw);
-    filer.setRecordStreams(record, version >= OdDb::vAC21 && !raw.hasStringStream);
-    if (version >= OdDb::vAC21 && raw.hasStringStream)
-      filer.setRecordStringStream(record, raw.stringStart, raw.stringEnd);
+    const DwgBitReader record = odDbDwgSetRecordStreams(file, raw, filer);
     DwgBitReader& main = filer.main();
-    main.setBitPosition(raw.fieldsStart);
-    main.setBitLimit(version >= OdDb::vAC21
-                         ? (raw.hasStringStream ? raw.stringStart : raw.handleStreamStart - 1)
-                         : raw.handleStreamStart);
-    filer.setVersion(version, file.version().maintenance);
     // None of these records carries extended data.
     if (main.readBitShort() != 0) return eNotImplementedYet;
     filer.setRecordHandleStream(record, raw.handleStreamStart);
