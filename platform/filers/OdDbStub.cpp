@@ -85,17 +85,19 @@ OdDbStub::~OdDbStub() {
   freeExtensions();
   if (m_flags & (kHandleApart | kOwnerApart)) [[unlikely]]
     forgetApart();
-  if (m_object) std::exchange(m_object, nullptr)->release();
+  if (OdRxObject* held = m_object.exchange(nullptr, std::memory_order_acq_rel)) held->release();
 }
 
 void OdDbStub::setObjectRaw(OdRxObject* object) {
-  if (object == m_object) return;
+  if (object == objectRaw()) return;
   if (object) object->addRef();
-  OdRxObject* old = std::exchange(m_object, object);
+  OdRxObject* old = m_object.exchange(object, std::memory_order_acq_rel);
   if (old) old->release();
 }
 
-OdRxObject* OdDbStub::detachObjectRaw() { return std::exchange(m_object, nullptr); }
+OdRxObject* OdDbStub::detachObjectRaw() {
+  return m_object.exchange(nullptr, std::memory_order_acq_rel);
+}
 
 void* OdDbStub::extension(OdUInt32 kindBit) const {
   if (!(m_flags & kindBit)) return nullptr;
@@ -138,7 +140,9 @@ void OdDbStub::freeExtensions() {
   m_extLink = nullptr;
 }
 
-OdDbStub* OdDbStub::redirectTarget() const { return static_cast<OdDbStub*>(extension(kExtRedirect)); }
+OdDbStub* OdDbStub::redirectTarget() const {
+  return static_cast<OdDbStub*>(extension(kExtRedirect));
+}
 
 void OdDbStub::setRedirectTarget(OdDbStub* target) {
   setExtension(kExtRedirect, target);

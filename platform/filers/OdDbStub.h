@@ -119,7 +119,7 @@ class OdDbStub {
   bool sharesOriginWith(const OdDbStub& other) const { return origin() == other.origin(); }
 
   // The object (or placeholder) this stub holds a reference to; null when none.
-  OdRxObject* objectRaw() const { return m_object; }
+  OdRxObject* objectRaw() const { return m_object.load(std::memory_order_acquire); }
   // Replaces the held object: the new one gains a reference, the old one loses one.
   void setObjectRaw(OdRxObject* object);
   // Gives up the held reference without releasing it (the database's own stub, whose object is
@@ -196,7 +196,9 @@ class OdDbStub {
   // a database rather than held by each: a drawing has a stub per handle. 0 for none.
   OdUInt64 m_handleAndOrigin = 0;
   void* m_extLink = nullptr;  // the single value (kSingleExt) or the head of ExtNode list
-  OdRxObject* m_object = nullptr;
+  // Atomic: a record read back on demand takes its object while threads of a parallel
+  // regeneration measuring its block look at what the stub holds.
+  std::atomic<OdRxObject*> m_object{nullptr};
 };
 // Four words: a drawing has a stub for every handle, and the record pool's classes go by eight
 // bytes.

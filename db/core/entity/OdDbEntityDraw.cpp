@@ -45,6 +45,9 @@ void applyDgnModifiers(const OdDbEntity* entity, OdDbEntityImpl* record,
                        OdGiSubEntityTraits* traits) {
   OdUInt8& flags = record->m_flags;
   if (!(flags & kDgnModifiersEvaluated)) {
+    // Without extended data there is nothing to evaluate and nothing to note: an entity drawn by
+    // the threads of a parallel regeneration at once is then only read.
+    if (!record->xdata() && !(flags & kDgnModifiersApply)) return;
     flags = OdUInt8(flags & ~kDgnModifiersApply);
     if (record->xdata()) {
       if (auto extension = odDbEntityExtension<OdDbDgnLSModifiersPE>(entity);
@@ -191,8 +194,9 @@ bool odDbTraitsForDrawAsBefore(const OdDbObject* entity, const OdDbObject* previ
   const auto sameId = [](const OdDbObjectId& a, const OdDbObjectId& b) {
     return a.stub() == b.stub() || a == b;
   };
-  // Unevaluated modifiers of an entity without extended data evaluate to none.
-  if ((last->m_flags & kDgn) != kDgnModifiersEvaluated || (flags & kDgn) == kDgn ||
+  // Unevaluated modifiers of an entity without extended data evaluate to none (the draw leaves
+  // them unevaluated), so the last one must only not apply them.
+  if ((last->m_flags & kDgnModifiersApply) || (flags & kDgn) == kDgn ||
       (nextRare && nextRare->m_xdata) || (lastRare && lastRare->m_xdata) ||
       ((flags ^ last->m_flags) & ~kDgn) || next->m_color != last->m_color ||
       next->m_transparency != last->m_transparency ||

@@ -274,10 +274,10 @@ OdDbReadOpenScope::~OdDbReadOpenScope() {
 // ---- stubs -------------------------------------------------------------------------------------
 
 OdDbObject* OdDbStub::materialise() {
-  if (!m_object) return nullptr;
+  if (!objectRaw()) return nullptr;
   // An object left in its file: its source reads it and binds it in its own place.
   if (hasFlag(OdDbStubFlags::kUnloaded)) {
-    OdDbObject* object = static_cast<OdDbOnDemandSource*>(m_object)->loadObject(this);
+    OdDbObject* object = static_cast<OdDbOnDemandSource*>(objectRaw())->loadObject(this);
     // The source hands over a reference of its own besides the stub's. The object is closed
     // already: the reference goes without the close of a last user, which would send an object
     // read on demand straight back to its file.
@@ -286,13 +286,13 @@ OdDbObject* OdDbStub::materialise() {
   }
   if (hasFlag(OdDbStubFlags::kPlaceholderMask)) {
     // A placeholder produces the object when asked for the OdDbObject interface.
-    OdRxObject* produced = m_object->queryX(OdDbObject::desc());
+    OdRxObject* produced = objectRaw()->queryX(OdDbObject::desc());
     if (!produced) return nullptr;
     auto* object = static_cast<OdDbObject*>(produced);
     object->release();  // queryX added a reference; the placeholder keeps the object alive
     return object;
   }
-  return static_cast<OdDbObject*>(m_object);
+  return static_cast<OdDbObject*>(objectRaw());
 }
 
 void OdDbStub::setObjectPointer(OdDbObject* object) {
@@ -304,14 +304,14 @@ void OdDbStub::setObjectPointer(OdDbObject* object) {
 }
 
 void OdDbStub::bindFreshObject(OdDbObject* object) {
-  if (!object || m_object) {
+  if (!object || objectRaw()) {
     setObjectPointer(object);
     return;
   }
   // No other thread can reach the object: its count goes up as a plain store.
   std::atomic<OdInt32>& count = object->impl()->m_nRefCounter;
   count.store(count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-  m_object = object;
+  m_object.store(object, std::memory_order_release);
   setFlags(OdDbStubFlags::kErased | OdDbStubFlags::kPermErased, false);
   object->impl()->bindStub(this);
 }
@@ -319,8 +319,8 @@ void OdDbStub::bindFreshObject(OdDbObject* object) {
 void OdDbStub::replaceObject(OdRxObject* object) { setObjectRaw(object); }
 
 void OdDbStub::detachObject() {
-  if (!m_object) return;
-  if (m_object->numRefs() > 1 && !hasFlag(OdDbStubFlags::kPlaceholderMask)) {
+  if (!objectRaw()) return;
+  if (objectRaw()->numRefs() > 1 && !hasFlag(OdDbStubFlags::kPlaceholderMask)) {
     if (OdDbObject* object = materialise()) {
       OdDbObjectImpl* impl = object->impl();
       if (impl->m_pStub == this) {
@@ -340,14 +340,14 @@ void OdDbStub::dropPermanently() {
 }
 
 void OdDbStub::pin() {
-  if (m_object) m_object->addRef();
+  if (OdRxObject* object = objectRaw()) object->addRef();
   setFlags(OdDbStubFlags::kPinned, true);
 }
 
 void OdDbStub::unpin() {
   if (!hasFlag(OdDbStubFlags::kPinned)) return;
   setFlags(OdDbStubFlags::kPinned, false);
-  if (m_object) m_object->release();
+  if (OdRxObject* object = objectRaw()) object->release();
 }
 
 // ---- stub factory and id map ------------------------------------------------------------------
