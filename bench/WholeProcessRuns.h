@@ -69,6 +69,14 @@ inline double medianOf(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// The program to time: KESTRIX_PROGRAM when it names one (a copy of the build's), else the build's
+// own file. The file as the linker wrote it starts dearer than a copy of itself (fewer of its
+// pages come in at a fault), so a pairing times copies of both builds.
+inline std::string programToTime(const std::string& built) {
+  const char* chosen = std::getenv("KESTRIX_PROGRAM");
+  return chosen != nullptr && *chosen != '\0' ? std::string(chosen) : built;
+}
+
 // This build's program first, then KESTRIX_BEFORE_PROGRAM's when it is set.
 inline std::vector<std::string> programsToCompare(const std::string& ours) {
   std::vector<std::string> programs = {ours};

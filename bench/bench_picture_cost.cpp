@@ -12,7 +12,6 @@
 //   order swapped each round, and "before_picture_ms",
 //   "before_picture_cpu_ms" are its figures.
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,11 +39,8 @@ void BM_PictureOwnCost(benchmark::State& state) {
   const fs::path drawing = kxbench::oneLineDxf(folder);
   const fs::path large = kxbench::pngSettings(folder, 1168, 826);
   const fs::path small = kxbench::pngSettings(folder, 16, 16);
-  // A copy of the program to time (KESTRIX_PROGRAM), as the one it is paired with: the file as
-  // the linker wrote it reads some 0.1 ms dearer here than a copy of itself.
-  const char* chosen = std::getenv("KESTRIX_PROGRAM");
   const std::vector<std::string> programs =
-      kxbench::programsToCompare(chosen && *chosen ? chosen : KX_KESTRIX_PROGRAM);
+      kxbench::programsToCompare(kxbench::programToTime(KX_KESTRIX_PROGRAM));
   std::vector<PictureFigures> figures(programs.size());
   for (auto _ : state) {
     for (int round = 0; round < 31; ++round) {

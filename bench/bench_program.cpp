@@ -119,10 +119,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string programPath() {
-  const char* chosen = std::getenv("KESTRIX_PROGRAM");
-  return chosen && *chosen ? chosen : KX_KESTRIX_PROGRAM;
-}
+std::string programPath() { return kxbench::programToTime(KX_KESTRIX_PROGRAM); }
 
 struct ProcessFigures {
   bool ok = false;

@@ -10,6 +10,7 @@
 //   KESTRIX_BEFORE_PROGRAM naming another build (an older one) it runs in the same rounds, the two
 //   programs' order swapped every round (the first run after a conversion meets the memory it
 //   left), and "before_usage_over_true", "before_line_over_true" are its figures.
+//   KESTRIX_PROGRAM names the program to time in place of the build's (a copy of it).
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
@@ -37,7 +38,8 @@ void BM_StartAgainstTrue(benchmark::State& state) {
   fs::create_directories(folder / "out");
   const fs::path drawing = kxbench::oneLineDxf(folder);
   const fs::path settings = kxbench::pngSettings(folder, 1168, 826);
-  const std::vector<std::string> programs = kxbench::programsToCompare(KX_KESTRIX_PROGRAM);
+  const std::vector<std::string> programs =
+      kxbench::programsToCompare(kxbench::programToTime(KX_KESTRIX_PROGRAM));
   const std::vector<std::string> usage = {"/?"};
   std::vector<double> trueTimes;
   std::vector<StartFigures> figures(programs.size());
