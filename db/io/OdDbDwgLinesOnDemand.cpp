@@ -142,17 +142,13 @@ OdDbObject* OdDbDwgLinesOnDemand::loadObject(OdDbStub* stub) {
         // Bound to its stub and read as the load reads its objects: the drawing marked as being
         // loaded, no undo; the read's changes are no changes of the drawing.
         const OdDbCore::SuppressUndo quiet(drawing, true);
-        struct Restore {
-          OdDbDatabaseImpl* drawing;
-          bool loading;
-          ~Restore() { drawing->m_beingLoaded = loading; }
-        } restore{drawing, drawing->m_beingLoaded};
-        drawing->m_beingLoaded = true;
-        stub->setFlags(OdDbStubFlags::kUnloaded | OdDbStubFlags::kPlaceholder, false);
-        stub->setObjectPointer(object);  // lets go of this source's reference
-        // Framed again where the map found it: the same record the read framed.
-        m_read(m_database, *m_file,
-               m_file->frameObject(DwgObjectLocation{stub->handle(), record.offset}), object);
+        odDbReadAsLoaded(drawing, [&] {
+          stub->setFlags(OdDbStubFlags::kUnloaded | OdDbStubFlags::kPlaceholder, false);
+          stub->setObjectPointer(object);  // lets go of this source's reference
+          // Framed again where the map found it: the same record the read framed.
+          m_read(m_database, *m_file,
+                 m_file->frameObject(DwgObjectLocation{stub->handle(), record.offset}), object);
+        });
         odDbSettleReadBack(stub, object);
         created.detach();
         read = object;

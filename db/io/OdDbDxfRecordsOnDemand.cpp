@@ -701,17 +701,6 @@ bool OdDbDxfRecordsOnDemand::rebuildGroups(OdUInt64 word, OdUInt64 handle, OdUIn
   return true;
 }
 
-template <class Read>
-OdResult OdDbDxfRecordsOnDemand::readAsLoaded(OdDbDatabaseImpl* drawing, Read read) {
-  struct Restore {
-    OdDbDatabaseImpl* drawing;
-    bool loading;
-    ~Restore() { drawing->m_beingLoaded = loading; }
-  } restore{drawing, drawing->m_beingLoaded};
-  drawing->m_beingLoaded = true;
-  return read();
-}
-
 OdDbStub* OdDbDxfRecordsOnDemand::keepLayerFoundValid(OdDbDatabaseImpl* drawing,
                                                       const OdString& name) {
   // A read while loading finds layers by name through the drawing's memo of names found: kept
@@ -860,7 +849,7 @@ OdDbObject* OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 word, st
     if (valid && !valid->hasFlag(OdDbStubFlags::kErasedMask)) {
       plain.layer = OdDbObjectId(valid);
     } else {
-      readAsLoaded(drawing, [&] {
+      odDbReadAsLoaded(drawing, [&] {
         plain.layer = odDbLayerNamedInDxf(stub->database(), *plain.layerName);
         return eOk;
       });
@@ -896,7 +885,7 @@ OdDbObject* OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 word, st
   stub->setFlags(OdDbStubFlags::kUnloaded | OdDbStubFlags::kPlaceholder, false);
   stub->setObjectPointer(object);  // lets go of this source's reference
   const bool r12 = m_version <= OdDb::vAC09;
-  const OdResult result = readAsLoaded(drawing, [&] {
+  const OdResult result = odDbReadAsLoaded(drawing, [&] {
     OdResult read = eOk;
     if (!plain.layer.isNull() && readPlainRecord(object, plainKind, plain)) {
       ++m_recordsMadeDirectly;

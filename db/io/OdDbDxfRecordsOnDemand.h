@@ -130,9 +130,6 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   // The record made anew into a new object of kind `kind` bound to `stub`, closed: answers it
   // with one reference for the caller besides the stub's, or null when it cannot be made.
   OdDbObject* readRecord(OdDbStub* stub, OdUInt64 word, std::size_t kind);
-  // Runs `read` with the drawing marked as being loaded, as the load read the other records.
-  template <class Read>
-  static OdResult readAsLoaded(OdDbDatabaseImpl* drawing, Read read);
   // Checks that the drawing's memo of layers by name still gives a record of that name for
   // `name`: answers the record found valid, null when the memo has no valid entry for it.
   OdDbStub* keepLayerFoundValid(OdDbDatabaseImpl* drawing, const OdString& name);

@@ -3,6 +3,7 @@
 // stand-in for a record that no longer reads.
 #pragma once
 
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/object/OdDbObjectsOnDemand.h"
 
 class OdDbDatabase;
@@ -14,6 +15,18 @@ class OdDbStub;
 // of the source until the object takes its place, and the drawing holds another only while it
 // keeps the source; null when the drawing does.
 OdRxObjectPtr odDbKeepSourceWhileReading(OdDbOnDemandSource* source, OdDbDatabase* database);
+
+// Runs `read` with the drawing marked as being loaded, as the load read the other records.
+template <class Read>
+auto odDbReadAsLoaded(OdDbDatabaseImpl* drawing, Read read) {
+  struct Restore {
+    OdDbDatabaseImpl* drawing;
+    bool loading;
+    ~Restore() { drawing->m_beingLoaded = loading; }
+  } restore{drawing, drawing->m_beingLoaded};
+  drawing->m_beingLoaded = true;
+  return read();
+}
 
 // Closes an object just read back, unchanged, as the read leaves the objects it made.
 void odDbSettleReadBack(OdDbStub* stub, OdDbObject* object);
