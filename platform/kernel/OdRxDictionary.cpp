@@ -73,14 +73,17 @@ class ClassDictionary : public OdRxDictionaryImpl<lessnocase<OdString>, OdMutex>
   using Base = OdRxDictionaryImpl<lessnocase<OdString>, OdMutex>;
 
  public:
-  OdRxObjectPtr putAt(const OdString& key, OdRxObject* object,
-                      OdUInt32* resultId = nullptr) override {
-    OdRxObjectPtr previous = Base::putAt(key, object, resultId);
-    // A new name takes no class from another; a replaced entry does.
+  // A new name takes no class from another; a replaced entry does.
+  static void noteEntered(const OdRxObjectPtr& previous) {
     if (previous)
       OdRxKernelInternal::noteClassLost();
     else
       OdRxKernelInternal::noteClassChanged();
+  }
+  OdRxObjectPtr putAt(const OdString& key, OdRxObject* object,
+                      OdUInt32* resultId = nullptr) override {
+    OdRxObjectPtr previous = Base::putAt(key, object, resultId);
+    noteEntered(previous);
     return previous;
   }
   // A class entered under its name unless a class other than a proxy holds it (or, when
@@ -91,19 +94,13 @@ class ClassDictionary : public OdRxDictionaryImpl<lessnocase<OdString>, OdMutex>
       return held && (proxyStays || !held->isKindOf(OdProxyClass::desc()));
     };
     if (!putAtUnless(name, hash, cls, heldByAClass, previous)) return false;
-    if (previous)
-      OdRxKernelInternal::noteClassLost();
-    else
-      OdRxKernelInternal::noteClassChanged();
+    noteEntered(previous);
     return true;
   }
   // putAt with the key's hash made already.
   OdRxObjectPtr putClassAt(const OdString& key, std::size_t hash, OdRxObject* object) {
     OdRxObjectPtr previous = Base::putAtHashed(key, hash, object);
-    if (previous)
-      OdRxKernelInternal::noteClassLost();
-    else
-      OdRxKernelInternal::noteClassChanged();
+    noteEntered(previous);
     return previous;
   }
   OdRxObjectPtr putAt(OdUInt32 id, OdRxObject* object) override {
