@@ -44,11 +44,11 @@ OdDbObjectId odDbAddUnloadedForLoad(OdDbDatabase* database, OdUInt64 handle,
   OdDbStub* stub =
       handle ? db->m_idMap->findOrInsert(handle) : db->m_idMap->insert(database->nextFreeHandle());
   if (!stub || stub->objectRaw()) throw OdError(eHandleExists);
-  odDbBindUnloaded(stub, source, where);
-  stub->setOwner(owner);
-  // The stub's marks as the read of the object would have left them.
-  if (!(db->m_beingLoaded && db->m_loadedVersion <= 16)) stub->setFlags(OdDbStubFlags::kConverted);
-  stub->setFlags(OdDbStubFlags::kModified, true);
+  // The stub's marks as the read of the object would have left them, set with the binding's.
+  OdUInt32 marks = OdDbStubFlags::kModified;
+  if (!(db->m_beingLoaded && db->m_loadedVersion <= 16)) marks |= OdDbStubFlags::kConverted;
+  odDbBindUnloaded(stub, source, where, marks);
+  if (!owner.isNull() || !stub->owner().isNull()) stub->setOwner(owner);
   return OdDbObjectId(stub);
 }
 

@@ -6,12 +6,14 @@
 
 using namespace OdDbStubFlags;
 
-void odDbBindUnloaded(OdDbStub* stub, OdDbOnDemandSource* source, OdUInt64 where) {
+void odDbBindUnloaded(OdDbStub* stub, OdDbOnDemandSource* source, OdUInt64 where, OdUInt32 marks) {
   // A stub bound now is no longer erased, as one given its object is (setObjectPointer): a
   // handle opened before its record came (a dimension style's reactor naming a dimension of
-  // ENTITIES) was marked gone for good by that open, and would stay so, never drawn.
-  stub->setFlags(kOdDbStubReadOnDemand | kLoadedUnchanged | kErasedMask, false);
-  stub->setFlags(kUnloaded | kPlaceholder, true);
+  // ENTITIES) was marked gone for good by that open, and would stay so, never drawn. Each
+  // change of the flags is a locked instruction: a fresh stub (no flag set) takes them in one.
+  constexpr OdUInt32 kCleared = kOdDbStubReadOnDemand | kLoadedUnchanged | kErasedMask;
+  if (stub->flags() & kCleared) stub->setFlags(kCleared, false);
+  stub->setFlags(kUnloaded | kPlaceholder | marks, true);
   // The note is never 0 for a source that keeps one: 0 is what "nothing kept" reads as.
   stub->setExtension(kExtFirstKind, reinterpret_cast<void*>(static_cast<std::uintptr_t>(where)));
   stub->setObjectRaw(source);

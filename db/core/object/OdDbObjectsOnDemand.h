@@ -112,8 +112,10 @@ class OdDbNotedExtents {
 };
 
 // Binds `stub` to `source` as unloaded, keeping `where` (the source's own note of where the
-// record lies) in the stub; the stub is no longer erased, as one given its object is.
-void odDbBindUnloaded(OdDbStub* stub, OdDbOnDemandSource* source, OdUInt64 where);
+// record lies) in the stub; the stub is no longer erased, as one given its object is. `marks`
+// are flags set with the binding's own (a load's marks of a new object).
+void odDbBindUnloaded(OdDbStub* stub, OdDbOnDemandSource* source, OdUInt64 where,
+                      OdUInt32 marks = 0);
 // What odDbBindUnloaded kept; 0 for a stub that keeps nothing.
 OdUInt64 odDbUnloadedWhere(const OdDbStub* stub);
 // Whether the stub is unloaded and bound to a source.
