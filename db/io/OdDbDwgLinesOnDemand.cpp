@@ -22,61 +22,20 @@ OdSmartPtr<OdDbDwgLinesOnDemand> OdDbDwgLinesOnDemand::create(OdDbDatabase* data
 
 OdDbDwgLinesOnDemand::~OdDbDwgLinesOnDemand() = default;
 
-OdUInt64 OdDbDwgLinesOnDemand::leave(const DwgObjectLocation& location, const Line& line) {
-  if ((m_recordCount & (kRecordBlockSize - 1)) == 0)
-    m_records.push_back(std::make_unique_for_overwrite<Record[]>(kRecordBlockSize));
-  ++m_recordCount;
-  Record& record = recordOf(m_recordCount);
-  record.offset = location.offset;
-  record.ends[0] = line.ends[0].x;
-  record.ends[1] = line.ends[0].y;
-  record.ends[2] = line.ends[0].z;
-  record.ends[3] = line.ends[1].x;
-  record.ends[4] = line.ends[1].y;
-  record.ends[5] = line.ends[1].z;
-  record.owner = line.owner;
-  record.layerHandle = line.layer;
-  record.layer = nullptr;
-  record.ownerMode = line.ownerMode;
-  record.partlyRead = line.partlyRead;
-  record.made = false;
-  return m_recordCount;
+void OdDbDwgLinesOnDemand::addRecordBlock() {
+  m_records.push_back(std::make_unique_for_overwrite<Record[]>(kRecordBlockSize));
 }
 
-bool OdDbDwgLinesOnDemand::lineOf(OdUInt64 word, Line& line) const {
-  if (!wordNamesRecord(word)) return false;
-  const Record& record = recordOf(word);
-  line.ends[0].set(record.ends[0], record.ends[1], record.ends[2]);
-  line.ends[1].set(record.ends[3], record.ends[4], record.ends[5]);
-  line.owner = record.owner;
-  line.layer = record.layerHandle;
-  line.ownerMode = record.ownerMode;
-  line.partlyRead = record.partlyRead;
-  return true;
-}
-
-void OdDbDwgLinesOnDemand::keepLine(OdUInt64 word, const OdDbStub* owner, OdDbStub* layer) {
-  if (!wordNamesRecord(word)) return;
-  Record& record = recordOf(word);
-  record.layer = layer;
-  ++m_linesKept;
+void OdDbDwgLinesOnDemand::noteOnLayer(const OdDbStub* owner, const OdDbStub* layer) {
   if (owner != m_lastNotedOwner || !m_lastNotedBlock) {
     m_lastNotedOwner = owner;
     m_lastNotedBlock = &m_noted[owner];
-    m_lastNotedLayer = 0;
   }
   std::vector<NotedOnLayer>& byLayer = m_lastNotedBlock->byLayer;
-  if (m_lastNotedLayer >= byLayer.size() || byLayer[m_lastNotedLayer].layer != layer) {
-    m_lastNotedLayer = 0;
-    while (m_lastNotedLayer < byLayer.size() && byLayer[m_lastNotedLayer].layer != layer)
-      ++m_lastNotedLayer;
-    if (m_lastNotedLayer == byLayer.size()) byLayer.push_back({layer, OdGeExtents3d()});
-  }
-  // The ends themselves, as the line's own measure adds them.
-  OdGeExtents3d& noted = byLayer[m_lastNotedLayer].extents;
-  noted.addPoint(OdGePoint3d(record.ends[0], record.ends[1], record.ends[2]));
-  noted.addPoint(OdGePoint3d(record.ends[3], record.ends[4], record.ends[5]));
-  ++m_lastNotedBlock->count;
+  std::size_t at = 0;
+  while (at < byLayer.size() && byLayer[at].layer != layer) ++at;
+  if (at == byLayer.size()) byLayer.push_back(NotedOnLayer{layer});
+  m_lastNotedOnLayer = &byLayer[at];
 }
 
 std::size_t OdDbDwgLinesOnDemand::notedExtentsOf(const OdDbStub* owner, OdGeExtents3d& extents,
@@ -85,7 +44,7 @@ std::size_t OdDbDwgLinesOnDemand::notedExtentsOf(const OdDbStub* owner, OdGeExte
   const auto found = m_noted.find(owner);
   if (found == m_noted.end()) return 0;
   for (const NotedOnLayer& noted : found->second.byLayer)
-    if (!leftOut || !leftOut(noted.layer)) extents.addExt(noted.extents);
+    if (!leftOut || !leftOut(noted.layer)) extents.addExt(noted.extents());
   return found->second.count;
 }
 

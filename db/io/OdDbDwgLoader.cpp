@@ -73,7 +73,9 @@ class IdMapResolver : public DwgIdResolver {
  private:
   OdDbStub* referenced(OdUInt64 handle) {
     OdDbStub* stub = m_map->findOrInsert(handle);
-    if (stub) stub->setFlags(kStubReferenced);
+    // Marked once: a change of the flags is a locked instruction, and a layer or a block is
+    // referenced by each of its entities.
+    if (stub && !stub->hasFlag(kStubReferenced)) stub->setFlags(kStubReferenced);
     return stub;
   }
   OdDbIdMap* m_map;
@@ -887,17 +889,18 @@ bool OdDbDwgLoader::keepsLineAtItsTurn(OdDbStub* stub) {
   if (!stub || !odDbIsUnloaded(stub) || stub->objectRaw() != m_lines.get()) return false;
   // A plain LINE left unmade: its owner and layer resolved as its read resolves them (the
   // handles marked referenced), and kept when its layer is there as its read finds it.
-  const OdUInt64 word = odDbUnloadedWhere(stub);
-  OdDbDwgLinesOnDemand::Line line;
-  if (!m_lines->lineOf(word, line)) return false;
+  OdDbDwgLinesOnDemand::Record* const kept = m_lines->recordAt(odDbUnloadedWhere(stub));
+  if (!kept) return false;
+  OdDbDwgLinesOnDemand::Record& line = *kept;
   OdDbIdMap* map = OdDbDatabaseImpl::getImpl(m_db)->idMap();
   const auto resolve = [map](OdUInt64 handle) {
     OdDbStub* referenced = map->findOrInsert(handle);
-    if (referenced) referenced->setFlags(kStubReferenced);
+    if (referenced && !referenced->hasFlag(kStubReferenced)) referenced->setFlags(kStubReferenced);
     return OdDbObjectId(referenced);
   };
   // Runs of lines name one layer and one owner.
-  if (line.layer != m_lastLineLayer.handle) m_lastLineLayer = {line.layer, resolve(line.layer)};
+  if (line.layerHandle != m_lastLineLayer.handle)
+    m_lastLineLayer = {line.layerHandle, resolve(line.layerHandle)};
   OdDbObjectId owner;
   if (line.ownerMode != 0)
     owner = (line.ownerMode & 1) ? m_db->idOfPaperSpaceBlock() : m_db->idOfModelSpaceBlock();
@@ -908,7 +911,7 @@ bool OdDbDwgLoader::keepsLineAtItsTurn(OdDbStub* stub) {
   const OdDbObjectId layer = m_lastLineLayer.id;
   if (owner.isNull() || layer.isNull() || !layer.isLoadedOrLoadable()) return false;
   stub->setOwner(owner);
-  m_lines->keepLine(word, owner.stub(), layer.stub());
+  m_lines->keepLine(line, owner.stub(), layer.stub());
   if (line.partlyRead) ++m_stats.objectsPartlyRead;
   return true;
 }

@@ -10,6 +10,7 @@
 #include "db/core/object/OdDbObjectsOnDemand.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/io/OdDbDwgLinesOnDemand.h"
+#include "db/io/OdDbDxfLoader.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "tests/support/Corpus.h"
 
@@ -62,6 +63,36 @@ TEST_F(DwgLinesOnDemandTest, ADrawingsPlainestLinesStayInTheObjectData) {
   EXPECT_EQ(normal.stats.objectsRead, recovered.stats.objectsRead);
   EXPECT_EQ(normal.stats.objectsSkipped, recovered.stats.objectsSkipped);
   EXPECT_EQ(normal.stats.objectsPartlyRead, recovered.stats.objectsPartlyRead);
+}
+
+TEST_F(DwgLinesOnDemandTest, AKeptLinesStubCarriesTheMarksTheReadOfItsObjectLeaves) {
+  KX_SKIP_WITHOUT_CORPUS();
+  const Read normal = read("2018/Dynblocks.dwg", false);
+  // The same read, every line made.
+  OdDbDwgLoader::setLeavesPlainLines(false);
+  Read made;
+  try {
+    made = read("2018/Dynblocks.dwg", false);
+  } catch (...) {
+    OdDbDwgLoader::setLeavesPlainLines(true);
+    throw;
+  }
+  OdDbDwgLoader::setLeavesPlainLines(true);
+  ASSERT_FALSE(linesLeft(normal.db.get()).empty());
+  ASSERT_TRUE(linesLeft(made.db.get()).empty());
+  // Modified, converted, referenced and never erased alike, the owner the same, whether the
+  // stub holds its object or stands for a line left in the object data.
+  constexpr OdUInt32 kMarks = OdDbStubFlags::kModified | OdDbStubFlags::kConverted |
+                              OdDbStubFlags::kErasedMask | kOdDbStubReferenced;
+  ASSERT_EQ(normal.db->nextFreeHandle(), made.db->nextFreeHandle());
+  for (OdUInt64 handle = 1; handle < normal.db->nextFreeHandle(); ++handle) {
+    const OdDbStub* left = normal.db->getOdDbObjectId(handle).stub();
+    const OdDbStub* twin = made.db->getOdDbObjectId(handle).stub();
+    ASSERT_EQ(left == nullptr, twin == nullptr) << "handle " << handle;
+    if (!left) continue;
+    EXPECT_EQ(left->flags() & kMarks, twin->flags() & kMarks) << "handle " << handle;
+    EXPECT_EQ(left->owner().handle(), twin->owner().handle()) << "handle " << handle;
+  }
 }
 
 TEST_F(DwgLinesOnDemandTest, EveryDrawingIsTheOneAReadMakingEachObjectGives) {
