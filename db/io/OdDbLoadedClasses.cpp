@@ -105,14 +105,21 @@ void OdDbLoadedClasses::note(OdDbStub* stub) {
   // A placeholder stands for a cached vertex, which no block lists, or for an entity left in
   // its file, which is of a plain kind no closing step asks about (OdDbDxfLoaderOnDemand.h).
   // What it will be, or what a stub that stands for another holds, only opening tells.
-  if (stub->hasFlag(OdDbStubFlags::kPlaceholderMask | OdDbStubFlags::kRedirected)) {
+  // The flags read once: a drawing's stubs pass here one after another.
+  const OdUInt32 flags = stub->flags();
+  if (flags & (OdDbStubFlags::kPlaceholderMask | OdDbStubFlags::kRedirected)) {
     // An entity left in its file has no extension dictionary and no owned list, and every step
     // passes over it: its source tells its class, which counts as held. Only a class a step
-    // watches leaves the steps looking at every object.
-    if (!stub->hasFlag(OdDbStubFlags::kRedirected) && odDbIsUnloaded(stub) && noteUnloaded(stub))
-      return;
+    // watches leaves the steps looking at every object. A drawing has one source: what it
+    // answered is known without a call.
+    if ((flags & (OdDbStubFlags::kRedirected | OdDbStubFlags::kUnloaded)) ==
+        OdDbStubFlags::kUnloaded) {
+      const OdRxObject* source = stub->objectRaw();
+      if ((source && source == m_unloadedSource) ? m_unloadedSourceKnown : noteUnloaded(stub))
+        return;
+    }
     m_unsure = true;
-    if (stub->hasFlag(OdDbStubFlags::kPlaceholder)) return;
+    if (flags & OdDbStubFlags::kPlaceholder) return;
   }
   if (m_anything) return;
   const OdRxObject* object = stub->objectRaw();
@@ -136,8 +143,9 @@ void OdDbLoadedClasses::note(OdDbStub* stub) {
     m_anything = true;
     return;
   }
-  const auto known = std::find_if(m_answers.begin(), m_answers.end(),
-                                  [cls](const ClassAnswers& answers) { return answers.cls == cls; });
+  const auto known =
+      std::find_if(m_answers.begin(), m_answers.end(),
+                   [cls](const ClassAnswers& answers) { return answers.cls == cls; });
   if (known != m_answers.end()) {
     m_lastWatched = known->watched;
     m_lastIsDbObject = known->isDbObject;

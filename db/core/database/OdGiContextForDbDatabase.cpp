@@ -107,8 +107,10 @@ OdGiDrawablePtr OdGiContextForDbDatabase::openDrawable(OdDbStub* drawableId) {
 
 bool OdGiContextForDbDatabase::keptLineOf(OdDbStub* id, OdGiNestedLine& line,
                                           const void*& drawsLike) {
-  if (!odDbIsUnloaded(id) ||
-      id->hasFlag(OdDbStubFlags::kRedirected | OdDbStubFlags::kErasedMask | OdDbStubFlags::kPinned))
+  // The flags read once: a block of lines asks for each of them.
+  if (!id || (id->flags() & (OdDbStubFlags::kUnloaded | OdDbStubFlags::kRedirected |
+                             OdDbStubFlags::kErasedMask | OdDbStubFlags::kPinned)) !=
+                 OdDbStubFlags::kUnloaded)
     return false;
   const OdDbDatabaseLink* link = id->link();
   if (!link || link->multiThreadMode() != 0 || odRxAnyOverruleAttached()) return false;
