@@ -709,8 +709,17 @@ void OdDbDwgLoader::readObjects(const DwgFile& file, Plan& plan) {
   };
   for (const std::vector<std::size_t>& indices : early)
     for (const std::size_t index : indices) readInTurn(index);
-  for (std::size_t index = 0; index < plan.items.size(); ++index)
-    if (rank(index) == 3) readInTurn(index);
+  for (std::size_t index = 0; index < plan.items.size(); ++index) {
+    if (rank(index) != 3) continue;
+    // A plain line left in the object data (no block record, never the one kept open) takes its
+    // turn without the read of an object around it: most of a large drawing's objects.
+    if (m_lines && at != applications && keepsLineAtItsTurn(plan.items[index].id.stub())) {
+      ++at;
+      ++m_stats.objectsRead;
+      continue;
+    }
+    readInTurn(index);
+  }
   plan.letBlockGo();
 }
 
