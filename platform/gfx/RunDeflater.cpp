@@ -278,6 +278,7 @@ void forEachLengthPiece(const RunDeflateNode* tree, const std::uint16_t* used, i
 RunDeflater::RunDeflater() { kept_.reserve(kMostKeptBytes); }
 
 void RunDeflater::start() {
+  aheadRunCount_ = -1;
   kept_.clear();
   keptFrom_ = 0;
   windowAt_ = strstart_ = lookahead_ = blockStart_ = 0;
@@ -451,9 +452,152 @@ void RunDeflater::takeLongestRuns(std::int64_t stretchEnd, std::uint8_t value) {
   }
 }
 
+namespace {
+
+// The untold bytes of a line (those outside its told stretches) up to which its symbols are
+// worked out from its runs: a PNG line blank but for a thin line's pixels has a few dozen.
+constexpr std::size_t kFewUntoldBytes = 192;
+// Room for the runs of one byte of such a line and of the look-ahead before it.
+constexpr int kMostToldLineRuns = 2 * static_cast<int>(kFewUntoldBytes) + 64;
+
+// Input as runs of one byte value, each differing from the one before it.
+struct OneByteRuns {
+  using Run = RunDeflaterByteRun;
+  Run runs[kMostToldLineRuns];
+  int count = 0;
+
+  // False once the room is full.
+  bool add(std::uint8_t value, std::size_t length) {
+    if (length == 0) return true;
+    if (count > 0 && runs[count - 1].value == value) {
+      runs[count - 1].length += static_cast<std::uint32_t>(length);
+      return true;
+    }
+    if (count == kMostToldLineRuns) return false;
+    runs[count++] = {value, static_cast<std::uint32_t>(length)};
+    return true;
+  }
+  // Bytes [0, length) at `at`, measured run by run.
+  bool addBytes(const std::uint8_t* at, std::size_t length) {
+    for (std::size_t k = 0; k < length;) {
+      const std::size_t run = 1 + runOf(at + k + 1, at[k], length - k - 1);
+      if (!add(at[k], run)) return false;
+      k += run;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+// What compress's loop does over such a line, run by run: where the byte before a run differs
+// from it, its first byte is a literal; the rest of it goes as longest runs, then one shorter
+// run of three or more, then up to two literals. Each symbol is taken while more than a longest
+// run's bytes lie ahead of it, as the loop takes them, and the block is flushed on its last
+// symbol, as the loop flushes it; the bytes kept for the next call are the loop's.
+bool RunDeflater::compressToldLine(const std::uint8_t* bytes, std::size_t count,
+                                   const RunDeflaterSameBytes& same) {
+  // The whole input read into the window at once, which does not slide within this call.
+  if (unread_ != 0 ||
+      strstart_ + lookahead_ + static_cast<std::int64_t>(count) + kMinLookahead >= kSlideAt)
+    return false;
+  std::pair<std::size_t, std::size_t> stretches[2] = {same.stretches[0], same.stretches[1]};
+  const int stretchCount = same.count;
+  if (stretchCount == 2 && stretches[1].first < stretches[0].first)
+    std::swap(stretches[0], stretches[1]);
+  std::size_t told = 0;
+  for (int k = 0; k < stretchCount; ++k) {
+    if (stretches[k].second > count || (k > 0 && stretches[k].first < stretches[k - 1].second))
+      return false;
+    told += stretches[k].second - stretches[k].first;
+  }
+  if (count - told > kFewUntoldBytes) return false;
+
+  // The look-ahead left by the last call, in the kept bytes, then this call's input.
+  OneByteRuns input;
+  const std::int64_t position = windowAt_ + strstart_;
+  const std::uint8_t* ahead = kept_.data() + (position - keptFrom_);
+  if (aheadRunCount_ >= 0) {
+    std::copy(aheadRuns_, aheadRuns_ + aheadRunCount_, input.runs);
+    input.count = aheadRunCount_;
+  } else if (!input.addBytes(ahead, static_cast<std::size_t>(lookahead_))) {
+    return false;
+  }
+  std::size_t at = 0;
+  for (int k = 0; k < stretchCount; ++k) {
+    const auto [from, to] = stretches[k];
+    if (!input.addBytes(bytes + at, from - at) || !input.add(bytes[from], to - from)) return false;
+    at = to;
+  }
+  if (!input.addBytes(bytes + at, count - at)) return false;
+
+  input_ = bytes;
+  inputFrom_ = keptFrom_ + static_cast<std::int64_t>(kept_.size());
+  inputEnd_ = inputFrom_ + static_cast<std::int64_t>(count);
+  lookahead_ += static_cast<std::int64_t>(count);
+  const auto flushIfFull = [&] {
+    if (symbolCount_ == kBlockSymbols) flushBlock(false);
+  };
+  int previous = strstart_ > 0 ? ahead[-1] : -1;  // none at the stream's start
+  int r = 0;
+  std::int64_t left = input.count > 0 ? input.runs[0].length : 0;  // of run r, from strstart_
+  while (lookahead_ > kMaxMatch) {
+    const std::uint8_t value = input.runs[r].value;
+    if (value != previous || left < kMinMatch) {
+      tallyLiteral(value);
+      previous = value;
+      --left;
+      --lookahead_;
+      ++strstart_;
+      flushIfFull();
+    } else if (left >= kMaxMatch) {
+      // Longest runs while the run lasts and more than a longest run lies ahead of each.
+      std::int64_t runs = std::min(left / kMaxMatch, (lookahead_ - kMaxMatch - 1) / kMaxMatch + 1);
+      left -= runs * kMaxMatch;
+      while (runs > 0) {
+        const std::int64_t taken =
+            std::min(runs, static_cast<std::int64_t>(kBlockSymbols - symbolCount_));
+        entries_[entryCount_++] = static_cast<std::uint16_t>(kLongestRunsEntry + taken);
+        symbolCount_ += static_cast<std::size_t>(taken);
+        const unsigned longest = tables().lengthCode[kMaxMatch - kMinMatch] + 257u;
+        literals_[longest].freq = static_cast<std::uint16_t>(literals_[longest].freq + taken);
+        distances_[0].freq = static_cast<std::uint16_t>(distances_[0].freq + taken);
+        sumRun(static_cast<std::uint64_t>(kMaxMatch * taken), value);
+        lookahead_ -= kMaxMatch * taken;
+        strstart_ += kMaxMatch * taken;
+        runs -= taken;
+        flushIfFull();
+      }
+    } else {
+      tallyRun(static_cast<unsigned>(left), value);
+      lookahead_ -= left;
+      strstart_ += left;
+      left = 0;
+      flushIfFull();
+    }
+    if (left == 0 && ++r < input.count) left = input.runs[r].length;
+  }
+  // The look-ahead's runs, for the next line.
+  aheadRunCount_ = -1;
+  if (lookahead_ == 0) {
+    aheadRunCount_ = 0;
+  } else if (input.count - r <= kMostAheadRuns) {
+    aheadRunCount_ = input.count - r;
+    std::copy(input.runs + r, input.runs + input.count, aheadRuns_);
+    aheadRuns_[0].length = static_cast<std::uint32_t>(left);
+  }
+  return true;
+}
+
 void RunDeflater::compress(const std::uint8_t* bytes, std::size_t count, Flush flush, RawBytes& out,
                            const RunDeflaterSameBytes& same) {
   out_ = &out;
+  if (flush == Flush::kNone && same.count > 0 && compressToldLine(bytes, count, same)) {
+    putWholeBytes();
+    keepForNextCall();
+    return;
+  }
+  aheadRunCount_ = -1;
   // kept_ ends where this input starts; its first bytes are joined on.
   input_ = bytes;
   inputFrom_ = keptFrom_ + static_cast<std::int64_t>(kept_.size());

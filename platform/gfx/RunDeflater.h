@@ -50,6 +50,12 @@ struct RunDeflaterSameBytes {
   }
 };
 
+// A run of one byte value in a deflater's input.
+struct RunDeflaterByteRun {
+  std::uint8_t value;
+  std::uint32_t length;
+};
+
 class RunDeflater {
  public:
   enum class Flush { kNone, kBlock, kFinish };
@@ -78,6 +84,16 @@ class RunDeflater {
 
  private:
   void fillWindow();
+  // A line told to be stretches of one byte but for a few bytes, its symbols worked out from
+  // its runs of one byte rather than found byte by byte; false, having changed nothing, where
+  // it does not apply.
+  bool compressToldLine(const std::uint8_t* bytes, std::size_t count,
+                        const RunDeflaterSameBytes& same);
+  // The look-ahead a told line left, as runs, for the next told line; none (-1) after any
+  // other call, whose look-ahead is then measured in the kept bytes.
+  static constexpr int kMostAheadRuns = 16;
+  RunDeflaterByteRun aheadRuns_[kMostAheadRuns] = {};
+  int aheadRunCount_ = -1;
   void tallyLiteral(std::uint8_t byte);
   void tallyRun(unsigned length, std::uint8_t value);
   void takeLongestRuns(std::int64_t stretchEnd, std::uint8_t value);

@@ -398,3 +398,181 @@ TEST(RunDeflater, StartsAfreshAfterAStreamLeftInABlock) {
         << (leftInBlock ? "left in a block" : "ended");
   }
 }
+
+namespace {
+
+// A PNG line as the save gives it for a row blank but for a few strokes: its filter's byte, then
+// the background's byte outside the strokes (zeros by Up and Sub, the blank pixel's byte by
+// None), each stroke's bytes over it; told, as the save tells it, the background before the
+// first stroke and after the last.
+// A row of 1168 pixels of three bytes.
+constexpr std::size_t kRow = 3504;
+
+struct SparseLine {
+  std::vector<std::uint8_t> bytes;
+  RunDeflaterSameBytes same;
+};
+
+struct Stroke {
+  std::size_t at, length;  // bytes of the row, after the filter's byte
+  std::uint8_t value;
+  bool varied = false;  // its bytes each different, as a colour's channels may be
+};
+
+SparseLine sparseLine(std::uint8_t filter, std::uint8_t background, std::size_t rowBytes,
+                      const std::vector<Stroke>& strokes) {
+  SparseLine line;
+  line.bytes.assign(1 + rowBytes, background);
+  line.bytes[0] = filter;
+  std::size_t first = rowBytes, end = 0;
+  for (const Stroke& s : strokes) {
+    for (std::size_t k = 0; k < s.length && s.at + k < rowBytes; ++k)
+      line.bytes[1 + s.at + k] = static_cast<std::uint8_t>(s.varied ? s.value + 7 * k : s.value);
+    first = std::min(first, s.at);
+    end = std::max(end, std::min(rowBytes, s.at + s.length));
+  }
+  if (strokes.empty()) {
+    line.same.add(1, 1 + rowBytes);
+  } else {
+    line.same.add(1, 1 + first);
+    line.same.add(1 + end, 1 + rowBytes);
+  }
+  return line;
+}
+
+// The lines given to the deflater told (their symbols worked out from their runs) and not told
+// (found byte by byte), and to zlib, each a call, the piece ended by a block or the stream's end:
+// all three the same bytes, the checksums zlib's.
+void expectToldLinesAsFound(const std::vector<SparseLine>& lines) {
+  for (const Flush end : {Flush::kBlock, Flush::kFinish}) {
+    BothDeflaters told;
+    RunDeflater found;
+    RawBytes foundBytes;
+    found.start();
+    std::uint32_t checksum = 1;
+    for (const SparseLine& line : lines) {
+      told.compress(line.bytes.data(), line.bytes.size(), Flush::kNone, line.same);
+      found.compress(line.bytes.data(), line.bytes.size(), Flush::kNone, foundBytes);
+      checksum = static_cast<std::uint32_t>(
+          adler32(checksum, line.bytes.data(), static_cast<uInt>(line.bytes.size())));
+    }
+    told.compress(nullptr, 0, end);
+    found.compress(nullptr, 0, end, foundBytes);
+    SCOPED_TRACE(end == Flush::kBlock ? "ended by a block" : "ended with the stream");
+    ASSERT_EQ(told.gotBytes(), told.expected);
+    ASSERT_EQ(std::vector<std::uint8_t>(foundBytes.begin(), foundBytes.end()), told.expected);
+    ASSERT_EQ(told.runs.checksum(), checksum);
+    ASSERT_EQ(found.checksum(), checksum);
+  }
+}
+
+}  // namespace
+
+// Lines blank but for a stroke, told, give the bytes of the same lines found byte by byte: a
+// stroke at the row's start or end (the look-ahead left for the next line holding it), of one
+// pixel, several strokes (the background between them not told), a line the same as the one
+// before, strokes of the background's own byte or running on from the one before, the block's
+// 2,047 symbols ending inside a line or inside its longest runs, the stream at its first line, a
+// piece that passes zlib's window (it slides), lines longer than the window, and None lines on
+// white or black.
+TEST(RunDeflater, ToldSparseLinesGiveTheBytesFound) {
+  const auto up = [](std::vector<Stroke> strokes, std::size_t row = kRow) {
+    return sparseLine(2, 0, row, strokes);
+  };
+  const auto pixel = [](std::size_t x, std::uint8_t value) { return Stroke{3 * x, 3, value}; };
+  // A thin line's rows by Up: its new pixel and, one to its left, the pixel it left (the
+  // difference of 0 and 255 is 1).
+  const auto diagonal = [&](std::size_t rows, std::size_t from, std::size_t step) {
+    std::vector<SparseLine> lines;
+    for (std::size_t y = 0; y < rows; ++y) {
+      const std::size_t x = (from + step * y) % 1167;
+      lines.push_back(up({pixel(x, 1), pixel(x + 1, 255)}));
+    }
+    return lines;
+  };
+  struct Case {
+    std::string name;
+    std::vector<SparseLine> lines;
+  };
+  std::vector<Case> cases = {
+      {"a stroke at the row's start", {up({pixel(0, 255)}), up({pixel(0, 1)}), up({})}},
+      {"a stroke at the row's end",
+       {up({pixel(1167, 255)}), up({pixel(1167, 1)}), up({pixel(1100, 255)})}},
+      {"a stroke just inside a longest run of either end",
+       {up({pixel(86, 255)}), up({pixel(1081, 9)}), up({Stroke{257, 1, 5}}),
+        up({Stroke{3504 - 259, 2, 5}})}},
+      {"one pixel's byte", {up({Stroke{1000, 1, 255}}), up({Stroke{1001, 1, 1}})}},
+      {"several strokes",
+       {up({pixel(10, 255), pixel(30, 1), pixel(600, 255)}),
+        up({Stroke{100, 40, 3, true}, pixel(90, 7), pixel(1000, 1), pixel(1160, 255)})}},
+      {"a line the same as the one before",
+       {up({pixel(500, 255)}), up({pixel(500, 255)}), up({pixel(500, 255)})}},
+      {"strokes of the background's byte, and of the filter's",
+       {up({Stroke{30, 4, 0}}), up({Stroke{0, 2, 2}, Stroke{3000, 504, 2}}), up({})}},
+      {"a stroke of 2 at the end, a line by Up after it",
+       {up({Stroke{3500, 4, 2}}), up({pixel(3, 2)}), up({Stroke{3502, 2, 2}}),
+        sparseLine(2, 0, kRow, {Stroke{3503, 1, 0}})}},
+      {"a diagonal line's rows, blocks ending inside lines", diagonal(300, 5, 3)},
+      {"a piece past zlib's window", diagonal(25, 900, 11)},
+      {"lines longer than the window", {up({pixel(10, 255)}, 70000), up({pixel(23000, 1)}, 70000)}},
+      {"longest runs filling a block",
+       [&] {
+         std::vector<SparseLine> lines = diagonal(70, 3, 17);
+         lines.push_back(up({}, 258 * 2100));
+         lines.push_back(up({pixel(7, 255)}, 258 * 300));
+         return lines;
+       }()},
+      {"a stream's first line by None on black, its filter's byte the background's",
+       {sparseLine(0, 0, kRow, {pixel(5, 255)}), up({pixel(5, 1)})}},
+      {"None lines on white",
+       {sparseLine(0, 255, kRow, {pixel(400, 0)}), sparseLine(0, 255, kRow, {pixel(401, 0)}),
+        sparseLine(1, 0, kRow, {Stroke{1203, 3, 1}, Stroke{1206, 3, 255}}),
+        sparseLine(0, 255, kRow, {})}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectToldLinesAsFound(c.lines);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Random sparse lines, told as the save tells them or with their stretches cut short at either
+// end: whatever the strokes, their places and values, the told lines' bytes are those found.
+// The rounds' seed is gtest's (--gtest_random_seed=N), so that a longer search runs the test
+// with seed after seed.
+TEST(RunDeflater, RandomToldSparseLinesGiveTheBytesFound) {
+  std::uint32_t seed = 77u + static_cast<std::uint32_t>(testing::GTEST_FLAG(random_seed));
+  for (int round = 0; round < 150; ++round) {
+    const std::size_t bytesPerPixel = nextRandom(seed) % 2 ? 3 : 4;
+    const std::size_t rowBytes = bytesPerPixel * (1 + nextRandom(seed) % 1500);
+    // By None, on white or on black; else by Up or Sub, on zeros.
+    const bool byNone = nextRandom(seed) % 4 == 0;
+    const std::uint8_t background = byNone && nextRandom(seed) % 2 ? 255 : 0;
+    std::vector<SparseLine> lines(1 + nextRandom(seed) % 40);
+    for (SparseLine& line : lines) {
+      std::vector<Stroke> strokes(nextRandom(seed) % 4);
+      for (Stroke& s : strokes) {
+        s.at = bytesPerPixel * (nextRandom(seed) % (rowBytes / bytesPerPixel));
+        s.length = bytesPerPixel * (1 + nextRandom(seed) % (nextRandom(seed) % 8 == 0 ? 60 : 3));
+        const std::uint32_t pick = nextRandom(seed) % 6;
+        s.value = pick == 0   ? 0
+                  : pick == 1 ? 255
+                  : pick == 2 ? 1
+                  : pick == 3 ? 2
+                              : static_cast<std::uint8_t>(nextRandom(seed));
+        s.varied = nextRandom(seed) % 3 == 0;
+      }
+      const auto filter = static_cast<std::uint8_t>(byNone ? 0 : 1 + nextRandom(seed) % 2);
+      line = sparseLine(filter, background, rowBytes, strokes);
+      // Now and then told less than there is.
+      if (nextRandom(seed) % 4 == 0 && line.same.count > 0) {
+        auto& [from, to] = line.same.stretches[nextRandom(seed) % line.same.count];
+        from += nextRandom(seed) % (to - from);
+        to -= nextRandom(seed) % (to - from);
+      }
+    }
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    expectToldLinesAsFound(lines);
+    if (HasFatalFailure()) return;
+  }
+}
