@@ -21,6 +21,8 @@ constexpr std::int64_t kMinLookahead = kMaxMatch + kMinMatch + 1;
 constexpr std::int64_t kSlideAt = kWindow + (kWindow - kMinLookahead);
 // A run of the longest length as a block's symbol.
 constexpr std::uint16_t kLongestRunSymbol = 256 + kMaxMatch - kMinMatch;
+// The literal and length code of a longest run (28 + 257).
+constexpr int kLongestRunCode = 285;
 // A block's entry for that many longest runs in a row, above every symbol.
 constexpr std::uint16_t kLongestRunsEntry = 1024;
 
@@ -523,68 +525,82 @@ bool RunDeflater::compressToldLine(const std::uint8_t* bytes, std::size_t count,
   } else if (!input.addBytes(ahead, static_cast<std::size_t>(lookahead_))) {
     return false;
   }
-  std::size_t at = 0;
+  std::size_t untold = 0;  // the next byte outside the stretches
   for (int k = 0; k < stretchCount; ++k) {
     const auto [from, to] = stretches[k];
-    if (!input.addBytes(bytes + at, from - at) || !input.add(bytes[from], to - from)) return false;
-    at = to;
+    if (!input.addBytes(bytes + untold, from - untold) || !input.add(bytes[from], to - from))
+      return false;
+    untold = to;
   }
-  if (!input.addBytes(bytes + at, count - at)) return false;
+  if (!input.addBytes(bytes + untold, count - untold)) return false;
 
   input_ = bytes;
-  inputFrom_ = keptFrom_ + static_cast<std::int64_t>(kept_.size());
+  inputFrom_ = position + lookahead_;
   inputEnd_ = inputFrom_ + static_cast<std::int64_t>(count);
-  lookahead_ += static_cast<std::int64_t>(count);
+  // Symbols start before `stopAt`, where the loop's look-ahead would be a longest run or less.
+  const std::int64_t stopAt = inputEnd_ - kMaxMatch;
+  std::int64_t at = position;  // the next byte, as strstart_ in the stream
   const auto flushIfFull = [&] {
-    if (symbolCount_ == kBlockSymbols) flushBlock(false);
+    if (symbolCount_ != kBlockSymbols) return;
+    strstart_ = at - windowAt_;
+    lookahead_ = inputEnd_ - at;
+    flushBlock(false);
+  };
+  const auto literal = [&](std::uint8_t value) {
+    tallyLiteral(value);
+    ++at;
+    flushIfFull();
   };
   int previous = strstart_ > 0 ? ahead[-1] : -1;  // none at the stream's start
+  std::int64_t runEnd = position;
   int r = 0;
-  std::int64_t left = input.count > 0 ? input.runs[0].length : 0;  // of run r, from strstart_
-  while (lookahead_ > kMaxMatch) {
+  for (; r < input.count; ++r) {
     const std::uint8_t value = input.runs[r].value;
-    if (value != previous || left < kMinMatch) {
-      tallyLiteral(value);
+    runEnd += input.runs[r].length;
+    if (at >= stopAt) break;
+    if (value != previous) {
+      literal(value);
       previous = value;
-      --left;
-      --lookahead_;
-      ++strstart_;
-      flushIfFull();
-    } else if (left >= kMaxMatch) {
-      // Longest runs while the run lasts and more than a longest run lies ahead of each.
-      std::int64_t runs = std::min(left / kMaxMatch, (lookahead_ - kMaxMatch - 1) / kMaxMatch + 1);
-      left -= runs * kMaxMatch;
+    }
+    // Bytes [at, runEnd) are the byte before them: longest runs while more than a longest run
+    // lies ahead of each, then a shorter run, or one or two literals.
+    if (runEnd - at >= kMaxMatch && at < stopAt) {
+      std::int64_t runs = std::min((runEnd - at) / kMaxMatch, (stopAt - at - 1) / kMaxMatch + 1);
       while (runs > 0) {
         const std::int64_t taken =
             std::min(runs, static_cast<std::int64_t>(kBlockSymbols - symbolCount_));
         entries_[entryCount_++] = static_cast<std::uint16_t>(kLongestRunsEntry + taken);
         symbolCount_ += static_cast<std::size_t>(taken);
-        const unsigned longest = tables().lengthCode[kMaxMatch - kMinMatch] + 257u;
-        literals_[longest].freq = static_cast<std::uint16_t>(literals_[longest].freq + taken);
+        literals_[kLongestRunCode].freq =
+            static_cast<std::uint16_t>(literals_[kLongestRunCode].freq + taken);
         distances_[0].freq = static_cast<std::uint16_t>(distances_[0].freq + taken);
         sumRun(static_cast<std::uint64_t>(kMaxMatch * taken), value);
-        lookahead_ -= kMaxMatch * taken;
-        strstart_ += kMaxMatch * taken;
+        at += kMaxMatch * taken;
         runs -= taken;
         flushIfFull();
       }
-    } else {
-      tallyRun(static_cast<unsigned>(left), value);
-      lookahead_ -= left;
-      strstart_ += left;
-      left = 0;
+    }
+    if (at >= stopAt) break;
+    if (runEnd - at >= kMinMatch) {
+      tallyRun(static_cast<unsigned>(runEnd - at), value);
+      at = runEnd;
       flushIfFull();
     }
-    if (left == 0 && ++r < input.count) left = input.runs[r].length;
+    while (at < runEnd && at < stopAt) literal(value);
+    if (at < runEnd) break;
   }
-  // The look-ahead's runs, for the next line.
+  strstart_ = at - windowAt_;
+  lookahead_ = inputEnd_ - at;
+  // The look-ahead's runs, for the next line: what is left of run r and those after it.
+  std::int64_t leftOfRun = runEnd - at;
+  if (r < input.count && leftOfRun == 0 && ++r < input.count) leftOfRun = input.runs[r].length;
   aheadRunCount_ = -1;
-  if (lookahead_ == 0) {
+  if (at == inputEnd_) {
     aheadRunCount_ = 0;
   } else if (input.count - r <= kMostAheadRuns) {
     aheadRunCount_ = input.count - r;
     std::copy(input.runs + r, input.runs + input.count, aheadRuns_);
-    aheadRuns_[0].length = static_cast<std::uint32_t>(left);
+    aheadRuns_[0].length = static_cast<std::uint32_t>(leftOfRun);
   }
   return true;
 }
