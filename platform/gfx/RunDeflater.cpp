@@ -281,6 +281,7 @@ RunDeflater::RunDeflater() { kept_.reserve(kMostKeptBytes); }
 
 void RunDeflater::start() {
   aheadRunCount_ = -1;
+  keptAsRuns_ = false;
   kept_.clear();
   keptFrom_ = 0;
   windowAt_ = strstart_ = lookahead_ = blockStart_ = 0;
@@ -429,6 +430,26 @@ void RunDeflater::keepForNextCall() {
   inputFrom_ = inputEnd_;
 }
 
+void RunDeflater::keepAheadAsBytes() {
+  if (!keptAsRuns_) return;
+  keptAsRuns_ = false;
+  keepRunsAsBytes(aheadPrevious_, aheadRuns_, aheadRunCount_,
+                  aheadRunCount_ > 0 ? aheadRuns_[0].length : 0);
+}
+
+// The kept bytes written from the byte before the look-ahead and the look-ahead's runs (the
+// first `firstLength` long).
+void RunDeflater::keepRunsAsBytes(std::uint8_t previous, const RunDeflaterByteRun* runs, int count,
+                                  std::int64_t firstLength) {
+  const bool before = strstart_ > 0;
+  kept_.clear();
+  if (before) kept_.push_back(previous);
+  for (int k = 0; k < count; ++k)
+    kept_.insert(kept_.end(), k == 0 ? static_cast<std::size_t>(firstLength) : runs[k].length,
+                 runs[k].value);
+  keptFrom_ = windowAt_ + strstart_ - (before ? 1 : 0);
+}
+
 // A longest run at the next byte, and the longest runs after it while the stretch of one byte
 // ending at `stretchEnd` lasts and the look-ahead needs no filling (the later ones need more
 // than a run's bytes ahead): what the next turns of compress's loop would each find, counted at
@@ -462,6 +483,14 @@ constexpr std::size_t kFewUntoldBytes = 192;
 // Room for the runs of one byte of such a line and of the look-ahead before it.
 constexpr int kMostToldLineRuns = 2 * static_cast<int>(kFewUntoldBytes) + 64;
 
+// Which of the 32 bytes at `at` differ from the byte before each, as bits.
+__attribute__((target("avx2"))) inline std::uint32_t bytesChangedFromBefore32(
+    const std::uint8_t* at) {
+  const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
+  return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, before)));
+}
+
 // Input as runs of one byte value, each differing from the one before it.
 struct OneByteRuns {
   using Run = RunDeflaterByteRun;
@@ -479,14 +508,40 @@ struct OneByteRuns {
     runs[count++] = {value, static_cast<std::uint32_t>(length)};
     return true;
   }
-  // Bytes [0, length) at `at`, measured run by run.
+  // Bytes [0, length) at `at`, measured run by run: where each run ends found for 32 bytes at
+  // once where the processor has 256-bit lanes and the bytes are more than 32.
   bool addBytes(const std::uint8_t* at, std::size_t length) {
+    if (length > 32 && cpuHasAvx2()) return addBytesByLanes(at, length);
     for (std::size_t k = 0; k < length;) {
       const std::size_t run = 1 + runOf(at + k + 1, at[k], length - k - 1);
       if (!add(at[k], run)) return false;
       k += run;
     }
     return true;
+  }
+
+  // The same, more than 32 bytes, by the bytes that differ from the one before them.
+  __attribute__((target("avx2"))) bool addBytesByLanes(const std::uint8_t* at, std::size_t length) {
+    // Bit k: byte from + k differs from the one before it.
+    const auto changes = [&](std::size_t from) { return bytesChangedFromBefore32(at + from); };
+    std::size_t runStart = 0;
+    const auto endRunsAt = [&](std::size_t from, std::uint32_t ends) {
+      for (; ends != 0; ends &= ends - 1) {
+        const std::size_t end = from + static_cast<std::size_t>(__builtin_ctz(ends));
+        if (!add(at[runStart], end - runStart)) return false;
+        runStart = end;
+      }
+      return true;
+    };
+    std::size_t from = 1;
+    for (; from + 32 <= length; from += 32)
+      if (!endRunsAt(from, changes(from))) return false;
+    if (from < length) {
+      // The last 32 bytes, those already looked at left out.
+      const std::size_t last = length - 32;
+      if (!endRunsAt(last, changes(last) & ~lowBits(static_cast<int>(from - last)))) return false;
+    }
+    return add(at[runStart], length - runStart);
   }
 };
 
@@ -518,12 +573,15 @@ bool RunDeflater::compressToldLine(const std::uint8_t* bytes, std::size_t count,
   // The look-ahead left by the last call, in the kept bytes, then this call's input.
   OneByteRuns input;
   const std::int64_t position = windowAt_ + strstart_;
-  const std::uint8_t* ahead = kept_.data() + (position - keptFrom_);
+  int previous = -1;  // the byte before the look-ahead; none at the stream's start
   if (aheadRunCount_ >= 0) {
     std::copy(aheadRuns_, aheadRuns_ + aheadRunCount_, input.runs);
     input.count = aheadRunCount_;
-  } else if (!input.addBytes(ahead, static_cast<std::size_t>(lookahead_))) {
-    return false;
+    if (strstart_ > 0) previous = keptAsRuns_ ? aheadPrevious_ : kept_[position - 1 - keptFrom_];
+  } else {
+    const std::uint8_t* ahead = kept_.data() + (position - keptFrom_);
+    if (!input.addBytes(ahead, static_cast<std::size_t>(lookahead_))) return false;
+    if (strstart_ > 0) previous = ahead[-1];
   }
   std::size_t untold = 0;  // the next byte outside the stretches
   for (int k = 0; k < stretchCount; ++k) {
@@ -533,6 +591,14 @@ bool RunDeflater::compressToldLine(const std::uint8_t* bytes, std::size_t count,
     untold = to;
   }
   if (!input.addBytes(bytes + untold, count - untold)) return false;
+  // A block filled in this call would look for its bytes among those kept: written out first.
+  bool keptAsRuns = keptAsRuns_;
+  if (keptAsRuns && symbolCount_ + 4 * static_cast<std::size_t>(input.count) +
+                            static_cast<std::size_t>(lookahead_) + count / kMaxMatch >=
+                        kBlockSymbols) {
+    keepAheadAsBytes();
+    keptAsRuns = false;
+  }
 
   input_ = bytes;
   inputFrom_ = position + lookahead_;
@@ -551,7 +617,6 @@ bool RunDeflater::compressToldLine(const std::uint8_t* bytes, std::size_t count,
     ++at;
     flushIfFull();
   };
-  int previous = strstart_ > 0 ? ahead[-1] : -1;  // none at the stream's start
   std::int64_t runEnd = position;
   int r = 0;
   for (; r < input.count; ++r) {
@@ -602,6 +667,21 @@ bool RunDeflater::compressToldLine(const std::uint8_t* bytes, std::size_t count,
     std::copy(input.runs + r, input.runs + input.count, aheadRuns_);
     aheadRuns_[0].length = static_cast<std::uint32_t>(leftOfRun);
   }
+  // What the next call may read again: as runs while the block is too long to be stored, else
+  // as bytes. A call that started with them as runs flushed no block (see above).
+  const auto aheadBefore = static_cast<std::uint8_t>(previous);
+  if (!(blockStart_ >= 0 && strstart_ - blockStart_ <= kMostStoredBytes) && aheadRunCount_ >= 0) {
+    keptAsRuns_ = true;
+    aheadPrevious_ = aheadBefore;
+  } else if (keptAsRuns) {
+    keptAsRuns_ = false;
+    keepRunsAsBytes(aheadBefore, input.runs + r, input.count - r, leftOfRun);
+  } else {
+    keptAsRuns_ = false;
+    keepForNextCall();
+  }
+  input_ = nullptr;
+  inputFrom_ = inputEnd_;
   return true;
 }
 
@@ -610,9 +690,9 @@ void RunDeflater::compress(const std::uint8_t* bytes, std::size_t count, Flush f
   out_ = &out;
   if (flush == Flush::kNone && same.count > 0 && compressToldLine(bytes, count, same)) {
     putWholeBytes();
-    keepForNextCall();
     return;
   }
+  keepAheadAsBytes();
   aheadRunCount_ = -1;
   // kept_ ends where this input starts; its first bytes are joined on.
   input_ = bytes;

@@ -94,6 +94,14 @@ class RunDeflater {
   static constexpr int kMostAheadRuns = 16;
   RunDeflaterByteRun aheadRuns_[kMostAheadRuns] = {};
   int aheadRunCount_ = -1;
+  // After a told line whose block is too long to be stored, the bytes kept for the next call
+  // are not copied: they are the byte before the look-ahead, `aheadPrevious_`, and its runs,
+  // written out (`keepAheadAsBytes`) only for a call that reads them.
+  bool keptAsRuns_ = false;
+  std::uint8_t aheadPrevious_ = 0;
+  void keepAheadAsBytes();
+  void keepRunsAsBytes(std::uint8_t previous, const RunDeflaterByteRun* runs, int count,
+                       std::int64_t firstLength);
   void tallyLiteral(std::uint8_t byte);
   void tallyRun(unsigned length, std::uint8_t value);
   void takeLongestRuns(std::int64_t stretchEnd, std::uint8_t value);
