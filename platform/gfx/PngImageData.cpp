@@ -136,16 +136,20 @@ __attribute__((target("avx2"))) bool sameWords32(const std::uint32_t* a, const s
   return _mm256_testz_si256(d, d) != 0;
 }
 
-__attribute__((target("avx2"))) bool sameWords8(const std::uint32_t* a, const std::uint32_t* b) {
-  const __m256i d = differingBits8(a, b);
-  return _mm256_testz_si256(d, d) != 0;
+// Which of the 8 words at `a` and `b` differ, as bits.
+__attribute__((target("avx2"))) unsigned differingWords8(const std::uint32_t* a,
+                                                         const std::uint32_t* b) {
+  const __m256i same = _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)),
+                                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)));
+  return ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(same))) & 0xFFu;
 }
 
 __attribute__((target("avx2"))) int firstDifferenceByLanes(const std::uint32_t* a,
                                                            const std::uint32_t* b, int from,
                                                            int to) {
   while (from + 32 <= to && sameWords32(a + from, b + from)) from += 32;
-  while (from + 8 <= to && sameWords8(a + from, b + from)) from += 8;
+  for (; from + 8 <= to; from += 8)
+    if (const unsigned d = differingWords8(a + from, b + from)) return from + __builtin_ctz(d);
   while (from < to && a[from] == b[from]) ++from;
   return from;
 }
@@ -154,7 +158,9 @@ __attribute__((target("avx2"))) int endOfDifferenceByLanes(const std::uint32_t* 
                                                            const std::uint32_t* b, int from,
                                                            int to) {
   while (to - 32 >= from && sameWords32(a + to - 32, b + to - 32)) to -= 32;
-  while (to - 8 >= from && sameWords8(a + to - 8, b + to - 8)) to -= 8;
+  for (; to - 8 >= from; to -= 8)
+    if (const unsigned d = differingWords8(a + to - 8, b + to - 8))
+      return to - 8 + (32 - __builtin_clz(d));
   while (to > from && a[to - 1] == b[to - 1]) --to;
   return to;
 }
