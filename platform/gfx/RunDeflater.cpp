@@ -513,7 +513,12 @@ struct OneByteRuns {
   bool addBytes(const std::uint8_t* at, std::size_t length) {
     if (length > 32 && cpuHasAvx2()) return addBytesByLanes(at, length);
     for (std::size_t k = 0; k < length;) {
-      const std::size_t run = 1 + runOf(at + k + 1, at[k], length - k - 1);
+      // A few bytes (a line's filter byte, the last of a stroke) compared one by one.
+      std::size_t run = 1;
+      if (length - k <= 16)
+        while (k + run < length && at[k + run] == at[k]) ++run;
+      else
+        run += runOf(at + k + 1, at[k], length - k - 1);
       if (!add(at[k], run)) return false;
       k += run;
     }
@@ -575,7 +580,8 @@ bool RunDeflater::compressToldLine(const std::uint8_t* bytes, std::size_t count,
   const std::int64_t position = windowAt_ + strstart_;
   int previous = -1;  // the byte before the look-ahead; none at the stream's start
   if (aheadRunCount_ >= 0) {
-    std::copy(aheadRuns_, aheadRuns_ + aheadRunCount_, input.runs);
+    // A few runs, copied one by one rather than by a call.
+    for (int k = 0; k < aheadRunCount_; ++k) input.runs[k] = aheadRuns_[k];
     input.count = aheadRunCount_;
     if (strstart_ > 0) previous = keptAsRuns_ ? aheadPrevious_ : kept_[position - 1 - keptFrom_];
   } else {
@@ -664,7 +670,7 @@ bool RunDeflater::compressToldLine(const std::uint8_t* bytes, std::size_t count,
     aheadRunCount_ = 0;
   } else if (input.count - r <= kMostAheadRuns) {
     aheadRunCount_ = input.count - r;
-    std::copy(input.runs + r, input.runs + input.count, aheadRuns_);
+    for (int k = r; k < input.count; ++k) aheadRuns_[k - r] = input.runs[k];
     aheadRuns_[0].length = static_cast<std::uint32_t>(leftOfRun);
   }
   // What the next call may read again: as runs while the block is too long to be stored, else
