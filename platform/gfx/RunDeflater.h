@@ -70,7 +70,10 @@ class RunDeflater {
   // Compresses `count` bytes and appends what is complete to `out`, as zlib's `deflate` with
   // the flush: `kNone` keeps up to 258 bytes for the next call, `kBlock` ends the block (the
   // stream goes on, up to seven bits held back), `kFinish` ends the stream on a byte.
-  // `same` tells stretches of `bytes` known to be one byte repeated; it must be true.
+  // `same` tells stretches of `bytes` known to be one byte repeated; it must be true. A call
+  // without flush whose bytes outside the told stretches are few (a PNG line blank but for a
+  // thin line's pixels) has its symbols worked out from its runs of one byte, the symbols and
+  // block ends those the byte-by-byte search would find.
   void compress(const std::uint8_t* bytes, std::size_t count, Flush flush, RawBytes& out,
                 const RunDeflaterSameBytes& same = {});
   // Ends the bits on a byte as empty blocks do: a stored one when the held bits are odd, else
