@@ -36,5 +36,7 @@ class OdDbScale : public OdDbObject, public OdDbScaleEntry {
 
  protected:
   explicit OdDbScale(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbScalePtr = OdSmartPtr<OdDbScale>;

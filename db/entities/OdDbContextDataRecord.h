@@ -47,6 +47,8 @@ class OdDbAnnotScaleObjectContextData : public OdDbObject {
 
  protected:
   explicit OdDbAnnotScaleObjectContextData(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbAnnotScaleObjectContextDataImpl* baseImpl() const {
     return static_cast<OdDbAnnotScaleObjectContextDataImpl*>(OdDbObjectImpl::getImpl(this));
   }

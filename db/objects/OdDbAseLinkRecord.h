@@ -10,4 +10,6 @@ class CAseDLPNTableRecord : public OdDbObject {
 
  protected:
   explicit CAseDLPNTableRecord(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };

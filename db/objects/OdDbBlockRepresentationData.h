@@ -28,6 +28,8 @@ class OdDbBlockRepresentationData : public OdDbObject {
 
  protected:
   explicit OdDbBlockRepresentationData(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbBlockRepresentationDataPtr = OdSmartPtr<OdDbBlockRepresentationData>;
 
@@ -45,5 +47,7 @@ class OdDbDynamicBlockPurgePreventer : public OdDbBlockRepresentationData {
 
  protected:
   explicit OdDbDynamicBlockPurgePreventer(OdDbObjectImpl* impl) : OdDbBlockRepresentationData(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbDynamicBlockPurgePreventerPtr = OdSmartPtr<OdDbDynamicBlockPurgePreventer>;

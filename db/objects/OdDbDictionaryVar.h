@@ -51,6 +51,8 @@ class OdDbDictionaryVar : public OdDbObject, public OdDbVariableEntry {
 
  protected:
   explicit OdDbDictionaryVar(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbDictionaryVarPtr = OdSmartPtr<OdDbDictionaryVar>;
 

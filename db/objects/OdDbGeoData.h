@@ -63,6 +63,8 @@ class OdDbGeoData : public OdDbObject {
 
  protected:
   explicit OdDbGeoData(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbGeoDataPtr = OdSmartPtr<OdDbGeoData>;
 

@@ -76,5 +76,7 @@ class OdDbGeoPositionMarker : public OdDbEntity {
 
  protected:
   explicit OdDbGeoPositionMarker(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbGeoPositionMarkerPtr = OdSmartPtr<OdDbGeoPositionMarker>;

@@ -53,5 +53,7 @@ class OdDbGroup : public OdDbObject {
 
  protected:
   explicit OdDbGroup(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbGroupPtr = OdSmartPtr<OdDbGroup>;

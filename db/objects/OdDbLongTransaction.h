@@ -18,5 +18,7 @@ class OdDbLongTransaction : public OdDbObject {
 
  protected:
   explicit OdDbLongTransaction(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbLongTransactionPtr = OdSmartPtr<OdDbLongTransaction>;

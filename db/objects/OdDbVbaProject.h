@@ -17,5 +17,7 @@ class OdDbVbaProject : public OdDbObject {
 
  protected:
   explicit OdDbVbaProject(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbVbaProjectPtr = OdSmartPtr<OdDbVbaProject>;

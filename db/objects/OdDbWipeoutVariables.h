@@ -28,6 +28,8 @@ class OdDbWipeoutVariables : public OdDbObject {
 
  protected:
   explicit OdDbWipeoutVariables(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbWipeoutVariablesPtr = OdSmartPtr<OdDbWipeoutVariables>;
 

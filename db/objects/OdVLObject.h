@@ -29,5 +29,7 @@ class OdVLObject : public OdDbObject {
 
  protected:
   explicit OdVLObject(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdVLObjectPtr = OdSmartPtr<OdVLObject>;

@@ -117,6 +117,8 @@ class OdDbDictionary : public OdDbObject, public OdDbEntryDictionary {
 
  protected:
   explicit OdDbDictionary(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbDictionaryImpl* dictImpl() const { return static_cast<OdDbDictionaryImpl*>(impl()); }
 };
 using OdDbDictionaryPtr = OdSmartPtr<OdDbDictionary>;
@@ -170,5 +172,7 @@ class OdDbDictionaryWithDefault : public OdDbDictionary {
 
  protected:
   explicit OdDbDictionaryWithDefault(OdDbObjectImpl* impl) : OdDbDictionary(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbDictionaryWithDefaultPtr = OdSmartPtr<OdDbDictionaryWithDefault>;

@@ -14,5 +14,7 @@ class OdDbPlaceHolder : public OdDbObject {
 
  protected:
   explicit OdDbPlaceHolder(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbPlaceHolderPtr = OdSmartPtr<OdDbPlaceHolder>;

@@ -45,6 +45,8 @@ class OdDbDataLink : public OdDbObject {
 
  protected:
   explicit OdDbDataLink(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 
  private:
   const OdDbDataLinkImpl* lImpl() const { return static_cast<const OdDbDataLinkImpl*>(impl()); }

@@ -78,6 +78,8 @@ class OdDbDataTable : public OdDbObject {
 
  protected:
   explicit OdDbDataTable(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 
  private:
   const OdDbDataTableImpl* dImpl() const { return static_cast<const OdDbDataTableImpl*>(impl()); }

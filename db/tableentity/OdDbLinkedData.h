@@ -40,6 +40,8 @@ class OdDbLinkedData : public OdDbObject {
 
  protected:
   explicit OdDbLinkedData(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   const OdLinkedTableData& linkedData() const {
     return static_cast<const OdDbLinkedDataImpl*>(impl())->m_data;
   }
@@ -79,6 +81,8 @@ class OdDbLinkedTableData : public OdDbLinkedData {
 
  protected:
   explicit OdDbLinkedTableData(OdDbObjectImpl* impl) : OdDbLinkedData(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 
 // Several properties of a grid line at once: `flags` (the grid property bits of
@@ -214,4 +218,6 @@ class OdDbFormattedTableData : public OdDbLinkedTableData {
 
  protected:
   explicit OdDbFormattedTableData(OdDbObjectImpl* impl) : OdDbLinkedTableData(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };

@@ -523,6 +523,8 @@ class OdDbTable : public OdDbBlockReference {
 
  protected:
   explicit OdDbTable(OdDbObjectImpl* impl) : OdDbBlockReference(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 
  private:
   // The value of an edge's override of kind `base` (136 colour, 140 lineweight, 144 hidden),

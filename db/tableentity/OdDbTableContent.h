@@ -39,6 +39,8 @@ class OdDbTableContent : public OdDbFormattedTableData {
 
  protected:
   explicit OdDbTableContent(OdDbObjectImpl* impl) : OdDbFormattedTableData(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbTableContentPtr = OdSmartPtr<OdDbTableContent>;
 
@@ -58,5 +60,7 @@ class OdDbTableTemplate : public OdDbTableContent {
 
  protected:
   explicit OdDbTableTemplate(OdDbObjectImpl* impl) : OdDbTableContent(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbTableTemplatePtr = OdSmartPtr<OdDbTableTemplate>;

@@ -48,6 +48,8 @@ class OdDbTableGeometry : public OdDbObject {
 
  protected:
   explicit OdDbTableGeometry(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 
  private:
   const OdDbTableGeometryImpl* gImpl() const {

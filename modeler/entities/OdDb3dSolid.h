@@ -58,6 +58,8 @@ class OdDb3dSolid : public OdDbEntity {
 
  protected:
   explicit OdDb3dSolid(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   // Write check, the draw caches dropped, the model rebuilt, the change counted.
   template <class Build>
   OdResult rebuildModel(Build build);

@@ -34,6 +34,8 @@ class OdDbBody : public OdDbEntity {
 
  protected:
   explicit OdDbBody(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbBodyImpl* bodyImpl() const {
     return static_cast<OdDbBodyImpl*>(OdDbObjectImpl::getImpl(this));
   }

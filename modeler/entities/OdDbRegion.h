@@ -53,6 +53,8 @@ class OdDbRegion : public OdDbEntity {
 
  protected:
   explicit OdDbRegion(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbRegionImpl* regionImpl() const {
     return static_cast<OdDbRegionImpl*>(OdDbObjectImpl::getImpl(this));
   }

@@ -32,5 +32,7 @@ class OdDb2LineAngularDimension : public OdDbDimension {
 
  protected:
   explicit OdDb2LineAngularDimension(OdDbObjectImpl* impl) : OdDbDimension(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDb2LineAngularDimensionPtr = OdSmartPtr<OdDb2LineAngularDimension>;

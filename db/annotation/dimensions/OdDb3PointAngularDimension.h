@@ -31,5 +31,7 @@ class OdDb3PointAngularDimension : public OdDbDimension {
 
  protected:
   explicit OdDb3PointAngularDimension(OdDbObjectImpl* impl) : OdDbDimension(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDb3PointAngularDimensionPtr = OdSmartPtr<OdDb3PointAngularDimension>;

@@ -30,5 +30,7 @@ class OdDbAlignedDimension : public OdDbDimension {
 
  protected:
   explicit OdDbAlignedDimension(OdDbObjectImpl* impl) : OdDbDimension(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbAlignedDimensionPtr = OdSmartPtr<OdDbAlignedDimension>;

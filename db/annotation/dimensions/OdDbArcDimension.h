@@ -47,5 +47,7 @@ class OdDbArcDimension : public OdDbDimension {
 
  protected:
   explicit OdDbArcDimension(OdDbObjectImpl* impl) : OdDbDimension(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbArcDimensionPtr = OdSmartPtr<OdDbArcDimension>;

@@ -58,6 +58,8 @@ class OdDbBreakPointRef : public OdDbObject {
 
  protected:
   explicit OdDbBreakPointRef(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbBreakPointRefImpl* refImpl() const {
     return static_cast<OdDbBreakPointRefImpl*>(OdDbObjectImpl::getImpl(this));
   }
@@ -96,6 +98,8 @@ class OdDbBreakData : public OdDbObject {
 
  protected:
   explicit OdDbBreakData(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbBreakDataImpl* dataImpl() const {
     return static_cast<OdDbBreakDataImpl*>(OdDbObjectImpl::getImpl(this));
   }

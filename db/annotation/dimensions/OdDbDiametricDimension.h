@@ -30,5 +30,7 @@ class OdDbDiametricDimension : public OdDbDimension {
 
  protected:
   explicit OdDbDiametricDimension(OdDbObjectImpl* impl) : OdDbDimension(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbDiametricDimensionPtr = OdSmartPtr<OdDbDiametricDimension>;

@@ -141,6 +141,8 @@ class OdDbDimAssoc : public OdDbObject {
 
  protected:
   explicit OdDbDimAssoc(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbDimAssocImpl* assocImpl() const {
     return static_cast<OdDbDimAssocImpl*>(OdDbObjectImpl::getImpl(this));
   }

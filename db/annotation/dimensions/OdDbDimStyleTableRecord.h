@@ -176,6 +176,8 @@ class OdDbDimStyleTableRecord : public OdDbSymbolTableRecord, public OdDbDimStyl
 
  protected:
   explicit OdDbDimStyleTableRecord(OdDbObjectImpl* impl) : OdDbSymbolTableRecord(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbDimStyleTableRecordPtr = OdSmartPtr<OdDbDimStyleTableRecord>;
 

@@ -98,6 +98,8 @@ class OdDbDimensionContextRecord : public OdDbAnnotScaleObjectContextData {
  protected:
   explicit OdDbDimensionContextRecord(OdDbObjectImpl* impl)
       : OdDbAnnotScaleObjectContextData(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbDimensionContextRecordImpl* dimRecordImpl() const {
     return static_cast<OdDbDimensionContextRecordImpl*>(OdDbObjectImpl::getImpl(this));
   }
@@ -128,6 +130,8 @@ using OdDbDimensionContextRecordPtr = OdSmartPtr<OdDbDimensionContextRecord>;
                                                                                    \
    protected:                                                                      \
     explicit ClassName(OdDbObjectImpl* impl) : OdDbDimensionContextRecord(impl) {} \
+    template <class, class>                                                        \
+    friend class OdObjectWithImpl;                                                 \
     int kindSections(const KindSection*& sections) const override;                 \
   };
 

@@ -83,6 +83,8 @@ class OdDbFcf : public OdDbEntity {
 
  protected:
   explicit OdDbFcf(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 
  private:
   void drawFcf(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbFcfPlacement& placement) const;

@@ -30,5 +30,7 @@ class OdDbOrdinateDimension : public OdDbDimension {
 
  protected:
   explicit OdDbOrdinateDimension(OdDbObjectImpl* impl) : OdDbDimension(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbOrdinateDimensionPtr = OdSmartPtr<OdDbOrdinateDimension>;

@@ -30,5 +30,7 @@ class OdDbRadialDimension : public OdDbDimension {
 
  protected:
   explicit OdDbRadialDimension(OdDbObjectImpl* impl) : OdDbDimension(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbRadialDimensionPtr = OdSmartPtr<OdDbRadialDimension>;

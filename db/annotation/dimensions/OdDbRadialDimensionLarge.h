@@ -35,5 +35,7 @@ class OdDbRadialDimensionLarge : public OdDbDimension {
 
  protected:
   explicit OdDbRadialDimensionLarge(OdDbObjectImpl* impl) : OdDbDimension(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbRadialDimensionLargePtr = OdSmartPtr<OdDbRadialDimensionLarge>;

@@ -31,5 +31,7 @@ class OdDbRotatedDimension : public OdDbDimension {
 
  protected:
   explicit OdDbRotatedDimension(OdDbObjectImpl* impl) : OdDbDimension(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbRotatedDimensionPtr = OdSmartPtr<OdDbRotatedDimension>;

@@ -119,6 +119,8 @@ class OdDbField : public OdDbObject, public OdDbChildFieldList {
 
  protected:
   explicit OdDbField(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbFieldPtr = OdSmartPtr<OdDbField>;
 

@@ -31,6 +31,8 @@ class OdDbFieldList : public OdDbObject {
 
  protected:
   explicit OdDbFieldList(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbFieldListImpl* listImpl() const {
     return static_cast<OdDbFieldListImpl*>(OdDbObjectImpl::getImpl(this));
   }

@@ -192,5 +192,7 @@ class OdDbLeader : public OdDbCurve {
 
  protected:
   explicit OdDbLeader(OdDbObjectImpl* impl) : OdDbCurve(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbLeaderPtr = OdSmartPtr<OdDbLeader>;

@@ -36,6 +36,8 @@ class OdDbLeaderContextRecord : public OdDbAnnotScaleObjectContextData {
 
  protected:
   explicit OdDbLeaderContextRecord(OdDbObjectImpl* impl) : OdDbAnnotScaleObjectContextData(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbLeaderContextRecordImpl* leaderRecordImpl() const {
     return static_cast<OdDbLeaderContextRecordImpl*>(OdDbObjectImpl::getImpl(this));
   }
@@ -74,6 +76,8 @@ class OdDbFcfContextRecord : public OdDbAnnotScaleObjectContextData {
 
  protected:
   explicit OdDbFcfContextRecord(OdDbObjectImpl* impl) : OdDbAnnotScaleObjectContextData(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbFcfContextRecordImpl* fcfRecordImpl() const {
     return static_cast<OdDbFcfContextRecordImpl*>(OdDbObjectImpl::getImpl(this));
   }

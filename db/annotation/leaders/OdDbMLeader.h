@@ -456,6 +456,8 @@ class OdDbMLeader : public OdDbEntity {
 
  protected:
   explicit OdDbMLeader(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbMLeaderPtr = OdSmartPtr<OdDbMLeader>;
 

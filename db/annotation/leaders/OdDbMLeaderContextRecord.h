@@ -31,6 +31,8 @@ class OdDbMLeaderContextRecord : public OdDbAnnotScaleObjectContextData {
 
  protected:
   explicit OdDbMLeaderContextRecord(OdDbObjectImpl* impl) : OdDbAnnotScaleObjectContextData(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbMLeaderContextRecordImpl* mleaderRecordImpl() const {
     return static_cast<OdDbMLeaderContextRecordImpl*>(OdDbObjectImpl::getImpl(this));
   }

@@ -264,6 +264,8 @@ class OdDbMText : public OdDbEntity {
 
  protected:
   explicit OdDbMText(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 
  private:
   // The text's groups after the markers, where both forms meet.

@@ -30,6 +30,8 @@ class OdDbMTextContextRecord : public OdDbAnnotScaleObjectContextData {
 
  protected:
   explicit OdDbMTextContextRecord(OdDbObjectImpl* impl) : OdDbAnnotScaleObjectContextData(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbMTextContextRecordImpl* mtextRecordImpl() const {
     return static_cast<OdDbMTextContextRecordImpl*>(OdDbObjectImpl::getImpl(this));
   }

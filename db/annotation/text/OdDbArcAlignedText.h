@@ -116,5 +116,7 @@ class OdDbArcAlignedText : public OdDbEntity {
 
  protected:
   explicit OdDbArcAlignedText(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbArcAlignedTextPtr = OdSmartPtr<OdDbArcAlignedText>;

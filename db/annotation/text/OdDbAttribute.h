@@ -205,6 +205,8 @@ class OdDbAttribute : public OdDbText {
 
  protected:
   explicit OdDbAttribute(OdDbObjectImpl* impl) : OdDbText(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbAttributeImpl* attributeImpl() const {
     return static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(this));
   }

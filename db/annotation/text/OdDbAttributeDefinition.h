@@ -47,6 +47,8 @@ class OdDbAttributeDefinition : public OdDbText {
 
  protected:
   explicit OdDbAttributeDefinition(OdDbObjectImpl* impl) : OdDbText(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbAttributeDefinitionImpl* definitionImpl() const {
     return static_cast<OdDbAttributeDefinitionImpl*>(OdDbObjectImpl::getImpl(this));
   }

@@ -61,5 +61,7 @@ class RText : public OdDbEntity {
 
  protected:
   explicit RText(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using RTextPtr = OdSmartPtr<RText>;

@@ -90,6 +90,8 @@ class OdDbShape : public OdDbEntity {
 
  protected:
   explicit OdDbShape(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbShapeImpl* shapeImpl() const {
     return static_cast<OdDbShapeImpl*>(OdDbObjectImpl::getImpl(this));
   }

@@ -246,6 +246,8 @@ class OdDbText : public OdDbEntity {
 
  protected:
   explicit OdDbText(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbTextImpl* textImpl() const {
     return static_cast<OdDbTextImpl*>(OdDbObjectImpl::getImpl(this));
   }

@@ -29,6 +29,8 @@ class OdDbTextContextRecord : public OdDbAnnotScaleObjectContextData {
 
  protected:
   explicit OdDbTextContextRecord(OdDbObjectImpl* impl) : OdDbAnnotScaleObjectContextData(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbTextContextRecordImpl* recordImpl() const {
     return static_cast<OdDbTextContextRecordImpl*>(OdDbObjectImpl::getImpl(this));
   }
@@ -50,6 +52,8 @@ class OdDbMTextAttributeContextRecord : public OdDbTextContextRecord {
 
  protected:
   explicit OdDbMTextAttributeContextRecord(OdDbObjectImpl* impl) : OdDbTextContextRecord(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdResult readContextDwgFields(OdDbDwgFiler* filer) override;
   void writeContextDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readContextDxfFields(OdDbDxfFiler* filer) override;

@@ -95,6 +95,8 @@ class OdDbTextStyleTableRecord : public OdDbSymbolTableRecord, public OdDbTextHe
 
  protected:
   explicit OdDbTextStyleTableRecord(OdDbObjectImpl* impl) : OdDbSymbolTableRecord(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbTextStyleTableRecordPtr = OdSmartPtr<OdDbTextStyleTableRecord>;
 

@@ -70,6 +70,8 @@ class OdDbIndex : public OdDbObject {
 
  protected:
   explicit OdDbIndex(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbIndexPtr = OdSmartPtr<OdDbIndex>;
 
@@ -104,6 +106,8 @@ class OdDbSpatialIndex : public OdDbIndex {
 
  protected:
   explicit OdDbSpatialIndex(OdDbObjectImpl* impl) : OdDbIndex(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbSpatialIndexPtr = OdSmartPtr<OdDbSpatialIndex>;
 
@@ -134,6 +138,8 @@ class OdDbLayerFilter : public OdDbFilter {
 
  protected:
   explicit OdDbLayerFilter(OdDbObjectImpl* impl) : OdDbFilter(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbLayerFilterPtr = OdSmartPtr<OdDbLayerFilter>;
 
@@ -169,6 +175,8 @@ class OdDbLayerIndex : public OdDbIndex {
 
  protected:
   explicit OdDbLayerIndex(OdDbObjectImpl* impl) : OdDbIndex(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbLayerIndexPtr = OdSmartPtr<OdDbLayerIndex>;
 

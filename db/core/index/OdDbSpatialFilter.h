@@ -24,6 +24,8 @@ class OdDbFilter : public OdDbObject {
 
  protected:
   explicit OdDbFilter(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbFilterPtr = OdSmartPtr<OdDbFilter>;
 
@@ -102,6 +104,8 @@ class OdDbSpatialFilter : public OdDbFilter {
 
  protected:
   explicit OdDbSpatialFilter(OdDbObjectImpl* impl) : OdDbFilter(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbSpatialFilterImpl* filterImpl() const { return static_cast<OdDbSpatialFilterImpl*>(impl()); }
 };
 using OdDbSpatialFilterPtr = OdSmartPtr<OdDbSpatialFilter>;

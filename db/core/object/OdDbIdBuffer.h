@@ -31,6 +31,8 @@ class OdDbIdBuffer : public OdDbObject {
 
  protected:
   explicit OdDbIdBuffer(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbIdBufferPtr = OdSmartPtr<OdDbIdBuffer>;
 

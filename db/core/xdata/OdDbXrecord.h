@@ -87,6 +87,8 @@ class OdDbXrecord : public OdDbObject {
 
  protected:
   explicit OdDbXrecord(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbXrecordPtr = OdSmartPtr<OdDbXrecord>;
 

@@ -39,6 +39,8 @@ class OdDbBlkRefContextRecord : public OdDbAnnotScaleObjectContextData {
 
  protected:
   explicit OdDbBlkRefContextRecord(OdDbObjectImpl* impl) : OdDbAnnotScaleObjectContextData(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbBlkRefObjectContextDataImpl* blkRefImpl() const {
     return static_cast<OdDbBlkRefObjectContextDataImpl*>(OdDbObjectImpl::getImpl(this));
   }

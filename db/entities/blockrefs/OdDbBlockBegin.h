@@ -29,6 +29,8 @@ class OdDbBlockBegin : public OdDbEntity {
 
  protected:
   explicit OdDbBlockBegin(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbBlockBeginPtr = OdSmartPtr<OdDbBlockBegin>;
 

@@ -18,5 +18,7 @@ class OdDbBlockEnd : public OdDbEntity {
 
  protected:
   explicit OdDbBlockEnd(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbBlockEndPtr = OdSmartPtr<OdDbBlockEnd>;

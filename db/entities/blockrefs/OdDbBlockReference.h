@@ -193,6 +193,8 @@ class OdDbBlockReference : public OdDbEntity {
 
  protected:
   explicit OdDbBlockReference(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbBlockReferencePtr = OdSmartPtr<OdDbBlockReference>;
 

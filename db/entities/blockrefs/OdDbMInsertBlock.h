@@ -68,6 +68,8 @@ class OdDbMInsertBlock : public OdDbBlockReference {
 
  protected:
   explicit OdDbMInsertBlock(OdDbObjectImpl* impl) : OdDbBlockReference(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 
  private:
   const OdDbMInsertBlockImpl* mImpl() const {

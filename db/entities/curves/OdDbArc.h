@@ -66,6 +66,8 @@ class OdDbArc : public OdDbCurve {
 
  protected:
   explicit OdDbArc(OdDbObjectImpl* impl) : OdDbCurve(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbArcImpl* arcImpl() const { return static_cast<OdDbArcImpl*>(OdDbObjectImpl::getImpl(this)); }
 };
 using OdDbArcPtr = OdSmartPtr<OdDbArc>;

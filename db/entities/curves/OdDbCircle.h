@@ -80,6 +80,8 @@ class OdDbCircle : public OdDbCurve {
 
  protected:
   explicit OdDbCircle(OdDbObjectImpl* impl) : OdDbCurve(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbCircleImpl* circleImpl() const {
     return static_cast<OdDbCircleImpl*>(OdDbObjectImpl::getImpl(this));
   }

@@ -83,6 +83,8 @@ class OdDbEllipse : public OdDbCurve {
 
  protected:
   explicit OdDbEllipse(OdDbObjectImpl* impl) : OdDbCurve(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbEllipseImpl* ellipseImpl() const {
     return static_cast<OdDbEllipseImpl*>(OdDbObjectImpl::getImpl(this));
   }

@@ -38,6 +38,8 @@ class OdDbFace : public OdDbEntity {
 
  protected:
   explicit OdDbFace(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbFaceImpl* faceImpl() const {
     return static_cast<OdDbFaceImpl*>(OdDbObjectImpl::getImpl(this));
   }

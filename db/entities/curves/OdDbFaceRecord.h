@@ -32,5 +32,7 @@ class OdDbFaceRecord : public OdDbEntity {
 
  protected:
   explicit OdDbFaceRecord(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbFaceRecordPtr = OdSmartPtr<OdDbFaceRecord>;

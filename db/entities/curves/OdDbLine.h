@@ -71,6 +71,8 @@ class OdDbLine : public OdDbCurve {
 
  protected:
   explicit OdDbLine(OdDbObjectImpl* impl) : OdDbCurve(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbLineImpl* lineImpl() const {
     return static_cast<OdDbLineImpl*>(OdDbObjectImpl::getImpl(this));
   }

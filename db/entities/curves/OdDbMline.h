@@ -145,5 +145,7 @@ class OdDbMline : public OdDbEntity {
 
  protected:
   explicit OdDbMline(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbMlinePtr = OdSmartPtr<OdDbMline>;

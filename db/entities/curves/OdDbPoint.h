@@ -50,6 +50,8 @@ class OdDbPoint : public OdDbEntity {
 
  protected:
   explicit OdDbPoint(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbPointImpl* pointImpl() const {
     return static_cast<OdDbPointImpl*>(OdDbObjectImpl::getImpl(this));
   }

@@ -58,5 +58,7 @@ class OdDbRay : public OdDbCurve {
 
  protected:
   explicit OdDbRay(OdDbObjectImpl* impl) : OdDbCurve(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbRayPtr = OdSmartPtr<OdDbRay>;

@@ -12,5 +12,7 @@ class OdDbSolid : public OdDbEntity {
 
  protected:
   explicit OdDbSolid(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbSolidPtr = OdSmartPtr<OdDbSolid>;

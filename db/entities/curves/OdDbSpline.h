@@ -116,6 +116,8 @@ class OdDbSpline : public OdDbCurve {
 
  protected:
   explicit OdDbSpline(OdDbObjectImpl* impl) : OdDbCurve(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbSplineImpl* splineImpl() const {
     return static_cast<OdDbSplineImpl*>(OdDbObjectImpl::getImpl(this));
   }

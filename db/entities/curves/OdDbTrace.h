@@ -61,5 +61,7 @@ class OdDbTrace : public OdDbEntity {
 
  protected:
   explicit OdDbTrace(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbTracePtr = OdSmartPtr<OdDbTrace>;

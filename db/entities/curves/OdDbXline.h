@@ -12,5 +12,7 @@ class OdDbXline : public OdDbCurve {
 
  protected:
   explicit OdDbXline(OdDbObjectImpl* impl) : OdDbCurve(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbXlinePtr = OdSmartPtr<OdDbXline>;

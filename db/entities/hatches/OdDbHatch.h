@@ -286,5 +286,7 @@ class OdDbHatch : public OdDbEntity {
 
  protected:
   explicit OdDbHatch(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbHatchPtr = OdSmartPtr<OdDbHatch>;

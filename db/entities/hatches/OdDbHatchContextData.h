@@ -40,6 +40,8 @@ class OdDbHatchScaleContextRecord : public OdDbAnnotScaleObjectContextData {
  protected:
   explicit OdDbHatchScaleContextRecord(OdDbObjectImpl* impl)
       : OdDbAnnotScaleObjectContextData(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbHatchScaleContextDataImpl* hatchRecordImpl() const {
     return static_cast<OdDbHatchScaleContextDataImpl*>(OdDbObjectImpl::getImpl(this));
   }
@@ -59,6 +61,8 @@ class OdDbHatchViewContextRecord : public OdDbHatchScaleContextRecord {
 
  protected:
   explicit OdDbHatchViewContextRecord(OdDbObjectImpl* impl) : OdDbHatchScaleContextRecord(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 
 // The hatch's pattern lines scaled by `factor` about the base point of the first line: offsets,

@@ -120,6 +120,8 @@ class OdDbMPolygon : public OdDbEntity {
 
  protected:
   explicit OdDbMPolygon(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 
  private:
   bool crossesLoops(const std::vector<OdGePoint2d>& vertices, const std::vector<double>& bulges,

@@ -39,4 +39,6 @@ class OdDbEmbeddedPicture : public OdDbEntity {
 
  protected:
   explicit OdDbEmbeddedPicture(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };

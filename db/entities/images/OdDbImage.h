@@ -13,5 +13,7 @@ class OdDbImage : public OdDbEntity {
 
  protected:
   explicit OdDbImage(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbImagePtr = OdSmartPtr<OdDbImage>;

@@ -36,6 +36,8 @@ class OdDbNavisworksDefinition : public OdDbObject {
 
  protected:
   explicit OdDbNavisworksDefinition(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbNavisworksDefinitionPtr = OdSmartPtr<OdDbNavisworksDefinition>;
 
@@ -65,5 +67,7 @@ class OdDbNavisworksReference : public OdDbEntity {
 
  protected:
   explicit OdDbNavisworksReference(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbNavisworksReferencePtr = OdSmartPtr<OdDbNavisworksReference>;

@@ -59,5 +59,7 @@ class OdDbOle2Frame : public OdDbOleFrame {
 
  protected:
   explicit OdDbOle2Frame(OdDbObjectImpl* impl) : OdDbOleFrame(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbOle2FramePtr = OdSmartPtr<OdDbOle2Frame>;

@@ -13,5 +13,7 @@ class OdDbOleFrame : public OdDbFrame {
 
  protected:
   explicit OdDbOleFrame(OdDbObjectImpl* impl) : OdDbFrame(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbOleFramePtr = OdSmartPtr<OdDbOleFrame>;

@@ -77,6 +77,8 @@ class OdDbRasterImage : public OdDbImage {
 
  protected:
   explicit OdDbRasterImage(OdDbObjectImpl* impl) : OdDbImage(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbRasterImagePtr = OdSmartPtr<OdDbRasterImage>;
 

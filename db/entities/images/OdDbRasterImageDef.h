@@ -82,6 +82,8 @@ class OdDbRasterImageDef : public OdDbObject {
 
  protected:
   explicit OdDbRasterImageDef(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbRasterImageDefPtr = OdSmartPtr<OdDbRasterImageDef>;
 

@@ -27,5 +27,7 @@ class OdDbRasterImageDefReactor : public OdDbObject {
 
  protected:
   explicit OdDbRasterImageDefReactor(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbRasterImageDefReactorPtr = OdSmartPtr<OdDbRasterImageDefReactor>;

@@ -33,6 +33,8 @@ class OdDbRasterVariables : public OdDbObject, public OdDbImageQualitySource {
 
  protected:
   explicit OdDbRasterVariables(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbRasterVariablesPtr = OdSmartPtr<OdDbRasterVariables>;
 

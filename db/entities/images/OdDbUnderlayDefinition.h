@@ -119,6 +119,8 @@ class OdDbDwfDefinition : public OdDbUnderlayDefinition {
 
  protected:
   explicit OdDbDwfDefinition(OdDbObjectImpl* impl) : OdDbUnderlayDefinition(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 
 class OdDbDgnDefinition : public OdDbUnderlayDefinition {
@@ -127,6 +129,8 @@ class OdDbDgnDefinition : public OdDbUnderlayDefinition {
 
  protected:
   explicit OdDbDgnDefinition(OdDbObjectImpl* impl) : OdDbUnderlayDefinition(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 
 class OdDbPdfDefinition : public OdDbUnderlayDefinition {
@@ -135,4 +139,6 @@ class OdDbPdfDefinition : public OdDbUnderlayDefinition {
 
  protected:
   explicit OdDbPdfDefinition(OdDbObjectImpl* impl) : OdDbUnderlayDefinition(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };

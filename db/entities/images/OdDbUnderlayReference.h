@@ -90,6 +90,8 @@ class OdDbDwfReference : public OdDbUnderlayReference {
 
  protected:
   explicit OdDbDwfReference(OdDbObjectImpl* impl) : OdDbUnderlayReference(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   int frameVariable() const override;
 };
 
@@ -99,6 +101,8 @@ class OdDbDgnReference : public OdDbUnderlayReference {
 
  protected:
   explicit OdDbDgnReference(OdDbObjectImpl* impl) : OdDbUnderlayReference(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   int frameVariable() const override;
 };
 
@@ -108,5 +112,7 @@ class OdDbPdfReference : public OdDbUnderlayReference {
 
  protected:
   explicit OdDbPdfReference(OdDbObjectImpl* impl) : OdDbUnderlayReference(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   int frameVariable() const override;
 };

@@ -39,5 +39,7 @@ class OdDbWipeout : public OdDbEntity {
 
  protected:
   explicit OdDbWipeout(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbWipeoutPtr = OdSmartPtr<OdDbWipeout>;

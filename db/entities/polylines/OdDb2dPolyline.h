@@ -126,6 +126,8 @@ class OdDb2dPolyline : public OdDbCurve {
 
  protected:
   explicit OdDb2dPolyline(OdDbObjectImpl* impl) : OdDbCurve(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDb2dPolylinePtr = OdSmartPtr<OdDb2dPolyline>;
 

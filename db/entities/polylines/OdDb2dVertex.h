@@ -78,5 +78,7 @@ class OdDb2dVertex : public OdDbVertex {
 
  protected:
   explicit OdDb2dVertex(OdDbObjectImpl* impl) : OdDbVertex(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDb2dVertexPtr = OdSmartPtr<OdDb2dVertex>;

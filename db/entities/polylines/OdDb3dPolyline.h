@@ -93,5 +93,7 @@ class OdDb3dPolyline : public OdDbCurve {
 
  protected:
   explicit OdDb3dPolyline(OdDbObjectImpl* impl) : OdDbCurve(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDb3dPolylinePtr = OdSmartPtr<OdDb3dPolyline>;

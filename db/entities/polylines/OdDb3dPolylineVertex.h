@@ -54,5 +54,7 @@ class OdDb3dPolylineVertex : public OdDbVertex {
 
  protected:
   explicit OdDb3dPolylineVertex(OdDbObjectImpl* impl) : OdDbVertex(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDb3dPolylineVertexPtr = OdSmartPtr<OdDb3dPolylineVertex>;

@@ -53,6 +53,8 @@ class OdDbPolyFaceMesh : public OdDbEntity {
 
  protected:
   explicit OdDbPolyFaceMesh(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbPolyFaceMeshPtr = OdSmartPtr<OdDbPolyFaceMesh>;
 

@@ -23,5 +23,7 @@ class OdDbPolyFaceMeshVertex : public OdDbVertex {
 
  protected:
   explicit OdDbPolyFaceMeshVertex(OdDbObjectImpl* impl) : OdDbVertex(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbPolyFaceMeshVertexPtr = OdSmartPtr<OdDbPolyFaceMeshVertex>;

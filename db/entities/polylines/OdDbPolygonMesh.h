@@ -54,5 +54,7 @@ class OdDbPolygonMesh : public OdDbEntity {
 
  protected:
   explicit OdDbPolygonMesh(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbPolygonMeshPtr = OdSmartPtr<OdDbPolygonMesh>;

@@ -26,5 +26,7 @@ class OdDbPolygonMeshVertex : public OdDbVertex {
 
  protected:
   explicit OdDbPolygonMeshVertex(OdDbObjectImpl* impl) : OdDbVertex(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbPolygonMeshVertexPtr = OdSmartPtr<OdDbPolygonMeshVertex>;

@@ -189,6 +189,8 @@ class OdDbPolyline : public OdDbCurve {
 
  protected:
   explicit OdDbPolyline(OdDbObjectImpl* impl) : OdDbCurve(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbPolylinePtr = OdSmartPtr<OdDbPolyline>;
 

@@ -19,5 +19,7 @@ class OdDbSequenceEnd : public OdDbEntity {
 
  protected:
   explicit OdDbSequenceEnd(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbSequenceEndPtr = OdSmartPtr<OdDbSequenceEnd>;

@@ -123,6 +123,8 @@ class OdDbSection : public OdDbEntity {
 
  protected:
   explicit OdDbSection(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbSectionImpl* sectionImpl() const {
     return static_cast<OdDbSectionImpl*>(OdDbObjectImpl::getImpl(this));
   }

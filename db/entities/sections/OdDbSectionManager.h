@@ -38,6 +38,8 @@ class OdDbSectionManager : public OdDbObject {
 
  protected:
   explicit OdDbSectionManager(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbSectionManagerImpl* managerImpl() const {
     return static_cast<OdDbSectionManagerImpl*>(OdDbObjectImpl::getImpl(this));
   }

@@ -103,5 +103,7 @@ class OdDbSectionSettings : public OdDbObject {
 
  protected:
   explicit OdDbSectionSettings(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbSectionSettingsPtr = OdSmartPtr<OdDbSectionSettings>;

@@ -44,6 +44,8 @@ class OdIdViewLine : public OdIdViewEntity<OdDbLine> {
 
  protected:
   using OdIdViewEntity::OdIdViewEntity;
+  template <class, class>
+  friend class OdObjectWithImpl;
   void drawInOwnViewport(OdGiViewportDraw* viewportDraw) const override;
 };
 
@@ -53,6 +55,8 @@ class OdIdViewCircle : public OdIdViewEntity<OdDbCircle> {
 
  protected:
   using OdIdViewEntity::OdIdViewEntity;
+  template <class, class>
+  friend class OdObjectWithImpl;
   void drawInOwnViewport(OdGiViewportDraw* viewportDraw) const override;
 };
 
@@ -62,6 +66,8 @@ class OdIdViewArc : public OdIdViewEntity<OdDbArc> {
 
  protected:
   using OdIdViewEntity::OdIdViewEntity;
+  template <class, class>
+  friend class OdObjectWithImpl;
   void drawInOwnViewport(OdGiViewportDraw* viewportDraw) const override;
 };
 
@@ -71,6 +77,8 @@ class OdIdViewEllipse : public OdIdViewEntity<OdDbEllipse> {
 
  protected:
   using OdIdViewEntity::OdIdViewEntity;
+  template <class, class>
+  friend class OdObjectWithImpl;
   void drawInOwnViewport(OdGiViewportDraw* viewportDraw) const override;
 };
 
@@ -80,6 +88,8 @@ class OdIdViewSpline : public OdIdViewEntity<OdDbSpline> {
 
  protected:
   using OdIdViewEntity::OdIdViewEntity;
+  template <class, class>
+  friend class OdObjectWithImpl;
   // The curve, and with SPLFRAME on its control polygon in the Continuous linetype.
   void drawInOwnViewport(OdGiViewportDraw* viewportDraw) const override;
 };
@@ -103,6 +113,8 @@ class OdIdBlockReference : public OdIdViewEntity<OdDbBlockReference> {
 
  protected:
   using OdIdViewEntity::OdIdViewEntity;
+  template <class, class>
+  friend class OdObjectWithImpl;
   // The inserted block, nested under the reference's transform; no attributes.
   void drawInOwnViewport(OdGiViewportDraw* viewportDraw) const override;
 };
@@ -146,6 +158,8 @@ class OdIdComplexEntity : public OdDbEntity {
 
  protected:
   explicit OdIdComplexEntity(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 
 // Bookkeeping of the view objects: a version (a 32-bit value written as 1) and a list of
@@ -160,6 +174,8 @@ class OdIdVersion : public OdDbObject {
 
  protected:
   explicit OdIdVersion(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 
 class OdIdObjectToNotify : public OdDbObject {
@@ -174,4 +190,6 @@ class OdIdObjectToNotify : public OdDbObject {
 
  protected:
   explicit OdIdObjectToNotify(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };

@@ -52,5 +52,7 @@ class OdDbProxyEntity : public OdDbEntity {
 
  protected:
   explicit OdDbProxyEntity(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbProxyEntityPtr = OdSmartPtr<OdDbProxyEntity>;

@@ -29,6 +29,8 @@ class OdDbProxyEntityData : public OdDbObject {
 
  protected:
   explicit OdDbProxyEntityData(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbProxyEntityDataPtr = OdSmartPtr<OdDbProxyEntityData>;
 

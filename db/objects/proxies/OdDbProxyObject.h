@@ -35,6 +35,8 @@ class OdDbProxyObject : public OdDbObject {
 
  protected:
   explicit OdDbProxyObject(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbProxyObjectPtr = OdSmartPtr<OdDbProxyObject>;
 

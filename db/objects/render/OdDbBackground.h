@@ -79,7 +79,9 @@ using OdDbBackgroundPtr = OdSmartPtr<OdDbBackground>;
                                                                        \
  protected:                                                            \
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override; \
-  explicit Name(OdDbObjectImpl* impl) : OdDbBackground(impl) {}
+  explicit Name(OdDbObjectImpl* impl) : OdDbBackground(impl) {}        \
+  template <class, class>                                              \
+  friend class OdObjectWithImpl;
 
 class OdDbSolidBackground : public OdDbBackground {
   KX_DB_BACKGROUND_KIND(OdDbSolidBackground)

@@ -172,6 +172,8 @@ class OdDbLight : public OdDbEntity {
 
  protected:
   explicit OdDbLight(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbLightPtr = OdSmartPtr<OdDbLight>;
 

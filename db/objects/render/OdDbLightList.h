@@ -41,5 +41,7 @@ class OdDbLightList : public OdDbObject {
 
  protected:
   explicit OdDbLightList(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbLightListPtr = OdSmartPtr<OdDbLightList>;

@@ -168,6 +168,8 @@ class OdDbMaterial : public OdDbObject {
 
  protected:
   explicit OdDbMaterial(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   // The current material ("CMATERIAL") cannot be erased.
   OdResult eraseHook(bool erasing) override;
   // Draws nothing: hands its properties over and says whether it is "ByBlock" or "ByLayer".

@@ -47,5 +47,7 @@ class OdDbMentalRayRenderSettings : public OdDbRenderSettings {
 
  protected:
   explicit OdDbMentalRayRenderSettings(OdDbObjectImpl* impl) : OdDbRenderSettings(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbMentalRayRenderSettingsPtr = OdSmartPtr<OdDbMentalRayRenderSettings>;

@@ -38,5 +38,7 @@ class OdDbRapidRTRenderSettings : public OdDbRenderSettings {
 
  protected:
   explicit OdDbRapidRTRenderSettings(OdDbObjectImpl* impl) : OdDbRenderSettings(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbRapidRTRenderSettingsPtr = OdSmartPtr<OdDbRapidRTRenderSettings>;

@@ -41,5 +41,7 @@ class OdDbRenderEntry : public OdDbObject {
 
  protected:
   explicit OdDbRenderEntry(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbRenderEntryPtr = OdSmartPtr<OdDbRenderEntry>;

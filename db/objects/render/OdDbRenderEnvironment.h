@@ -34,5 +34,7 @@ class OdDbRenderEnvironment : public OdDbObject {
  protected:
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
   explicit OdDbRenderEnvironment(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbRenderEnvironmentPtr = OdSmartPtr<OdDbRenderEnvironment>;

@@ -41,5 +41,7 @@ class OdDbRenderGlobal : public OdDbObject {
 
  protected:
   explicit OdDbRenderGlobal(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbRenderGlobalPtr = OdSmartPtr<OdDbRenderGlobal>;

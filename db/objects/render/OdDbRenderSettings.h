@@ -50,5 +50,7 @@ class OdDbRenderSettings : public OdDbObject {
 
  protected:
   explicit OdDbRenderSettings(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbRenderSettingsPtr = OdSmartPtr<OdDbRenderSettings>;

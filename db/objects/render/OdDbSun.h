@@ -79,5 +79,7 @@ class OdDbSun : public OdDbObject {
   // Sunlight: a distant light of the sun's direction.
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
   explicit OdDbSun(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbSunPtr = OdSmartPtr<OdDbSun>;

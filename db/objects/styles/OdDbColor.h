@@ -46,5 +46,7 @@ class OdDbColor : public OdDbObject, public OdDbColorObject {
 
  protected:
   explicit OdDbColor(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbColorPtr = OdSmartPtr<OdDbColor>;

@@ -37,6 +37,8 @@ class OdDbDetailViewStyle : public OdDbModelDocViewStyle {
 
  protected:
   explicit OdDbDetailViewStyle(OdDbObjectImpl* impl) : OdDbModelDocViewStyle(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbDetailViewStylePtr = OdSmartPtr<OdDbDetailViewStyle>;
 

@@ -51,6 +51,8 @@ class OdDbSectionViewStyle : public OdDbModelDocViewStyle {
 
  protected:
   explicit OdDbSectionViewStyle(OdDbObjectImpl* impl) : OdDbModelDocViewStyle(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbSectionViewStylePtr = OdSmartPtr<OdDbSectionViewStyle>;
 

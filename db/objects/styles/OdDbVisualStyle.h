@@ -116,6 +116,8 @@ class OdDbVisualStyle : public OdDbObject, public OdDbVisualStyleKind {
 
  protected:
   explicit OdDbVisualStyle(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   // Finishes the read's step the style left for its first open.
   OdResult openHook(OdDb::OpenMode mode) override;
   // Visual style traits get the style as a view sees it (OdDbVisualStyleMorpher).

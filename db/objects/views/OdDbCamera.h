@@ -81,6 +81,8 @@ class OdDbCamera : public OdDbEntity {
 
  protected:
   explicit OdDbCamera(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbCameraPtr = OdSmartPtr<OdDbCamera>;
 

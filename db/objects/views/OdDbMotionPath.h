@@ -28,6 +28,8 @@ class OdDbMotionPath : public OdDbObject {
 
  protected:
   explicit OdDbMotionPath(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbMotionPathPtr = OdSmartPtr<OdDbMotionPath>;
 

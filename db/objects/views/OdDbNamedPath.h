@@ -74,6 +74,8 @@ class OdDbCurvePath : public OdDbNamedPath {
 
  protected:
   explicit OdDbCurvePath(OdDbObjectImpl* impl) : OdDbNamedPath(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbCurvePathPtr = OdSmartPtr<OdDbCurvePath>;
 
@@ -91,6 +93,8 @@ class OdDbPointPath : public OdDbNamedPath {
 
  protected:
   explicit OdDbPointPath(OdDbObjectImpl* impl) : OdDbNamedPath(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbPointPathPtr = OdSmartPtr<OdDbPointPath>;
 

@@ -52,5 +52,7 @@ class OdDbUCSTableRecord : public OdDbSymbolTableRecord {
 
  protected:
   explicit OdDbUCSTableRecord(OdDbObjectImpl* impl) : OdDbSymbolTableRecord(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbUCSTableRecordPtr = OdSmartPtr<OdDbUCSTableRecord>;

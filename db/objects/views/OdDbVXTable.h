@@ -20,5 +20,7 @@ class OdDbVXTable : public OdDbSymbolTable {
 
  protected:
   explicit OdDbVXTable(OdDbObjectImpl* impl) : OdDbSymbolTable(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbVXTablePtr = OdSmartPtr<OdDbVXTable>;

@@ -32,6 +32,8 @@ class OdDbVXTableRecord : public OdDbSymbolTableRecord {
 
  protected:
   explicit OdDbVXTableRecord(OdDbObjectImpl* impl) : OdDbSymbolTableRecord(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbVXTableRecordPtr = OdSmartPtr<OdDbVXTableRecord>;
 

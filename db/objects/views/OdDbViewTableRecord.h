@@ -70,5 +70,7 @@ class OdDbViewTableRecord : public OdDbAbstractViewTableRecord {
 
  protected:
   explicit OdDbViewTableRecord(OdDbObjectImpl* impl) : OdDbAbstractViewTableRecord(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbViewTableRecordPtr = OdSmartPtr<OdDbViewTableRecord>;

@@ -51,6 +51,8 @@ class OdDbBlockTable : public OdDbSymbolTable {
 
  protected:
   explicit OdDbBlockTable(OdDbObjectImpl* impl) : OdDbSymbolTable(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbBlockTableImpl* blockTableImpl() const { return static_cast<OdDbBlockTableImpl*>(impl()); }
 };
 using OdDbBlockTablePtr = OdSmartPtr<OdDbBlockTable>;

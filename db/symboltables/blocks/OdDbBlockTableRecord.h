@@ -285,6 +285,8 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord, public OdDbLayoutBloc
 
  protected:
   explicit OdDbBlockTableRecord(OdDbObjectImpl* impl) : OdDbSymbolTableRecord(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbBlockTableRecordImpl* blockImpl() const {
     return static_cast<OdDbBlockTableRecordImpl*>(impl());
   }

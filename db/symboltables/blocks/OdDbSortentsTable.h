@@ -78,6 +78,8 @@ class OdDbSortentsTable : public OdDbObject, public OdDbDrawOrderTable {
 
  protected:
   explicit OdDbSortentsTable(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 
  private:
   OdDbObjectId resolveBlockId() const;

@@ -179,6 +179,8 @@ class OdDbLayout : public OdDbPlotSettings, public OdDbLayoutViewports {
 
  protected:
   explicit OdDbLayout(OdDbObjectImpl* impl) : OdDbPlotSettings(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbLayoutPtr = OdSmartPtr<OdDbLayout>;
 

@@ -165,6 +165,8 @@ class OdDbPlotSettings : public OdDbObject {
 
  protected:
   explicit OdDbPlotSettings(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbPlotSettingsPtr = OdSmartPtr<OdDbPlotSettings>;
 

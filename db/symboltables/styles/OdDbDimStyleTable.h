@@ -36,6 +36,8 @@ class OdDbDimStyleTable : public OdDbSymbolTable {
 
  protected:
   explicit OdDbDimStyleTable(OdDbObjectImpl* impl) : OdDbSymbolTable(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   void recordAdded(OdDbObject* record, const OdDbObjectId& id) override;
 };
 using OdDbDimStyleTablePtr = OdSmartPtr<OdDbDimStyleTable>;

@@ -17,5 +17,7 @@ class OdDbLayerTable : public OdDbSymbolTable {
 
  protected:
   explicit OdDbLayerTable(OdDbObjectImpl* impl) : OdDbSymbolTable(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbLayerTablePtr = OdSmartPtr<OdDbLayerTable>;

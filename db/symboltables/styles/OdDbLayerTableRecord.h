@@ -210,5 +210,7 @@ class OdDbLayerTableRecord : public OdDbSymbolTableRecord {
 
  protected:
   explicit OdDbLayerTableRecord(OdDbObjectImpl* impl) : OdDbSymbolTableRecord(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbLayerTableRecordPtr = OdSmartPtr<OdDbLayerTableRecord>;

@@ -56,6 +56,8 @@ class OdDbLinetypeTable : public OdDbSymbolTable {
 
  protected:
   explicit OdDbLinetypeTable(OdDbObjectImpl* impl) : OdDbSymbolTable(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbObjectId specialByName(const OdString& name) const override;
   // A second "ByBlock" or "ByLayer" while the first is still live: OdError_DuplicateRecordName.
   bool addSpecial(OdDbObject* record, const OdString& name, OdDbObjectId& id) override;

@@ -139,6 +139,8 @@ class OdDbLinetypeTableRecord : public OdDbSymbolTableRecord {
 
  protected:
   explicit OdDbLinetypeTableRecord(OdDbObjectImpl* impl) : OdDbSymbolTableRecord(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbLinetypeTableRecordPtr = OdSmartPtr<OdDbLinetypeTableRecord>;
 

@@ -165,6 +165,8 @@ class OdDbMLeaderStyle : public OdDbObject {
 
  protected:
   explicit OdDbMLeaderStyle(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbMLeaderStylePtr = OdSmartPtr<OdDbMLeaderStyle>;
 

@@ -81,6 +81,8 @@ class OdDbMlineStyle : public OdDbObject, public OdDbNamedRecord {
 
  protected:
   explicit OdDbMlineStyle(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbMlineStylePtr = OdSmartPtr<OdDbMlineStyle>;
 

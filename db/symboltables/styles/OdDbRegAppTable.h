@@ -14,5 +14,7 @@ class OdDbRegAppTable : public OdDbSymbolTable {
 
  protected:
   explicit OdDbRegAppTable(OdDbObjectImpl* impl) : OdDbSymbolTable(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbRegAppTablePtr = OdSmartPtr<OdDbRegAppTable>;

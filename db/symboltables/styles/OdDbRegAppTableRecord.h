@@ -20,5 +20,7 @@ class OdDbRegAppTableRecord : public OdDbSymbolTableRecord {
 
  protected:
   explicit OdDbRegAppTableRecord(OdDbObjectImpl* impl) : OdDbSymbolTableRecord(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbRegAppTableRecordPtr = OdSmartPtr<OdDbRegAppTableRecord>;

@@ -29,6 +29,8 @@ class OdDbCellStyleMap : public OdDbObject {
 
  protected:
   explicit OdDbCellStyleMap(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbCellStyleMapImpl* mapImpl() const { return static_cast<OdDbCellStyleMapImpl*>(impl()); }
 };
 using OdDbCellStyleMapPtr = OdSmartPtr<OdDbCellStyleMap>;

@@ -140,5 +140,7 @@ class OdDbTableStyle : public OdDbObject {
 
  protected:
   explicit OdDbTableStyle(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbTableStylePtr = OdSmartPtr<OdDbTableStyle>;

@@ -28,5 +28,7 @@ class OdDbTextStyleTable : public OdDbSymbolTable {
 
  protected:
   explicit OdDbTextStyleTable(OdDbObjectImpl* impl) : OdDbSymbolTable(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbTextStyleTablePtr = OdSmartPtr<OdDbTextStyleTable>;

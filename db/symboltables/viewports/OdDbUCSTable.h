@@ -14,5 +14,7 @@ class OdDbUCSTable : public OdDbSymbolTable {
 
  protected:
   explicit OdDbUCSTable(OdDbObjectImpl* impl) : OdDbSymbolTable(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbUCSTablePtr = OdSmartPtr<OdDbUCSTable>;

@@ -14,5 +14,7 @@ class OdDbViewTable : public OdDbAbstractViewTable {
 
  protected:
   explicit OdDbViewTable(OdDbObjectImpl* impl) : OdDbAbstractViewTable(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbViewTablePtr = OdSmartPtr<OdDbViewTable>;

@@ -397,6 +397,8 @@ class OdDbViewport : public OdDbEntity {
 
  protected:
   explicit OdDbViewport(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbViewportPtr = OdSmartPtr<OdDbViewport>;
 

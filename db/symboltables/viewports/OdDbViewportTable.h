@@ -29,6 +29,8 @@ class OdDbViewportTable : public OdDbAbstractViewTable {
 
  protected:
   explicit OdDbViewportTable(OdDbObjectImpl* impl) : OdDbAbstractViewTable(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbViewportTablePtr = OdSmartPtr<OdDbViewportTable>;
 

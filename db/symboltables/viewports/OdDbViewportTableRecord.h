@@ -184,5 +184,7 @@ class OdDbViewportTableRecord : public OdDbAbstractViewTableRecord {
 
  protected:
   explicit OdDbViewportTableRecord(OdDbObjectImpl* impl) : OdDbAbstractViewTableRecord(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
 };
 using OdDbViewportTableRecordPtr = OdSmartPtr<OdDbViewportTableRecord>;

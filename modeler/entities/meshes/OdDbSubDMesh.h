@@ -97,6 +97,8 @@ class OdDbSubDMesh : public OdDbEntity {
 
  protected:
   explicit OdDbSubDMesh(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbSubDMeshImpl* meshImpl() const {
     return static_cast<OdDbSubDMeshImpl*>(OdDbObjectImpl::getImpl(this));
   }

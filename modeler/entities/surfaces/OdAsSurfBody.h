@@ -44,6 +44,8 @@ class OdAsSurfBody : public OdDbBody {
 
  protected:
   explicit OdAsSurfBody(OdDbObjectImpl* impl) : OdDbBody(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
 
  private:

@@ -39,6 +39,8 @@ class OdDbExtrudedSurface : public OdDbSurface {
 
  protected:
   explicit OdDbExtrudedSurface(OdDbObjectImpl* impl) : OdDbSurface(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbExtrudedSurfaceImpl* kindImpl() const {
     return static_cast<OdDbExtrudedSurfaceImpl*>(OdDbObjectImpl::getImpl(this));
   }

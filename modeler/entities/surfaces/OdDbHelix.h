@@ -65,6 +65,8 @@ class OdDbHelix : public OdDbSpline {
 
  protected:
   explicit OdDbHelix(OdDbObjectImpl* impl) : OdDbSpline(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbHelixImpl* helixImpl() const {
     return static_cast<OdDbHelixImpl*>(OdDbObjectImpl::getImpl(this));
   }

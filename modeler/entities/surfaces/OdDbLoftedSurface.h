@@ -42,6 +42,8 @@ class OdDbLoftedSurface : public OdDbSurface {
 
  protected:
   explicit OdDbLoftedSurface(OdDbObjectImpl* impl) : OdDbSurface(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbLoftedSurfaceImpl* kindImpl() const {
     return static_cast<OdDbLoftedSurfaceImpl*>(OdDbObjectImpl::getImpl(this));
   }

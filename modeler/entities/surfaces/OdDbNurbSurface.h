@@ -35,6 +35,8 @@ class OdDbNurbSurface : public OdDbSurface {
 
  protected:
   explicit OdDbNurbSurface(OdDbObjectImpl* impl) : OdDbSurface(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbNurbSurfaceImpl* nurbImpl() const {
     return static_cast<OdDbNurbSurfaceImpl*>(OdDbObjectImpl::getImpl(this));
   }

@@ -23,6 +23,8 @@ class OdDbPlaneSurface : public OdDbSurface {
 
  protected:
   explicit OdDbPlaneSurface(OdDbObjectImpl* impl) : OdDbSurface(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   // One region with a copy of the surface's model.
   OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 };

@@ -46,6 +46,8 @@ class OdDbRevolvedSurface : public OdDbSurface {
 
  protected:
   explicit OdDbRevolvedSurface(OdDbObjectImpl* impl) : OdDbSurface(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbRevolvedSurfaceImpl* kindImpl() const {
     return static_cast<OdDbRevolvedSurfaceImpl*>(OdDbObjectImpl::getImpl(this));
   }

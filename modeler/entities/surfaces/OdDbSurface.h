@@ -53,6 +53,8 @@ class OdDbSurface : public OdDbEntity {
 
  protected:
   explicit OdDbSurface(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   // The model a creation operation gives the surface (OdDbSurfaceCreation.cpp): read from the
   // stream when one is given, else made by `build`; the result of either, the surface's model
   // unchanged unless it is 0.

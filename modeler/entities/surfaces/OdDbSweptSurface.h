@@ -39,6 +39,8 @@ class OdDbSweptSurface : public OdDbSurface {
 
  protected:
   explicit OdDbSweptSurface(OdDbObjectImpl* impl) : OdDbSurface(impl) {}
+  template <class, class>
+  friend class OdObjectWithImpl;
   OdDbSweptSurfaceImpl* kindImpl() const {
     return static_cast<OdDbSweptSurfaceImpl*>(OdDbObjectImpl::getImpl(this));
   }
