@@ -10,6 +10,7 @@
 #include "fonts/OdFontTable.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryBudget.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdUsableCores.h"
 
 namespace {

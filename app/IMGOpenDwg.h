@@ -24,7 +24,6 @@
 #include "platform/gfx/Path.h"
 #include "platform/gfx/PixelView.h"
 #include "platform/kernel/OdMemoryBudget.h"
-#include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdSmartPtr.h"
 #include "platform/kernel/OdTimeBudget.h"
 
@@ -51,7 +50,7 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
 
   // The system and host services handed to the kernel and to every drawing; they live as long
   // as the record.
-  OdStaticRxObject<MyServices> services;
+  MyServices services;
 
   // The drawing state the graphics device writes before each primitive (currentColor,
   // currentColorIndex, currentLineweight, fillPolygonFlag, outlineGlyphs) is the device's

@@ -30,6 +30,12 @@ class MyServices : public ExSystemServices,
   // Justified text of a DXF file is placed from its alignment points: many programs that write
   // DXF give only those and leave rotation, width and insertion point at their defaults.
   MyServices() { setDxfTextAdjustAlignment(1); }
+  // The services live in the conversion's record, as long as it: nothing counts them (declared
+  // here rather than by a wrapper class, which would copy the services' whole table of virtual
+  // functions).
+  void addRef() override {}
+  void release() override {}
+  long numRefs() const override { return 1; }
 
   // The base search first; for font-like hints then every SHX font folder of `fontFolders`.
   // SHX fonts that are still not found (a shape font named without extension as its SHX

@@ -19,7 +19,6 @@
 #include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeMatrix3d.h"
-#include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
 
@@ -230,7 +229,7 @@ void OdDbFontServicesImpl::measureTextBox(OdGiContext& context, const OdGiTextSt
   OdGeExtents3d extents = points.box();
   bool measured = extents.isValidExtents();
   if (!points.complete()) {
-    OdStaticRxObject<OdGiExtCalc> calc;
+    OdGiExtCalc calc;
     calc.attachContext(&context);
     drawTextInContext(context, static_cast<OdGiWorldDraw&>(calc), box.endPosition, text, length,
                       plain, flags);
@@ -258,7 +257,7 @@ bool OdDbFontServicesImpl::plainTextBox(OdGiContext& context, const OdGiTextStyl
 void OdDbFontServicesImpl::measureCharBox(OdGiContext& context, const OdGiTextStyle& style,
                                           OdUInt16 code, OdGePoint3d& minPoint,
                                           OdGePoint3d& maxPoint) {
-  OdStaticRxObject<OdGiFastExtCalc> calc;
+  OdGiFastExtCalc calc;
   calc.attachContext(&context);
   OdGePoint3d end;
   const OdChar one[2] = {OdChar(code), 0};

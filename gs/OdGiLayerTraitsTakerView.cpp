@@ -104,7 +104,7 @@ class OdGiLayerTraitsTakerView::Parts : public OdGiWorldDraw, public OdGiViewpor
   Parts(const OdGsViewImpl& view, OdGiContext& context)
       : m_view(view), m_context(context), m_traits(m_taker.data()), m_viewport(view) {}
 
-  OdStaticRxObject<OdGiLayerTraitsTaker> m_taker;
+  OdGiLayerTraitsTaker m_taker;
 
   void addRef() override {}
   void release() override {}

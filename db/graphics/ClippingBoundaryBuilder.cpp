@@ -185,7 +185,7 @@ bool odGetViewportClipLoops(const OdDbViewport* viewport, std::vector<int>& coun
   if (viewport->isNonRectClipOn() && !clipId.isNullOrErased()) {
     OdStaticRxObject<OdGiContextForDbDatabase> context;
     context.bindDatabase(viewport->hostDatabase(), false);
-    OdStaticRxObject<ClippingBoundaryBuilder> builder;
+    ClippingBoundaryBuilder builder;
     builder.attachContext(&context);
     if (deviation)
       builder.setDeviationSource(deviation);

@@ -12,7 +12,6 @@
 #include "gs/cache/OdGsRegenDrawers.h"
 #include "gs/cache/OdGsUpdateContext.h"
 #include "platform/kernel/OdError.h"
-#include "platform/kernel/OdRxObjectImpl.h"
 
 OdGsContainerNode::OdGsContainerNode(OdGsBaseModel* model, const OdGiDrawable* drawable,
                                      bool attach)
@@ -212,7 +211,7 @@ bool OdGsContainerNode::rebuildEntityList(OdGsUpdateContext& ctx) {
   m_spatialIndexStale = true;
   bool drawnInWorld = true;
   {
-    OdStaticRxObject<WorldDrawRegen> drawer(vectorizer, *baseModel(), &m_first);
+    WorldDrawRegen drawer(vectorizer, *baseModel(), &m_first);
     drawnInWorld = drawable->drawInWorld(&drawer);
     takeDrawnList(drawer);
   }

@@ -15,7 +15,6 @@
 #include "gs/cache/OdGsRegenDrawers.h"
 #include "gs/cache/OdGsUpdateContext.h"
 #include "platform/kernel/OdError.h"
-#include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
 // Whether `ids` names some entity twice: the list merge lists such an entity once. Records are
@@ -96,7 +95,7 @@ bool OdGsContainerNode::regenerateWithoutNodes(OdGsUpdateContext& ctx, int viewp
   std::vector<OdDbStub*> ids;
   std::vector<OdError> failures;
   {
-    OdStaticRxObject<WorldDrawIdList> drawer(vectorizer, ids, ctx, failures);
+    WorldDrawIdList drawer(vectorizer, ids, ctx, failures);
     if (!drawable->drawInWorld(&drawer) || !drawer.usable()) return false;
   }
   if (vectorizer.regenAborted() || namesAnIdTwice(ids)) return false;

@@ -12,7 +12,6 @@
 #include "gi/metafile/OdGiGeometryMetafile.h"
 #include "gs/cache/OdGsBlockReferenceNode.h"
 #include "gs/cache/OdGsWorldDrawForwarder.h"
-#include "platform/kernel/OdRxObjectImpl.h"
 
 class OdGsBaseVectorizer;
 class OdGsStateLog;
@@ -173,7 +172,7 @@ class WorldDrawBlockRef : public WorldDrawVpDraw {
   OdGiGeometryMetafilePtr m_segment;  // open while kSegmentOpen
   std::vector<OdRxObjectPtr> m_segments;
   std::vector<std::pair<std::size_t, OdGiGeometryMetafilePtr>> m_looseAttributes;
-  mutable OdStaticRxObject<WorldDrawBlockRefGeometry> m_geometry{*this};
+  mutable WorldDrawBlockRefGeometry m_geometry{*this};
 };
 
 // The drawable the vectorizer is handed for a drawable the insert nests: applying its traits

@@ -117,8 +117,7 @@ void OdGsMtContextImpl::buildList(ThreadState& thread) {
   OdGsBaseVectorizer& vectorizer = *thread.vectorizer;
   const int viewportId = m_callerContext.viewportId();
   {
-    OdStaticRxObject<WorldDrawContListMT> drawer(vectorizer, m_container, *this, viewportId,
-                                                 m_dropOldRecordings);
+    WorldDrawContListMT drawer(vectorizer, m_container, *this, viewportId, m_dropOldRecordings);
     if (!drawable->drawInWorld(&drawer)) {
       // A list that nests more per viewport hands it over through the vectorizer.
       vectorizer.setNestedCollector([&drawer](const OdGiDrawable* nested) { drawer.take(nested); });
