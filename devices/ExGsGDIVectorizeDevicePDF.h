@@ -14,11 +14,16 @@
 #include "devices/ExGsWin32DevicePDF.h"
 #include "gi/plot/OdGiPlotGeneratorImpl.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 // ExGsGDIVectorizeDevicePDF: the picture device ("GDI" its drawing layer, "Vectorize" the
-// update of its views); it owns the drawing context, palette and background.
+// update of its views); it owns the drawing context, palette and background. The devices count
+// their own references, each made as its own class rather than under a counting wrapper with a
+// second copy of its table of virtual functions.
 class ExGsGDIVectorizeDevicePDF : public OdGsBaseVectorizeDevice,
                                   public ExGsWin32DevicePDF::Client {
+  ODRX_COUNTS_ITS_OWN_REFERENCES;
+
  public:
   ExGsGDIVectorizeDevicePDF();
   ~ExGsGDIVectorizeDevicePDF() override;

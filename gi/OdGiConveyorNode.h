@@ -10,6 +10,7 @@
 #include "gi/OdGiEmptyGeometry.h"
 #include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObject.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdSmartPtr.h"
 
 class OdGiConveyorOutput;
@@ -70,9 +71,12 @@ class OdGiConveyorConnector : public OdGiConveyorInput, public OdGiConveyorOutpu
 // What every node shares: the source list, the destination and the drawing context. `Impl` is
 // the node's own class; it derives from this template and from OdGiConveyorGeometry (its
 // geometry side). A switchable node overrides entryGeometry() and calls refreshEntry() when its
-// state changes.
+// state changes. A node counts its own references: made on the heap, it is a node of its own
+// class, not of a counting wrapper over it with a second copy of its table of virtual functions.
 template <class Impl, class Interface = OdGiConveyorNode>
 class OdGiConveyorNodeImpl : public Interface, public OdGiConveyorInput, public OdGiConveyorOutput {
+  ODRX_COUNTS_ITS_OWN_REFERENCES;
+
  public:
   OdGiConveyorInput& inputSide() override { return *this; }
   OdGiConveyorOutput& outputSide() override { return *this; }

@@ -7,6 +7,7 @@
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/OdGsViewImpl.h"
 #include "platform/ge/OdGeBoundBlock3d.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 class OdGsBaseVectorizeView : public OdGsViewImpl {
  public:
@@ -47,11 +48,13 @@ class OdGsBaseViewVectorizer : public OdGsBaseVectorizeView, public OdGsBaseVect
   OdGsBaseViewVectorizer() { bindView(this); }
 
   // The view's identity and counting are the object's: the vectorizer part is not shared alone.
+  // The view counts its references itself, so that each view class is made as it is, with one
+  // table of virtual functions, not under a counting wrapper with a second copy of its table.
+  ODRX_COUNTS_ITS_OWN_REFERENCES;
+
+ public:
   OdRxClass* isA() const override { return OdGsBaseVectorizeView::isA(); }
   OdRxObject* queryX(const OdRxClass* cls) const override;
-  void addRef() override = 0;
-  void release() override = 0;
-  long numRefs() const override = 0;
   OdGiContext* userGiContext() const override;
 
   int vectorizerCapacity() const override { return 1; }

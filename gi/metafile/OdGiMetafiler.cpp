@@ -231,8 +231,9 @@ OdGiSharedTraitsPtr OdGiTraitsRecorder::sharedRecord(const OdGiSubEntityTraitsDa
 // ---- the metafiler ----
 
 OdGiMetafilerPtr OdGiMetafilerImpl::createObject() {
-  return OdGiMetafilerPtr(static_cast<OdGiMetafiler*>(new OdRxObjectImpl<OdGiMetafilerImpl>()),
-                          kOdRxObjAttach);
+  return OdGiMetafilerPtr(
+      static_cast<OdGiMetafiler*>(OdRxObjectImpl<OdGiMetafilerImpl>::createObject().detach()),
+      kOdRxObjAttach);
 }
 
 void OdGiMetafilerImpl::startMetafile(OdGiGeometryMetafile* metafile) {

@@ -97,13 +97,15 @@ OdRxObjectPtr create(const OdRxClass* cls);
   ODRX_DEFINE_MEMBERS_EX(ClassName, ParentClass, nullptr, 0, 0, 0, u"" #ClassName, u"", u"", \
                          0, 0)
 
-// A creatable class whose objects are OdRxObjectImpl<ImplClass>.
-#define ODRX_CONS_DEFINE_MEMBERS(ClassName, ParentClass, ImplClass)                         \
-  ODRX_DEFINE_MEMBERS_EX(                                                                   \
-      ClassName, ParentClass,                                                               \
-      []() -> OdRxObjectPtr {                                                               \
-        return OdRxObjectPtr(static_cast<OdRxObject*>(                                      \
-                                 static_cast<ClassName*>(new OdRxObjectImpl<ImplClass>())), \
-                             kOdRxObjAttach);                                               \
-      },                                                                                    \
+// A creatable class whose objects are made by OdRxObjectImpl<ImplClass>::createObject (an
+// OdRxObjectImpl<ImplClass>, or an ImplClass that counts its own references).
+#define ODRX_CONS_DEFINE_MEMBERS(ClassName, ParentClass, ImplClass)                           \
+  ODRX_DEFINE_MEMBERS_EX(                                                                     \
+      ClassName, ParentClass,                                                                 \
+      []() -> OdRxObjectPtr {                                                                 \
+        return OdRxObjectPtr(                                                                 \
+            static_cast<OdRxObject*>(                                                         \
+                static_cast<ClassName*>(OdRxObjectImpl<ImplClass>::createObject().detach())), \
+            kOdRxObjAttach);                                                                  \
+      },                                                                                      \
       0, 0, 0, u"" #ClassName, u"", u"", 0, 0)

@@ -1,9 +1,10 @@
 // Reference counting, smart pointers and the class query of kernel objects.
 #include <gtest/gtest.h>
-
+#include <typeinfo>
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxDictionary.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "rx_test_support.h"
 
 namespace {
@@ -31,11 +32,28 @@ class RxTestText : public OdRxObject {
   ODRX_DECLARE_MEMBERS(RxTestText);
 };
 
+// A family that counts its own references, and a class below it.
+int g_countedDestroyed = 0;
+
+class RxTestCounted : public OdRxObject {
+  ODRX_COUNTS_ITS_OWN_REFERENCES;
+
+ public:
+  ODRX_DECLARE_MEMBERS(RxTestCounted);
+  ~RxTestCounted() override { ++g_countedDestroyed; }
+};
+
+class RxTestCountedBelow : public RxTestCounted {
+ public:
+  ~RxTestCountedBelow() override { g_countedDestroyed += 10; }
+};
+
 }  // namespace
 
 ODRX_CONS_DEFINE_MEMBERS(RxTestShape, OdRxObject, RxTestShape)
 ODRX_CONS_DEFINE_MEMBERS(RxTestCircle, RxTestShape, RxTestCircle)
 ODRX_NO_CONS_DEFINE_MEMBERS(RxTestText, OdRxObject)
+ODRX_CONS_DEFINE_MEMBERS(RxTestCounted, OdRxObject, RxTestCounted)
 
 namespace {
 
@@ -46,9 +64,12 @@ class RxObjectTest : public RxKernelTest {
     RxTestShape::rxInitClass();
     RxTestCircle::rxInitClass();
     RxTestText::rxInitClass();
+    RxTestCounted::rxInitClass();
     g_destroyed = 0;
+    g_countedDestroyed = 0;
   }
   void TearDown() override {
+    RxTestCounted::rxUninitClass();
     RxTestText::rxUninitClass();
     RxTestCircle::rxUninitClass();
     RxTestShape::rxUninitClass();
@@ -87,6 +108,50 @@ TEST_F(RxObjectTest, StaticObjectsIgnoreCounting) {
   EXPECT_EQ(g_destroyed, 1);  // destroyed by its scope only
 }
 
+// A class that counts itself is made as itself, by its class and by OdRxObjectImpl alike (no
+// wrapper class over it), and counts as a wrapped one does: from 1, the last release deleting
+// the whole object, a class below it included; embedded, it still ignores counting.
+TEST_F(RxObjectTest, ClassesCountingThemselvesAreMadeAsThemselves) {
+  struct Case {
+    const char* maker;
+    OdRxObjectPtr made;
+    const std::type_info& type;
+    int destroyed;
+  };
+  Case cases[] = {
+      {"pseudo-constructor", RxTestCounted::createObject(), typeid(RxTestCounted), 1},
+      {"createObject", OdRxObjectImpl<RxTestCounted>::createObject(), typeid(RxTestCounted), 1},
+      {"createObject below", OdRxObjectImpl<RxTestCountedBelow>::createObject(),
+       typeid(RxTestCountedBelow), 11},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.maker);
+    g_countedDestroyed = 0;
+    ASSERT_FALSE(c.made.isNull());
+    EXPECT_TRUE(typeid(*c.made) == c.type);
+    EXPECT_EQ(c.made->isA(), RxTestCounted::desc());
+    EXPECT_EQ(c.made->numRefs(), 1);
+    {
+      OdRxObjectPtr second = c.made;
+      OdSmartPtr<RxTestCounted> third = c.made;
+      EXPECT_EQ(c.made->numRefs(), 3);
+    }
+    EXPECT_EQ(c.made->numRefs(), 1);
+    EXPECT_EQ(g_countedDestroyed, 0);
+    c.made = nullptr;
+    EXPECT_EQ(g_countedDestroyed, c.destroyed);
+  }
+  g_countedDestroyed = 0;
+  {
+    OdStaticRxObject<RxTestCounted> embedded;
+    OdRxObjectPtr p = &embedded;
+    p.release();
+    EXPECT_EQ(embedded.numRefs(), 1);
+    EXPECT_EQ(g_countedDestroyed, 0);
+  }
+  EXPECT_EQ(g_countedDestroyed, 1);
+}
+
 TEST_F(RxObjectTest, QueryAnswersOwnAndAncestorClassesWithANewReference) {
   OdSmartPtr<RxTestCircle> circle = RxTestCircle::createObject();
   for (OdRxClass* cls : {RxTestCircle::desc(), RxTestShape::desc(), OdRxObject::desc()}) {
@@ -110,7 +175,8 @@ TEST_F(RxObjectTest, ThrowingCastNamesBothClasses) {
     FAIL() << "a shape is no circle";
   } catch (const OdError_NotThatKindOfClass& e) {
     EXPECT_EQ(e.code(), eNotThatKindOfClass);
-    EXPECT_EQ(e.description(), OdString(u"Object of class RxTestShape can't be cast to RxTestCircle."));
+    EXPECT_EQ(e.description(),
+              OdString(u"Object of class RxTestShape can't be cast to RxTestCircle."));
   }
   EXPECT_EQ(shape->numRefs(), 1);  // the failed cast took no reference
 
