@@ -63,6 +63,12 @@ ENTITY::~ENTITY() {
   if (hasAsRead() && m_file) m_file->dropRecordAsRead(this);
 }
 
+void ENTITY::operator delete(ENTITY* record, std::destroying_delete_t) {
+  const bool inBlock = record->inRecordBlock();
+  record->~ENTITY();
+  if (!inBlock) ::operator delete(record);
+}
+
 const RecordAsRead* ENTITY::keptAsRead() const {
   return m_file ? m_file->findRecordAsRead(this) : nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -208,6 +209,12 @@ class ENTITY : public BASE_OBJECT {
  public:
   explicit ENTITY(File* file) : BASE_OBJECT(file) {}
   ~ENTITY() override;
+  // A record made in its file's record block (File::create) is only destroyed: the block's
+  // memory goes with the file, or with the file its records were merged into. Any other is
+  // destroyed and freed.
+  static void operator delete(ENTITY* record, std::destroying_delete_t);
+  bool inRecordBlock() const { return m_attributes.spareFlag(1); }
+  void markInRecordBlock() { m_attributes.setSpareFlag(1, true); }
 
   // The common head: the attribute reference and, from version 700, the history integer.
   void readFields(AUXStreamIn& in) override;
@@ -264,7 +271,8 @@ class ENTITY : public BASE_OBJECT {
   std::int32_t m_ownWord = 0;
 
  private:
-  // Its first spare flag tells whether the file keeps parts as read for this record.
+  // Its first spare flag tells whether the file keeps parts as read for this record, its
+  // second whether the record lies in its file's record block.
   AUXPointer m_attributes;
   bool hasAsRead() const { return m_attributes.spareFlag(0); }
   // What the file keeps for this record as read (hasAsRead), and that made when missing.

@@ -7,12 +7,12 @@
 namespace ACIS {
 namespace {
 
-const std::unordered_map<std::string_view, RecordCreator>& recordCreatorTable() {
-  static const std::unordered_map<std::string_view, RecordCreator> table = [] {
-    std::unordered_map<std::string_view, RecordCreator> built;
+const std::unordered_map<std::string_view, const RecordKind*>& recordKindTable() {
+  static const std::unordered_map<std::string_view, const RecordKind*> table = [] {
+    std::unordered_map<std::string_view, const RecordKind*> built;
     built.reserve(kRecordKindCount * 2);
     for (std::size_t i = 0; i < kRecordKindCount; ++i)
-      built.emplace(kRecordKinds[i].name, kRecordKinds[i].create);
+      built.emplace(kRecordKinds[i].name, &kRecordKinds[i]);
     return built;
   }();
   return table;
@@ -32,9 +32,15 @@ bool recordNameEqualsNoCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 RecordCreator findRecordCreator(const std::string& name) {
-  const auto& table = recordCreatorTable();
+  const auto& table = recordKindTable();
   const auto found = table.find(std::string_view(name));
-  return found == table.end() ? nullptr : found->second;
+  return found == table.end() ? nullptr : found->second->create;
+}
+
+std::size_t findRecordSize(std::string_view name) {
+  const auto& table = recordKindTable();
+  const auto found = table.find(name);
+  return found == table.end() ? 0 : found->second->size;
 }
 
 RecordCreator findBaseRecordCreator(const std::string& name, std::string& prefix) {

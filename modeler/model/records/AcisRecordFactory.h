@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include "modeler/model/records/AcisEntity.h"
 #include "modeler/model/topology/AcisFile.h"
 
@@ -18,6 +19,7 @@ using RecordCreator = ENTITY* (*)(File* file, const std::string& name);
 struct RecordKind {
   const char* name;  // the full type name, lower case
   RecordCreator create;
+  std::size_t size;  // the size of the record object it makes
 };
 
 template <class T>
@@ -31,6 +33,8 @@ extern const std::size_t kRecordKindCount;
 
 // Exact lookup of a lower-case full type name; null when unknown.
 RecordCreator findRecordCreator(const std::string& name);
+// The size of the record object a lower-case full type name makes; 0 when it is unknown.
+std::size_t findRecordSize(std::string_view name);
 // The longest known base of a name: cuts leading "-" pieces from the left until a rest is
 // known; `prefix` becomes the name without that rest and its "-" (the whole name when none is).
 RecordCreator findBaseRecordCreator(const std::string& name, std::string& prefix);

@@ -59,6 +59,10 @@ class AUXStreamBufODInImpl {
         from < m_base ? 0 : std::size_t(std::min<std::uint64_t>(from - m_base, m_pos));
     return {reinterpret_cast<const char*>(m_data.data()) + first, m_pos - first};
   }
+  // The bytes from the current position to the end of the data (without moving).
+  std::string_view rest() const {
+    return {reinterpret_cast<const char*>(m_data.data()) + m_pos, remaining()};
+  }
   // The bytes from the current position to the end of the line (without moving).
   std::string peekLine() const {
     std::size_t end = m_pos;

@@ -133,9 +133,28 @@ void File::renumber(bool rebuild, int firstNumber) {
   if (rebuild) rebuildLists();
 }
 
+void File::reserveRecordBlock(std::size_t bytes) {
+  if (bytes == 0) return;
+  m_recordBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
+  m_blockNext = m_recordBlocks.back().get();
+  m_blockEnd = m_blockNext + bytes;
+}
+
+void* File::recordRoom(std::size_t size, std::size_t alignment) {
+  if (!m_blockNext) return nullptr;
+  const std::size_t skip =
+      (alignment - reinterpret_cast<std::uintptr_t>(m_blockNext) % alignment) % alignment;
+  if (std::size_t(m_blockEnd - m_blockNext) < skip + size) return nullptr;
+  void* room = m_blockNext + skip;
+  m_blockNext += skip + size;
+  return room;
+}
+
 void File::clear() {
   m_records.clear();
   m_subtypes.clear();
+  m_recordBlocks.clear();
+  m_blockNext = m_blockEnd = nullptr;
   m_header = AcisHeader();
   m_realSpellings.clear();
   m_copyOption = true;
@@ -189,6 +208,49 @@ bool File::readStream(OdStreamBuf* stream, std::uint32_t* typeWord, bool standar
   return false;
 }
 
+namespace {
+
+// The bytes the records of SAT text take as objects, from their names: each record is its
+// name (after a "-n" record number where the data numbers them) and its fields up to '#'.
+// Names of no known kind count nothing (their records go to the heap), and so does a '#'
+// inside a string, which only makes the sum a little short; at most `recordLimit` records are
+// counted when it is above 0, and none past an end marker.
+std::size_t satRecordObjectBytes(std::string_view text, int recordLimit) {
+  std::size_t total = 0;
+  int counted = 0;
+  std::size_t at = 0;
+  const auto skipBlanks = [&] {
+    while (at < text.size() && acisIsBlankByte(std::uint8_t(text[at]))) ++at;
+  };
+  const auto word = [&] {
+    const std::size_t start = at;
+    while (at < text.size() && !acisIsBlankByte(std::uint8_t(text[at]))) ++at;
+    return text.substr(start, at - start);
+  };
+  while (at < text.size() && (recordLimit <= 0 || counted < recordLimit)) {
+    skipBlanks();
+    std::string_view name = word();
+    if (name.size() > 1 && name[0] == '-' && name[1] >= '0' && name[1] <= '9') {
+      skipBlanks();
+      name = word();
+    }
+    char lower[64];
+    if (name.empty() || name.size() > sizeof lower) break;
+    for (std::size_t i = 0; i < name.size(); ++i)
+      lower[i] = name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] - 'A' + 'a') : name[i];
+    const std::string_view known(lower, name.size());
+    if (known.starts_with("end-of-") || known.starts_with("begin-of-")) break;
+    total += findRecordSize(known);
+    ++counted;
+    const std::size_t end = text.find('#', at);
+    if (end == std::string_view::npos) break;
+    at = end + 1;
+  }
+  return total;
+}
+
+}  // namespace
+
 bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standardForm,
                        bool singleBody) {
   const std::uint64_t position = stream.tell();
@@ -219,6 +281,7 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
   if (m_header.version >= 200) in->readHeaderStrings(m_header);
   m_header.stringsRead = true;
   if (!acisVersionSupported(m_header.version)) return false;
+  if (!sab) reserveRecordBlock(satRecordObjectBytes(source.rest(), m_header.recordCount));
 
   // Each record's number: the one it came with, else the position it was made at.
   std::vector<int> numbers;

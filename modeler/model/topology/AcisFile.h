@@ -8,8 +8,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -61,17 +63,31 @@ class File : public ISATConverter, public OdIBrFile {
   ~File() override;
 
   // Records. A record enters the table when it is made; records are numbered by position.
+  // While the record block has room, a record is made in it, else on the heap.
   template <class T, class... Args>
   T* create(Args&&... args) {
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+    if (void* room = recordRoom(sizeof(T), alignof(T))) {
+      T* record = ::new (room) T(this, std::forward<Args>(args)...);
+      record->markInRecordBlock();
+      addRecord(std::unique_ptr<ENTITY>(record));
+      return record;
+    }
     auto made = std::make_unique<T>(this, std::forward<Args>(args)...);
     T* record = made.get();
     addRecord(std::move(made));
     return record;
   }
+  // A block of `bytes` for the records made next, laid end to end: a model read from SAT text
+  // reserves what its records' names say they take, so that its records take no more than
+  // their own size (the heap rounds each up to its size class) and come from one allocation.
+  // The block lives as long as the file, or the file the records are merged into.
+  void reserveRecordBlock(std::size_t bytes);
   int addRecord(std::unique_ptr<ENTITY> record);
   ENTITY* recordAt(int number) const;
   int recordCount() const { return int(m_records.size()); }
-  // Takes the record out of the table (renumbering the rest) and gives it to the caller.
+  // Takes the record out of the table (renumbering the rest) and gives it to the caller; a
+  // record made in the file's block must not outlive the file.
   std::unique_ptr<ENTITY> removeRecord(ENTITY* record, bool rebuildLists);
   // Takes the record out of the table and deletes it.
   void destroyRecord(ENTITY* record);
@@ -247,6 +263,13 @@ class File : public ISATConverter, public OdIBrFile {
   void repairVertexEdges();
   static std::unique_ptr<File> readModel(const std::string& text);
 
+  // Room in the record block for a record of this size and alignment, or null.
+  void* recordRoom(std::size_t size, std::size_t alignment);
+
+  // Before the records, which are destroyed in them.
+  std::vector<std::unique_ptr<std::byte[]>> m_recordBlocks;
+  std::byte* m_blockNext = nullptr;
+  std::byte* m_blockEnd = nullptr;
   // Before the records, which drop their entries as they go.
   std::unordered_map<const ENTITY*, RecordAsRead> m_recordsAsRead;
   std::vector<std::unique_ptr<ENTITY>> m_records;

@@ -301,6 +301,10 @@ bool File::mergeFiles(std::vector<std::unique_ptr<File>>& models, bool reread) {
       m_records.push_back(std::move(*it));
     }
     records.clear();
+    // The records moved live in the other model's blocks: the blocks come with them.
+    for (auto& block : model->m_recordBlocks) m_recordBlocks.push_back(std::move(block));
+    model->m_recordBlocks.clear();
+    model->m_blockNext = model->m_blockEnd = nullptr;
     for (auto& subtype : model->m_subtypes) {
       subtype->setFile(this);
       m_subtypes.push_back(std::move(subtype));

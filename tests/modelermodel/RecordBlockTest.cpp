@@ -1,0 +1,108 @@
+// A model read from SAT text makes its records end to end in one block, sized from the records'
+// names: every record of the kind table fits the size its row gives, a read model's records all
+// lie in its block, and records merged into another model live on after their first model.
+#include <gtest/gtest.h>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+#include "modeler/model/records/AcisRecordFactory.h"
+#include "modeler/model/stream/AcisAsmHeader.h"
+#include "modeler/model/topology/AcisFile.h"
+#include "modeler/model/topology/AcisTopology.h"
+#include "tests/modelermodel/AcisTestSupport.h"
+
+namespace {
+
+using namespace ACIS;
+using acistest::readModel;
+using acistest::writeModel;
+
+std::string boxText(double side) {
+  File file;
+  file.buildBox(side, side * 0.75, side * 0.5);
+  return writeModel(file, kTypeWordSat | 700);
+}
+
+// Every record but the header record the reader puts first, which the data does not hold.
+void expectInBlockButTheHeader(const File& model) {
+  for (int i = 0; i < model.recordCount(); ++i) {
+    const ENTITY* record = model.recordAt(i);
+    EXPECT_EQ(record->inRecordBlock(), !dynamic_cast<const Attrib_Unknown_AsmHeader*>(record)) << i;
+  }
+}
+
+// A block of a row's size holds one record of its kind and no second: a row that gave too
+// few bytes would put the first on the heap, one that gave twice the bytes or more the second
+// in the block.
+TEST(RecordBlock, EveryKindFitsTheSizeItsRowGives) {
+  for (std::size_t i = 0; i < kRecordKindCount; ++i) {
+    const std::string name = kRecordKinds[i].name;
+    SCOPED_TRACE(name);
+    EXPECT_EQ(findRecordSize(name), kRecordKinds[i].size);
+    File file;
+    file.reserveRecordBlock(kRecordKinds[i].size);
+    ENTITY* first = kRecordKinds[i].create(&file, name);
+    ENTITY* second = kRecordKinds[i].create(&file, name);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first->inRecordBlock());
+    EXPECT_FALSE(second->inRecordBlock());
+  }
+  EXPECT_EQ(findRecordSize("no-such-record"), 0u);
+}
+
+// Every record of a SAT box, numbered or not, in any letter case of its names, lies in the
+// block (so do a primitive's, which is made from SAT text); the records of SAB data are on the
+// heap.
+TEST(RecordBlock, ASatModelsRecordsLieInItsBlock) {
+  const std::string text = boxText(10.0);
+  std::string capitals = text;
+  for (const char* name : {"face ", "coedge ", "plane-surface "}) {
+    const std::string lower = name;
+    std::string upper = lower;
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (std::size_t at = capitals.find(lower); at != std::string::npos;
+         at = capitals.find(lower, at + 1))
+      capitals.replace(at, lower.size(), upper);
+  }
+  File built;
+  built.buildBox(10.0, 7.5, 5.0);
+  const std::string numbered = writeModel(built, kTypeWordSat | 700 | kTypeWordRecordNumbers);
+  for (const std::string* sat : std::vector<const std::string*>{&text, &capitals, &numbered}) {
+    auto model = readModel(*sat);
+    ASSERT_NE(model, nullptr);
+    ASSERT_GT(model->recordCount(), 80);
+    expectInBlockButTheHeader(*model);
+    if (sat != &numbered) {
+      EXPECT_EQ(writeModel(*model, kTypeWordSat | 700), *sat);
+    }
+  }
+  expectInBlockButTheHeader(built);
+  auto sab = readModel(writeModel(built, kTypeWordSab | 700));
+  ASSERT_NE(sab, nullptr);
+  for (int i = 0; i < sab->recordCount(); ++i) EXPECT_FALSE(sab->recordAt(i)->inRecordBlock());
+}
+
+// Records merged into another model bring their block with them: the first model gone, they
+// are still whole, and a record taken out of the merged model is destroyed in place.
+TEST(RecordBlock, MergedRecordsOutliveTheirFirstModel) {
+  auto merged = readModel(boxText(10.0));
+  ASSERT_NE(merged, nullptr);
+  {
+    std::vector<std::unique_ptr<File>> others;
+    others.push_back(readModel(boxText(20.0)));
+    ASSERT_NE(others[0], nullptr);
+    ASSERT_TRUE(merged->mergeFiles(others, false));
+  }
+  const std::string written = writeModel(*merged, kTypeWordSat | 700);
+  EXPECT_NE(written.find(" 3.75 "), std::string::npos);
+  EXPECT_NE(written.find(" 7.5 "), std::string::npos);
+  ENTITY* last = merged->recordAt(merged->recordCount() - 1);
+  ASSERT_TRUE(last->inRecordBlock());
+  merged->destroyRecord(last);
+  merged->clear();
+  EXPECT_EQ(merged->recordCount(), 0);
+}
+
+}  // namespace
