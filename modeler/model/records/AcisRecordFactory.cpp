@@ -7,12 +7,23 @@
 namespace ACIS {
 namespace {
 
-const std::unordered_map<std::string_view, const RecordKind*>& recordKindTable() {
-  static const std::unordered_map<std::string_view, const RecordKind*> table = [] {
-    std::unordered_map<std::string_view, const RecordKind*> built;
+const std::unordered_map<std::string_view, RecordCreator>& recordCreatorTable() {
+  static const std::unordered_map<std::string_view, RecordCreator> table = [] {
+    std::unordered_map<std::string_view, RecordCreator> built;
     built.reserve(kRecordKindCount * 2);
     for (std::size_t i = 0; i < kRecordKindCount; ++i)
-      built.emplace(kRecordKinds[i].name, &kRecordKinds[i]);
+      built.emplace(kRecordKinds[i].name, kRecordKinds[i].create);
+    return built;
+  }();
+  return table;
+}
+
+const std::unordered_map<std::string_view, std::size_t>& recordSizeTable() {
+  static const std::unordered_map<std::string_view, std::size_t> table = [] {
+    std::unordered_map<std::string_view, std::size_t> built;
+    built.reserve(kRecordKindCount * 2);
+    for (std::size_t i = 0; i < kRecordKindCount; ++i)
+      built.emplace(kRecordKinds[i].name, kRecordKinds[i].size);
     return built;
   }();
   return table;
@@ -32,15 +43,15 @@ bool recordNameEqualsNoCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 RecordCreator findRecordCreator(const std::string& name) {
-  const auto& table = recordKindTable();
+  const auto& table = recordCreatorTable();
   const auto found = table.find(std::string_view(name));
-  return found == table.end() ? nullptr : found->second->create;
+  return found == table.end() ? nullptr : found->second;
 }
 
 std::size_t findRecordSize(std::string_view name) {
-  const auto& table = recordKindTable();
+  const auto& table = recordSizeTable();
   const auto found = table.find(name);
-  return found == table.end() ? 0 : found->second->size;
+  return found == table.end() ? 0 : found->second;
 }
 
 RecordCreator findBaseRecordCreator(const std::string& name, std::string& prefix) {

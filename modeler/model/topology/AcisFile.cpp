@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include "modeler/model/records/AcisEntity.h"
 #include "modeler/model/records/AcisRecordFactory.h"
 #include "modeler/model/records/AcisSubtype.h"
@@ -140,16 +141,6 @@ void File::reserveRecordBlock(std::size_t bytes) {
   m_blockEnd = m_blockNext + bytes;
 }
 
-void* File::recordRoom(std::size_t size, std::size_t alignment) {
-  if (!m_blockNext) return nullptr;
-  const std::size_t skip =
-      (alignment - reinterpret_cast<std::uintptr_t>(m_blockNext) % alignment) % alignment;
-  if (std::size_t(m_blockEnd - m_blockNext) < skip + size) return nullptr;
-  void* room = m_blockNext + skip;
-  m_blockNext += skip + size;
-  return room;
-}
-
 void File::clear() {
   m_records.clear();
   m_subtypes.clear();
@@ -216,35 +207,45 @@ namespace {
 // inside a string, which only makes the sum a little short; at most `recordLimit` records are
 // counted when it is above 0, and none past an end marker.
 std::size_t satRecordObjectBytes(std::string_view text, int recordLimit) {
+  // The names met so far as the data spells them, with their sizes, by their length and end
+  // letters: a model has a dozen kinds, so nearly every record's name is found in one compare,
+  // without the kind table's hash.
+  struct Seen {
+    std::string_view name;
+    std::size_t size = 0;
+  };
+  Seen seen[32];
   std::size_t total = 0;
-  int counted = 0;
-  std::size_t at = 0;
-  const auto skipBlanks = [&] {
-    while (at < text.size() && acisIsBlankByte(std::uint8_t(text[at]))) ++at;
-  };
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const auto blank = [](char c) { return acisIsBlankByte(std::uint8_t(c)); };
   const auto word = [&] {
-    const std::size_t start = at;
-    while (at < text.size() && !acisIsBlankByte(std::uint8_t(text[at]))) ++at;
-    return text.substr(start, at - start);
+    while (at < end && blank(*at)) ++at;
+    const char* start = at;
+    while (at < end && !blank(*at)) ++at;
+    return std::string_view(start, std::size_t(at - start));
   };
-  while (at < text.size() && (recordLimit <= 0 || counted < recordLimit)) {
-    skipBlanks();
+  for (int counted = 0; at < end && (recordLimit <= 0 || counted < recordLimit); ++counted) {
     std::string_view name = word();
-    if (name.size() > 1 && name[0] == '-' && name[1] >= '0' && name[1] <= '9') {
-      skipBlanks();
-      name = word();
+    if (name.size() > 1 && name[0] == '-' && name[1] >= '0' && name[1] <= '9') name = word();
+    if (name.empty()) break;
+    Seen& slot = seen[(name.size() * 7 + std::uint8_t(name[0]) * 3 + std::uint8_t(name.back())) %
+                      std::size(seen)];
+    if (slot.name == name) {
+      total += slot.size;
+    } else {
+      char lower[64];
+      if (name.size() > sizeof lower) break;
+      for (std::size_t i = 0; i < name.size(); ++i)
+        lower[i] = name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] - 'A' + 'a') : name[i];
+      const std::string_view known(lower, name.size());
+      if (known.starts_with("end-of-") || known.starts_with("begin-of-")) break;
+      slot = {name, findRecordSize(known)};
+      total += slot.size;
     }
-    char lower[64];
-    if (name.empty() || name.size() > sizeof lower) break;
-    for (std::size_t i = 0; i < name.size(); ++i)
-      lower[i] = name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] - 'A' + 'a') : name[i];
-    const std::string_view known(lower, name.size());
-    if (known.starts_with("end-of-") || known.starts_with("begin-of-")) break;
-    total += findRecordSize(known);
-    ++counted;
-    const std::size_t end = text.find('#', at);
-    if (end == std::string_view::npos) break;
-    at = end + 1;
+    const void* hash = std::memchr(at, '#', std::size_t(end - at));
+    if (!hash) break;
+    at = static_cast<const char*>(hash) + 1;
   }
   return total;
 }

@@ -264,7 +264,15 @@ class File : public ISATConverter, public OdIBrFile {
   static std::unique_ptr<File> readModel(const std::string& text);
 
   // Room in the record block for a record of this size and alignment, or null.
-  void* recordRoom(std::size_t size, std::size_t alignment);
+  void* recordRoom(std::size_t size, std::size_t alignment) {
+    if (!m_blockNext) return nullptr;
+    const std::size_t skip =
+        (alignment - reinterpret_cast<std::uintptr_t>(m_blockNext) % alignment) % alignment;
+    if (std::size_t(m_blockEnd - m_blockNext) < skip + size) return nullptr;
+    void* room = m_blockNext + skip;
+    m_blockNext += skip + size;
+    return room;
+  }
 
   // Before the records, which are destroyed in them.
   std::vector<std::unique_ptr<std::byte[]>> m_recordBlocks;
