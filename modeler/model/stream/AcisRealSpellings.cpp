@@ -8,15 +8,18 @@
 namespace ACIS {
 namespace {
 
-// Whether the writer spells the value as the text does: a whole number it writes as an integer
-// (AUXStreamOutTextOD::writeDouble), spelt as "%lld" spells it: no sign but '-', no leading
-// zero, not "-0".
-bool spelledAsWritten(double value, std::string_view text, double integerFactor) {
-  if (!(value == std::floor(value) && std::fabs(value) * integerFactor < 1.0 &&
-        std::fabs(value) <= 2147483647.0))
-    return false;
-  char own[24];
-  const auto written = std::to_chars(own, own + sizeof own, std::int64_t(value));
+// Whether the writer spells the value as the text does (AUXStreamOutTextOD::writeDouble): a
+// whole number small for the model's resolution as an integer, as "%lld" spells it (no sign but
+// '-', no leading zero, not "-0"), any other value as "%.*g" with the model's digits, which
+// to_chars at that precision spells alike.
+bool spelledAsWritten(double value, std::string_view text, double integerFactor, int digits) {
+  char own[64];
+  std::to_chars_result written{};
+  if (value == std::floor(value) && std::fabs(value) * integerFactor < 1.0 &&
+      std::fabs(value) <= 2147483647.0)
+    written = std::to_chars(own, own + sizeof own, std::int64_t(value));
+  else
+    written = std::to_chars(own, own + sizeof own, value, std::chars_format::general, digits);
   return written.ec == std::errc() && text == std::string_view(own, std::size_t(written.ptr - own));
 }
 
@@ -49,7 +52,7 @@ void AcisRealSpellings::place(std::size_t entry) {
   m_slots[slot] = Slot{m_entries[entry].bits, std::uint32_t(entry + 1)};
 }
 
-void AcisRealSpellings::finish(double integerFactor) {
+void AcisRealSpellings::finish(double integerFactor, int digits) {
   // Assigned a new vector, not "= {}", which would empty the table and keep its storage.
   m_slots = std::vector<Slot>();
   m_shift = 64;
@@ -58,7 +61,7 @@ void AcisRealSpellings::finish(double integerFactor) {
   const auto last = std::remove_if(m_entries.begin(), m_entries.end(), [&](const Entry& entry) {
     return spelledAsWritten(std::bit_cast<double>(entry.bits),
                             std::string_view(m_text).substr(entry.offset, entry.length),
-                            integerFactor);
+                            integerFactor, digits);
   });
   std::vector<Entry> kept(m_entries.begin(), last);
   std::string text;

@@ -30,9 +30,10 @@ class AcisRealSpellings {
     addNew(bits, spelling);
   }
   // Keeps the first spelling of each value, sorted by its bits, in storage of its own size;
-  // leaves out the whole numbers spelt as the writer spells them, which is as an integer where
-  // the value times `integerFactor` (the model's absolute resolution) is below one.
-  void finish(double integerFactor);
+  // leaves out the values spelt as the writer spells them: as an integer a whole number whose
+  // value times `integerFactor` (the model's absolute resolution) is below one, any other with
+  // `digits` significant digits ("%.*g"). Nearly every model then keeps none.
+  void finish(double integerFactor, int digits);
   // The spelling kept for the value's bits (after `finish`).
   std::optional<std::string_view> find(std::uint64_t bits) const;
   void clear();

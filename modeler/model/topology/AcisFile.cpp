@@ -189,7 +189,7 @@ bool File::readStream(OdStreamBuf* stream, std::uint32_t* typeWord, bool standar
   }
   try {
     if (readRecords(*stream, typeWord, standardForm, singleBody)) {
-      m_realSpellings.finish(m_header.absoluteResolution);
+      m_realSpellings.finish(m_header.absoluteResolution, m_header.realDigits);
       return true;
     }
   } catch (const ABException&) {
