@@ -74,7 +74,9 @@ void AcisRealSpellings::finish(double integerFactor, int digits) {
     entry.offset = offset;
   }
   m_entries = std::move(kept);
-  m_text = std::move(text);
+  // Swapped, not moved: a text short enough to sit in the string itself (or empty, as nearly
+  // always) would be copied into the read's whole buffer, which would stay.
+  m_text.swap(text);
 }
 
 std::optional<std::string_view> AcisRealSpellings::find(std::uint64_t bits) const {
@@ -87,7 +89,7 @@ std::optional<std::string_view> AcisRealSpellings::find(std::uint64_t bits) cons
 
 void AcisRealSpellings::clear() {
   m_entries = std::vector<Entry>();
-  m_text = std::string();
+  std::string().swap(m_text);
   m_slots = std::vector<Slot>();
   m_shift = 64;
 }
