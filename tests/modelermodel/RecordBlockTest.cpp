@@ -10,6 +10,7 @@
 #include "modeler/model/stream/AcisAsmHeader.h"
 #include "modeler/model/topology/AcisFile.h"
 #include "modeler/model/topology/AcisTopology.h"
+#include "tests/modelermodel/AcisModelTexts.h"
 #include "tests/modelermodel/AcisTestSupport.h"
 
 namespace {
@@ -85,22 +86,32 @@ TEST(RecordBlock, ASatModelsRecordsLieInItsBlock) {
 }
 
 // Records merged into another model bring their block with them: the first model gone, they
-// are still whole, and a record taken out of the merged model is destroyed in place.
+// are still whole, and a record taken out of the merged model is destroyed in place. (The source
+// holds points alone: a curve's or a surface's definition still names the file it was read in.)
 TEST(RecordBlock, MergedRecordsOutliveTheirFirstModel) {
   auto merged = readModel(boxText(10.0));
   ASSERT_NE(merged, nullptr);
   {
     std::vector<std::unique_ptr<File>> others;
-    others.push_back(readModel(boxText(20.0)));
+    others.push_back(readModel(acistest::satHeader() + "body $-1 -1 $-1 $-1 $-1 $-1 #\r\n"
+                                                       "point $-1 -1 $-1 1 2 3 #\r\n"
+                                                       "point $-1 -1 $-1 4 5 6 #\r\n"
+                                                       "End-of-ACIS-data \r\n"));
     ASSERT_NE(others[0], nullptr);
     ASSERT_TRUE(merged->mergeFiles(others, false));
   }
+  std::vector<ENTITY*> points;
+  for (int i = 0; ENTITY* record = merged->recordAt(i); ++i)
+    if (recordAs<Point>(record) && record->inRecordBlock()) points.push_back(record);
+  ASSERT_GE(points.size(), 2u);
   const std::string written = writeModel(*merged, kTypeWordSat | 700);
-  EXPECT_NE(written.find(" 3.75 "), std::string::npos);
-  EXPECT_NE(written.find(" 7.5 "), std::string::npos);
-  ENTITY* last = merged->recordAt(merged->recordCount() - 1);
-  ASSERT_TRUE(last->inRecordBlock());
-  merged->destroyRecord(last);
+  EXPECT_NE(written.find("point $-1 -1 $-1 1 2 3 #"), std::string::npos);
+  EXPECT_NE(written.find("point $-1 -1 $-1 4 5 6 #"), std::string::npos);
+  const int count = merged->recordCount();
+  merged->destroyRecord(points.back());
+  EXPECT_EQ(merged->recordCount(), count - 1);
+  EXPECT_EQ(writeModel(*merged, kTypeWordSat | 700).find("point $-1 -1 $-1 4 5 6 #"),
+            std::string::npos);
   merged->clear();
   EXPECT_EQ(merged->recordCount(), 0);
 }
