@@ -205,7 +205,9 @@ namespace {
 // name (after a "-n" record number where the data numbers them) and its fields up to '#'.
 // Names of no known kind count nothing (their records go to the heap), and so does a '#'
 // inside a string, which only makes the sum a little short; at most `recordLimit` records are
-// counted when it is above 0, and none past an end marker.
+// counted when it is above 0, and none past an end marker. The sum is at most four times the
+// text: a model's records take about twice its text as objects (a box's 1.9 times), and names
+// without their fields (which the read refuses at the first) reserve no more than that.
 std::size_t satRecordObjectBytes(std::string_view text, int recordLimit) {
   // The names met so far as the data spells them, with their sizes, by their length and end
   // letters: a model has a dozen kinds, so nearly every record's name is found in one compare,
@@ -247,7 +249,7 @@ std::size_t satRecordObjectBytes(std::string_view text, int recordLimit) {
     if (!hash) break;
     at = static_cast<const char*>(hash) + 1;
   }
-  return total;
+  return std::min(total, 4 * text.size());
 }
 
 }  // namespace
