@@ -836,46 +836,111 @@ void RunDeflater::flushBlock(bool last) {
   putWholeBytes();
 }
 
-// The block's three trees, or the last built ones where the block's counts are theirs: the
-// trees, their lengths and sizes follow from the counts alone. Returns the index in zlib's
-// order of the last code length's code sent.
+// The block's three trees, or those of a kept build whose counts are the block's. Returns the
+// index in zlib's order of the last code length's code sent.
 int RunDeflater::buildCodes() {
-  BuiltCodes& b = built_;
-  if (b.valid && std::memcmp(b.literalCounts, literals_, sizeof b.literalCounts) == 0 &&
-      std::memcmp(b.distanceCounts, distances_, sizeof b.distanceCounts) == 0) {
-    std::memcpy(literals_, b.literals, sizeof b.literals);
-    std::memcpy(distances_, b.distances, sizeof b.distances);
-    std::memcpy(bitLengths_, b.bitLengths, sizeof b.bitLengths);
-    literalMaxCode_ = b.literalMaxCode;
-    distanceMaxCode_ = b.distanceMaxCode;
-    bitLengthMaxCode_ = b.bitLengthMaxCode;
-    optimalLength_ = b.optimalLength;
-    staticLength_ = b.staticLength;
-    return b.maxBitLengthIndex;
+  int maxBitLengthIndex = 0;
+  if (takeKeptCodes(maxBitLengthIndex)) return maxBitLengthIndex;
+  literalsUsed_.count = codesInUse(literals_, kLiteralCodes, literalsUsed_.codes.data());
+  distancesUsed_.count = codesInUse(distances_, kDistanceCodes, distancesUsed_.codes.data());
+  // The block's counts, kept before the build turns them into codes.
+  KeptCodes* entry = nullptr;
+  if (literalsUsed_.count <= kMostKeptLiterals && distancesUsed_.count <= kMostKeptDistances) {
+    entry = &keptBuilds_[nextKeptBuild_];
+    entry->symbols = static_cast<std::uint16_t>(symbolCount_);
+    const auto keyOf = [](const Node* tree, const CodesInUse& used, std::uint8_t& keys,
+                          std::uint16_t* codes, std::uint16_t* counts) {
+      keys = static_cast<std::uint8_t>(used.count);
+      for (int k = 0; k < used.count; ++k) {
+        codes[k] = used.codes[static_cast<std::size_t>(k)];
+        counts[k] = tree[codes[k]].freq;
+      }
+    };
+    keyOf(literals_, literalsUsed_, entry->literalKeys, entry->literalKeyCodes,
+          entry->literalKeyCounts);
+    keyOf(distances_, distancesUsed_, entry->distanceKeys, entry->distanceKeyCodes,
+          entry->distanceKeyCounts);
   }
-  std::memcpy(b.literalCounts, literals_, sizeof b.literalCounts);
-  std::memcpy(b.distanceCounts, distances_, sizeof b.distanceCounts);
   buildTree(literals_, tables().literals.data(), kExtraLengthBits, 257, kLiteralCodes, kMaxBits,
             literalMaxCode_, literalsUsed_);
   buildTree(distances_, tables().distances.data(), kExtraDistanceBits, 0, kDistanceCodes, kMaxBits,
             distanceMaxCode_, distancesUsed_);
-  b.maxBitLengthIndex = buildBitLengthTree();
-  // The codes of the leaves alone: every code not in use has neither length nor code.
-  std::memcpy(b.literals, literals_, sizeof b.literals);
-  std::memcpy(b.distances, distances_, sizeof b.distances);
-  std::memcpy(b.bitLengths, bitLengths_, sizeof b.bitLengths);
-  b.literalMaxCode = literalMaxCode_;
-  b.distanceMaxCode = distanceMaxCode_;
-  b.bitLengthMaxCode = bitLengthMaxCode_;
-  b.optimalLength = optimalLength_;
-  b.staticLength = staticLength_;
-  b.valid = true;
-  return b.maxBitLengthIndex;
+  maxBitLengthIndex = buildBitLengthTree();
+  if (entry != nullptr) {
+    keepBuiltCodes(*entry, maxBitLengthIndex);
+    nextKeptBuild_ = (nextKeptBuild_ + 1) % kKeptBuilds;
+    keptBuildCount_ = std::min(keptBuildCount_ + 1, kKeptBuilds);
+  }
+  return maxBitLengthIndex;
+}
+
+// The codes of a kept build whose counts are the block's, into the trees (every other code of
+// which has neither count nor length), with the codes in use and the sizes; false where none is.
+bool RunDeflater::takeKeptCodes(int& maxBitLengthIndex) {
+  // Told without looking for the codes counted: every symbol counts one literal or length code,
+  // and the block's end one more, so that the kept literal counts add up to the kept block's
+  // symbols and one. A block of as many symbols that counts the same at each kept code counts
+  // nothing at any other; its runs are then as many as the kept block's, each counting one
+  // distance, and the distances are told the same way.
+  const auto sameCounts = [](const Node* tree, int keys, const std::uint16_t* codes,
+                             const std::uint16_t* counts) {
+    for (int k = 0; k < keys; ++k)
+      if (tree[codes[k]].freq != counts[k]) return false;
+    return true;
+  };
+  for (int e = 0; e < keptBuildCount_; ++e) {
+    const KeptCodes& kept = keptBuilds_[e];
+    if (kept.symbols != symbolCount_ ||
+        !sameCounts(distances_, kept.distanceKeys, kept.distanceKeyCodes, kept.distanceKeyCounts) ||
+        !sameCounts(literals_, kept.literalKeys, kept.literalKeyCodes, kept.literalKeyCounts))
+      continue;
+    const auto take = [](Node* tree, CodesInUse& used, int count, const std::uint16_t* codes,
+                         const KeptNode* nodes) {
+      used.count = count;
+      for (int k = 0; k < count; ++k) {
+        used.codes[static_cast<std::size_t>(k)] = codes[k];
+        tree[codes[k]] = Node{nodes[k].code, nodes[k].length};
+      }
+    };
+    take(literals_, literalsUsed_, kept.literalsUsed, kept.literalCodes, kept.literals);
+    take(distances_, distancesUsed_, kept.distancesUsed, kept.distanceCodes, kept.distances);
+    take(bitLengths_, bitLengthsUsed_, kept.bitLengthsUsed, kept.bitLengthCodes, kept.bitLengths);
+    literalMaxCode_ = kept.literalMaxCode;
+    distanceMaxCode_ = kept.distanceMaxCode;
+    bitLengthMaxCode_ = kept.bitLengthMaxCode;
+    optimalLength_ = kept.optimalLength;
+    staticLength_ = kept.staticLength;
+    maxBitLengthIndex = kept.maxBitLengthIndex;
+    return true;
+  }
+  return false;
+}
+
+// A build's codes in use and their codes and lengths, into the entry holding its counts.
+void RunDeflater::keepBuiltCodes(KeptCodes& entry, int maxBitLengthIndex) const {
+  const auto keep = [](const Node* tree, const CodesInUse& used, std::uint8_t& count,
+                       std::uint16_t* codes, KeptNode* nodes) {
+    count = static_cast<std::uint8_t>(used.count);
+    for (int k = 0; k < used.count; ++k) {
+      codes[k] = used.codes[static_cast<std::size_t>(k)];
+      nodes[k] = KeptNode{tree[codes[k]].freq, tree[codes[k]].dad};
+    }
+  };
+  keep(literals_, literalsUsed_, entry.literalsUsed, entry.literalCodes, entry.literals);
+  keep(distances_, distancesUsed_, entry.distancesUsed, entry.distanceCodes, entry.distances);
+  keep(bitLengths_, bitLengthsUsed_, entry.bitLengthsUsed, entry.bitLengthCodes, entry.bitLengths);
+  entry.literalMaxCode = literalMaxCode_;
+  entry.distanceMaxCode = distanceMaxCode_;
+  entry.bitLengthMaxCode = bitLengthMaxCode_;
+  entry.maxBitLengthIndex = maxBitLengthIndex;
+  entry.optimalLength = optimalLength_;
+  entry.staticLength = staticLength_;
 }
 
 // zlib's `build_tree` with its `pqdownheap`, `gen_bitlen` and `gen_codes`: the same heap, the
 // same ties (the shallower subtree first), the same cut of lengths over the limit. Only the codes
-// in use are visited (`used`, ascending), the heap starting from them in zlib's order.
+// in use are visited (`used`, ascending, found by the caller), the heap starting from them in
+// zlib's order.
 void RunDeflater::buildTree(Node* tree, const Node* staticTree, const int* extraBits, int extraBase,
                             int elements, int maxLength, int& maxCodeOut, CodesInUse& used) {
   const auto smaller = [&](int n, int m) {
@@ -896,7 +961,6 @@ void RunDeflater::buildTree(Node* tree, const Node* staticTree, const int* extra
   int maxCode = -1;
   heapLength_ = 0;
   heapMax_ = kHeapSize;
-  used.count = codesInUse(tree, elements, used.codes.data());
   for (int k = 0; k < used.count; ++k) {
     const int n = used.codes[static_cast<std::size_t>(k)];
     heap_[++heapLength_] = maxCode = n;
@@ -995,6 +1059,7 @@ void RunDeflater::scanTree(const Node* tree, int maxCode, const CodesInUse& used
 int RunDeflater::buildBitLengthTree() {
   scanTree(literals_, literalMaxCode_, literalsUsed_);
   scanTree(distances_, distanceMaxCode_, distancesUsed_);
+  bitLengthsUsed_.count = codesInUse(bitLengths_, kBitLengthCodes, bitLengthsUsed_.codes.data());
   buildTree(bitLengths_, nullptr, kExtraBitLengthBits, 0, kBitLengthCodes, kMaxBitLengthBits,
             bitLengthMaxCode_, bitLengthsUsed_);
   int maxIndex = kBitLengthCodes - 1;

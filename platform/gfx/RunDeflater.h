@@ -151,6 +151,7 @@ class RunDeflater {
     int count = 0;
   };
   int buildCodes();
+  // Over the codes in use `used` already holds, those whose count is not zero.
   void buildTree(Node* tree, const Node* staticTree, const int* extraBits, int extraBase,
                  int elements, int maxLength, int& maxCode, CodesInUse& used);
   int buildBitLengthTree();
@@ -171,17 +172,38 @@ class RunDeflater {
   std::uint16_t bitLengthCount_[16] = {};
   std::uint64_t optimalLength_ = 0, staticLength_ = 0;
   int literalMaxCode_ = 0, distanceMaxCode_ = 0, bitLengthMaxCode_ = 0;
-  // The codes of the last block whose trees were built, and the counts they were built from:
-  // a block of the same counts (pieces of background, pieces of a line's rows alike) takes
-  // them again. The codes in use (`literalsUsed_`, ...) are still that build's.
-  struct BuiltCodes {
-    bool valid = false;
-    Node literalCounts[kLiteralCodes], distanceCounts[kDistanceCodes];
-    Node literals[kLiteralCodes], distances[kDistanceCodes], bitLengths[kBitLengthCodes];
-    int literalMaxCode = 0, distanceMaxCode = 0, bitLengthMaxCode = 0, maxBitLengthIndex = 0;
-    std::uint64_t optimalLength = 0, staticLength = 0;
+  // The codes of the last few blocks whose trees were built, each kept with the counts they were
+  // built from: a block of the same counts (pieces of background, a line's rows crossing the
+  // same bytes alike) takes them again, since the trees, their lengths and sizes follow from
+  // the counts alone. A block is told by the codes it counts and their counts, a few dozen for a
+  // block of a thin line's rows; a block counting more codes than an entry holds is built anew
+  // each time. The table is filled in turn; its entries have no initial values, so that a page
+  // of it is first touched by a build kept there.
+  static constexpr int kKeptBuilds = 16;
+  static constexpr int kMostKeptLiterals = 64, kMostKeptDistances = 4;
+  struct KeptNode {
+    std::uint16_t code, length;
   };
-  BuiltCodes built_;
+  struct KeptCodes {
+    std::uint16_t symbols;  // the block's, a quick first test
+    // The codes counted and their counts, ascending.
+    std::uint8_t literalKeys, distanceKeys;
+    std::uint16_t literalKeyCodes[kMostKeptLiterals], literalKeyCounts[kMostKeptLiterals];
+    std::uint16_t distanceKeyCodes[kMostKeptDistances], distanceKeyCounts[kMostKeptDistances];
+    // The codes in use after the build (a tree of one code forced a second in), and the code
+    // and length of each, in the same order.
+    std::uint8_t literalsUsed, distancesUsed, bitLengthsUsed;
+    std::uint16_t literalCodes[kMostKeptLiterals + 2], distanceCodes[kMostKeptDistances + 2],
+        bitLengthCodes[kBitLengthCodes];
+    KeptNode literals[kMostKeptLiterals + 2], distances[kMostKeptDistances + 2],
+        bitLengths[kBitLengthCodes];
+    int literalMaxCode, distanceMaxCode, bitLengthMaxCode, maxBitLengthIndex;
+    std::uint64_t optimalLength, staticLength;
+  };
+  KeptCodes keptBuilds_[kKeptBuilds];
+  int keptBuildCount_ = 0, nextKeptBuild_ = 0;
+  bool takeKeptCodes(int& maxBitLengthIndex);
+  void keepBuiltCodes(KeptCodes& entry, int maxBitLengthIndex) const;
 
   std::uint64_t bits_ = 0;
   int bitCount_ = 0;

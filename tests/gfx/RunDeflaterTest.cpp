@@ -237,6 +237,62 @@ TEST(RunDeflater, GivesZlibsBytesForEveryKindOfInputAndFlush) {
   }
 }
 
+// Blocks whose counts come back after others: each block's codes must be those its own counts
+// build, whether they were built for an earlier block of the same counts, for one whose counts
+// differ by one, or for none kept (a block counting too many codes, a build pushed out of the
+// deflater's table by later ones).
+TEST(RunDeflater, BlocksOfCountsSeenBeforeGiveZlibsBytes) {
+  // `distinct` byte values, each `each` times, taken in turn (no byte repeats the one before),
+  // in reverse order where asked: the same counts, other bytes. `moved`: the last turn's second
+  // byte the first's, one count moved to another code. A run of `run` zeros first.
+  struct Block {
+    std::uint8_t base;
+    int distinct, each;
+    bool reversed = false, moved = false;
+    int run = 0;
+  };
+  const auto bytesOf = [](const Block& block) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(block.run), 0);
+    const auto value = [&](int k) {
+      return static_cast<std::uint8_t>(block.base +
+                                       3 * (block.reversed ? block.distinct - 1 - k : k));
+    };
+    for (int e = 0; e < block.each; ++e)
+      for (int k = 0; k < block.distinct; ++k)
+        bytes.push_back(value(block.moved && e + 1 == block.each && k == 1 ? 0 : k));
+    return bytes;
+  };
+  const Block a{10, 12, 5}, b{40, 20, 3}, c{1, 1, 1, false, false, 3000};
+  const Block many{0, 80, 2};  // more codes than a kept build holds
+  std::vector<std::pair<std::string, std::vector<Block>>> cases = {
+      {"the same counts after another block", {a, b, a, b, a}},
+      {"the same counts, the bytes reversed",
+       {a, Block{10, 12, 5, true}, b, Block{10, 12, 5, true}}},
+      {"one count moved", {a, Block{10, 12, 5, false, true}, a}},
+      {"the same counts of other codes", {a, Block{11, 12, 5}, a}},
+      {"one byte's runs, a forced code", {c, a, c, c}},
+      {"too many codes to keep", {many, a, many, a}},
+  };
+  std::vector<Block> pushedOut = {a};
+  for (int k = 0; k < 20; ++k)
+    pushedOut.push_back(Block{static_cast<std::uint8_t>(k), 6 + k % 5, 4});
+  pushedOut.push_back(a);
+  cases.emplace_back("a build pushed out by twenty others", pushedOut);
+  for (const auto& [name, blocks] : cases) {
+    SCOPED_TRACE(name);
+    BothDeflaters both;
+    std::vector<std::uint8_t> all;
+    for (const Block& block : blocks) {
+      const std::vector<std::uint8_t> bytes = bytesOf(block);
+      both.compress(bytes.data(), bytes.size(), Flush::kBlock);
+      all.insert(all.end(), bytes.begin(), bytes.end());
+    }
+    both.compress(nullptr, 0, Flush::kFinish);
+    EXPECT_EQ(both.gotBytes(), both.expected);
+    EXPECT_EQ(both.runs.checksum(), adler32(1, all.data(), static_cast<uInt>(all.size())));
+  }
+}
+
 // Many small random mixes of runs, strokes and noise, pieced at random: whatever the counts of
 // each code, the trees and their ties come out as zlib's.
 TEST(RunDeflater, GivesZlibsBytesForRandomMixes) {
