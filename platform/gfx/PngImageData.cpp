@@ -78,8 +78,10 @@ void fillPixelRun(const std::uint32_t* pixels, int width, bool withAlpha, std::u
   static_assert(std::endian::native == std::endian::little, "a word's low byte first in memory");
   static const bool byteShuffle = __builtin_cpu_supports("ssse3");
   if (!withAlpha) {
-    int done = cpuHasAvx2() ? fillOpaquePixelsByEight(pixels, width, row) : 0;
-    if (byteShuffle) done += fillOpaquePixelsByFour(pixels + done, width - done, row + 3 * done);
+    // A thin line's few pixels go one by one, without a call that would take none of them.
+    int done = width >= 8 && cpuHasAvx2() ? fillOpaquePixelsByEight(pixels, width, row) : 0;
+    if (width - done >= 4 && byteShuffle)
+      done += fillOpaquePixelsByFour(pixels + done, width - done, row + 3 * done);
     for (int x = done; x < width; ++x) {
       // 0xAARRGGBB turned to 0xBBGGRRAA, then moved down a byte: red lowest.
       const std::uint32_t bytes = __builtin_bswap32(pixels[x]) >> 8;
@@ -110,6 +112,31 @@ void fillPixels(const PixelView& picture, int y, int x0, int x1, bool withAlpha,
 
 void fillRow(const PixelView& picture, int y, bool withAlpha, std::uint8_t* row) {
   fillPixels(picture, y, 0, picture.width, withAlpha, row);
+}
+
+// Bytes [0, count) copied or zeroed: the few a thin line's row changes (a few pixels' bytes) in
+// a few moves rather than a call, more through memcpy and memset.
+void copyBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+  if (count > 16) {
+    std::memcpy(to, from, count);
+  } else if (count >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + count - 8, from + count - 8, 8);
+  } else if (count >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + count - 4, from + count - 4, 4);
+  } else if (count > 0) {
+    to[0] = from[0];
+    to[count / 2] = from[count / 2];
+    to[count - 1] = from[count - 1];
+  }
+}
+void zeroBytes(std::uint8_t* to, std::size_t count) {
+  static const std::uint8_t kZeros[16] = {};
+  if (count > 16)
+    std::memset(to, 0, count);
+  else
+    copyBytes(to, kZeros, count);
 }
 
 // The pixels of row y that differ from those of row y - 1: [first, end), empty where the rows
@@ -735,7 +762,7 @@ class PiecePipeline {
         if (!rowTracksAbove)
           std::memcpy(row, above, layout_.rowBytes);
         else if (rowDiffers < rowDiffersEnd)
-          std::memcpy(row + rowDiffers, above + rowDiffers, rowDiffersEnd - rowDiffers);
+          copyBytes(row + rowDiffers, above + rowDiffers, rowDiffersEnd - rowDiffers);
         const std::uint8_t after = row[endChanged];
         if (!changed.none())
           fillPixels(picture_, static_cast<int>(y), changed.first, changed.end, withAlpha_, row);
@@ -761,7 +788,7 @@ class PiecePipeline {
       } else if (upFromChanges) {
         // The workbench's line of zeros, mended where the last such line changed.
         out = bench.upLine.data();
-        std::memset(out + 1 + bench.upLineDirty, 0, bench.upLineDirtyEnd - bench.upLineDirty);
+        zeroBytes(out + 1 + bench.upLineDirty, bench.upLineDirtyEnd - bench.upLineDirty);
         bench.upLineDirty = firstChanged;
         bench.upLineDirtyEnd = endChanged;
         same.add(1, 1 + firstChanged);
