@@ -1,5 +1,4 @@
 #include <cstring>
-
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgError.h"
 
@@ -17,9 +16,9 @@ class R2004Decompressor {
       opcode = next();
     }
     while (opcode != 0x11) {
-      if (opcode >= 0x40 && std::size_t(m_inEnd - m_in) >= kFastInput &&
+      if (opcode >= 0x21 && std::size_t(m_inEnd - m_in) >= kFastInput &&
           m_capacity - m_outPos >= kFastOutput) {
-        opcode = shortCopy(opcode);
+        opcode = opcode >= 0x40 ? shortCopy(opcode) : mediumCopy(opcode);
         continue;
       }
       std::size_t count = 0;
@@ -89,12 +88,13 @@ class R2004Decompressor {
     return std::size_t(first >> 2) | (std::size_t(second) << 6);
   }
 
-  // The two-byte copy instruction (0x40 and up), the most common by far, where the input holds
-  // its operand byte, up to three literals and the next instruction, and the output room for
-  // a whole 16-byte copy and the literals: none of those bounds needs checking one by one.
-  // Only the reach of the back reference is. Answers the next instruction.
+  // The two-byte copy instruction (0x40 and up), the most common by far, and the three-byte one
+  // of up to 33 bytes (0x21 to 0x3F), where the input holds their operand bytes, up to three
+  // literals and the next instruction, and the output room for the copy in whole 16-byte moves
+  // and the literals: none of those bounds needs checking one by one. Only the reach of the
+  // back reference is. Each answers the next instruction.
   static constexpr std::size_t kFastInput = 8;
-  static constexpr std::size_t kFastOutput = 32;
+  static constexpr std::size_t kFastOutput = 64;
   OdUInt8 shortCopy(OdUInt8 opcode) {
     const std::size_t count = ((opcode & 0xF0) >> 4) - 1;  // 3 to 14
     const std::size_t second = *m_in++;
@@ -108,6 +108,28 @@ class R2004Decompressor {
     } else {
       copyBack(distance, count);
     }
+    return afterFastCopy(literalCount);
+  }
+
+  OdUInt8 mediumCopy(OdUInt8 opcode) {
+    const std::size_t count = std::size_t(opcode) - 0x1E;  // 3 to 33
+    const std::size_t first = m_in[0];
+    const std::size_t second = m_in[1];
+    m_in += 2;
+    const std::size_t distance = ((first >> 2) | (second << 6)) + 1;
+    if (distance >= kShortRun) {
+      if (distance > m_outPos) corrupt("back reference before the start of the output");
+      OdUInt8* to = m_out + m_outPos;
+      copyInMoves(to, to - distance, count);
+      m_outPos += count;
+    } else {
+      copyBack(distance, count);
+    }
+    return afterFastCopy(unsigned(first & 0x03));
+  }
+
+  // The literals that follow a fast copy, and the next instruction.
+  OdUInt8 afterFastCopy(unsigned literalCount) {
     if (literalCount == 0) {
       const OdUInt8 following = *m_in++;
       if ((following & 0xF0) != 0) return following;
@@ -120,17 +142,33 @@ class R2004Decompressor {
     return *m_in++;
   }
 
-  // Most runs are a few bytes: where both sides have room, one fixed 16-byte copy (a couple of
-  // instructions) replaces the library call; the bytes written past the run lie within the
+  // `count` bytes in whole 16-byte moves, up to 15 bytes of scratch past them, the caller
+  // having checked the room. Safe where the source lies at least 16 bytes before the
+  // destination, overlapping or not: each move reads only bytes written before it, so a
+  // repeated pattern comes out as a copy byte by byte makes it.
+  static void copyInMoves(OdUInt8* to, const OdUInt8* from, std::size_t count) {
+    for (std::size_t at = 0; at < count; at += kShortRun)
+      std::memcpy(to + at, from + at, kShortRun);
+  }
+
+  static std::size_t wholeMoves(std::size_t count) {
+    return (count + kShortRun - 1) & ~(kShortRun - 1);
+  }
+  // Runs up to this long are taken in moves, longer ones by the library's copy.
+  static constexpr std::size_t kMovedRun = 64;
+
+  // Most runs are a few bytes: where both sides have room, fixed 16-byte copies (a couple of
+  // instructions each) replace the library call; the bytes written past the run lie within the
   // output and are overwritten by what follows.
   static constexpr std::size_t kShortRun = kDecompressScratch;
 
   void copyLiteral(std::size_t count) {
     if (count > std::size_t(m_inEnd - m_in)) corrupt("literal run past the end of the data");
     if (count > m_capacity - m_outPos) corrupt("output beyond the declared size");
-    if (count <= kShortRun && std::size_t(m_inEnd - m_in) >= kShortRun &&
-        m_capacity - m_outPos >= kShortRun)
-      std::memcpy(m_out + m_outPos, m_in, kShortRun);
+    const std::size_t moved = wholeMoves(count);
+    if (count <= kMovedRun && std::size_t(m_inEnd - m_in) >= moved &&
+        m_capacity - m_outPos >= moved)
+      copyInMoves(m_out + m_outPos, m_in, count);
     else
       std::memcpy(m_out + m_outPos, m_in, count);
     m_in += count;
@@ -143,11 +181,13 @@ class R2004Decompressor {
     OdUInt8* to = m_out + m_outPos;
     const OdUInt8* from = to - distance;
     m_outPos += count;
+    if (distance >= kShortRun && count <= kMovedRun &&
+        m_capacity - std::size_t(to - m_out) >= wholeMoves(count)) {
+      copyInMoves(to, from, count);
+      return;
+    }
     if (distance >= count) {
-      if (count <= kShortRun && distance >= kShortRun && m_capacity - std::size_t(to - m_out) >= kShortRun)
-        std::memcpy(to, from, kShortRun);
-      else
-        std::memcpy(to, from, count);
+      std::memcpy(to, from, count);
       return;
     }
     // The source overlaps the bytes being written (a repeated pattern): in steps no longer than
@@ -175,6 +215,7 @@ class R2004Decompressor {
 
 }  // namespace
 
-std::size_t dwgDecompressR2004(const OdUInt8* in, std::size_t size, OdUInt8* out, std::size_t capacity) {
+std::size_t dwgDecompressR2004(const OdUInt8* in, std::size_t size, OdUInt8* out,
+                               std::size_t capacity) {
   return R2004Decompressor(in, size, out, capacity).run();
 }

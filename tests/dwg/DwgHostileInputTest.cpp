@@ -303,23 +303,67 @@ TEST(DwgDecompression, R2004Forms) {
 }
 
 // A back reference shorter than its copy repeats the bytes it reaches: every distance of a
-// short pattern against counts below, at and above it, checked byte by byte against the rule.
+// short pattern, and distances around a 16-byte move, against counts below, at and above them,
+// checked byte by byte against the rule, with the input ending at the end mark and with bytes
+// after it (where the copy is taken without per-byte bounds), with room in the output and
+// without.
 TEST(DwgDecompression, R2004OverlappingCopiesRepeatTheirPattern) {
-  for (std::size_t distance = 1; distance <= 9; ++distance) {
-    for (std::size_t count : {3, 7, 8, 9, 16, 17, 33}) {
+  const std::string literals = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";  // 40
+  for (std::size_t distance : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40}) {
+    for (std::size_t count : {3, 7, 8, 9, 16, 17, 32, 33}) {
       SCOPED_TRACE(testing::Message() << count << " from " << distance << " back");
-      // Nine literals, then the copy (0x21-0x3F: 3 to 33 bytes, two-byte offset), then the end.
+      // 40 literals (a run of 0x0F + 22 + 3), then the copy (0x21-0x3F: 3 to 33 bytes, two-byte
+      // offset), then the end.
       const std::size_t offset = distance - 1;
-      const std::vector<OdUInt8> stream = {0x06, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i',
-                                           OdUInt8(0x1E + count), OdUInt8((offset << 2) & 0xFF),
-                                           OdUInt8(offset >> 6), 0x11};
-      std::string expected = "abcdefghi";
+      std::vector<OdUInt8> stream = {0x00, 22};
+      stream.insert(stream.end(), literals.begin(), literals.end());
+      stream.insert(stream.end(), {OdUInt8(0x1E + count), OdUInt8((offset << 2) & 0xFF),
+                                   OdUInt8(offset >> 6), 0x11});
+      std::vector<OdUInt8> padded = stream;
+      padded.insert(padded.end(), 16, 0x00);
+      std::string expected = literals;
       for (std::size_t i = 0; i < count; ++i) expected += expected[expected.size() - distance];
-      for (std::size_t capacity : {expected.size(), std::size_t(256)}) {
-        std::vector<OdUInt8> out(capacity);
-        ASSERT_EQ(dwgDecompressR2004(stream.data(), stream.size(), out.data(), out.size()),
-                  expected.size());
-        EXPECT_EQ(std::string(out.begin(), out.begin() + std::ptrdiff_t(expected.size())), expected);
+      for (const std::vector<OdUInt8>* input : {&stream, &padded}) {
+        for (std::size_t capacity : {expected.size(), std::size_t(256)}) {
+          std::vector<OdUInt8> out(capacity);
+          ASSERT_EQ(dwgDecompressR2004(input->data(), input->size(), out.data(), out.size()),
+                    expected.size());
+          EXPECT_EQ(std::string(out.begin(), out.begin() + std::ptrdiff_t(expected.size())),
+                    expected);
+        }
+      }
+    }
+  }
+}
+
+// A literal run is moved 16 bytes at a time where input and output have room, by one copy
+// otherwise: lengths around those steps give the same bytes either way, and the output past the
+// decompressor's scratch bytes is left as it was.
+TEST(DwgDecompression, R2004LiteralRunsAgreeWithAndWithoutRoom) {
+  for (std::size_t length : {4, 15, 16, 17, 18, 19, 31, 32, 33, 48, 63, 64, 65, 66, 200}) {
+    SCOPED_TRACE(testing::Message() << length << " literals");
+    std::vector<OdUInt8> stream;
+    if (length <= 18) {
+      stream.push_back(OdUInt8(length - 3));
+    } else {
+      stream.push_back(0x00);
+      std::size_t rest = length - 3 - 0x0F;  // 1 and up
+      for (; rest > 0xFF; rest -= 0xFF) stream.push_back(0x00);
+      stream.push_back(OdUInt8(rest));
+    }
+    std::string expected;
+    for (std::size_t i = 0; i < length; ++i) expected += char('A' + i % 23);
+    stream.insert(stream.end(), expected.begin(), expected.end());
+    stream.push_back(0x11);
+    std::vector<OdUInt8> padded = stream;
+    padded.insert(padded.end(), 80, 0x00);
+    for (const std::vector<OdUInt8>* input : {&stream, &padded}) {
+      for (std::size_t capacity : {length, length + 1, std::size_t(512)}) {
+        std::vector<OdUInt8> out(capacity, 0xA5);
+        ASSERT_EQ(dwgDecompressR2004(input->data(), input->size(), out.data(), out.size()), length);
+        EXPECT_EQ(std::string(out.begin(), out.begin() + std::ptrdiff_t(length)), expected);
+        for (std::size_t at = length + kDecompressScratch; at < out.size(); ++at)
+          ASSERT_EQ(out[at], 0xA5) << "byte " << at;
       }
     }
   }
