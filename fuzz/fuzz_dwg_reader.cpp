@@ -25,10 +25,11 @@
 // One starting with 'V' is the fields of a detail or section view style, ray-tracing render
 // settings, or a curve or point path, the next byte choosing the version (its remainder by 3) and
 // the kind (its third, by 5), then written as DXF; its seeds too are written with the table seeds.
-// Every other input is also loaded whole into a database (normal and recover read), which drives
-// the DWG filer and the field input of every class the program has. Inputs with an old version
-// string ("AC2.10" ... "AC1009"; the corpus seeds hold one of each) go through the old-format
-// reader, alone and into a database through the DXF loader's record path.
+// An R2004-layout input is read on one thread and on four, which must give the same sections,
+// failure and issues. Every other input is also loaded whole into a database (normal and recover
+// read), which drives the DWG filer and the field input of every class the program has. Inputs
+// with an old version string ("AC2.10" ... "AC1009"; the corpus seeds hold one of each) go through
+// the old-format reader, alone and into a database through the DXF loader's record path.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -65,6 +66,7 @@
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdUsableCores.h"
 #include "tests/support/EntityGeometryWalk.h"
 #include "tests/support/QuietDatabaseHost.h"
 
@@ -438,6 +440,25 @@ void writeSolidSeeds(const char* folder) {
   }
 }
 
+// The sections a read gives, or its failure, and the issues a recovering read records: a large
+// section's pages are put on several threads, and must come out as on one.
+std::string pagesReadOutcome(const std::uint8_t* data, std::size_t size, bool recover,
+                             unsigned threads) {
+  const OdWorkThreadLimit limit(threads);
+  std::string outcome;
+  try {
+    DwgReadOptions options;
+    options.recover = recover;
+    const auto file = DwgFile::read(std::vector<OdUInt8>(data, data + size), options);
+    for (const DwgSection& section : file->sections())
+      outcome += section.name + " " + std::string(section.data.begin(), section.data.end()) + "\n";
+    for (const DwgIssue& issue : file->issues()) outcome += issue.where + ": " + issue.what + "\n";
+  } catch (const OdError& e) {
+    outcome = std::string("failed: ") + e.what();
+  }
+  return outcome;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -507,6 +528,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
+  if (dwgIdentify(data, size).layout == DwgLayout::kR2004)
+    for (bool recover : {false, true})
+      if (pagesReadOutcome(data, size, recover, 1) != pagesReadOutcome(data, size, recover, 4))
+        std::abort();
   for (bool recover : {false, true}) {
     try {
       DwgReadOptions options;

@@ -117,6 +117,69 @@ TEST(DwgSectionPages, TheFirstDamagedPageOfTheSectionIsTheOneReported) {
   }
 }
 
+namespace {
+
+// What a read gives: every section's name and bytes, or the error it fails with, and the issues
+// a recovering read records.
+std::string sectionsReadOutcome(const std::vector<OdUInt8>& bytes, bool recover) {
+  std::string outcome;
+  try {
+    DwgReadOptions options;
+    options.recover = recover;
+    const auto file = DwgFile::read(bytes, options);
+    for (const DwgSection& section : file->sections())
+      outcome += section.name + " " + std::to_string(section.data.size()) + " " +
+                 std::string(section.data.begin(), section.data.end()) + "\n";
+    for (const DwgIssue& issue : file->issues()) outcome += issue.where + ": " + issue.what + "\n";
+  } catch (const OdError& e) {
+    outcome = std::string("failed: ") + e.what();
+  }
+  return outcome;
+}
+
+}  // namespace
+
+// Sections of one page, of a few (below where the pages are shared among threads) and of many,
+// whole and with one page damaged at the start, in the middle or at the end of the largest
+// section: four threads give what one gives, byte for byte, error for error, issue for issue.
+TEST(DwgSectionPages, FourThreadsReadEachCaseAsOneDoes) {
+  KX_SKIP_WITHOUT_CORPUS();
+  for (const char* name : {"sample_2018.dwg", "2018/Line.dwg", "2004/material.dwg",
+                           "2013/gh44-error.dwg", "2018/Dynblocks.dwg"}) {
+    const std::vector<OdUInt8> whole = drawingBytes(name);
+    const std::vector<DataPage> pages = pagesOfLargestSection(whole);
+    ASSERT_FALSE(pages.empty()) << name;
+    struct Damage {
+      const char* what;
+      std::size_t page;
+    };
+    const Damage damages[] = {{"none", pages.size()},
+                              {"first page", 0},
+                              {"middle page", pages.size() / 2},
+                              {"last page", pages.size() - 1}};
+    for (const Damage& damage : damages) {
+      SCOPED_TRACE(testing::Message() << name << " (" << pages.size() << " pages), damaged: "
+                                      << damage.what);
+      std::vector<OdUInt8> bytes = whole;
+      if (damage.page < pages.size()) bytes[pages[damage.page].address + 40] ^= 0x01;
+      for (bool recover : {false, true}) {
+        std::string alone;
+        {
+          const OdWorkThreadLimit oneThread(1);
+          alone = sectionsReadOutcome(bytes, recover);
+        }
+        const OdWorkThreadLimit fourThreads(4);
+        EXPECT_TRUE(sectionsReadOutcome(bytes, recover) == alone)
+            << (recover ? "recovering" : "strict");
+        if (damage.page < pages.size() && !recover) {
+          EXPECT_NE(alone.find("page data checksum mismatch"), std::string::npos)
+              << alone.substr(0, 200);
+        }
+      }
+    }
+  }
+}
+
 TEST(DwgSectionPages, WhatNoPageWroteIsZeroed) {
   // Ranges as pages leave them: in any order, overlapping, touching, with gaps, at either end.
   struct Case {
