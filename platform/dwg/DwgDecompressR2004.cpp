@@ -4,6 +4,9 @@
 
 namespace {
 
+// The steps of the loop are kept in it whatever the build unit around them (the compiler's
+// own choice left copies of literal runs and back references out of line in one build and not
+// in another, a fifth more instructions).
 class R2004Decompressor {
  public:
   R2004Decompressor(const OdUInt8* in, std::size_t size, OdUInt8* out, std::size_t capacity)
@@ -58,12 +61,12 @@ class R2004Decompressor {
     dwgThrowCorrupt(std::string("compressed page: ") + what);
   }
 
-  OdUInt8 next() {
+  [[gnu::always_inline]] OdUInt8 next() {
     if (m_in == m_inEnd) corrupt("data ends before the end mark");
     return *m_in++;
   }
 
-  std::size_t literalLength(OdUInt8 opcode) {
+  [[gnu::always_inline]] std::size_t literalLength(OdUInt8 opcode) {
     std::size_t length = opcode & 0x0F;
     if (length == 0) {
       length = 0x0F;
@@ -81,7 +84,7 @@ class R2004Decompressor {
     return length + byte;
   }
 
-  std::size_t twoByteOffset(unsigned& literalCount) {
+  [[gnu::always_inline]] std::size_t twoByteOffset(unsigned& literalCount) {
     const OdUInt8 first = next();
     const OdUInt8 second = next();
     literalCount = first & 0x03;
@@ -95,7 +98,7 @@ class R2004Decompressor {
   // back reference is. Each answers the next instruction.
   static constexpr std::size_t kFastInput = 8;
   static constexpr std::size_t kFastOutput = 64;
-  OdUInt8 shortCopy(OdUInt8 opcode) {
+  [[gnu::always_inline]] OdUInt8 shortCopy(OdUInt8 opcode) {
     const std::size_t count = ((opcode & 0xF0) >> 4) - 1;  // 3 to 14
     const std::size_t second = *m_in++;
     const std::size_t distance = ((second << 2) | ((opcode & 0x0C) >> 2)) + 1;
@@ -111,7 +114,7 @@ class R2004Decompressor {
     return afterFastCopy(literalCount);
   }
 
-  OdUInt8 mediumCopy(OdUInt8 opcode) {
+  [[gnu::always_inline]] OdUInt8 mediumCopy(OdUInt8 opcode) {
     const std::size_t count = std::size_t(opcode) - 0x1E;  // 3 to 33
     const std::size_t first = m_in[0];
     const std::size_t second = m_in[1];
@@ -129,7 +132,7 @@ class R2004Decompressor {
   }
 
   // The literals that follow a fast copy, and the next instruction.
-  OdUInt8 afterFastCopy(unsigned literalCount) {
+  [[gnu::always_inline]] OdUInt8 afterFastCopy(unsigned literalCount) {
     if (literalCount == 0) {
       const OdUInt8 following = *m_in++;
       if ((following & 0xF0) != 0) return following;
@@ -146,7 +149,8 @@ class R2004Decompressor {
   // having checked the room. Safe where the source lies at least 16 bytes before the
   // destination, overlapping or not: each move reads only bytes written before it, so a
   // repeated pattern comes out as a copy byte by byte makes it.
-  static void copyInMoves(OdUInt8* to, const OdUInt8* from, std::size_t count) {
+  [[gnu::always_inline]] static void copyInMoves(OdUInt8* to, const OdUInt8* from,
+                                                 std::size_t count) {
     for (std::size_t at = 0; at < count; at += kShortRun)
       std::memcpy(to + at, from + at, kShortRun);
   }
@@ -162,7 +166,7 @@ class R2004Decompressor {
   // output and are overwritten by what follows.
   static constexpr std::size_t kShortRun = kDecompressScratch;
 
-  void copyLiteral(std::size_t count) {
+  [[gnu::always_inline]] void copyLiteral(std::size_t count) {
     if (count > std::size_t(m_inEnd - m_in)) corrupt("literal run past the end of the data");
     if (count > m_capacity - m_outPos) corrupt("output beyond the declared size");
     const std::size_t moved = wholeMoves(count);
@@ -175,7 +179,7 @@ class R2004Decompressor {
     m_outPos += count;
   }
 
-  void copyBack(std::size_t distance, std::size_t count) {
+  [[gnu::always_inline]] void copyBack(std::size_t distance, std::size_t count) {
     if (distance > m_outPos) corrupt("back reference before the start of the output");
     if (count > m_capacity - m_outPos) corrupt("output beyond the declared size");
     OdUInt8* to = m_out + m_outPos;
