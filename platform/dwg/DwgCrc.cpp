@@ -38,8 +38,9 @@ constexpr std::array<std::array<OdUInt16, 256>, 8> makeSlicedCrc16() {
 }
 constexpr auto kCrc16Sliced = makeSlicedCrc16();
 
-// Bytes by the sliced tables.
-OdUInt16 crc16ByTables(OdUInt16 seed, const OdUInt8* data, std::size_t size) {
+// Bytes by the sliced tables. Out of line: kept in the entry it made every record's call, most
+// of which fold, save and restore the registers its loop takes.
+[[gnu::noinline]] OdUInt16 crc16ByTables(OdUInt16 seed, const OdUInt8* data, std::size_t size) {
   OdUInt16 crc = seed;
   const auto& t = kCrc16Sliced;
   for (; size >= 8; size -= 8, data += 8) {
