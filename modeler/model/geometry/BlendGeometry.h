@@ -34,6 +34,10 @@ class BdyGeom : public BASE_OBJECT {
 class BdyGeom_Plane : public BdyGeom {
  public:
   using BdyGeom::BdyGeom;
+  void moveToFile(File* file) override {
+    BdyGeom::moveToFile(file);
+    moveHeldToFile(m_curve, file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string definitionName(int version) const override { return version >= 200 ? "plane" : "1"; }
@@ -47,6 +51,10 @@ class BdyGeom_Plane : public BdyGeom {
 class BdyGeom_Circle : public BdyGeom {
  public:
   using BdyGeom::BdyGeom;
+  void moveToFile(File* file) override {
+    BdyGeom::moveToFile(file);
+    moveHeldToFile(m_curve, file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string definitionName(int version) const override { return version >= 200 ? "circle" : "2"; }
@@ -69,6 +77,10 @@ class BdyGeom_Circle : public BdyGeom {
 class BdyGeom_PCurve : public BdyGeom {
  public:
   using BdyGeom::BdyGeom;
+  void moveToFile(File* file) override {
+    BdyGeom::moveToFile(file);
+    moveHeldToFile(m_surface, file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string definitionName(int version) const override { return version >= 200 ? "pcurve" : "0"; }
@@ -191,6 +203,10 @@ void writeVarRadius(Var_Radius& radius, AUXStreamOut& out);
 class Var_Cross_Section : public BASE_OBJECT {
  public:
   using BASE_OBJECT::BASE_OBJECT;
+  void moveToFile(File* file) override {
+    BASE_OBJECT::moveToFile(file);
+    moveHeldToFile(m_radius, file);
+  }
   // The form; two thumbweights for "thumbweights"; the radius logical and a radius for
   // "rounded_chamfer".
   void readFields(AUXStreamIn& in) override;
@@ -211,6 +227,11 @@ class Var_Cross_Section : public BASE_OBJECT {
 class BlendSupport : public BASE_OBJECT {
  public:
   using BASE_OBJECT::BASE_OBJECT;
+  void moveToFile(File* file) override {
+    BASE_OBJECT::moveToFile(file);
+    moveHeldToFile(m_surface, file);
+    moveHeldToFile(m_curve, file);
+  }
   // The surface definition, the curve definition, a 2D B-spline and a position; from 21200 a
   // second 2D B-spline, a flag, five doubles when it is not 0, and a third 2D B-spline.
   void readFields(AUXStreamIn& in) override;

@@ -53,6 +53,10 @@ class Ellipse : public Curve {
  public:
   explicit Ellipse(File* file) : Curve(file), m_def(file) {}
   Ellipse(File* file, const OdGeEllipArc3d& ellipse) : Curve(file), m_def(file, ellipse) {}
+  void moveToFile(File* file) override {
+    Curve::moveToFile(file);
+    m_def.moveToFile(file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int version) const override {

@@ -52,6 +52,10 @@ class IntcurveDef : public CurveDef {
 class Intcurve : public Curve {
  public:
   explicit Intcurve(File* file) : Curve(file), m_def(file) {}
+  void moveToFile(File* file) override {
+    Curve::moveToFile(file);
+    m_def.moveToFile(file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int version) const override {

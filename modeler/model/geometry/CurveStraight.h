@@ -47,6 +47,10 @@ class Straight : public Curve {
   explicit Straight(File* file) : Curve(file), m_def(file) {}
   Straight(File* file, const OdGePoint3d& root, const OdGeVector3d& direction)
       : Curve(file), m_def(file, root, direction) {}
+  void moveToFile(File* file) override {
+    Curve::moveToFile(file);
+    m_def.moveToFile(file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int version) const override {

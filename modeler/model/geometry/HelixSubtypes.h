@@ -72,6 +72,11 @@ Law_int_cur* lawCurveFromHelix(File* file, Helix_int_cur& helix);
 class Helix_spl_line : public Spl_sur {
  public:
   using Spl_sur::Spl_sur;
+  void moveToFile(File* file) override {
+    Spl_sur::moveToFile(file);
+    moveHeldToFile(m_surface1, file);
+    moveHeldToFile(m_surface2, file);
+  }
   // The line and angular ranges, the third range, the frame, Q, the two surfaces and pcurves
   // and the line's direction in the frame (V, S, A/|A|).
   void readFields(AUXStreamIn& in) override;
@@ -97,6 +102,11 @@ class Helix_spl_line : public Spl_sur {
 class Helix_spl_circ : public Spl_sur {
  public:
   using Spl_sur::Spl_sur;
+  void moveToFile(File* file) override {
+    Spl_sur::moveToFile(file);
+    moveHeldToFile(m_surface1, file);
+    moveHeldToFile(m_surface2, file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int version) const override {

@@ -15,6 +15,12 @@ namespace ACIS {
 class Int_cur : public SUBTYPE_OBJECT {
  public:
   explicit Int_cur(File* file);
+  void moveToFile(File* file) override {
+    SUBTYPE_OBJECT::moveToFile(file);
+    moveHeldToFile(m_surface1, file);
+    moveHeldToFile(m_surface2, file);
+    m_discontinuities.moveToFile(file);
+  }
   ~Int_cur() override;
 
   // The common fields, in file order (see the comment of readFields in the .cpp).

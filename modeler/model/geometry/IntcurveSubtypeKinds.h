@@ -16,6 +16,7 @@ namespace ACIS {
 // A nested curve definition: read by name, written with its name for the version.
 struct OwnedCurveDef {
   std::unique_ptr<CurveDef> curve;
+  void moveToFile(File* file) { moveHeldToFile(curve, file); }
   void read(File* file, AUXStreamIn& in);
   // ABException 6 without a curve.
   void write(AUXStreamOut& out) const;
@@ -53,6 +54,12 @@ class Int_int_cur : public Int_cur {
 class Offset_int_cur : public Int_cur {
  public:
   using Int_cur::Int_cur;
+  void moveToFile(File* file) override {
+    Int_cur::moveToFile(file);
+    m_base.moveToFile(file);
+    m_firstLaw.moveToFile(file);
+    m_secondLaw.moveToFile(file);
+  }
   // The base curve, two values, the direction; from 202 two laws, below two more values.
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
@@ -72,6 +79,11 @@ class Offset_int_cur : public Int_cur {
 class Law_int_cur : public Int_cur {
  public:
   using Int_cur::Int_cur;
+  void moveToFile(File* file) override {
+    Int_cur::moveToFile(file);
+    m_law.moveToFile(file);
+    for (auto& law : m_auxiliary) moveHeldToFile(law, file);
+  }
   // Below 500 the law's start and end; the law; a count and that many further laws.
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
@@ -95,6 +107,10 @@ class Law_int_cur : public Int_cur {
 class Subset_int_cur : public Int_cur {
  public:
   using Int_cur::Int_cur;
+  void moveToFile(File* file) override {
+    Int_cur::moveToFile(file);
+    m_base.moveToFile(file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int version) const override {
@@ -151,6 +167,10 @@ class Persp_silh_int_cur : public Int_cur {
 class Off_surf_int_cur : public Int_cur {
  public:
   using Int_cur::Int_cur;
+  void moveToFile(File* file) override {
+    Int_cur::moveToFile(file);
+    m_base.moveToFile(file);
+  }
   // Two ranges, the base curve, a third range, three values.
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
@@ -169,6 +189,10 @@ class Off_surf_int_cur : public Int_cur {
 class Proj_int_cur : public Int_cur {
  public:
   using Int_cur::Int_cur;
+  void moveToFile(File* file) override {
+    Int_cur::moveToFile(file);
+    m_base.moveToFile(file);
+  }
   // The base curve; below 21200 a range (read and dropped; written from the curve or the
   // common part); the surface it lies on.
   void readFields(AUXStreamIn& in) override;

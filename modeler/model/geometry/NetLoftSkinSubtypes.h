@@ -14,6 +14,12 @@ namespace ACIS {
 class Net_spl_sur : public Spl_sur {
  public:
   using Spl_sur::Spl_sur;
+  void moveToFile(File* file) override {
+    Spl_sur::moveToFile(file);
+    for (auto& x : m_first) x.moveToFile(file);
+    for (auto& x : m_second) x.moveToFile(file);
+    for (auto& law : m_laws) moveHeldToFile(law, file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int version) const override {
@@ -39,6 +45,11 @@ class Net_spl_sur : public Spl_sur {
 class Loft_spl_sur : public Spl_sur {
  public:
   using Spl_sur::Spl_sur;
+  void moveToFile(File* file) override {
+    Spl_sur::moveToFile(file);
+    for (auto& list : m_sections)
+      for (auto& x : list) x.moveToFile(file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int version) const override {
@@ -63,6 +74,13 @@ class Loft_spl_sur : public Spl_sur {
 class Cl_loft_spl_sur : public Spl_sur {
  public:
   using Spl_sur::Spl_sur;
+  void moveToFile(File* file) override {
+    Spl_sur::moveToFile(file);
+    m_leading.moveToFile(file);
+    m_start.moveToFile(file);
+    m_end.moveToFile(file);
+    for (auto& x : m_sections) x.moveToFile(file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int version) const override {
@@ -88,6 +106,11 @@ class Cl_loft_spl_sur : public Spl_sur {
 class Skin_spl_sur : public Spl_sur {
  public:
   using Spl_sur::Spl_sur;
+  void moveToFile(File* file) override {
+    Spl_sur::moveToFile(file);
+    for (auto& x : m_sections) x.moveToFile(file);
+    for (auto& curve : m_curves) moveHeldToFile(curve, file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int version) const override {

@@ -25,6 +25,10 @@ struct NetSkinSection {
   double d[6] = {0, 0, 0, 0, 0, 0};
   std::int32_t pointMode = 0;
 
+  void moveToFile(File* file) {
+    moveHeldToFile(curve, file);
+    moveHeldToFile(surface, file);
+  }
   void read(File* file, AUXStreamIn& in);
   void write(AUXStreamOut& out) const;
 };
@@ -41,6 +45,12 @@ class NetSkinBaseCurve {
   virtual void readSection(File* file, AUXStreamIn& in);
   virtual void writeSection(AUXStreamOut& out) const;
   void clearSection();
+  // Moves the section's definitions to another file (a merge of models).
+  virtual void moveToFile(File* file) {
+    for (NetSkinSection& entry : m_entries) entry.moveToFile(file);
+    moveHeldToFile(m_guide, file);
+    moveHeldToFile(m_surface, file);
+  }
 
   const std::vector<NetSkinSection>& entries() const { return m_entries; }
   const CurveDef* guide() const { return m_guide.get(); }
@@ -73,6 +83,11 @@ class NetSplineCurveV : public NetSplineCurveU {
 // One section of a skin surface, with its numbers, point, law and pcurve definition.
 class SkinSurCurve : public NetSkinBaseCurve {
  public:
+  void moveToFile(File* file) override {
+    NetSkinBaseCurve::moveToFile(file);
+    moveHeldToFile(m_law, file);
+    moveHeldToFile(m_pcurve, file);
+  }
   void readSection(File* file, AUXStreamIn& in) override;
   void writeSection(AUXStreamOut& out) const override;
 

@@ -13,6 +13,10 @@ namespace ACIS {
 class Off_spl_sur : public Spl_sur {
  public:
   using Spl_sur::Spl_sur;
+  void moveToFile(File* file) override {
+    Spl_sur::moveToFile(file);
+    moveHeldToFile(m_progenitor, file);
+  }
   // The progenitor and the distance; from 500 the offset ranges are the progenitor's (or its
   // NURBS form's), below they are four doubles; the reversal and T/F logicals by version;
   // from 500 the common fields.
@@ -50,6 +54,11 @@ OdGeVector3d taperRuling(const OdGeVector3d& draft, double a, double b, const Od
 class Taper_spl_sur : public Spl_sur {
  public:
   using Spl_sur::Spl_sur;
+  void moveToFile(File* file) override {
+    Spl_sur::moveToFile(file);
+    m_edge.moveToFile(file);
+    moveHeldToFile(m_support, file);
+  }
   // The support surface and the edge curve; below 300 the draft vector and coefficients; from
   // 500 the 2D curve, the taper value and the common fields, below the ranges and u closure.
   void readFields(AUXStreamIn& in) override;

@@ -54,6 +54,10 @@ std::unique_ptr<PCurveDef> pcurveDefinitionByName(File* file, AUXStreamIn& in);
 class PCurve : public ENTITYPatTemplate {
  public:
   explicit PCurve(File* file) : ENTITYPatTemplate(file), m_def(file) {}
+  void moveToFile(File* file) override {
+    ENTITYPatTemplate::moveToFile(file);
+    m_def.moveToFile(file);
+  }
   // The kind; for 0 the definition's fields, else the intersection-curve record and (from 105)
   // the offsets; the standard-form integer when the stream is not in standard form.
   void readFields(AUXStreamIn& in) override;

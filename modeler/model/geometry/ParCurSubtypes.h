@@ -23,6 +23,10 @@ class Par_cur : public SUBTYPE_OBJECT {
 class Exp_par_cur : public Par_cur {
  public:
   using Par_cur::Par_cur;
+  void moveToFile(File* file) override {
+    Par_cur::moveToFile(file);
+    moveHeldToFile(m_surface, file);
+  }
   // The 2D curve, a double, the surface definition.
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
@@ -45,6 +49,10 @@ class Exp_par_cur : public Par_cur {
 class Law_par_cur : public Exp_par_cur {
  public:
   explicit Law_par_cur(File* file) : Exp_par_cur(file), m_law(file) {}
+  void moveToFile(File* file) override {
+    Exp_par_cur::moveToFile(file);
+    m_law.moveToFile(file);
+  }
   // The explicit fields, the law, the range's two ends as plain doubles.
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
@@ -63,6 +71,10 @@ class Law_par_cur : public Exp_par_cur {
 class Imp_par_cur : public Par_cur {
  public:
   explicit Imp_par_cur(File* file) : Par_cur(file), m_intcurve(file) {}
+  void moveToFile(File* file) override {
+    Par_cur::moveToFile(file);
+    m_intcurve.moveToFile(file);
+  }
   // The intersection curve's fields, then the side.
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;

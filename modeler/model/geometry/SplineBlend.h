@@ -14,6 +14,15 @@ namespace ACIS {
 class Blend_spl_sur : public Spl_sur {
  public:
   explicit Blend_spl_sur(File* file) : Spl_sur(file), m_crossSection(file) {}
+  void moveToFile(File* file) override {
+    Spl_sur::moveToFile(file);
+    moveHeldToFile(m_firstSupport, file);
+    moveHeldToFile(m_secondSupport, file);
+    moveHeldToFile(m_spine, file);
+    moveHeldToFile(m_firstRadius, file);
+    moveHeldToFile(m_secondRadius, file);
+    m_crossSection.moveToFile(file);
+  }
 
   // The supports, the spine and offsets, the radii and cross-section, the ranges (the common
   // fields in the middle from 500), from 21500 the T/F logical, from 21200 three integers.
@@ -85,6 +94,10 @@ class G2_Blend_spl_sur : public Blend_spl_sur {
 class Vbl_spl_sur : public Spl_sur {
  public:
   using Spl_sur::Spl_sur;
+  void moveToFile(File* file) override {
+    Spl_sur::moveToFile(file);
+    for (auto& boundary : m_boundaries) moveHeldToFile(boundary, file);
+  }
   // A count and that many boundaries, an integer and the fit tolerance; a negative count
   // fails the model (ABException 2).
   void readFields(AUXStreamIn& in) override;

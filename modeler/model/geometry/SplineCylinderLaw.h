@@ -28,6 +28,11 @@ class Cyl_sur : public Sum_spl_sur {
 class Law_spl_sur : public Spl_sur {
  public:
   explicit Law_spl_sur(File* file) : Spl_sur(file), m_law(file) {}
+  void moveToFile(File* file) override {
+    Spl_sur::moveToFile(file);
+    m_law.moveToFile(file);
+    for (auto& law : m_subLaws) moveHeldToFile(law, file);
+  }
   // Below 500 the four ends of the ranges; the law, a count and that many sub-laws; then the
   // common fields.
   void readFields(AUXStreamIn& in) override;

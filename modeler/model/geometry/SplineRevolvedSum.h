@@ -15,6 +15,10 @@ namespace ACIS {
 class Rot_spl_sur : public Spl_sur {
  public:
   using Spl_sur::Spl_sur;
+  void moveToFile(File* file) override {
+    Spl_sur::moveToFile(file);
+    moveHeldToFile(m_profile, file);
+  }
   // The profile, axis point and axis direction; from 500 the common fields, below only the
   // u and v ranges and, from 300, the discontinuities.
   void readFields(AUXStreamIn& in) override;
@@ -45,6 +49,11 @@ class Rot_spl_sur : public Spl_sur {
 class Sum_spl_sur : public Spl_sur {
  public:
   using Spl_sur::Spl_sur;
+  void moveToFile(File* file) override {
+    Spl_sur::moveToFile(file);
+    moveHeldToFile(m_first, file);
+    moveHeldToFile(m_second, file);
+  }
   // The first curve (u), the second (v) and the base point; then the common fields as the
   // revolved surface has them.
   void readFields(AUXStreamIn& in) override;
@@ -73,6 +82,10 @@ class Sum_spl_sur : public Spl_sur {
 class Sub_spl_sur : public Spl_sur {
  public:
   using Spl_sur::Spl_sur;
+  void moveToFile(File* file) override {
+    Spl_sur::moveToFile(file);
+    moveHeldToFile(m_support, file);
+  }
   // The u and v ranges of the rectangle, then the support surface.
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;

@@ -41,6 +41,11 @@ struct StoredInterval {
 class Spl_sur : public SUBTYPE_OBJECT {
  public:
   explicit Spl_sur(File* file);
+  void moveToFile(File* file) override {
+    SUBTYPE_OBJECT::moveToFile(file);
+    m_uDisc.moveToFile(file);
+    m_vDisc.moveToFile(file);
+  }
   ~Spl_sur() override;
 
   // The common fields: level (from 500), then by level the surface and fit tolerance, the

@@ -10,6 +10,10 @@ namespace ACIS {
 class Var_blend_spl_sur : public Blend_spl_sur {
  public:
   using Blend_spl_sur::Blend_spl_sur;
+  void moveToFile(File* file) override {
+    Blend_spl_sur::moveToFile(file);
+    moveHeldToFile(m_secondCurve, file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int) const override { return "varblendsplsur"; }

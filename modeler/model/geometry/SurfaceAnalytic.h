@@ -154,6 +154,10 @@ template <class Def>
 class AnalyticSurface : public Surface {
  public:
   explicit AnalyticSurface(File* file) : Surface(file), m_def(file) {}
+  void moveToFile(File* file) override {
+    Surface::moveToFile(file);
+    m_def.moveToFile(file);
+  }
   void readFields(AUXStreamIn& in) override {
     Surface::readFields(in);
     m_def.readFields(in);

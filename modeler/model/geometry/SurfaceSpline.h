@@ -41,6 +41,10 @@ class SplineDef : public SurfaceDef {
 class Spline : public Surface {
  public:
   explicit Spline(File* file) : Surface(file), m_def(file) {}
+  void moveToFile(File* file) override {
+    Surface::moveToFile(file);
+    m_def.moveToFile(file);
+  }
   // The surface head, below 103 one integer (dropped), then the definition.
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;

@@ -19,6 +19,9 @@ namespace ACIS {
 struct SweepLaw {
   std::string text;
   std::vector<std::unique_ptr<Law_Data>> items;
+  void moveToFile(File* file) {
+    for (auto& item : items) moveHeldToFile(item, file);
+  }
   void read(File* file, AUXStreamIn& in);
   void write(AUXStreamOut& out) const;
 };
@@ -26,6 +29,14 @@ struct SweepLaw {
 class Sweep_spl_sur : public Spl_sur {
  public:
   explicit Sweep_spl_sur(File* file);
+  void moveToFile(File* file) override {
+    Spl_sur::moveToFile(file);
+    m_profile.moveToFile(file);
+    m_path.moveToFile(file);
+    m_firstLaw.moveToFile(file);
+    m_secondLaw.moveToFile(file);
+    m_thirdLaw.moveToFile(file);
+  }
   // Its own fields first, the common ones last; from 500 the u range of the sweep is the
   // common part's (ABException 6 when that is not bounded).
   void readFields(AUXStreamIn& in) override;
@@ -61,6 +72,10 @@ class Sweep_spl_sur : public Spl_sur {
 class ProfileManager : public BASE_OBJECT {
  public:
   using BASE_OBJECT::BASE_OBJECT;
+  void moveToFile(File* file) override {
+    BASE_OBJECT::moveToFile(file);
+    m_profile.moveToFile(file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   CurveDef* profile() const { return m_profile.curve.get(); }
@@ -78,6 +93,10 @@ class ProfileManager : public BASE_OBJECT {
 class ProfileDraftManager : public ProfileManager {
  public:
   using ProfileManager::ProfileManager;
+  void moveToFile(File* file) override {
+    ProfileManager::moveToFile(file);
+    m_draftLaw.moveToFile(file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
 
@@ -92,6 +111,11 @@ class ProfileDraftManager : public ProfileManager {
 class SweepPathManager : public BASE_OBJECT {
  public:
   using BASE_OBJECT::BASE_OBJECT;
+  void moveToFile(File* file) override {
+    BASE_OBJECT::moveToFile(file);
+    m_path.moveToFile(file);
+    m_scaleLaw.moveToFile(file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   CurveDef* path() const { return m_path.curve.get(); }
@@ -112,6 +136,10 @@ class SweepPathManager : public BASE_OBJECT {
 class PathLawManager : public SweepPathManager {
  public:
   using SweepPathManager::SweepPathManager;
+  void moveToFile(File* file) override {
+    SweepPathManager::moveToFile(file);
+    m_law.moveToFile(file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
 
@@ -124,6 +152,10 @@ class PathLawManager : public SweepPathManager {
 class Path2RailManager : public SweepPathManager {
  public:
   using SweepPathManager::SweepPathManager;
+  void moveToFile(File* file) override {
+    SweepPathManager::moveToFile(file);
+    m_rail.moveToFile(file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   bool hasRailCurve() const { return m_railKind.value(); }
@@ -144,6 +176,11 @@ class Path2RailManager : public SweepPathManager {
 class PathNormalManager : public SweepPathManager {
  public:
   using SweepPathManager::SweepPathManager;
+  void moveToFile(File* file) override {
+    SweepPathManager::moveToFile(file);
+    moveHeldToFile(m_normalSurface, file);
+    m_normalCurve.moveToFile(file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
 
@@ -159,6 +196,11 @@ class PathNormalManager : public SweepPathManager {
 class Sweep_sur : public Spl_sur {
  public:
   using Spl_sur::Spl_sur;
+  void moveToFile(File* file) override {
+    Spl_sur::moveToFile(file);
+    moveHeldToFile(m_profile, file);
+    moveHeldToFile(m_path, file);
+  }
   ~Sweep_sur() override;
   // The position flag, the profile kind and manager, the path kind and manager (ABException 5
   // for a kind other than 1, 2 or 3), then the common fields.

@@ -14,6 +14,10 @@ namespace ACIS {
 class Tube_spl_sur : public Spl_sur {
  public:
   using Spl_sur::Spl_sur;
+  void moveToFile(File* file) override {
+    Spl_sur::moveToFile(file);
+    m_spine.moveToFile(file);
+  }
   // The common fields first, then the radius and the spine.
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
@@ -32,6 +36,10 @@ class Tube_spl_sur : public Spl_sur {
 class Pipe_spl_sur : public Tube_spl_sur {
  public:
   using Tube_spl_sur::Tube_spl_sur;
+  void moveToFile(File* file) override {
+    Tube_spl_sur::moveToFile(file);
+    m_reference.moveToFile(file);
+  }
   // The radius, the spine, the reference curve, the angular range; from 500 the common
   // fields, below them the ranges follow from the angular range and the spine.
   void readFields(AUXStreamIn& in) override;

@@ -87,6 +87,7 @@ void ENTITY::moveToFile(File* file) {
   if (file == m_file) return;
   if (hasAsRead() && m_file) {
     RecordAsRead parts = m_file->takeRecordAsRead(this);
+    if (parts.unknown) parts.unknown->setFile(file);
     if (file) {
       file->recordAsRead(this) = std::move(parts);
     } else {

@@ -88,13 +88,22 @@ class BASE_OBJECT {
   BASE_OBJECT& operator=(const BASE_OBJECT&) = delete;
 
   File* file() const { return m_file; }
-  void setFile(File* file) { m_file = file; }
+  // Moves the object to another file (a merge of models). A kind that holds objects naming
+  // its file (embedded definitions, laws, their pieces) moves them with it: what stayed
+  // behind would name a file that goes away after the merge.
+  virtual void moveToFile(File* file) { m_file = file; }
   virtual void readFields(AUXStreamIn& in) = 0;
   virtual void writeFields(AUXStreamOut& out) = 0;
 
  protected:
   File* m_file;
 };
+
+// Moves an object held by pointer, if any, to the file.
+template <class T>
+void moveHeldToFile(const std::unique_ptr<T>& held, File* file) {
+  if (held) held->moveToFile(file);
+}
 
 // One link between records: a record index until the model resolves it, the record after. Both
 // share one word, as a model holds several of these in every record: records are aligned to 8
@@ -253,10 +262,9 @@ class ENTITY : public BASE_OBJECT {
   void setUnknownPart(std::unique_ptr<UnknownPart> part) {
     if (part || hasAsRead()) asRead().unknown = std::move(part);
   }
-  // Moves the record to another file (a merge of models), its parts as read with it; the
-  // base's setFile would leave them behind.
-  void moveToFile(File* file);
-  void setFile(File* file) = delete;
+  // Moves the record to another file (a merge of models), what the file keeps for it as read
+  // (its unknown piece among them) with it.
+  void moveToFile(File* file) override;
 
  private:
   void detachAttributeAtDepth(Attrib* attribute, int depth);

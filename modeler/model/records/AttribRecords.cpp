@@ -127,6 +127,11 @@ void Attrib_Vertedge::resolvePointers(bool collect) {
 Attrib_FFblend::Attrib_FFblend(File* file) : Attrib_Blend(file) {}
 Attrib_FFblend::~Attrib_FFblend() = default;
 
+void Attrib_FFblend::moveToFile(File* file) {
+  Attrib_Blend::moveToFile(file);
+  moveHeldToFile(m_support, file);
+}
+
 void Attrib_FFblend::readFields(AUXStreamIn& in) {
   Attrib_Blend::readFields(in);
   in.readEnum(m_convexity).readPointer(m_firstFace).readPointer(m_secondFace);

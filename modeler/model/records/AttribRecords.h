@@ -169,6 +169,7 @@ class Attrib_Vertedge : public Attrib_Sys {
 class Attrib_FFblend : public Attrib_Blend {
  public:
   explicit Attrib_FFblend(File* file);
+  void moveToFile(File* file) override;
   ~Attrib_FFblend() override;
   std::string typeName(int version) const override {
     return composeTypeName("ffblend", Attrib_Blend::typeName(version));

@@ -38,6 +38,10 @@ class Transform_Law_Data : public Law_Data {
 class Curve_law_data : public Law_Data {
  public:
   using Law_Data::Law_Data;
+  void moveToFile(File* file) override {
+    Law_Data::moveToFile(file);
+    moveHeldToFile(m_curve, file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string lawDataName(int) const override { return "EDGE"; }
@@ -51,6 +55,10 @@ class Curve_law_data : public Law_Data {
 class Surface_law_data : public Law_Data {
  public:
   using Law_Data::Law_Data;
+  void moveToFile(File* file) override {
+    Law_Data::moveToFile(file);
+    moveHeldToFile(m_surface, file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string lawDataName(int) const override { return "SURF"; }
@@ -63,6 +71,10 @@ class Surface_law_data : public Law_Data {
 class LawDef : public BASE_OBJECT {
  public:
   using BASE_OBJECT::BASE_OBJECT;
+  void moveToFile(File* file) override {
+    BASE_OBJECT::moveToFile(file);
+    for (auto& item : m_data) moveHeldToFile(item, file);
+  }
   // The text; unless it is "null_law", a count and that many data items.
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;

@@ -61,6 +61,10 @@ class RH_Entity : public ENTITY {
 class RH_OneShader : public RH_Entity {
  public:
   RH_OneShader(File* file, const char* word) : RH_Entity(file), m_word(word) {}
+  void moveToFile(File* file) override {
+    RH_Entity::moveToFile(file);
+    moveHeldToFile(m_shader, file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int version) const override {
@@ -87,6 +91,10 @@ class RH_Light : public RH_OneShader {
 class RH_Material : public RH_Entity {
  public:
   using RH_Entity::RH_Entity;
+  void moveToFile(File* file) override {
+    RH_Entity::moveToFile(file);
+    for (auto& shader : m_shaders) moveHeldToFile(shader, file);
+  }
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int version) const override {

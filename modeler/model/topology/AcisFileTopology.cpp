@@ -297,7 +297,6 @@ bool File::mergeFiles(std::vector<std::unique_ptr<File>>& models, bool reread) {
     for (auto it = first; it != records.end(); ++it) {
       if (!*it) continue;
       (*it)->moveToFile(this);
-      if (UnknownPart* unknown = (*it)->unknownPart()) unknown->setFile(this);
       m_records.push_back(std::move(*it));
     }
     records.clear();
@@ -306,7 +305,7 @@ bool File::mergeFiles(std::vector<std::unique_ptr<File>>& models, bool reread) {
     model->m_recordBlocks.clear();
     model->m_blockNext = model->m_blockEnd = nullptr;
     for (auto& subtype : model->m_subtypes) {
-      subtype->setFile(this);
+      subtype->moveToFile(this);
       m_subtypes.push_back(std::move(subtype));
     }
     model->m_subtypes.clear();

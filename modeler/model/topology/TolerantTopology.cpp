@@ -25,6 +25,11 @@ Tcoedge::Tcoedge(File* file, Edge* edge, bool reversed, double startParam, doubl
       m_endParam(endParam),
       m_ownCurve(std::make_unique<Null_curveDef>(file)) {}
 
+void Tcoedge::moveToFile(File* file) {
+  Coedge::moveToFile(file);
+  moveHeldToFile(m_ownCurve, file);
+}
+
 void Tcoedge::readFields(AUXStreamIn& in) {
   m_startParam = m_endParam = 0.0;
   m_ownCurveFlag = 0;

@@ -30,6 +30,7 @@ class Tcoedge : public Coedge {
  public:
   explicit Tcoedge(File* file);
   Tcoedge(File* file, Edge* edge, bool reversed, double startParam, double endParam);
+  void moveToFile(File* file) override;
   // The coedge fields, the parameter range, from 21200 the curve reference, from 21800 the
   // own-curve flag and, when it is set or the data is SAB, the own curve definition.
   void readFields(AUXStreamIn& in) override;
