@@ -86,17 +86,17 @@ TEST(RecordBlock, ASatModelsRecordsLieInItsBlock) {
 }
 
 // Records merged into another model bring their block with them: the first model gone, they
-// are still whole, and a record taken out of the merged model is destroyed in place. (The source
-// holds points alone: a curve's or a surface's definition still names the file it was read in.)
+// are still whole (a cone's curve and surfaces with their definitions, two loose points), and
+// a record taken out of the merged model is destroyed in place.
 TEST(RecordBlock, MergedRecordsOutliveTheirFirstModel) {
   auto merged = readModel(boxText(10.0));
   ASSERT_NE(merged, nullptr);
   {
     std::vector<std::unique_ptr<File>> others;
-    others.push_back(readModel(acistest::satHeader() + "body $-1 -1 $-1 $-1 $-1 $-1 #\r\n"
-                                                       "point $-1 -1 $-1 1 2 3 #\r\n"
-                                                       "point $-1 -1 $-1 4 5 6 #\r\n"
-                                                       "End-of-ACIS-data \r\n"));
+    std::string cone = acistest::satHeader() + acistest::kConeRecords;
+    cone.insert(cone.find("End-of-ACIS-data"),
+                "point $-1 -1 $-1 1 2 3 #\r\npoint $-1 -1 $-1 4 5 6 #\r\n");
+    others.push_back(readModel(cone));
     ASSERT_NE(others[0], nullptr);
     ASSERT_TRUE(merged->mergeFiles(others, false));
   }
@@ -107,6 +107,9 @@ TEST(RecordBlock, MergedRecordsOutliveTheirFirstModel) {
   const std::string written = writeModel(*merged, kTypeWordSat | 700);
   EXPECT_NE(written.find("point $-1 -1 $-1 1 2 3 #"), std::string::npos);
   EXPECT_NE(written.find("point $-1 -1 $-1 4 5 6 #"), std::string::npos);
+  EXPECT_NE(written.find("cone-surface $-1 -1 $-1 0 0 0 0 0 1 0.5 0 0 1 I I"), std::string::npos);
+  EXPECT_NE(written.find("ellipse-curve $-1 -1 $-1 0 0 -1 0 0 -1 1 0 0 1 I I #"),
+            std::string::npos);
   const int count = merged->recordCount();
   merged->destroyRecord(points.back());
   EXPECT_EQ(merged->recordCount(), count - 1);
