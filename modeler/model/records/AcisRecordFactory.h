@@ -27,6 +27,12 @@ ENTITY* createRecord(File* file, const std::string&) {
   return file->create<T>();
 }
 
+// The table's row of a kind made by its class alone.
+template <class T>
+constexpr RecordKind recordKind(const char* name) {
+  return {name, &createRecord<T>, sizeof(T)};
+}
+
 // The table of every known record kind (AcisRecordKinds.cpp).
 extern const RecordKind kRecordKinds[];
 extern const std::size_t kRecordKindCount;
