@@ -279,7 +279,7 @@ class ENTITY : public BASE_OBJECT {
   std::int32_t m_ownWord = 0;
 
  private:
-  // Its first spare flag tells whether the file keeps parts as read for this record, its
+  // Its first spare flag tells whether the file keeps pieces as read for this record, its
   // second whether the record lies in its file's record block.
   AUXPointer m_attributes;
   bool hasAsRead() const { return m_attributes.spareFlag(0); }
