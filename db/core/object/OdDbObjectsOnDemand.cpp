@@ -86,14 +86,28 @@ OdDbNotedExtents::OdDbNotedExtents(const OdDbDatabase* database, const OdDbCompa
   // Every noted entity is found among the ids as its record has it; one erased, changed or gone
   // elsewhere leaves the count short, and the union no longer stands for what is there.
   std::size_t found = 0;
-  m_covered.resize(ids.size());
   const OdDbCompactIdList::Stubs stubs = ids.stubs();
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    m_covered[i] = covers(stubs[i]);
-    if (m_covered[i]) ++found;
+  const std::uint32_t count = ids.size();
+  bool inRun = false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const OdDbStub* stub = stubs[i];
+    if (!covers(stub)) {
+      inRun = false;
+      continue;
+    }
+    ++found;
+    if (odDbStubIsNullOrErased(stub)) {
+      inRun = false;
+      continue;
+    }
+    if (inRun)
+      m_runs.back().end = i + 1;
+    else
+      m_runs.push_back({i, i + 1});
+    inRun = true;
   }
   m_holds = found == noted;
-  if (!m_holds) m_covered.clear();
+  if (!m_holds) m_runs = {};
 }
 
 bool OdDbNotedExtents::covers(const OdDbStub* stub) const {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 #include "platform/filers/OdDbStub.h"
@@ -83,8 +84,9 @@ class OdDbOnDemandSource : public OdRxObject {
 // The extents noted at load for the entities left in their file, when they still stand for
 // those entities among `ids` (the entities of a block): every noted entity is among them as
 // its record has it, still in the file or read back and unchanged, and no overrule may answer
-// for an entity's extents. Measuring a block then skips the entities `coversAt` names (by their
-// place among `ids`) and adds the union instead of reading each one again; the union leaves out
+// for an entity's extents. Measuring a block then passes over the runs of entities `coveredRuns`
+// names (by their places among `ids`) and adds the union instead of reading each one; the union
+// leaves out
 // the layers `leftOut` names, as the measure leaves out the entities it reads on them.
 class OdDbCompactIdList;
 
@@ -97,8 +99,15 @@ class OdDbNotedExtents {
                    const OdDbStub* owner = nullptr);
   bool holds() const { return m_holds; }
   const OdGeExtents3d& extents() const { return m_extents; }
-  // Whether the entity at `index` of the ids is one the union stands for (while it holds).
-  bool coversAt(std::size_t index) const { return index < m_covered.size() && m_covered[index]; }
+  // A run of ids, by their places [begin, end), that the union stands for, none of them erased.
+  struct Run {
+    std::uint32_t begin;
+    std::uint32_t end;
+  };
+  // The runs of the ids the union stands for, in order (while it holds): a block of thousands of
+  // lines left in the file is measured a run at a time, not id by id. An erased id the union
+  // counts ends a run, as the walk passes over it.
+  const std::vector<Run>& coveredRuns() const { return m_runs; }
   // Whether the union stands for this entity, asked by its stub (while it holds).
   bool covers(const OdDbStub* stub) const;
 
@@ -106,8 +115,8 @@ class OdDbNotedExtents {
   const OdDbOnDemandSource* m_source = nullptr;
   const OdDbStub* m_owner = nullptr;  // set when the source notes by owner
   OdGeExtents3d m_extents;
-  // What `covers` answered for each id, asked once: the walk that measures the block uses it.
-  std::vector<bool> m_covered;
+  // Where `covers` answered yes, asked once for each id: the walk that measures the block uses it.
+  std::vector<Run> m_runs;
   bool m_holds = false;
 };
 

@@ -43,6 +43,19 @@ bool OdDbBlockNestingWalk::spend() {
   return false;
 }
 
+std::uint64_t OdDbBlockNestingWalk::spendUpTo(std::uint64_t count) {
+  if (count == 0) return 0;
+  if (t_walk.work <= kWorkBudget && count <= kWorkBudget - t_walk.work) {
+    t_walk.work += count;
+    return count;
+  }
+  // The visits that fit, then the one that found the budget spent, as spend() counts it.
+  const std::uint64_t spent = t_walk.work < kWorkBudget ? kWorkBudget - t_walk.work : 0;
+  t_walk.work += spent;
+  spend();
+  return spent;
+}
+
 std::uint64_t OdDbBlockNestingWalk::currentWalk() { return t_walk.serial; }
 
 void OdDbBlockNestingWalk::noteCut() { ++t_cuts; }

@@ -25,6 +25,9 @@ class OdDbBlockNestingWalk {
   bool mayEnter() const { return m_mayEnter; }
   // Counts one entity visited; false once the walk has spent its budget.
   bool spend();
+  // Counts up to `count` entities visited at once, as that many calls of spend() would: the
+  // number spent before the budget ran out (all of them while it lasts).
+  std::uint64_t spendUpTo(std::uint64_t count);
   // Whether this is the outermost level of the walk (per-walk caches live as long as it).
   bool outermost() const { return m_outermost; }
   // Tells the walks apart: a cache made by one walk is not trusted by the next.

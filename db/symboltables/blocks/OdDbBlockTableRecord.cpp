@@ -480,7 +480,23 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
   std::vector<OdDbObjectPtr> readBack;
   std::size_t spentOn = 0;
   bool ranOut = false;
+  // The runs of ids the noted union stands for are passed over whole, their visits counted at
+  // once: Dynblocks' blocks hold some 29,000 such lines.
+  static const std::vector<OdDbNotedExtents::Run> kNoRuns;
+  const std::vector<OdDbNotedExtents::Run>& covered = noted.holds() ? noted.coveredRuns() : kNoRuns;
+  std::size_t nextRun = 0;
   for (OdDbCompactIdList::size_type i = 0; i < ids.size(); ++i) {
+    if (nextRun < covered.size() && covered[nextRun].begin == i) {
+      const OdDbNotedExtents::Run run = covered[nextRun++];
+      const std::uint64_t spent = walk.spendUpTo(run.end - run.begin);
+      spentOn += spent;
+      if (spent < run.end - run.begin) {
+        ranOut = true;
+        break;
+      }
+      i = run.end - 1;
+      continue;
+    }
     const OdDbObjectId id = ids[i];
     if (id.isErased()) continue;
     if (!walk.spend()) {
@@ -488,7 +504,6 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
       break;
     }
     ++spentOn;
-    if (noted.holds() && noted.coversAt(i)) continue;
     // A plain LINE is measured where it lies: a space of tens of thousands of them spent a
     // third of its measure opening and closing each.
     if (leavesFrozen) {
