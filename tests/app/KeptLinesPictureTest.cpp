@@ -144,6 +144,8 @@ std::string crossingLines(int count, int (*layerOf)(int), int otherFormEvery, in
 
 int inTurn(int i) { return i % kLayers; }
 int inRuns(int i) { return (i / 9) % kLayers; }
+// Each layer's lines longer than the runs a block's lines are handed down in.
+int inLongRuns(int i) { return (i / 80) % kLayers; }
 int scattered(int i) { return (i * 7 + i / 3) % kLayers; }
 
 using KeptLinesPictureTest = kxtest::KeptValuesFixture;
@@ -158,6 +160,7 @@ TEST_F(KeptLinesPictureTest, LinesLeftInTheFileDrawAsTheLinesOfAWholeRead) {
   const Case cases[] = {
       {"layers in turn", inTurn, 0, 0, {}},
       {"layers in runs", inRuns, 0, 0, {}},
+      {"layers in runs longer than a run handed down", inLongRuns, 0, 0, {}},
       {"layers scattered, other forms and circles among them", scattered, 4, 7, {}},
       {"a layer switched off", inTurn, 3, 0, {"L2"}},
   };

@@ -178,7 +178,9 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
   OdUInt8 m_explodable = 1;
 };
 
-class OdDbBlockTableRecord : public OdDbSymbolTableRecord, public OdDbLayoutBlock, public OdDbEntityBlock {
+class OdDbBlockTableRecord : public OdDbSymbolTableRecord,
+                             public OdDbLayoutBlock,
+                             public OdDbEntityBlock {
  public:
   OdDbObjectId layoutObjectId() const override { return getLayoutId(); }
   ODRX_DECLARE_MEMBERS(OdDbBlockTableRecord);
@@ -343,6 +345,13 @@ class OdDbBlockEntityIterator : public OdRxObject {
   // entity in memory only is asked about its class.
   bool seekAmong(const OdDbStubSet& among, const OdRxClass* cls);
   bool seek(const OdDbObjectId& id);
+  // For a walk that takes a run of ids in one pass: the ids as the walk reads them, how many
+  // they are, and where it stands among them (at or past their count: the entities in memory).
+  const OdDbCompactIdList::Stubs& idStubs() const { return m_stubs; }
+  OdUInt32 idCount() const { return m_idCount; }
+  OdUInt32 idIndex() const { return m_index; }
+  // Stands at the id at `index`, one that is not erased, after the ids such a walk took.
+  void standAt(OdUInt32 index) { m_index = index; }
 
  protected:
   OdDbBlockEntityIterator() = default;

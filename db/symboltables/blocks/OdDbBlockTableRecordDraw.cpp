@@ -187,6 +187,50 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     for (OdUInt32 i = drawn; i < runLength; ++i) drawOpened(OdDbObjectId(run[i].id), it.get());
     runLength = 0;
   };
+  // The lines left in their file that follow the one the walk stands at and join its run, taken
+  // in one pass over the block's ids: a block of thousands spent as much stepping the walk from
+  // line to line as drawing them. The walk's budget is spent, and its abort asked, once for each
+  // run handed down; the walk is left at the last line taken. False once the budget ran out.
+  auto takeKeptLines = [&]() -> bool {
+    const OdDbCompactIdList::Stubs stubs = it->idStubs();
+    const OdUInt32 count = it->idCount();
+    OdUInt32 last = it->idIndex();
+    OdGiNestedLine kept;
+    const void* drawsLike = nullptr;
+    while (runsTaken && !worldDraw->regenAborted()) {
+      OdUInt32 taken = 0;
+      OdUInt32 next = last + 1;
+      while (runLength < kRunLength && next < count) {
+        OdDbStub* const stub = stubs[next];
+        if (odDbStubIsNullOrErased(stub)) {
+          ++next;
+          continue;
+        }
+        if (!odDbIsUnloaded(stub) || !keptContext->keptLineOf(stub, kept, drawsLike)) break;
+        const OdDbObject* model = keptModels.find(drawsLike);
+        const OdDbObject* previous =
+            runLength ? static_cast<const OdDbObject*>(run[runLength - 1].drawable) : lastLine;
+        if (!model || !previous ||
+            (previous != model && !odDbTraitsForDrawAsBefore(model, previous)))
+          break;
+        kept.drawable = model;
+        run[runLength++] = kept;
+        ++taken;
+        last = next++;
+      }
+      if (taken == 0) break;
+      const std::uint64_t spent = walk.spendUpTo(taken);
+      if (spent < taken) {
+        runLength -= OdUInt32(taken - spent);
+        return false;
+      }
+      // A run cut short by a line that does not join it: that line is the walk's next.
+      if (runLength < kRunLength) break;
+      drawRun();
+    }
+    it->standAt(last);
+    return true;
+  };
   for (; !it->done() && !worldDraw->regenAborted(); it->step(true, true)) {
     OdDbStub* const stub = it->objectId().stub();
     if (noLock && stub) {
@@ -224,6 +268,7 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
         kept.drawable = model;
         run[runLength] = kept;
         if (++runLength == kRunLength) drawRun();
+        if (!noLock && !takeKeptLines()) break;
         continue;
       }
       // Else it is opened and drawn, and held as the model of the lines after it: a run
