@@ -35,6 +35,16 @@ ENTITY* createGenValue(File* file, const std::string&) {
   return file->create<Attrib_Gen_Value>(Kind);
 }
 
+template <int Leaf>
+constexpr RecordKind hhLeafKind(const char* name) {
+  return {name, &createHHLeaf<Leaf>, sizeof(Attrib_HH_Leaf)};
+}
+
+template <GenValueKind Kind>
+constexpr RecordKind genValueKind(const char* name) {
+  return {name, &createGenValue<Kind>, sizeof(Attrib_Gen_Value)};
+}
+
 }  // namespace
 
 const RecordKind kRecordKinds[] = {
@@ -64,78 +74,68 @@ const RecordKind kRecordKinds[] = {
     recordKind<Eye_epar>("epar-lwd-attrib"),
     recordKind<Ref_vt>("ref_vt-eye-attrib"),
     recordKind<Ref_vt>("ref_vt-lwd-attrib"),
-    {"aggregate_analytic_solver_attribute-aggregate_geombuild_base_attribute-aggregate_body_"
-     "attribute-attrib_hh-attrib",
-     &createHHLeaf<0>, sizeof(Attrib_HH_Leaf)},
-    {"aggregate_advspl_attribute-aggregate_geombuild_base_attribute-aggregate_body_attribute-"
-     "attrib_hh-attrib",
-     &createHHLeaf<1>, sizeof(Attrib_HH_Leaf)},
-    {"aggregate_isospline_attribute-aggregate_geombuild_base_attribute-aggregate_body_attribute-"
-     "attrib_hh-attrib",
-     &createHHLeaf<2>, sizeof(Attrib_HH_Leaf)},
-    {"aggregate_sharped_attribute-aggregate_geombuild_base_attribute-aggregate_body_attribute-"
-     "attrib_hh-attrib",
-     &createHHLeaf<3>, sizeof(Attrib_HH_Leaf)},
-    {"aggregate_secndry_attribute-aggregate_geombuild_base_attribute-aggregate_body_attribute-"
-     "attrib_hh-attrib",
-     &createHHLeaf<4>, sizeof(Attrib_HH_Leaf)},
-    {"aggregate_simgeom_attribute-aggregate_simgeom_base_attribute-aggregate_body_attribute-attrib_"
-     "hh-attrib",
-     &createHHLeaf<5>, sizeof(Attrib_HH_Leaf)},
-    {"attrib_hh_coedge_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
-     "attrib",
-     &createHHLeaf<7>, sizeof(Attrib_HH_Leaf)},
-    {"attrib_hh_curve_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
-     "attrib",
-     &createHHLeaf<8>, sizeof(Attrib_HH_Leaf)},
-    {"attrib_hh_edge_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
-     "attrib",
-     &createHHLeaf<9>, sizeof(Attrib_HH_Leaf)},
-    {"attrib_hh_face_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
-     "attrib",
-     &createHHLeaf<10>, sizeof(Attrib_HH_Leaf)},
-    {"attrib_hh_loop_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
-     "attrib",
-     &createHHLeaf<11>, sizeof(Attrib_HH_Leaf)},
-    {"attrib_hh_lump_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
-     "attrib",
-     &createHHLeaf<12>, sizeof(Attrib_HH_Leaf)},
-    {"attrib_hh_pcurve_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
-     "attrib",
-     &createHHLeaf<13>, sizeof(Attrib_HH_Leaf)},
-    {"attrib_hh_shell_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
-     "attrib",
-     &createHHLeaf<14>, sizeof(Attrib_HH_Leaf)},
-    {"attrib_hh_surface_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
-     "attrib",
-     &createHHLeaf<15>, sizeof(Attrib_HH_Leaf)},
-    {"attrib_hh_vertex_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
-     "attrib",
-     &createHHLeaf<16>, sizeof(Attrib_HH_Leaf)},
-    {"individual_simgeom_attribute-simgeom_base_entity_attribute-individual_entity_attribute-"
-     "attrib_hh-attrib",
-     &createHHLeaf<17>, sizeof(Attrib_HH_Leaf)},
-    {"aggregate_simgeom_attribute-aggregate_simgeom_base_attribute-attrib_hh-attrib",
-     &createHHLeaf<5>, sizeof(Attrib_HH_Leaf)},
-    {"aggregate_stitch_attribute-aggregate_stitch_base_attribute-attrib_hh-attrib",
-     &createHHLeaf<6>, sizeof(Attrib_HH_Leaf)},
+    hhLeafKind<0>(
+        "aggregate_analytic_solver_attribute-aggregate_geombuild_base_attribute-aggregate_body_"
+        "attribute-attrib_hh-attrib"),
+    hhLeafKind<1>(
+        "aggregate_advspl_attribute-aggregate_geombuild_base_attribute-aggregate_body_attribute-"
+        "attrib_hh-attrib"),
+    hhLeafKind<2>(
+        "aggregate_isospline_attribute-aggregate_geombuild_base_attribute-aggregate_body_attribute-"
+        "attrib_hh-attrib"),
+    hhLeafKind<3>(
+        "aggregate_sharped_attribute-aggregate_geombuild_base_attribute-aggregate_body_attribute-"
+        "attrib_hh-attrib"),
+    hhLeafKind<4>(
+        "aggregate_secndry_attribute-aggregate_geombuild_base_attribute-aggregate_body_attribute-"
+        "attrib_hh-attrib"),
+    hhLeafKind<5>("aggregate_simgeom_attribute-aggregate_simgeom_base_attribute-aggregate_body_"
+                  "attribute-attrib_"
+                  "hh-attrib"),
+    hhLeafKind<7>(
+        "attrib_hh_coedge_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
+        "attrib"),
+    hhLeafKind<8>(
+        "attrib_hh_curve_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
+        "attrib"),
+    hhLeafKind<9>(
+        "attrib_hh_edge_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
+        "attrib"),
+    hhLeafKind<10>(
+        "attrib_hh_face_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
+        "attrib"),
+    hhLeafKind<11>(
+        "attrib_hh_loop_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
+        "attrib"),
+    hhLeafKind<12>(
+        "attrib_hh_lump_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
+        "attrib"),
+    hhLeafKind<13>(
+        "attrib_hh_pcurve_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
+        "attrib"),
+    hhLeafKind<14>(
+        "attrib_hh_shell_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
+        "attrib"),
+    hhLeafKind<15>(
+        "attrib_hh_surface_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
+        "attrib"),
+    hhLeafKind<16>(
+        "attrib_hh_vertex_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
+        "attrib"),
+    hhLeafKind<17>(
+        "individual_simgeom_attribute-simgeom_base_entity_attribute-individual_entity_attribute-"
+        "attrib_hh-attrib"),
+    hhLeafKind<5>("aggregate_simgeom_attribute-aggregate_simgeom_base_attribute-attrib_hh-attrib"),
+    hhLeafKind<6>("aggregate_stitch_attribute-aggregate_stitch_base_attribute-attrib_hh-attrib"),
     recordKind<Attrib_Gen_Name>("name_attrib-gen-attrib"),
-    {"integer_attrib-name_attrib-gen-attrib", &createGenValue<GenValueKind::kInteger>,
-     sizeof(Attrib_Gen_Value)},
-    {"entity_attrib-name_attrib-gen-attrib", &createGenValue<GenValueKind::kEntity>,
-     sizeof(Attrib_Gen_Value)},
-    {"pointer_attrib-name_attrib-gen-attrib", &createGenValue<GenValueKind::kPointer>,
-     sizeof(Attrib_Gen_Value)},
-    {"position_attrib-name_attrib-gen-attrib", &createGenValue<GenValueKind::kPosition>,
-     sizeof(Attrib_Gen_Value)},
-    {"real_attrib-name_attrib-gen-attrib", &createGenValue<GenValueKind::kReal>,
-     sizeof(Attrib_Gen_Value)},
-    {"string_attrib-name_attrib-gen-attrib", &createGenValue<GenValueKind::kString>,
-     sizeof(Attrib_Gen_Value)},
-    {"vector_attrib-name_attrib-gen-attrib", &createGenValue<GenValueKind::kVector>,
-     sizeof(Attrib_Gen_Value)},
-    {"int64_attrib-name_attrib-gen-attrib", &createGenValue<GenValueKind::kInt64>,
-     sizeof(Attrib_Gen_Value)},
+    genValueKind<GenValueKind::kInteger>("integer_attrib-name_attrib-gen-attrib"),
+    genValueKind<GenValueKind::kEntity>("entity_attrib-name_attrib-gen-attrib"),
+    genValueKind<GenValueKind::kPointer>("pointer_attrib-name_attrib-gen-attrib"),
+    genValueKind<GenValueKind::kPosition>("position_attrib-name_attrib-gen-attrib"),
+    genValueKind<GenValueKind::kReal>("real_attrib-name_attrib-gen-attrib"),
+    genValueKind<GenValueKind::kString>("string_attrib-name_attrib-gen-attrib"),
+    genValueKind<GenValueKind::kVector>("vector_attrib-name_attrib-gen-attrib"),
+    genValueKind<GenValueKind::kInt64>("int64_attrib-name_attrib-gen-attrib"),
     recordKind<Attrib_DXID>("dxid-attrib"),
     recordKind<Adesksolidhistory_persubent>("persubent-acadsolidhistory-attrib"),
     recordKind<Adesk_attached_color>("color-adesk-attrib"),
