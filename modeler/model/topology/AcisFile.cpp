@@ -93,11 +93,11 @@ int File::addRecord(std::unique_ptr<ENTITY> record) {
 }
 
 ENTITY* File::recordAt(int number) const {
-  if (m_resolvingByNumber) {
+  if (m_byNumber) {
     const auto found = std::lower_bound(
-        m_byNumber.begin(), m_byNumber.end(), number,
+        m_byNumber->begin(), m_byNumber->end(), number,
         [](const std::pair<int, ENTITY*>& entry, int n) { return entry.first < n; });
-    return found != m_byNumber.end() && found->first == number ? found->second : nullptr;
+    return found != m_byNumber->end() && found->first == number ? found->second : nullptr;
   }
   if (number < 0 || number >= int(m_records.size())) return nullptr;
   return m_records[std::size_t(number)].get();
@@ -118,13 +118,29 @@ std::unique_ptr<ENTITY> File::removeRecord(ENTITY* record, bool rebuild) {
 
 void File::destroyRecord(ENTITY* record) { removeRecord(record, false); }
 
+RecordAsRead& File::recordAsRead(const ENTITY* record) {
+  if (!m_recordsAsRead)
+    m_recordsAsRead = std::make_unique<std::unordered_map<const ENTITY*, RecordAsRead>>();
+  return (*m_recordsAsRead)[record];
+}
+
 RecordAsRead File::takeRecordAsRead(const ENTITY* record) {
   RecordAsRead parts;
-  const auto found = m_recordsAsRead.find(record);
-  if (found == m_recordsAsRead.end()) return parts;
-  parts = std::move(found->second);
-  m_recordsAsRead.erase(found);
+  if (RecordAsRead* kept = findRecordAsRead(record)) {
+    parts = std::move(*kept);
+    m_recordsAsRead->erase(record);
+  }
   return parts;
+}
+
+const std::vector<int>& File::selection() const {
+  static const std::vector<int> kNone;
+  return m_selection ? *m_selection : kNone;
+}
+
+std::vector<int>& File::selectionList() {
+  if (!m_selection) m_selection = std::make_unique<std::vector<int>>();
+  return *m_selection;
 }
 
 void File::renumber(bool rebuild, int firstNumber) {
@@ -147,17 +163,16 @@ void File::clear() {
   m_recordBlocks.clear();
   m_blockNext = m_blockEnd = nullptr;
   m_header = AcisHeader();
-  m_realSpellings.clear();
+  m_realSpellings.reset();
   m_copyOption = true;
   m_subtypeCounter = 0;
   m_collectMode = 0;
-  m_selection.clear();
+  m_selection.reset();
   // The subentity numbers named records that are gone.
   m_faces.clear();
   m_edges.clear();
   m_vertices.clear();
-  m_byNumber.clear();
-  m_resolvingByNumber = false;
+  m_byNumber = nullptr;
 }
 
 void File::dropEmptySlots() {
@@ -189,7 +204,10 @@ bool File::readStream(OdStreamBuf* stream, std::uint32_t* typeWord, bool standar
   }
   try {
     if (readRecords(*stream, typeWord, standardForm, singleBody)) {
-      m_realSpellings.finish(m_header.absoluteResolution, m_header.realDigits);
+      if (m_realSpellings) {
+        m_realSpellings->finish(m_header.absoluteResolution, m_header.realDigits);
+        if (m_realSpellings->empty()) m_realSpellings.reset();
+      }
       return true;
     }
   } catch (const ABException&) {
@@ -272,7 +290,10 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
   }
 
   AUXStreamBufODInImpl source(stream, sab ? 1 : 0);
-  if (!sab) source.keepRealSpellings(&m_realSpellings);
+  if (!sab) {
+    m_realSpellings = std::make_unique<AcisRealSpellings>();
+    source.keepRealSpellings(m_realSpellings.get());
+  }
   std::unique_ptr<AUXStreamIn> in;
   if (sab)
     in = std::make_unique<AUXStreamInBinaryOD>(source);
@@ -318,6 +339,13 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
     return true;
   }
 
+  // What only the read needs goes with it: the model keeps no more than it draws and writes.
+  std::vector<std::pair<int, ENTITY*>> byNumber;
+  // The file names the read's table only while the pointers are resolved, and on no exit after.
+  struct ByNumberScope {
+    const std::vector<std::pair<int, ENTITY*>>*& held;
+    ~ByNumberScope() { held = nullptr; }
+  } byNumberScope{m_byNumber};
   if (numbered) {
     // "$n" names the record numbered n; the table keeps number order without gaps.
     std::vector<std::size_t> order(m_records.size());
@@ -326,19 +354,16 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
                      [&](std::size_t a, std::size_t b) { return numbers[a] < numbers[b]; });
     std::vector<std::unique_ptr<ENTITY>> sorted;
     sorted.reserve(m_records.size());
-    m_byNumber.clear();
     for (std::size_t i : order) {
-      if (m_byNumber.empty() || m_byNumber.back().first != numbers[i])
-        m_byNumber.emplace_back(numbers[i], m_records[i].get());
+      if (byNumber.empty() || byNumber.back().first != numbers[i])
+        byNumber.emplace_back(numbers[i], m_records[i].get());
       sorted.push_back(std::move(m_records[i]));
     }
     m_records = std::move(sorted);
-    m_resolvingByNumber = true;
+    m_byNumber = &byNumber;
   }
   for (auto& record : m_records) record->resolvePointers(false);
-  m_resolvingByNumber = false;
-  // What only the read needed goes with it: the model keeps no more than it draws and writes.
-  m_byNumber = decltype(m_byNumber)();
+  m_byNumber = nullptr;
   resetSubtypeIndices();
 
   // The header record first, then the bodies, then the rest (each group in its order).
@@ -426,7 +451,7 @@ void File::writeRecords(AUXStreamOut& out, bool recordNumbers) {
     header.realDigits = AcisHeader().realDigits;
   }
   out.setRealDigits(header.realDigits);
-  out.setRealSpellings(asRead ? &m_realSpellings : nullptr);
+  out.setRealSpellings(asRead ? m_realSpellings.get() : nullptr);
   if (version >= 200 && !asRead) {
     header.product = "Zozo Zivoro Duvuzori ACIS Builder";
     char text[48];
@@ -466,7 +491,7 @@ bool File::readTemplate(const std::string& text) {
   stream->rewind();
   const bool read = readStream(stream.get(), nullptr, true, true);
   m_header.stringsRead = false;
-  m_realSpellings.clear();
+  m_realSpellings.reset();
   return read;
 }
 

@@ -96,16 +96,18 @@ class File : public ISATConverter, public OdIBrFile {
 
   // What was read of the records that have rare fields (RecordAsRead), by record: made when
   // missing; none; dropped; taken out.
-  RecordAsRead& recordAsRead(const ENTITY* record) { return m_recordsAsRead[record]; }
+  RecordAsRead& recordAsRead(const ENTITY* record);
   const RecordAsRead* findRecordAsRead(const ENTITY* record) const {
-    const auto found = m_recordsAsRead.find(record);
-    return found == m_recordsAsRead.end() ? nullptr : &found->second;
+    return const_cast<File*>(this)->findRecordAsRead(record);
   }
   RecordAsRead* findRecordAsRead(const ENTITY* record) {
-    const auto found = m_recordsAsRead.find(record);
-    return found == m_recordsAsRead.end() ? nullptr : &found->second;
+    if (!m_recordsAsRead) return nullptr;
+    const auto found = m_recordsAsRead->find(record);
+    return found == m_recordsAsRead->end() ? nullptr : &found->second;
   }
-  void dropRecordAsRead(const ENTITY* record) { m_recordsAsRead.erase(record); }
+  void dropRecordAsRead(const ENTITY* record) {
+    if (m_recordsAsRead) m_recordsAsRead->erase(record);
+  }
   RecordAsRead takeRecordAsRead(const ENTITY* record);
 
   // Subtype objects.
@@ -210,7 +212,7 @@ class File : public ISATConverter, public OdIBrFile {
   void setCollectMode(int mode) { m_collectMode = mode; }
   void collectReference(ENTITY* record);
   void collectClosure(ENTITY* start);
-  const std::vector<int>& selection() const { return m_selection; }
+  const std::vector<int>& selection() const;
   std::unique_ptr<File> extractFace(Face* face);
   std::unique_ptr<File> extractBody(Body* body);
   bool extractFaceBySubentity(int type, int index, std::unique_ptr<File>& model);
@@ -262,6 +264,8 @@ class File : public ISATConverter, public OdIBrFile {
   void relinkEdgeCoedges();
   void repairVertexEdges();
   static std::unique_ptr<File> readModel(const std::string& text);
+  // The collected records' numbers, made when first needed.
+  std::vector<int>& selectionList();
 
   // Room in the record block for a record of this size and alignment, or null.
   void* recordRoom(std::size_t size, std::size_t alignment) {
@@ -278,22 +282,26 @@ class File : public ISATConverter, public OdIBrFile {
   std::vector<std::unique_ptr<std::byte[]>> m_recordBlocks;
   std::byte* m_blockNext = nullptr;
   std::byte* m_blockEnd = nullptr;
+  // What a drawing's thousands of models nearly all leave empty is made when first needed, so
+  // that a model's file object falls into the allocator's smaller size.
   // Before the records, which drop their entries as they go.
-  std::unordered_map<const ENTITY*, RecordAsRead> m_recordsAsRead;
+  std::unique_ptr<std::unordered_map<const ENTITY*, RecordAsRead>> m_recordsAsRead;
   std::vector<std::unique_ptr<ENTITY>> m_records;
   std::vector<std::unique_ptr<SUBTYPE_OBJECT>> m_subtypes;
-  int m_subtypeCounter = 0;
   AcisHeader m_header;
-  // The spellings of the reals of the SAT text read (empty for SAB and new models).
-  AcisRealSpellings m_realSpellings;
-  bool m_copyOption = true;
+  // The spellings of the reals of the SAT text read: none for SAB, for new models and once
+  // the read finds that the writer spells every real itself.
+  std::unique_ptr<AcisRealSpellings> m_realSpellings;
+  // The records a topology operation collected (collectReference), by number.
+  std::unique_ptr<std::vector<int>> m_selection;
+  std::vector<int> m_faces, m_edges, m_vertices;
+  // While pointers of a read with record numbers are resolved: the records sorted by number
+  // (the read's own table), else null.
+  const std::vector<std::pair<int, ENTITY*>>* m_byNumber = nullptr;
+  int m_subtypeCounter = 0;
   int m_collectMode = 0;
   int m_operationMode = 0;
-  std::vector<int> m_selection;
-  std::vector<int> m_faces, m_edges, m_vertices;
-  // While pointers of a read with record numbers are resolved: the records sorted by number.
-  std::vector<std::pair<int, ENTITY*>> m_byNumber;
-  bool m_resolvingByNumber = false;
+  bool m_copyOption = true;
 };
 
 }  // namespace ACIS

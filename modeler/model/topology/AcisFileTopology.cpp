@@ -18,7 +18,7 @@ void File::collectReference(ENTITY* record) {
   if (m_collectMode == 1 && (recordAs<Shell>(record) || recordAs<Face>(record) ||
                              recordAs<Lump>(record) || recordAs<Wire>(record)))
     return;
-  m_selection.push_back(record->index());
+  selectionList().push_back(record->index());
 }
 
 }  // namespace ACIS
@@ -46,20 +46,20 @@ void sortUnique(std::vector<int>& list) {
 }  // namespace
 
 void File::collectClosure(ENTITY* start) {
-  m_selection.clear();
+  selectionList().clear();
   if (!start) return;
   start->resolvePointers(true);
-  sortUnique(m_selection);
-  std::vector<int> fresh = m_selection;
+  sortUnique(selectionList());
+  std::vector<int> fresh = selectionList();
   std::vector<int> seen;
   while (!fresh.empty()) {
     for (int number : fresh)
       if (ENTITY* record = recordAt(number)) record->resolvePointers(true);
-    sortUnique(m_selection);
+    sortUnique(selectionList());
     fresh.clear();
-    std::set_difference(m_selection.begin(), m_selection.end(), seen.begin(), seen.end(),
+    std::set_difference(selectionList().begin(), selectionList().end(), seen.begin(), seen.end(),
                         std::back_inserter(fresh));
-    seen = m_selection;
+    seen = selectionList();
   }
 }
 
@@ -69,22 +69,22 @@ void File::addFaceOwners(Face* face) {
   Body* body = lump ? lump->body() : nullptr;
   for (ENTITY* owner : {static_cast<ENTITY*>(body), static_cast<ENTITY*>(lump),
                         static_cast<ENTITY*>(shell), static_cast<ENTITY*>(face)})
-    if (owner) m_selection.push_back(owner->index());
-  sortUnique(m_selection);
+    if (owner) selectionList().push_back(owner->index());
+  sortUnique(selectionList());
 }
 
 int File::renumberSelection() {
   for (auto& record : m_records)
     if (record) record->setIndex(-1);
   int k = 0;
-  for (int number : m_selection)
+  for (int number : selectionList())
     if (number >= 0 && number < int(m_records.size()) && m_records[std::size_t(number)])
       m_records[std::size_t(number)]->setIndex(k++);
   return k;
 }
 
 void File::relinkEdgeCoedges() {
-  for (int number : m_selection) {
+  for (int number : selectionList()) {
     auto* edge = recordAs<Edge>(recordAt(number));
     if (!edge) continue;
     Coedge* coedge = edge->coedge();
@@ -95,7 +95,7 @@ void File::relinkEdgeCoedges() {
 std::string File::writeSelection() {
   // Records are reached by their table position while their indices are the selection's.
   std::vector<ENTITY*> selected;
-  for (int number : m_selection)
+  for (int number : selectionList())
     if (number >= 0 && number < int(m_records.size()) && m_records[std::size_t(number)])
       selected.push_back(m_records[std::size_t(number)].get());
   AUXStreamOutTextOD out(m_header.version, m_header.absoluteResolution);
@@ -169,9 +169,9 @@ std::unique_ptr<File> File::extractFace(Face* face) {
 
 std::unique_ptr<File> File::extractBody(Body* body) {
   collectClosure(body);
-  m_selection.erase(std::remove(m_selection.begin(), m_selection.end(), body->index()),
-                    m_selection.end());
-  m_selection.insert(m_selection.begin(), body->index());
+  selectionList().erase(std::remove(selectionList().begin(), selectionList().end(), body->index()),
+                        selectionList().end());
+  selectionList().insert(selectionList().begin(), body->index());
   std::string text;
   try {
     renumberSelection();
