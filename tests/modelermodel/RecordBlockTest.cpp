@@ -25,12 +25,12 @@ std::string boxText(double side) {
   return writeModel(file, kTypeWordSat | 700);
 }
 
-// Every record but the header record the reader puts first, which the data does not hold.
-void expectInBlockButTheHeader(const File& model) {
-  for (int i = 0; i < model.recordCount(); ++i) {
-    const ENTITY* record = model.recordAt(i);
-    EXPECT_EQ(record->inRecordBlock(), !dynamic_cast<const Attrib_Unknown_AsmHeader*>(record)) << i;
-  }
+// Every record, the header record among them, whether the data holds one or the reader adds
+// it first.
+void expectAllInBlock(const File& model) {
+  ASSERT_NE(dynamic_cast<const Attrib_Unknown_AsmHeader*>(model.recordAt(0)), nullptr);
+  for (int i = 0; i < model.recordCount(); ++i)
+    EXPECT_TRUE(model.recordAt(i)->inRecordBlock()) << i;
 }
 
 // A block of a row's size holds one record of its kind and no second: a row that gave too
@@ -53,9 +53,9 @@ TEST(RecordBlock, EveryKindFitsTheSizeItsRowGives) {
   EXPECT_EQ(findRecordSize("no-such-record"), 0u);
 }
 
-// Every record of a SAT box, numbered or not, in any letter case of its names, lies in the
-// block (so do a primitive's, which is made from SAT text); the records of SAB data are on the
-// heap.
+// Every record of a SAT box, numbered or not, in any letter case of its names, with a header
+// record or without, lies in the block (so do a primitive's, which is made from SAT text); the
+// records of SAB data are on the heap.
 TEST(RecordBlock, ASatModelsRecordsLieInItsBlock) {
   const std::string text = boxText(10.0);
   std::string capitals = text;
@@ -70,16 +70,19 @@ TEST(RecordBlock, ASatModelsRecordsLieInItsBlock) {
   File built;
   built.buildBox(10.0, 7.5, 5.0);
   const std::string numbered = writeModel(built, kTypeWordSat | 700 | kTypeWordRecordNumbers);
-  for (const std::string* sat : std::vector<const std::string*>{&text, &capitals, &numbered}) {
+  const std::string withHeader = writeModel(built, kTypeWordSat | 21800);
+  ASSERT_NE(withHeader.find("asmheader"), std::string::npos);
+  for (const std::string* sat :
+       std::vector<const std::string*>{&text, &capitals, &numbered, &withHeader}) {
     auto model = readModel(*sat);
     ASSERT_NE(model, nullptr);
     ASSERT_GT(model->recordCount(), 80);
-    expectInBlockButTheHeader(*model);
+    expectAllInBlock(*model);
     if (sat != &numbered) {
-      EXPECT_EQ(writeModel(*model, kTypeWordSat | 700), *sat);
+      EXPECT_EQ(writeModel(*model, kTypeWordSat | (sat == &withHeader ? 21800 : 700)), *sat);
     }
   }
-  expectInBlockButTheHeader(built);
+  expectAllInBlock(built);
   auto sab = readModel(writeModel(built, kTypeWordSab | 700));
   ASSERT_NE(sab, nullptr);
   for (int i = 0; i < sab->recordCount(); ++i) EXPECT_FALSE(sab->recordAt(i)->inRecordBlock());

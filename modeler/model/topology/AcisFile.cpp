@@ -223,9 +223,10 @@ namespace {
 // name (after a "-n" record number where the data numbers them) and its fields up to '#'.
 // Names of no known kind count nothing (their records go to the heap), and so does a '#'
 // inside a string, which only makes the sum a little short; at most `recordLimit` records are
-// counted when it is above 0, and none past an end marker. The sum is at most four times the
-// text: a model's records take about twice its text as objects (a box's 1.9 times), and names
-// without their fields (which the read refuses at the first) reserve no more than that.
+// counted when it is above 0, and none past an end marker. Text that does not begin with a
+// header record counts the one the read adds after the others. The sum is at most four times
+// the text: a model's records take about twice its text as objects (a box's 1.9 times), and
+// names without their fields (which the read refuses at the first) reserve no more than that.
 std::size_t satRecordObjectBytes(std::string_view text, int recordLimit) {
   // The names met so far as the data spells them, with their sizes, by their length and end
   // letters: a model has a dozen kinds, so nearly every record's name is found in one compare,
@@ -260,6 +261,7 @@ std::size_t satRecordObjectBytes(std::string_view text, int recordLimit) {
         lower[i] = name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] - 'A' + 'a') : name[i];
       const std::string_view known(lower, name.size());
       if (known.starts_with("end-of-") || known.starts_with("begin-of-")) break;
+      if (counted == 0 && known != "asmheader") total += sizeof(Attrib_Unknown_AsmHeader);
       slot = {name, findRecordSize(known)};
       total += slot.size;
     }
