@@ -72,11 +72,24 @@ void File::addWireChain(ENTITY* wireRecord, int limit) {
 
 void File::rebuildLists() {
   for (auto* list : {&m_faces, &m_edges, &m_vertices}) list->clear();
+  // Each list takes at most the model's records of its kind: room for those from the start,
+  // not the doubling's spare room, as the lists live as long as the model.
+  std::size_t faces = 0, edges = 0, vertices = 0;
   for (auto& record : m_records) {
-    if (auto* face = recordAs<Face>(record.get())) face->setListIndex(0);
-    if (auto* edge = recordAs<Edge>(record.get())) edge->setListIndex(0);
-    if (auto* vertex = recordAs<Vertex>(record.get())) vertex->setListIndex(0);
+    if (auto* face = recordAs<Face>(record.get())) {
+      face->setListIndex(0);
+      ++faces;
+    } else if (auto* edge = recordAs<Edge>(record.get())) {
+      edge->setListIndex(0);
+      ++edges;
+    } else if (auto* vertex = recordAs<Vertex>(record.get())) {
+      vertex->setListIndex(0);
+      ++vertices;
+    }
   }
+  m_faces.reserve(faces);
+  m_edges.reserve(edges);
+  m_vertices.reserve(vertices);
   const int limit = acisWalkLimit(this);
   Body* body = firstBody();
   if (!body) {
