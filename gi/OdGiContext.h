@@ -7,8 +7,8 @@
 #include "gi/OdGiDrawable.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
-#include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdRxMembers.h"
+#include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdSmartPtr.h"
 #include "platform/kernel/OdString.h"
 
@@ -34,6 +34,12 @@ class OdGiContext : public OdRxObject {
   virtual bool keptLineOf(OdDbStub* /*id*/, OdGiNestedLine& /*line*/, const void*& /*drawsLike*/) {
     return false;
   }
+  // The lines left in their file among `ids`, from the first on, that draw like `drawsLike` (a
+  // key keptLineOf gave): their ids, ends and normals into `lines` (their drawables left as
+  // they are). How many, up to `count`: the first id that keptLineOf would not answer with
+  // that key (an erased one too) ends them. One call for a block's run of lines.
+  virtual OdUInt32 keptLinesLike(OdDbStub* const* ids, OdUInt32 count, const void* drawsLike,
+                                 OdGiNestedLine* lines);
   // What a default lineweight (-3) becomes, in hundredths of a millimetre.
   virtual OdUInt32 defaultLineWeight() const { return 0; }
   // The drawing's global linetype scale.
@@ -42,17 +48,18 @@ class OdGiContext : public OdRxObject {
   virtual void fillDefaultTextStyle(OdGiTextStyle& /*textStyle*/) {}
   // Draw one shape, or the glyphs of a string, into `sink` with its own primitives.
   virtual void renderShape(OdGiConveyorGeometry* /*sink*/, const OdGePoint3d& /*position*/,
-                           const OdGeVector3d& /*u*/, const OdGeVector3d& /*v*/, int /*shapeNumber*/,
-                           const OdGiTextStyle* /*style*/, const OdGeVector3d* /*extrusion*/) {}
+                           const OdGeVector3d& /*u*/, const OdGeVector3d& /*v*/,
+                           int /*shapeNumber*/, const OdGiTextStyle* /*style*/,
+                           const OdGeVector3d* /*extrusion*/) {}
   virtual void renderText(OdGiConveyorGeometry* /*sink*/, const OdGePoint3d& /*position*/,
-                          const OdGeVector3d& /*u*/, const OdGeVector3d& /*v*/, const OdChar* /*text*/,
-                          OdInt32 /*length*/, bool /*raw*/, const OdGiTextStyle* /*style*/,
-                          const OdGeVector3d* /*extrusion*/) {}
+                          const OdGeVector3d& /*u*/, const OdGeVector3d& /*v*/,
+                          const OdChar* /*text*/, OdInt32 /*length*/, bool /*raw*/,
+                          const OdGiTextStyle* /*style*/, const OdGeVector3d* /*extrusion*/) {}
   // The box of a string in the style (min, max, optional end position); not written by the
   // interface.
-  virtual void textExtentsBox(const OdGiTextStyle& /*style*/, const OdChar* /*text*/, OdInt32 /*length*/,
-                              OdUInt32 /*flags*/, OdGePoint3d& /*minPoint*/, OdGePoint3d& /*maxPoint*/,
-                              OdGePoint3d* /*endPosition*/ = nullptr) {}
+  virtual void textExtentsBox(const OdGiTextStyle& /*style*/, const OdChar* /*text*/,
+                              OdInt32 /*length*/, OdUInt32 /*flags*/, OdGePoint3d& /*minPoint*/,
+                              OdGePoint3d& /*maxPoint*/, OdGePoint3d* /*endPosition*/ = nullptr) {}
   // Circle zoom percent of a viewport object; 100 without one.
   virtual OdUInt16 circleZoomPercent(OdDbStub* /*viewportId*/) const { return 100; }
   virtual bool plotOutputActive() const { return false; }
@@ -84,7 +91,8 @@ class OdGiContext : public OdRxObject {
   virtual bool regenAborted() const { return false; }
   // 0 no plot styles, 1 colour-dependent, 2 named.
   virtual int plotStyleKind() const { return 0; }
-  virtual void plotStyleForNameId(OdDbStub* /*plotStyleNameId*/, OdPsPlotStyleData& /*data*/) const {}
+  virtual void plotStyleForNameId(OdDbStub* /*plotStyleNameId*/,
+                                  OdPsPlotStyleData& /*data*/) const {}
   virtual void plotStyleForColorIndex(int /*colorIndex*/, OdPsPlotStyleData& /*data*/) const {}
   virtual OdDbStub* idForHandle(OdUInt64 /*handle*/) const { return nullptr; }
   // The database of a persistent id (null when unknown).

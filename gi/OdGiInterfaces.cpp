@@ -10,19 +10,19 @@
 #include "gi/OdGiDrawableOverrule.h"
 #include "gi/OdGiFill.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/traits/OdGiLayerTraits.h"
-#include "gi/traits/OdGiLinetypeTraits.h"
-#include "gi/materials/OdGiMaterialTextures.h"
-#include "gi/materials/OdGiMaterialTraits.h"
-#include "gi/metafile/OdGiMetafile.h"
-#include "gi/raster/OdGiRasterProcessing.h"
-#include "gi/traits/OdGiSubEntityTraits.h"
-#include "gi/materials/OdGiToneOperatorParameters.h"
 #include "gi/OdGiTransientManager.h"
-#include "gi/traits/OdGiVisualStyle.h"
-#include "gi/plot/OdPsPlotStyles.h"
 #include "gi/linetypers/OdGiDgLinetypeTraits.h"
 #include "gi/materials/OdGiMaterialTextureEntry.h"
+#include "gi/materials/OdGiMaterialTextures.h"
+#include "gi/materials/OdGiMaterialTraits.h"
+#include "gi/materials/OdGiToneOperatorParameters.h"
+#include "gi/metafile/OdGiMetafile.h"
+#include "gi/plot/OdPsPlotStyles.h"
+#include "gi/raster/OdGiRasterProcessing.h"
+#include "gi/traits/OdGiLayerTraits.h"
+#include "gi/traits/OdGiLinetypeTraits.h"
+#include "gi/traits/OdGiSubEntityTraits.h"
+#include "gi/traits/OdGiVisualStyle.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 
@@ -46,6 +46,17 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdGiTransientManager, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiTransientManagerPE, OdRxObject)
 
 // ---- interface defaults ------------------------------------------------------------------------
+
+OdUInt32 OdGiContext::keptLinesLike(OdDbStub* const* ids, OdUInt32 count, const void* drawsLike,
+                                    OdGiNestedLine* lines) {
+  OdUInt32 taken = 0;
+  for (const void* like = nullptr; taken < count; ++taken) {
+    const OdGiDrawable* const drawable = lines[taken].drawable;
+    if (!keptLineOf(ids[taken], lines[taken], like) || like != drawsLike) break;
+    lines[taken].drawable = drawable;
+  }
+  return taken;
+}
 
 void OdGiGeometry::drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertexList,
                                  const OdCmEntityColor* /*pColors*/,

@@ -8,6 +8,7 @@
 #include "db/entities/curves/OdDbLine.h"
 #include "db/io/OdDbOnDemandLoad.h"
 #include "db/objects/proxies/OdDbProxyObject.h"
+#include "gi/OdGiGeometry.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 OdSmartPtr<OdDbDwgLinesOnDemand> OdDbDwgLinesOnDemand::create(OdDbDatabase* database,
@@ -82,6 +83,31 @@ bool OdDbDwgLinesOnDemand::keptLineOf(const OdDbStub* stub, OdGePoint3d ends[2],
   normal = OdGeVector3d::kZAxis;
   drawsLike = record.layer;
   return true;
+}
+
+std::size_t OdDbDwgLinesOnDemand::keptLinesLike(OdDbStub* const* stubs, std::size_t count,
+                                                const void* drawsLike, OdGiNestedLine* lines) {
+  // The key is a layer's stub (keptLineOf): lines that draw like it are on it, and it is not
+  // erased, as keptLineOf asks of each.
+  const auto* layer = static_cast<const OdDbStub*>(drawsLike);
+  if (!layer || layer->hasFlag(OdDbStubFlags::kErasedMask)) return 0;
+  std::size_t taken = 0;
+  for (; taken < count; ++taken) {
+    OdDbStub* const stub = stubs[taken];
+    if (!stub || (stub->flags() & kOdDbStubKeptLineMask) != OdDbStubFlags::kUnloaded ||
+        stub->objectRaw() != this)
+      break;
+    const OdUInt64 word = odDbUnloadedWhere(stub);
+    if (!wordNamesRecord(word)) break;
+    const Record& record = recordOf(word);
+    if (record.layer != layer) break;
+    OdGiNestedLine& line = lines[taken];
+    line.id = stub;
+    line.ends[0].set(record.ends[0], record.ends[1], record.ends[2]);
+    line.ends[1].set(record.ends[3], record.ends[4], record.ends[5]);
+    line.normal = OdGeVector3d::kZAxis;
+  }
+  return taken;
 }
 
 OdDbObject* OdDbDwgLinesOnDemand::loadObject(OdDbStub* stub) {

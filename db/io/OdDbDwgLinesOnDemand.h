@@ -107,6 +107,9 @@ class OdDbDwgLinesOnDemand : public OdDbOnDemandSource {
   // Read without the lock: what it reads is set while the drawing is loaded, on its thread.
   bool keptLineOf(const OdDbStub* stub, OdGePoint3d ends[2], OdGeVector3d& normal,
                   const void*& drawsLike) override;
+  // A run of a block's lines on one layer, without a call for each.
+  std::size_t keptLinesLike(OdDbStub* const* stubs, std::size_t count, const void* drawsLike,
+                            OdGiNestedLine* lines) override;
   // The extents of the lines kept, noted by the block that owns them and their layer.
   bool notesByOwner() const override { return true; }
   std::size_t notedExtentsOf(const OdDbStub* owner, OdGeExtents3d& extents,

@@ -7,11 +7,14 @@
 #include "DbDump.h"
 #include "DwgReadSupport.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/core/object/OdDbObjectsOnDemand.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/io/OdDbDwgLinesOnDemand.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "gi/OdGiGeometry.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/support/Corpus.h"
 
 namespace {
@@ -171,6 +174,87 @@ TEST_F(DwgLinesOnDemandTest, ALineDrawsFromItsKeptEndsAndGoesBackOnceLetGo) {
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->startPointValue(), ends[0]);
   }
+}
+
+TEST_F(DwgLinesOnDemandTest, ARunOfKeptLinesIsAnsweredAsEachOfItsLinesIs) {
+  KX_SKIP_WITHOUT_CORPUS();
+  const Read normal = read("2018/Dynblocks.dwg", false);
+  const std::vector<OdDbStub*> left = linesLeft(normal.db.get());
+  OdStaticRxObject<OdGiContextForDbDatabase> context;
+  context.bindDatabase(normal.db.get(), false);
+  // A stretch of lines on one layer, then the line after it, on another.
+  OdGiNestedLine first;
+  const void* layer = nullptr;
+  std::size_t from = 0;
+  std::size_t length = 0;
+  for (std::size_t i = 0; i + 1 < left.size() && length < 40; ++i) {
+    const void* like = nullptr;
+    ASSERT_TRUE(context.keptLineOf(left[i], first, like));
+    if (like == layer) {
+      ++length;
+      continue;
+    }
+    layer = like;
+    from = i;
+    length = 1;
+  }
+  ASSERT_GE(length, 40u);
+  std::vector<OdDbStub*> run(left.begin() + std::ptrdiff_t(from),
+                             left.begin() + std::ptrdiff_t(from + 30));
+  OdDbStub* otherLayer = nullptr;
+  for (OdDbStub* stub : left) {
+    const void* like = nullptr;
+    if (context.keptLineOf(stub, first, like) && like != layer) otherLayer = stub;
+  }
+  ASSERT_NE(otherLayer, nullptr);
+  OdDbStub* erased = run[12];
+  ASSERT_EQ(OdDbObjectPtr(OdDbObjectId(erased).openObject(OdDb::kForWrite))->setErasedState(true),
+            eOk);
+  const OdDbObjectPtr heldOpen = OdDbObjectId(run[20]).openObject();
+  struct Case {
+    const char* name;
+    std::vector<OdDbStub*> ids;
+    const void* drawsLike;
+    OdUInt32 count;
+  };
+  const std::vector<OdDbStub*> whole(run.begin(), run.begin() + 12);
+  std::vector<OdDbStub*> withOther = whole;
+  withOther[5] = otherLayer;
+  std::vector<OdDbStub*> withNull = whole;
+  withNull[3] = nullptr;
+  const Case cases[] = {
+      {"a run on one layer", whole, layer, 12},
+      {"fewer asked than there are", whole, layer, 7},
+      {"none asked", whole, layer, 0},
+      {"cut by an erased line", std::vector<OdDbStub*>(run.begin() + 8, run.end()), layer, 22},
+      {"cut by a line held open", std::vector<OdDbStub*>(run.begin() + 13, run.end()), layer, 17},
+      {"cut by a line of another layer", withOther, layer, 12},
+      {"cut by a null id", withNull, layer, 12},
+      {"another layer's key", whole, otherLayer, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each line as keptLineOf answers it, one by one, against the run at once.
+    std::vector<OdGiNestedLine> oneByOne(c.ids.size()), atOnce(c.ids.size());
+    const OdUInt32 expected =
+        context.OdGiContext::keptLinesLike(c.ids.data(), c.count, c.drawsLike, oneByOne.data());
+    const OdUInt32 taken = context.keptLinesLike(c.ids.data(), c.count, c.drawsLike, atOnce.data());
+    ASSERT_EQ(taken, expected);
+    for (OdUInt32 i = 0; i < taken; ++i) {
+      EXPECT_EQ(atOnce[i].id, c.ids[i]);
+      EXPECT_EQ(atOnce[i].ends[0], oneByOne[i].ends[0]);
+      EXPECT_EQ(atOnce[i].ends[1], oneByOne[i].ends[1]);
+      EXPECT_EQ(atOnce[i].normal, oneByOne[i].normal);
+      EXPECT_EQ(atOnce[i].drawable, nullptr);  // left as it was
+    }
+  }
+  // The cuts fall where they should: the reference itself is not the subject, but a reference
+  // that answered nothing would pass any run.
+  std::vector<OdGiNestedLine> lines(30);
+  EXPECT_EQ(context.keptLinesLike(run.data(), 30, layer, lines.data()), 12u);
+  EXPECT_EQ(context.keptLinesLike(run.data() + 13, 17, layer, lines.data()), 7u);
+  EXPECT_EQ(context.keptLinesLike(withOther.data(), 12, layer, lines.data()), 5u);
+  EXPECT_EQ(context.keptLinesLike(withNull.data(), 12, layer, lines.data()), 3u);
 }
 
 }  // namespace

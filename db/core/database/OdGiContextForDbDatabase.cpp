@@ -108,10 +108,7 @@ OdGiDrawablePtr OdGiContextForDbDatabase::openDrawable(OdDbStub* drawableId) {
 bool OdGiContextForDbDatabase::keptLineOf(OdDbStub* id, OdGiNestedLine& line,
                                           const void*& drawsLike) {
   // The flags read once: a block of lines asks for each of them.
-  if (!id || (id->flags() & (OdDbStubFlags::kUnloaded | OdDbStubFlags::kRedirected |
-                             OdDbStubFlags::kErasedMask | OdDbStubFlags::kPinned)) !=
-                 OdDbStubFlags::kUnloaded)
-    return false;
+  if (!id || (id->flags() & kOdDbStubKeptLineMask) != OdDbStubFlags::kUnloaded) return false;
   const OdDbDatabaseLink* link = id->link();
   if (!link || link->multiThreadMode() != 0 || odRxAnyOverruleAttached()) return false;
   // An unloaded stub holds its source in the object's place.
@@ -120,6 +117,18 @@ bool OdGiContextForDbDatabase::keptLineOf(OdDbStub* id, OdGiNestedLine& line,
   line.drawable = nullptr;
   line.id = id;
   return true;
+}
+
+OdUInt32 OdGiContextForDbDatabase::keptLinesLike(OdDbStub* const* ids, OdUInt32 count,
+                                                 const void* drawsLike, OdGiNestedLine* lines) {
+  // Asked as keptLineOf asks them, of the first: the others are answered only by the first's
+  // source, whose stubs are of the same drawing.
+  OdDbStub* const first = count ? ids[0] : nullptr;
+  if (!first || (first->flags() & kOdDbStubKeptLineMask) != OdDbStubFlags::kUnloaded) return 0;
+  const OdDbDatabaseLink* link = first->link();
+  if (!link || link->multiThreadMode() != 0 || odRxAnyOverruleAttached()) return 0;
+  auto* source = static_cast<OdDbOnDemandSource*>(first->objectRaw());
+  return source ? OdUInt32(source->keptLinesLike(ids, count, drawsLike, lines)) : 0;
 }
 
 OdUInt32 OdGiContextForDbDatabase::defaultLineWeight() const {

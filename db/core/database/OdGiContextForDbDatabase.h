@@ -8,8 +8,8 @@
 #include "db/core/OdDbAbstractViewportData.h"
 #include "db/core/object/OdDbObjectReactor.h"
 #include "gi/OdGiDefaultContext.h"
-#include "gi/traits/OdGiTextStyle.h"
 #include "gi/plot/OdPsPlotStyles.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -104,6 +104,9 @@ class OdGiContextForDbDatabase : public OdGiDefaultContext {
   // find it: in its own stub, not erased, its drawing not drawn by several threads, and no
   // overrule attached that could take its traits or its drawing).
   bool keptLineOf(OdDbStub* id, OdGiNestedLine& line, const void*& drawsLike) override;
+  // Those of a run at once, the drawing's answers (its threads, the overrules) asked once.
+  OdUInt32 keptLinesLike(OdDbStub* const* ids, OdUInt32 count, const void* drawsLike,
+                         OdGiNestedLine* lines) override;
   OdUInt32 defaultLineWeight() const override;
   double headerLinetypeScale() const override;
   void fillDefaultTextStyle(OdGiTextStyle& textStyle) override;

@@ -2,6 +2,7 @@
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/object/OdDbCompactIdList.h"
 #include "db/core/object/OdDbObject.h"
+#include "gi/OdGiGeometry.h"
 #include "platform/kernel/OdRxOverrule.h"
 
 using namespace OdDbStubFlags;
@@ -17,6 +18,21 @@ void odDbBindUnloaded(OdDbStub* stub, OdDbOnDemandSource* source, OdUInt64 where
   // The note is never 0 for a source that keeps one: 0 is what "nothing kept" reads as.
   stub->setExtension(kExtFirstKind, reinterpret_cast<void*>(static_cast<std::uintptr_t>(where)));
   stub->setObjectRaw(source);
+}
+
+std::size_t OdDbOnDemandSource::keptLinesLike(OdDbStub* const* stubs, std::size_t count,
+                                              const void* drawsLike, OdGiNestedLine* lines) {
+  std::size_t taken = 0;
+  for (const void* like = nullptr; taken < count; ++taken) {
+    OdDbStub* const stub = stubs[taken];
+    OdGiNestedLine& line = lines[taken];
+    if (!stub || (stub->flags() & kOdDbStubKeptLineMask) != kUnloaded ||
+        stub->objectRaw() != this || !keptLineOf(stub, line.ends, line.normal, like) ||
+        like != drawsLike)
+      break;
+    line.id = stub;
+  }
+  return taken;
 }
 
 OdUInt64 odDbUnloadedWhere(const OdDbStub* stub) {

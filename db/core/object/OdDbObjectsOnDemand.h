@@ -21,12 +21,18 @@
 
 class OdDbDatabase;
 class OdDbObject;
+struct OdGiNestedLine;
 class OdDbObjectId;
 class OdRxClass;
 using OdDbObjectIdArray = OdArray<OdDbObjectId>;
 
 // Stub flag: the object was read on demand and may go back to its file.
 inline constexpr OdUInt32 kOdDbStubReadOnDemand = 0x4;
+// The flags of a stub that are kUnloaded alone when its source may answer for a kept line: not
+// standing for another, not erased, not pinned to an object.
+inline constexpr OdUInt32 kOdDbStubKeptLineMask =
+    OdDbStubFlags::kUnloaded | OdDbStubFlags::kRedirected | OdDbStubFlags::kErasedMask |
+    OdDbStubFlags::kPinned;
 
 class OdDbOnDemandSource : public OdRxObject {
  public:
@@ -79,6 +85,13 @@ class OdDbOnDemandSource : public OdRxObject {
     (void)drawsLike;
     return false;
   }
+  // The lines of keptLineOf for `stubs` from the first on, as long as each is one of this
+  // source's that draws like `drawsLike`: their ids, ends and normals into `lines` (their
+  // drawables left as they are); how many, up to `count`. The first stub that is not (not
+  // unloaded, bound elsewhere, erased, pinned or standing for another) ends them. Stubs bound
+  // to one source are of its one drawing.
+  virtual std::size_t keptLinesLike(OdDbStub* const* stubs, std::size_t count,
+                                    const void* drawsLike, OdGiNestedLine* lines);
 };
 
 // The extents noted at load for the entities left in their file, when they still stand for

@@ -1,5 +1,6 @@
 // Drawing a block table record (model space, a layout, or a block drawn as a drawable): its
 // entities in draw order, each handed to the geometry for nested drawing.
+#include <algorithm>
 #include <optional>
 #include <vector>
 #include "db/core/database/OdDbDatabase.h"
@@ -197,6 +198,8 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     OdUInt32 last = it->idIndex();
     OdGiNestedLine kept;
     const void* drawsLike = nullptr;
+    constexpr OdUInt32 kAskedAtOnce = 16;
+    OdDbStub* alikeIds[kAskedAtOnce];
     while (runsTaken && !worldDraw->regenAborted()) {
       OdUInt32 taken = 0;
       OdUInt32 next = last + 1;
@@ -217,6 +220,20 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
         run[runLength++] = kept;
         ++taken;
         last = next++;
+        // The lines after it that draw like it join it at once, drawn in the model's place, a
+        // few ids at a time: a layer's lines mostly come in long runs, but not always.
+        while (runLength < kRunLength && next < count) {
+          const OdUInt32 asked = std::min({kAskedAtOnce, kRunLength - runLength, count - next});
+          for (OdUInt32 i = 0; i < asked; ++i) alikeIds[i] = stubs[next + i];
+          const OdUInt32 alike =
+              keptContext->keptLinesLike(alikeIds, asked, drawsLike, run + runLength);
+          for (OdUInt32 i = 0; i < alike; ++i) run[runLength + i].drawable = model;
+          runLength += alike;
+          taken += alike;
+          next += alike;
+          if (alike != 0) last = next - 1;
+          if (alike < asked) break;
+        }
       }
       if (taken == 0) break;
       const std::uint64_t spent = walk.spendUpTo(taken);
