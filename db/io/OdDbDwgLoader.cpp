@@ -1,5 +1,6 @@
 #include "db/io/OdDbDwgLoader.h"
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <functional>
@@ -263,6 +264,19 @@ OdDbObjectPtr takeMadeObject(OdDbObjectPtr& kept, const OdDbObjectId& id) {
   return OdDbObjectPtr();
 }
 
+// Whether a lineweight byte of a record reads as the entity's read takes it (its index to its
+// lineweight, and back) to "by layer": asked of every plain line, so answered from a table.
+bool lineweightByteIsByLayer(unsigned byte) {
+  static const std::array<bool, 256> byLayer = [] {
+    std::array<bool, 256> table{};
+    for (unsigned index = 0; index < table.size(); ++index)
+      table[index] = odDbEntityIndexOfLineweight(odDbEntityLineweightOfIndex(index)) ==
+                     OdDbEntityImpl::kLineweightIndexByLayer;
+    return table;
+  }();
+  return byLayer[byte & 0xFF];
+}
+
 // The plainest LINE's fields (OdDbDwgLinesOnDemand.h) of a record of 2010 on, decoded from the
 // bits the line's read takes them from, in its order, without its object: false as soon as one
 // is not what such a line holds, or the record ends.
@@ -300,9 +314,7 @@ bool decodePlainLine(const DwgFile& file, const DwgRawObject& raw,
     constexpr OdUInt64 kPlainHead = (OdUInt64(0b100) << 38) | (OdUInt64(0b101) << 33) |
                                     (OdUInt64(0b1101) << 28) | (OdUInt64(0b10) << 9);
     if ((head & ~kAny) != kPlainHead) return false;
-    if (odDbEntityIndexOfLineweight(odDbEntityLineweightOfIndex(unsigned(head >> 1) & 0xFF)) !=
-        OdDbEntityImpl::kLineweightIndexByLayer)
-      return false;
+    if (!lineweightByteIsByLayer(unsigned(head >> 1) & 0xFF)) return false;
     line.ownerMode = OdUInt8((head >> 36) & 3);
     const bool flat = (head & 1) != 0;
     main.skipBits(headBits);
@@ -536,6 +548,10 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
   OdRxClass* lastMadeClass = nullptr;
   bool lastMadeIsObject = false;
   OdRxClass* lastRecordedClass = nullptr;
+  // The class of the type met last: a type's registered class does not change meanwhile.
+  int lastRegisteredType = -1;
+  OdRxClass* lastRegisteredClass = nullptr;
+  OdRxClass* const lineClass = OdDbLine::desc();
   bool anyAdded = false;
   const OdDbDatabaseLink* link = OdDbDatabaseImpl::getImpl(m_db);
   plan.keepsObjectsOpen = link->closesReadObjectsPlainly();
@@ -556,7 +572,11 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
         object = odDbCreateProxyFor(nullptr, entity);
         cls = object->isA();
       } else if (type < 500) {
-        cls = classMap.registeredClass(type);
+        if (type != lastRegisteredType) {
+          lastRegisteredClass = classMap.registeredClass(type);
+          lastRegisteredType = type;
+        }
+        cls = lastRegisteredClass;
         if (!cls) dwgThrowCorrupt("unknown object type " + std::to_string(type));
       } else {
         cls = m_db->classAt(type - 500);
@@ -569,8 +589,7 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
       }
       entity = lastClassIsEntity;
       OdDbDwgLinesOnDemand::Line line;
-      if (m_lines && type == kTypeLine && cls == OdDbLine::desc() &&
-          decodePlainLine(file, raw, line)) {
+      if (m_lines && type == kTypeLine && cls == lineClass && decodePlainLine(file, raw, line)) {
         // Left in the object data, its fields decoded; its turn resolves its layer (readObject).
         const OdDbObjectId id = odDbAddUnloadedForLoad(
             m_db, location.handle, OdDbObjectId(), m_lines.get(), m_lines->leave(location, line));
