@@ -223,6 +223,13 @@ void OdDbLoadedClasses::take() {
   OdDbStub* seen[kDelay];
   std::size_t count = 0;
   map->forEachStubInHandleRange(0, ~OdUInt64(0), [&](OdDbStub* stub) {
+    // An entity left in its file by the source whose answer is known already, as nearly every
+    // stub of a large drawing is, notes nothing (note): passed over at once.
+    if (m_unloadedSourceKnown &&
+        (stub->flags() & (OdDbStubFlags::kRedirected | OdDbStubFlags::kUnloaded)) ==
+            OdDbStubFlags::kUnloaded &&
+        stub->objectRaw() == m_unloadedSource)
+      return;
     __builtin_prefetch(odStubResidentObject(stub));
     OdDbStub*& slot = seen[count++ % kDelay];
     if (count > kDelay) note(slot);
