@@ -6,8 +6,8 @@
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiDummyViewport.h"
 #include "gi/OdGiLineRunBatch.h"
-#include "gi/simplifier/OdGiPolyline.h"
 #include "gi/raster/OdGiRasterImages.h"
+#include "gi/simplifier/OdGiPolyline.h"
 #include "gi/traits/OdGiUnsetSlots.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeExtents3d.h"
@@ -458,6 +458,18 @@ OdUInt32 OdGiBaseVectorizer::drawNestedLineRun(const OdGiDrawable* previous,
   for (; done < count; ++done) {
     if (regenAborted() || m_sent >= m_budget) break;  // drawNested takes it and reports it
     const OdGiNestedLine& line = lines[done];
+    if (gathering && charged && !batch.handsOnBefore(line.normal)) {
+      // A line that only joins the batch: its description and depth, pushed and popped around
+      // it, are seen by nothing meanwhile; what they leave behind is left as they leave it.
+      ++m_sent;
+      if (m_descHead) m_descHead->nSelectionMarker = m_marker;
+      m_drawableFlags = last.flags;
+      ++m_sent;
+      // passSpent, asked only when it could answer yes.
+      if ((m_sent > m_budget || m_sent >= m_nextClockRead) && passSpent()) continue;
+      batch.join(line.ends, line.normal);
+      continue;
+    }
     ++m_sent;
     OdGiLocalDrawableDesc desc(m_descHead);
     desc.persistId = line.id;
@@ -486,8 +498,7 @@ OdUInt32 OdGiBaseVectorizer::drawNestedLineRun(const OdGiDrawable* previous,
   return done;
 }
 
-bool OdGiBaseVectorizer::drawNestedLineLike(const OdGiDrawable* model,
-                                            const OdGiNestedLine& line) {
+bool OdGiBaseVectorizer::drawNestedLineLike(const OdGiDrawable* model, const OdGiNestedLine& line) {
   if (!model || m_lineLike || !takesLinesLike()) return false;
   struct Clear {
     OdGiBaseVectorizer& v;

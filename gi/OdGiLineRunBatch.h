@@ -17,6 +17,18 @@ class OdGiLineRunBatch {
   OdGiLineRunBatch(const OdGiLineRunBatch&) = delete;
   OdGiLineRunBatch& operator=(const OdGiLineRunBatch&) = delete;
 
+  // Whether adding a line of `normal` hands the gathered ones on first (add).
+  bool handsOnBefore(const OdGeVector3d& normal) const {
+    return m_lines == kLines ||
+           (m_lines > 0 &&
+            !(normal.x == m_normal.x && normal.y == m_normal.y && normal.z == m_normal.z));
+  }
+  // A line that hands nothing on (handsOnBefore is false for its normal), added.
+  [[gnu::always_inline]] void join(const OdGePoint3d (&ends)[2], const OdGeVector3d& normal) {
+    if (m_lines == 0) m_normal = normal;
+    std::uninitialized_copy_n(ends, 2, points() + 2 * m_lines);
+    m_counts[m_lines++] = 2;
+  }
   // A line of another normal than the gathered ones hands those on first: a run has one.
   void add(const OdGePoint3d (&ends)[2], const OdGeVector3d& normal) {
     if (m_lines > 0 &&
