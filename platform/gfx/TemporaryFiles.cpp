@@ -18,6 +18,7 @@
 #include <random>
 #include <set>
 #include "platform/gfx/GfxError.h"
+#include "platform/kernel/OdThreadLocal.h"
 
 namespace kx::gfx {
 namespace {
@@ -240,10 +241,17 @@ bool removeTreeAt(int folderFd, const char* name, int depth) {
   return ::unlinkat(folderFd, name, AT_REMOVEDIR) == 0;
 }
 
+// A thread's generator of unique letters, made at its first temporary: its 5 KB in the thread's
+// static storage were zeroed at every thread's start, the process's first among them.
+struct UniqueLetterGenerator {
+  std::mt19937 engine{std::random_device{}()};
+};
+
 std::string randomUnique() {
   static constexpr char kAlphabet[] =
       "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  thread_local std::mt19937 generator{std::random_device{}()};
+  thread_local OdThreadLocal<UniqueLetterGenerator> t_generator;
+  std::mt19937& generator = t_generator.get().engine;
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
   std::string unique(kUniqueLength, '0');
   for (char& c : unique) c = kAlphabet[pick(generator)];

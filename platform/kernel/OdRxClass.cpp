@@ -281,6 +281,9 @@ namespace {
 // registration generation does (any class entered, removed or changed moves it on). A slot
 // holds its name in place and nothing to destroy:
 // the modules are stopped by exit handlers, which run after a thread's own objects are gone.
+// The slots (15 KB) are made at a thread's first look-up, not in its static storage: every
+// thread's static storage is zeroed as it starts, four pages of it these slots, the process's
+// first thread before any of the program's code runs.
 constexpr std::size_t kFoundClassNameUnits = 40;
 struct FoundClassSlot {
   char16_t name[kFoundClassNameUnits] = {};
@@ -291,7 +294,8 @@ struct FoundClassSlot {
   bool filled = false;
 };
 constexpr std::size_t kFoundClassSlots = 128;
-thread_local FoundClassSlot t_foundClasses[kFoundClassSlots];
+using FoundClassSlots = std::array<FoundClassSlot, kFoundClassSlots>;
+thread_local OdThreadLocal<FoundClassSlots> t_foundClasses;
 static_assert(std::is_trivially_destructible_v<FoundClassSlot>);
 }  // namespace
 
@@ -301,7 +305,7 @@ OdRxClassPtr odrxFindClass(const OdString& name) {
   const std::u16string_view key = name.view();
   FoundClassSlot* slot =
       key.size() <= kFoundClassNameUnits
-          ? &t_foundClasses[std::hash<std::u16string_view>{}(key) % kFoundClassSlots]
+          ? &t_foundClasses.get()[std::hash<std::u16string_view>{}(key) % kFoundClassSlots]
           : nullptr;
   if (slot && slot->filled &&
       (slot->found ? slot->lossGeneration == lossGeneration : slot->generation == generation) &&

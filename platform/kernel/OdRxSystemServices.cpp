@@ -7,6 +7,7 @@
 #include "platform/kernel/OdFileStreamBuf.h"
 #include "platform/kernel/OdMessageTable.h"
 #include "platform/kernel/OdRegularFile.h"
+#include "platform/kernel/OdThreadLocal.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdRxSystemServices, OdRxObject)
 
@@ -24,9 +25,18 @@ OdString OdRxSystemServices::formatMsg(unsigned int code, ...) {
   return text;
 }
 
+namespace {
+// A thread's generator of GUIDs, made at its first GUID: its 2.5 KB in the thread's static
+// storage were zeroed at every thread's start, the process's first among them.
+struct GuidGenerator {
+  std::mt19937_64 engine{std::random_device{}()};
+};
+}  // namespace
+
 OdString OdRxSystemServices::createGuid() {
   // Version 4 (random) layout: the version nibble 4 and the variant bits 10.
-  thread_local std::mt19937_64 generator(std::random_device{}());
+  thread_local OdThreadLocal<GuidGenerator> t_generator;
+  std::mt19937_64& generator = t_generator.get().engine;
   OdUInt8 b[16];
   for (int i = 0; i < 16; i += 8) {
     const OdUInt64 r = generator();
