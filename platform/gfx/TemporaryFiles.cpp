@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <set>
@@ -417,27 +419,39 @@ std::optional<long> temporaryFolderOwner(std::string_view folderName, std::strin
 int removeStaleTemporaryFolders(std::span<const std::string_view> prefixes) {
   const int folderFd = ::open(temporaryFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd < 0) return 0;
-  DIR* entries = ::fdopendir(folderFd);
-  if (entries == nullptr) {
-    ::close(folderFd);
-    return 0;
+  // Every run that converts reads the whole temporary folder, a thousand entries and more on a
+  // busy machine, nearly all of them other programs': read in blocks as the system gives them,
+  // and an entry whose first letter begins no prefix passed over before its name is measured.
+  std::array<bool, 256> firstLetters{};
+  for (const std::string_view prefix : prefixes) {
+    if (prefix.empty())
+      firstLetters.fill(true);
+    else
+      firstLetters[static_cast<unsigned char>(prefix.front())] = true;
   }
+  constexpr std::size_t kBlockBytes = 32 * 1024;
+  const auto block = std::make_unique_for_overwrite<char[]>(kBlockBytes);
   int removed = 0;
-  while (const dirent* entry = ::readdir(entries)) {
-    const std::string_view name(entry->d_name);
-    std::optional<long> owner;
-    for (const std::string_view prefix : prefixes) {
-      owner = temporaryFolderOwner(name, prefix);
-      if (owner) break;
+  for (ssize_t length; (length = ::getdents64(folderFd, block.get(), kBlockBytes)) > 0;) {
+    for (ssize_t at = 0; at < length;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(block.get() + at);
+      at += entry->d_reclen;
+      if (!firstLetters[static_cast<unsigned char>(entry->d_name[0])]) continue;
+      const std::string_view name(entry->d_name);
+      std::optional<long> owner;
+      for (const std::string_view prefix : prefixes) {
+        owner = temporaryFolderOwner(name, prefix);
+        if (owner) break;
+      }
+      if (!owner || processAlive(*owner)) continue;
+      struct stat facts {};
+      if (::fstatat(folderFd, entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      // Only a folder, not a link to one, and only one of this user's.
+      if (!S_ISDIR(facts.st_mode) || facts.st_uid != ::geteuid()) continue;
+      if (removeTreeAt(folderFd, entry->d_name, 0)) ++removed;
     }
-    if (!owner || processAlive(*owner)) continue;
-    struct stat facts {};
-    if (::fstatat(folderFd, entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    // Only a folder, not a link to one, and only one of this user's.
-    if (!S_ISDIR(facts.st_mode) || facts.st_uid != ::geteuid()) continue;
-    if (removeTreeAt(folderFd, entry->d_name, 0)) ++removed;
   }
-  ::closedir(entries);
+  ::close(folderFd);
   return removed;
 }
 

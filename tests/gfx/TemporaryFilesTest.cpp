@@ -267,5 +267,48 @@ TEST(TemporaryFiles, ATemporaryFolderIsMadeInTmpdirOrElseInTheSystemsOwn) {
     ::unsetenv("TMPDIR");
 }
 
+// The sweep of the temporary folder removes the folders of its prefixes whose owner has ended,
+// wherever they lie among the folder's other entries (more of them than the system hands over
+// in one block), and leaves a live owner's folder, a link named as a stale folder, a file named
+// as one, and every other name.
+TEST(TemporaryFiles, TheFolderSweepRemovesOnlyStaleFoldersOfItsPrefixes) {
+  TempFolder folder;
+  TempFolder elsewhere;
+  const char* before = std::getenv("TMPDIR");
+  const std::string kept = before ? before : "";
+  ::setenv("TMPDIR", folder.path().c_str(), 1);
+  const std::string gone = std::to_string(endedPid());
+  const std::string alive = std::to_string(::getpid());
+  // Names of other programs, among them some that begin as the prefixes do.
+  for (int i = 0; i < 1500; ++i)
+    std::ofstream(folder.file("other-program-entry-" + std::to_string(i))) << "x";
+  for (const std::string& name : {"kx-sweep" + gone + "-abc123", "kx-sweepy-" + gone + "-abc123"})
+    fs::create_directory(folder.path() / name);
+  const struct {
+    std::string name;
+    bool removed;
+  } folders[] = {
+      {"kx-sweep-" + gone + "-abc123", true},   {"kx-other-" + gone + "-Zz99Yy", true},
+      {"kx-sweep-" + alive + "-abc123", false}, {"kx-sweep-" + gone + "-abc12", false},
+      {"kx-sweep-" + gone + "-abc12!", false},  {"kx-sweep-0-abc123", false},
+  };
+  for (const auto& f : folders) {
+    fs::create_directories(folder.path() / f.name / "inside");
+    std::ofstream(folder.path() / f.name / "inside" / "image1.png") << "x";
+  }
+  fs::create_directory_symlink(elsewhere.path(), folder.path() / ("kx-other-" + gone + "-link01"));
+  std::ofstream(folder.file("kx-sweep-" + gone + "-file01")) << "x";
+  const std::size_t entries = folder.entryCount();
+
+  static constexpr std::string_view kPrefixes[] = {"kx-sweep-", "kx-other-"};
+  EXPECT_EQ(removeStaleTemporaryFolders(kPrefixes), 2);
+  for (const auto& f : folders) EXPECT_EQ(fs::exists(folder.path() / f.name), !f.removed) << f.name;
+  EXPECT_EQ(folder.entryCount(), entries - 2);
+  if (before)
+    ::setenv("TMPDIR", kept.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+}
+
 }  // namespace
 }  // namespace kx::gfx
