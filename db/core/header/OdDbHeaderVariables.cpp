@@ -17,7 +17,7 @@
 namespace {
 using Desc = OdDbHeaderVarDesc;
 
-const Desc kHeaderVarDescs[] = {
+constexpr Desc kHeaderVarDescs[] = {
 #define ODDB_HEADER_DESC(name, member, kind, code, imperial, metric) \
   {name, Desc::k##kind, code, OdKeyHash::literalCaseless(name)},
     ODDB_HEADER_VARIABLES(ODDB_HEADER_DESC)
@@ -76,7 +76,8 @@ bool integerOf(const OdDxfGroup& group, OdInt64& out) {
     out = *i;
     return true;
   }
-  if (!numberOf(group, number) || !std::isfinite(number) || std::fabs(number) > 9.0e18) return false;
+  if (!numberOf(group, number) || !std::isfinite(number) || std::fabs(number) > 9.0e18)
+    return false;
   out = OdInt64(number);
   return true;
 }
@@ -154,7 +155,8 @@ Container containerOf(OdDbDatabase* db, const OdString& variable) {
   if (is({u"CTABLESTYLE"})) return {db->idOfTableStyleDictionary(false), true};
   if (is({u"CMLEADERSTYLE"})) return {db->idOfMLeaderStyleDictionary(false), true};
   if (is({u"CMATERIAL"})) return {db->idOfMaterialDictionary(false), true};
-  if (is({u"INTERFEREOBJVS", u"INTERFEREVPVS", u"DRAGVS"})) return {db->idOfVisualStyleDictionary(false), true};
+  if (is({u"INTERFEREOBJVS", u"INTERFEREVPVS", u"DRAGVS"}))
+    return {db->idOfVisualStyleDictionary(false), true};
   if (is({u"CVIEWDETAILSTYLE"})) return {db->idOfDetailViewStyleDictionary(false), true};
   if (is({u"CVIEWSECTIONSTYLE"})) return {db->idOfSectionViewStyleDictionary(false), true};
   return {};
@@ -195,8 +197,9 @@ OdDbObjectId* idSlot(OdDbDatabaseImpl* rec, const OdString& variable) {
     const struct {
       const OdChar* name;
       OdDbObjectId* id;
-    } dimIds[] = {{u"DIMBLK", &d.dimblk},     {u"DIMBLK1", &d.dimblk1},   {u"DIMBLK2", &d.dimblk2},
-                  {u"DIMLDRBLK", &d.dimldrblk}, {u"DIMTXSTY", &d.dimtxsty}, {u"DIMLTYPE", &d.dimltype},
+    } dimIds[] = {{u"DIMBLK", &d.dimblk},     {u"DIMBLK1", &d.dimblk1},
+                  {u"DIMBLK2", &d.dimblk2},   {u"DIMLDRBLK", &d.dimldrblk},
+                  {u"DIMTXSTY", &d.dimtxsty}, {u"DIMLTYPE", &d.dimltype},
                   {u"DIMLTEX1", &d.dimltex1}, {u"DIMLTEX2", &d.dimltex2}};
     for (const auto& entry : dimIds)
       if (variable == entry.name) slot = entry.id;
@@ -212,7 +215,8 @@ OdDbObjectId* idSlot(OdDbDatabaseImpl* rec, const OdString& variable) {
 }
 
 // Sets an object-valued variable from a name or a handle; what cannot be found yet waits.
-OdResult setIdVariable(OdDbDatabase* db, const OdString& variable, const std::vector<OdDxfGroup>& groups) {
+OdResult setIdVariable(OdDbDatabase* db, const OdString& variable,
+                       const std::vector<OdDxfGroup>& groups) {
   OdDbDatabaseImpl* rec = OdDbDatabaseImpl::getImpl(db);
   OdDbObjectId* slot = idSlot(rec, variable);
   if (!slot) return eKeyNotFound;
@@ -282,14 +286,18 @@ OdResult setHeaderMember(OdDbDatabase* db, int index, const std::vector<OdDxfGro
     using T = std::decay_t<decltype(member)>;
     if constexpr (std::is_same_v<T, OdString>) {
       const OdString* text = firstText(groups);
-      if (text) member = *text;
-      else result = eInvalidInput;
+      if (text)
+        member = *text;
+      else
+        result = eInvalidInput;
     } else if constexpr (std::is_same_v<T, OdCmColor>) {
       if (!colorOf(groups, member)) result = eInvalidInput;
     } else if constexpr (std::is_same_v<T, OdTimeStamp>) {
       double julian = 0.0;
-      if (firstNumber(groups, julian) && julian >= 0.0 && julian < 4.0e9) member.setPackedValue(julian);
-      else result = eInvalidInput;
+      if (firstNumber(groups, julian) && julian >= 0.0 && julian < 4.0e9)
+        member.setPackedValue(julian);
+      else
+        result = eInvalidInput;
     } else if constexpr (std::is_same_v<T, OdGePoint2d> || std::is_same_v<T, OdGePoint3d> ||
                          std::is_same_v<T, OdGeVector3d>) {
       double xyz[3];
@@ -502,10 +510,12 @@ const OdDbHeaderVarDesc& odDbHeaderVarAt(int index) {
 namespace {
 // The index of the variable of a key already made by keyOf (-1 for none). Only a key that
 // still starts with "$" (the name had two) changes when made again.
+constexpr std::u16string_view headerVarName(int index) { return kHeaderVarDescs[index].name; }
+
 int headerVarIndexOfKey(std::u16string_view key) {
   // Every variable of a DXF header is looked up by name.
-  static const OdSortedNames<kHeaderVarCount, odCompareNamesExactly> byName(
-      [](int i) { return std::u16string_view(kHeaderVarDescs[i].name); });
+  static constexpr OdConstantSortedNames<kHeaderVarCount, odCompareNamesExactly, headerVarName>
+      byName;
   if (!key.empty() && key[0] == u'$') return byName.find(keyOf(OdString(key)).view());
   return byName.find(key);
 }
@@ -619,7 +629,8 @@ std::vector<OdDxfGroup> odDbHeaderVariableToDxf(OdDbDatabase* db, const OdString
     return out;
   }
   if (key == u"ACADMAINTVER") {
-    out.emplace_back(rec->m_fileVersion >= OdDb::vAC32 ? 90 : 70, OdInt64(rec->m_maintenanceVersion));
+    out.emplace_back(rec->m_fileVersion >= OdDb::vAC32 ? 90 : 70,
+                     OdInt64(rec->m_maintenanceVersion));
     return out;
   }
   if (key == u"HANDSEED") {
