@@ -15,6 +15,15 @@ function(kx_place_ordered_code target)
   list(TRANSFORM functions PREPEND "    *(.text.")
   list(TRANSFORM functions APPEND ")")
   list(JOIN functions "\n" kx_ordered_sections)
+  # The zeroed variables the start touches (program-data-order.txt, written by
+  # scripts/program-data-order) placed together at the start of the zeroed storage: each of its
+  # pages a run touches is a page fault, and those variables lay over some twenty pages.
+  set(data_list ${PROJECT_SOURCE_DIR}/platform/startup/program-data-order.txt)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${data_list})
+  file(STRINGS ${data_list} variables REGEX "^[A-Za-z_][A-Za-z0-9_.]*$")
+  list(TRANSFORM variables PREPEND "    *(.bss.")
+  list(TRANSFORM variables APPEND ")")
+  list(JOIN variables "\n" kx_ordered_variables)
   # The program's whole code stays one section named .text, which tools such as valgrind take
   # the program's functions from: the listed functions first, then what the linker's own script
   # would have put there (that section is then left empty and dropped).
@@ -36,6 +45,17 @@ function(kx_place_ordered_code target)
   }
 }
 INSERT BEFORE .text;
+SECTIONS
+{
+  .bss :
+  {
+@kx_ordered_variables@
+    *(.dynbss)
+    *(.bss .bss.* .gnu.linkonce.b.*)
+    *(COMMON)
+  }
+}
+INSERT BEFORE .bss;
 ")
   # Optimized across files at its link, the program's code is compiled anew there: each function
   # gets a section of its own only if the link asks for it too, and without them the script
