@@ -58,11 +58,12 @@ SECTIONS
 INSERT BEFORE .bss;
 ")
   # Optimized across files at its link, the program's code is compiled anew there: each function
-  # gets a section of its own only if the link asks for it too, and without them the script
-  # placed the C++ runtime's functions alone, the program's own staying spread over its whole
-  # code.
+  # (and each variable) gets a section of its own only if the link asks for it too, and without
+  # them the script placed the C++ runtime's functions alone, the program's own staying spread
+  # over its whole code.
   target_link_options(${target} PRIVATE
                       $<$<CONFIG:Release>:-ffunction-sections>
+                      $<$<CONFIG:Release>:-fdata-sections>
                       $<$<CONFIG:Release>:-Wl,-T,${script}>)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
   # The listed functions mapped at once at start (program/OrderedCodeMapped.c), where they are
