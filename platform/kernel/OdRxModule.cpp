@@ -1,10 +1,8 @@
 #include "platform/kernel/OdRxModule.h"
-
 #include <algorithm>
 #include <exception>
 #include <mutex>
 #include <string_view>
-
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernelInternal.h"
 
@@ -49,6 +47,14 @@ bool sameModuleName(std::u16string_view a, std::u16string_view b) {
   return odStrICmp(a, b) == 0 || odStrICmp(baseName(a), baseName(b)) == 0;
 }
 
+// Whether two names cannot match even without case or extension, told by their first units
+// alone where both are ASCII: most rows a load passes over differ there.
+bool firstUnitsDiffer(std::u16string_view a, std::u16string_view b) {
+  if (a.empty() || b.empty() || a.front() >= 128 || b.front() >= 128) return false;
+  const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+  return lower(a.front()) != lower(b.front());
+}
+
 const OdStaticModuleEntry* findEntry(const ModuleRegistry& reg, const OdString& name) {
   // An exact name wins over one that matches only without its extension.
   const std::u16string_view asked = name.view();
@@ -56,6 +62,7 @@ const OdStaticModuleEntry* findEntry(const ModuleRegistry& reg, const OdString& 
   for (const OdStaticModuleEntry* table : reg.tables) {
     for (const OdStaticModuleEntry* row = table; row->name && row->entry; ++row) {
       const std::u16string_view listed(row->name);
+      if (firstUnitsDiffer(asked, listed)) continue;
       if (odStrICmp(asked, listed) == 0) return row;
       if (!loose && sameModuleName(asked, listed)) loose = row;
     }
