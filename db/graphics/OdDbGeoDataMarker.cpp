@@ -22,8 +22,9 @@ constexpr OdUInt32 kGeoMarkerNoExtentsFlag = 0x200000;
 // The pin's own units are pixels of a view whose smaller side is 787.5 pixels.
 constexpr double kGeoMarkerViewSide = 31.5 * 25.0;
 
-// The four meshes of the pin, row by row, made once at start-up (from literals alone: other
-// files' statics may not be made yet).
+// The four meshes of the pin, row by row, made at the first pin drawn (5 KB that every start
+// made and so touched, two pages of zeroed storage, when it was made with the program's
+// statics).
 struct GeoMarkerMeshes {
   std::array<OdGePoint3d, 26> cone;   // 13 by 2: the wireframe pin's point
   std::array<OdGePoint3d, 84> head;   // 21 by 4
@@ -50,7 +51,10 @@ struct GeoMarkerMeshes {
     }
   }
 };
-const GeoMarkerMeshes kGeoMarkerMeshes;
+const GeoMarkerMeshes& geoMarkerMeshes() {
+  static const GeoMarkerMeshes meshes;
+  return meshes;
+}
 
 OdGeVector2d geoMarkerDensity(const OdGsView* view, const OdGePoint3d& at) {
   OdGePoint2d density;
@@ -162,16 +166,17 @@ void OdDbGeoDataMarker::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const
     if (!flagged) traits.assignDrawFlags(drawFlags);
   }};
   traits.assignTrueColor(OdCmEntityColor(255, 0, 0));
+  const GeoMarkerMeshes& meshes = geoMarkerMeshes();
   if (viewportDraw->regenerationKind() == kOdGiStandardDisplay) {
     const OdGePoint3d needle[2] = {OdGePoint3d::kOrigin, OdGePoint3d(0.0, 0.0, 94.5)};
     geometry.drawPolyline(2, needle);
-    geometry.drawMesh(13, 2, kGeoMarkerMeshes.cone.data());
+    geometry.drawMesh(13, 2, meshes.cone.data());
     return;
   }
-  geometry.drawMesh(21, 4, kGeoMarkerMeshes.head.data());
+  geometry.drawMesh(21, 4, meshes.head.data());
   traits.assignTrueColor(OdCmEntityColor(200, 200, 200));
-  geometry.drawMesh(21, 2, kGeoMarkerMeshes.neck.data());
-  geometry.drawMesh(21, 3, kGeoMarkerMeshes.point.data());
+  geometry.drawMesh(21, 2, meshes.neck.data());
+  geometry.drawMesh(21, 3, meshes.point.data());
 }
 
 void OdDbGeoDataMarker::Watcher::goodbye(const OdDbObject* /*object*/) {
