@@ -947,7 +947,10 @@ bool writePngImageData(std::FILE* file, const PixelView& picture, bool withAlpha
   // background, less work than starting it.
   helpers = layout.oneStream ? 0 : std::min(helpers, layout.pieces == 0 ? 0 : layout.pieces - 1);
   if (helpers > 0) helpers = helpersForDetail(sample, layout, helpers);
-  PieceWorkbench bench(layout, helpers > 0);
+  // On the heap, not the stack: its 25 KB were six fresh pages of the stack, a page fault each,
+  // at every save.
+  const auto ownBench = std::make_unique<PieceWorkbench>(layout, helpers > 0);
+  PieceWorkbench& bench = *ownBench;
   if (!bench.compressor.ok()) return false;
   PiecePipeline pipeline(picture, withAlpha, layout, rows, kPiecesAheadPerThread * (helpers + 1),
                          helpers > 0);
