@@ -6,15 +6,14 @@
 #include "app/CommandLine.h"
 #include "app/FinishPage.h"
 #include "app/LogSink.h"
-#include "app/MyServices.h"
 #include "app/SettingsFileCheck.h"
 #include "app/StaticModules.h"
 #include "db/core/database/OdDbDatabaseModule.h"
 #include "db/entities/sections/OdIdViewObjModule.h"
 #include "db/graphics/OdDbGraphicsPE.h"
 #include "fonts/OdFontServicesModule.h"
-#include "modeler/entities/surfaces/AutoSurfServicesModule.h"
 #include "modeler/entities/OdModelerDatabaseModule.h"
+#include "modeler/entities/surfaces/AutoSurfServicesModule.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"
 
@@ -108,12 +107,6 @@ bool CKestrixApp::InitInstance(const std::vector<std::string>& args) {
   const CommandLineRequest request = parseCommandLine(args);
   if (request.kind == CommandLineRequest::Kind::Convert && request.folderMode == 0)
     converter.startReadWarmup(request.inputPath);
-  // The temporary folders of a run killed outright, which no handler could remove, are swept by
-  // the next run that converts (the command line's, or the wizard's): the usage text and a
-  // refused command line make none, and need not read the whole temporary folder.
-  if (request.kind == CommandLineRequest::Kind::Convert ||
-      request.kind == CommandLineRequest::Kind::Empty)
-    MyServices::removeStaleConversionFolders();
   try {
     StartKernel();
   } catch (const std::exception& error) {

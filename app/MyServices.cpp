@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 #include "app/PictureFiles.h"
 #include "app/ProcessSettings.h"
@@ -216,6 +217,11 @@ void MyServices::removeStaleConversionFolders() {
 }
 
 std::string MyServices::newConversionFolder(const std::string& prefix, std::string* why) {
+  // The folders of runs killed outright are swept by the next run that makes one: reading the
+  // whole temporary folder (a thousand entries and more on a busy machine) was a tenth of a
+  // small drawing's conversion that makes none.
+  static std::once_flag swept;
+  std::call_once(swept, removeStaleConversionFolders);
   auto folder = std::make_unique<kx::gfx::TemporaryFolder>(prefix);
   if (folder->path().empty()) {
     if (why != nullptr) {

@@ -101,16 +101,16 @@ class MyServices : public ExSystemServices,
   // temporary folder; empty when it cannot be made), kept until `removeConversionFolders`:
   // what is written there (the pictures a DWF sheet carries) is drawn from its files by the
   // picture pass, after the render that made it. The folders are removed by SIGTERM and SIGINT
-  // too, and with the services; those of a run killed outright by the next run's
-  // removeStaleConversionFolders.
+  // too, and with the services; those of a run killed outright by the next run that makes one
+  // (removeStaleConversionFolders, once per process, before its first folder).
   // `why`, when given, takes the reason a folder could not be made.
   std::string newConversionFolder(const std::string& prefix, std::string* why = nullptr);
   // The prefixes of the conversion folders: a DWF sheet's pictures, a DWF underlay's.
   static constexpr const char* kDwfSheetFolderPrefix = "kestrix-dwf-";
   static constexpr const char* kDwfUnderlayFolderPrefix = "kestrix-dwfu-";
-  // Removes the conversion folders that runs no longer alive left in the temporary folder: the
-  // program asks it of every run that converts (the command line's or the wizard's), not of one
-  // that only shows its usage or refuses its command line.
+  // Removes the conversion folders that runs no longer alive left in the temporary folder:
+  // asked once per process, as it makes its first conversion folder (a DWF sheet's or a DWF
+  // underlay's pictures); a run that makes none leaves the temporary folder unread.
   static void removeStaleConversionFolders();
   // Removes the conversion's folders with what they hold: the converter calls it once the
   // drawing's pictures are written.

@@ -425,9 +425,10 @@ std::string pdfUnderlayDrawing(const std::string& pdf) {
 
 // Killed outright (SIGKILL) while a helper works for it: a PDF underlay's page helper, the
 // picture helper of a DWFx package's page, or while a DWFx package's import writes its
-// pictures. No helper runs on, and the next run, converting another drawing into the same
-// temporary folder, removes the folder the killed run left; a folder of the same kind whose
-// owner lives, and a link named as one, stay.
+// pictures. No helper runs on. A next run whose drawing makes no conversion folder leaves the
+// temporary folder as it is; the next that makes one (a DWFx package's page) removes the
+// folder the killed run left, and a folder of the same kind whose owner lives, and a link named
+// as one, stay.
 TEST(ProgramTemporaries, AKilledRunLeavesNoHelperAndTheNextRunNoTemporaryOfIt) {
   kxtest::TempDir dir;
   dir.write("big.kxc", kBigPng);
@@ -482,13 +483,21 @@ TEST(ProgramTemporaries, AKilledRunLeavesNoHelperAndTheNextRunNoTemporaryOfIt) {
     std::ofstream(target / "kept.png") << "x";
     const fs::path link = temporaries / "kestrix-dwfu-2147483646-Zz99Yy";
     fs::create_directory_symlink(target, link);
-    Child next = startProgram({"-F", KX_EXAMPLES_DIR "/sample.dxf", "-O", out.string()},
+    const auto leftThere = [&] {
+      std::vector<fs::path> left;
+      for (const auto& entry : fs::directory_iterator(temporaries)) left.push_back(entry.path());
+      std::sort(left.begin(), left.end());
+      return left;
+    };
+    const std::vector<fs::path> killedLeft = leftThere();
+    Child plain = startProgram({"-F", KX_EXAMPLES_DIR "/sample.dxf", "-O", out.string()},
+                               {"TMPDIR=" + temporaries.string()});
+    EXPECT_EQ(plain.exitStatus(), 0) << c.what;
+    EXPECT_EQ(leftThere(), killedLeft) << c.what;
+    Child next = startProgram({"-F", (dir.path() / "page.dwfx").string(), "-O", out.string()},
                               {"TMPDIR=" + temporaries.string()});
     EXPECT_EQ(next.exitStatus(), 0) << c.what;
-    std::vector<fs::path> left;
-    for (const auto& entry : fs::directory_iterator(temporaries)) left.push_back(entry.path());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<fs::path>{live, link})) << c.what;
+    EXPECT_EQ(leftThere(), (std::vector<fs::path>{live, link})) << c.what;
     EXPECT_TRUE(fs::is_regular_file(target / "kept.png")) << c.what;
     EXPECT_TRUE(fs::is_directory(live / "inside")) << c.what;
   }
