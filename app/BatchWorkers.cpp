@@ -122,12 +122,13 @@ std::vector<std::size_t> mostWorkFirst(const std::vector<std::string>& inputPath
 
 BatchWorkers::BatchWorkers(std::unique_ptr<DrawingConverter> first, std::size_t jobs,
                            const MakeConverter& makeConverter, std::vector<std::size_t> startOrder,
-                           const std::atomic<bool>* stop, Convert convert)
+                           const std::atomic<bool>* stop, Convert convert, WhenIdle whenIdle)
     : stop_(stop),
       convert_(std::move(convert)),
       startOrder_(std::move(startOrder)),
       outcomes_(startOrder_.size()),
-      started_(startOrder_.size(), false) {
+      started_(startOrder_.size(), false),
+      whenIdle_(whenIdle) {
   jobs = std::max<std::size_t>(jobs, 1);
   converters_.reserve(jobs);
   threadIds_.assign(jobs, 0);
@@ -171,7 +172,9 @@ BatchWorkers::~BatchWorkers() {
   {
     std::lock_guard lock(mutex_);
     closed_ = true;
+    ending_ = true;
   }
+  changed_.notify_all();
   for (std::thread& thread : threads_) thread.join();
   for (const unsigned id : threadIds_)
     if (id != 0) odThreadsCounter().decrease(1, &id, kDrawingThreadGroup);
@@ -190,13 +193,15 @@ void BatchWorkers::work(DrawingConverter& converter, std::size_t thread) {
     std::size_t index = 0;
     bool lastToStart = false;
     {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
       if (stop_ != nullptr && stop_->load()) closed_ = true;
       if (closed_ || next_ == startOrder_.size()) {
         // A stopped batch starts no more drawings: its workers are busy no longer. (Once the
         // last drawing started, the expectation was dropped already.)
         if (closed_) threadShare_.expectBusyWorkers(0);
         changed_.notify_all();
+        if (whenIdle_ == WhenIdle::kWaitForProcessEnd)
+          changed_.wait(lock, [this] { return ending_; });
         return;
       }
       index = startOrder_[next_++];

@@ -61,14 +61,22 @@ class BatchWorkers {
 
   using MakeConverter = std::function<std::unique_ptr<DrawingConverter>()>;
 
+  // What a worker does once no drawing is left for it to start: end its thread, or, when the
+  // process ends right after the batch, wait for that (or for the destructor). A thread that
+  // ends gives back its caches, its picture's mapping and its stack, which changes the process's
+  // memory map under the conversions still running and, for the last worker, held up the
+  // batch's end while it was joined.
+  enum class WhenIdle { kEndThread, kWaitForProcessEnd };
+
   // `jobs` threads, each with a converter of its own (`first`, then what `makeConverter` makes
   // on this thread, as long as it makes one), convert the drawings (indexes into the batch) in
   // the order of `startOrder` through `convert`; once *stop is true no further drawing starts
   // (those under way are finished).
   BatchWorkers(std::unique_ptr<DrawingConverter> first, std::size_t jobs,
                const MakeConverter& makeConverter, std::vector<std::size_t> startOrder,
-               const std::atomic<bool>* stop, Convert convert);
-  // Lets no further drawing start, and waits for those under way.
+               const std::atomic<bool>* stop, Convert convert,
+               WhenIdle whenIdle = WhenIdle::kEndThread);
+  // Lets no further drawing start, waits for those under way and ends every worker.
   ~BatchWorkers();
   BatchWorkers(const BatchWorkers&) = delete;
   BatchWorkers& operator=(const BatchWorkers&) = delete;
@@ -97,5 +105,7 @@ class BatchWorkers {
   std::vector<bool> started_;                            // by index
   std::size_t next_ = 0;  // the position in startOrder_ of the next drawing to start
   bool closed_ = false;   // no further drawing starts
+  WhenIdle whenIdle_;
+  bool ending_ = false;  // the destructor ends the idle workers
   std::vector<std::thread> threads_;
 };

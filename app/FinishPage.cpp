@@ -244,7 +244,8 @@ void CFinishPage::logDrawing(const std::string& counter, const std::string& path
   }
 }
 
-BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
+BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames,
+                                      BatchWorkers::WhenIdle whenIdle) {
   BatchOutcome outcome;
   takenPictures_.clear();
   batchInputs_.clear();
@@ -271,16 +272,17 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
   const std::size_t jobs = batchJobs(fileList.size());
   std::unique_ptr<DrawingConverter> firstWorker = jobs > 1 ? converter_.workerConverter() : nullptr;
   std::optional<ConsoleRouting> routing;
-  std::optional<BatchWorkers> workers;
+  std::unique_ptr<BatchWorkers> workers;
   if (firstWorker) {
     routing.emplace();
-    workers.emplace(
+    workers = std::make_unique<BatchWorkers>(
         std::move(firstWorker), jobs, [this] { return converter_.workerConverter(); },
         mostWorkFirst(fileList), stop_,
         [&](DrawingConverter& converter, std::size_t index) {
           return convertDrawing(converter, fileList[index], bases[index],
                                 outputFolder + bases[index] + postfixOfNames, &batchBases);
-        });
+        },
+        whenIdle);
   }
 
   std::size_t numbered = 0;    // the drawings the batch came to
@@ -317,6 +319,9 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
           convertDrawing(converter_, path, base, outputFolder + base + postfixOfNames, &batchBases);
     logDrawing(counter, path, *drawing, outcome);
   }
+  // Every drawing has been taken: an idle worker converts nothing more, so what the conversion
+  // above takes by reference is not used by the workers kept for the process's end.
+  if (whenIdle == BatchWorkers::WhenIdle::kWaitForProcessEnd) idleWorkers_ = std::move(workers);
   workers.reset();
   routing.reset();
   if (notStarted > 0) {
@@ -352,7 +357,8 @@ BatchOutcome CFinishPage::OnConvertNow() {
     outcome.noFiles = true;
   }
   outputFolder = withTrailingSlash(outputFolder);
-  BatchOutcome converted = convertEach(postfix);
+  // The wizard goes on after its batch: its workers end with it.
+  BatchOutcome converted = convertEach(postfix, BatchWorkers::WhenIdle::kEndThread);
   converted.noFiles = outcome.noFiles;
   outcome = converted;
   FinishBatch();
@@ -368,17 +374,25 @@ BatchOutcome CFinishPage::RunBatchWithoutUi() {
     outcome.noFiles = true;
   }
   outputFolder = withTrailingSlash(outputFolder);
+  // When the process ends right after the batch, its worker threads wait for that end once they
+  // run out of drawings, as the drawings they read last are left to it: threads that end give
+  // back their caches, their pictures' mappings and their stacks, changing the process's memory
+  // map under the conversions still running, and the last of them held up the batch's end
+  // while it was joined.
+  const BatchWorkers::WhenIdle whenIdle = settings_.keepsLastDrawing()
+                                              ? BatchWorkers::WhenIdle::kWaitForProcessEnd
+                                              : BatchWorkers::WhenIdle::kEndThread;
   BatchOutcome converted;
   if (settings_.ConvertType == 1) {
     // One drawing named on the command line: its picture carries no size postfix.
     settings_.nameSuffix.clear();
     if (!fileList.empty()) {
       fileList.resize(1);
-      converted = convertEach("");
+      converted = convertEach("", whenIdle);
     }
   } else {
     settings_.nameSuffix = postfix;
-    converted = convertEach(postfix);
+    converted = convertEach(postfix, whenIdle);
   }
   converted.noFiles = outcome.noFiles;
   converted.stopped = false;

@@ -5,9 +5,11 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+#include "app/BatchWorkers.h"
 #include "app/ComparablePaths.h"
 #include "app/DrawingConverter.h"
 #include "app/LogSink.h"
@@ -48,6 +50,10 @@ class CFinishPage {
   BatchOutcome OnConvertNow();
   // The command-line batch: same drawings and names, log to the given sink.
   BatchOutcome RunBatchWithoutUi();
+  // The worker threads of a command-line batch after which the process ends (the settings keep
+  // the last drawing), left waiting for that end rather than ended and joined one by one: the
+  // caller keeps them until then. Empty after any other batch.
+  std::unique_ptr<BatchWorkers> takeIdleWorkers() { return std::move(idleWorkers_); }
 
   // A batch stops before its next drawing once *stop is true (the wizard's Cancel); the drawings
   // being converted are finished first, so no half-written picture is left.
@@ -75,7 +81,7 @@ class CFinishPage {
   void AddFolderFiles(const FolderEntries& entries, const std::string& folderText);
   // Converts fileList, several drawings at once when the converter gives workers (see
   // batchJobs), logging each drawing in input order as a serial batch would.
-  BatchOutcome convertEach(const std::string& postfixOfNames);
+  BatchOutcome convertEach(const std::string& postfixOfNames, BatchWorkers::WhenIdle whenIdle);
   // The lines of one converted (or failed) drawing after its "Convert file" line, counted into
   // the outcome.
   void logDrawing(const std::string& counter, const std::string& path,
@@ -94,6 +100,7 @@ class CFinishPage {
   std::set<std::string> batchInputs_;    // the drawings of this batch, as full paths
   // The folders this batch resolved (a cache, forgotten when a batch starts).
   mutable ComparablePaths comparablePaths_;
+  std::unique_ptr<BatchWorkers> idleWorkers_;  // see takeIdleWorkers
 };
 
 // "Summary: 150 converted, 30 converted with omissions, 5 empty, 5 failed": each drawing counted

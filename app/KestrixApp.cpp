@@ -67,7 +67,8 @@ void CKestrixApp::StartKernel() {
 void CKestrixApp::StopKernel() {
   if (!kernelStarted_) return;
   kernelStarted_ = false;
-  // No drawing outlives the kernel.
+  // No worker and no drawing outlives the kernel.
+  idleBatchWorkers_.reset();
   converter.releaseLastDrawing();
   try {
     // Modules loaded on demand while drawings were converted (the dimension rebuild, plot
@@ -182,6 +183,7 @@ int CKestrixApp::HandleCommandLine(CMyCommandlineInfo& /*info*/,
   CFinishPage finishPage(converter, *drawingConverter_, log,
                          [this](const std::string& message) { err_ << message << '\n'; });
   const BatchOutcome outcome = finishPage.RunBatchWithoutUi();
+  idleBatchWorkers_ = finishPage.takeIdleWorkers();
   exitStatus_ = outcome.allConverted() ? kExitConverted : kExitFailed;
   return 1;
 }

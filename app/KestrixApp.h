@@ -5,8 +5,10 @@
 
 #include <iostream>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
+#include "app/BatchWorkers.h"
 #include "app/DrawingConverter.h"
 #include "app/IMGOpenDwg.h"
 #include "platform/kernel/OdRxModule.h"
@@ -68,6 +70,9 @@ class CKestrixApp {
   int exitStatus_ = kExitConverted;
   bool kernelStarted_ = false;
   bool wizardRequested_ = false;
+  // The worker threads of the command line's batch, waiting for the process's end
+  // (CFinishPage::takeIdleWorkers); ended before the kernel stops when the process goes on.
+  std::unique_ptr<BatchWorkers> idleBatchWorkers_;
   OdRxModulePtr databaseModule_;  // held while the kernel runs
   OdRxModulePtr fontServicesModule_;
   OdRxModulePtr idViewModule_;

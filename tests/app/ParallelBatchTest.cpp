@@ -455,6 +455,49 @@ TEST(ParallelBatch, TheFirstDrawingStartsBeforeTheOtherConvertersAreMade) {
   EXPECT_EQ(startedBeforeMade, (std::vector<bool>{true, true}));
 }
 
+// The workers of a batch after which the process ends wait for that end once no drawing is
+// left, rather than end their threads one by one while the last drawings convert; either way
+// every thread has ended once the workers are gone.
+TEST(ParallelBatch, IdleWorkersWaitForTheProcessEndWhenAsked) {
+  static std::atomic<int> made{0};
+  static std::atomic<int> ended{0};
+  // Made by a worker's first drawing, taken apart as its thread ends.
+  struct ThreadEndMarker {
+    ThreadEndMarker() { ++made; }
+    ~ThreadEndMarker() { ++ended; }
+  };
+  for (const auto whenIdle :
+       {BatchWorkers::WhenIdle::kEndThread, BatchWorkers::WhenIdle::kWaitForProcessEnd}) {
+    made = 0;
+    ended = 0;
+    const auto make = [] {
+      return std::make_unique<SlowConverter>(std::make_shared<SlowConverter::Shared>());
+    };
+    {
+      BatchWorkers workers(
+          make(), 3, make, {0, 1, 2, 3, 4, 5}, nullptr,
+          [](DrawingConverter&, std::size_t) {
+            thread_local ThreadEndMarker marker;
+            return DrawingOutcome{};
+          },
+          whenIdle);
+      for (std::size_t index = 0; index < 6; ++index) ASSERT_TRUE(workers.take(index));
+      const auto deadline =
+          std::chrono::steady_clock::now() + (whenIdle == BatchWorkers::WhenIdle::kEndThread
+                                                  ? std::chrono::milliseconds(20000)
+                                                  : std::chrono::milliseconds(200));
+      while (ended < made && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (whenIdle == BatchWorkers::WhenIdle::kEndThread)
+        EXPECT_EQ(ended.load(), made.load()) << "the idle workers' threads end by themselves";
+      else
+        EXPECT_EQ(ended.load(), 0) << "the idle workers wait for the end";
+    }
+    EXPECT_GE(made.load(), 1);
+    EXPECT_EQ(ended.load(), made.load());
+  }
+}
+
 std::string fileText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
