@@ -5,25 +5,27 @@
 # drawing's conversion runs touched 7.5 MB of it; placed together, 4.3 MB, some 50 faults fewer,
 # and a tenth less processor time on a busy machine. Where each function has a section of its
 # own (the Release build, see the top CMakeLists.txt), and while KESTRIX_CODE_ORDER is on.
+# The names listed one a line in platform/startup/FILE as the linker script's input sections
+# SECTION.<name>, in OUT; the list's changes make the build configure again.
+function(kx_ordered_sections_of file section out)
+  set(list ${PROJECT_SOURCE_DIR}/platform/startup/${file})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+  file(STRINGS ${list} names REGEX "^[A-Za-z_][A-Za-z0-9_.]*$")
+  list(TRANSFORM names PREPEND "    *(${section}.")
+  list(TRANSFORM names APPEND ")")
+  list(JOIN names "\n" sections)
+  set(${out} "${sections}" PARENT_SCOPE)
+endfunction()
+
 function(kx_place_ordered_code target)
   if(NOT KESTRIX_CODE_ORDER)
     return()
   endif()
-  set(list ${PROJECT_SOURCE_DIR}/platform/startup/program-code-order.txt)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
-  file(STRINGS ${list} functions REGEX "^[A-Za-z_][A-Za-z0-9_.]*$")
-  list(TRANSFORM functions PREPEND "    *(.text.")
-  list(TRANSFORM functions APPEND ")")
-  list(JOIN functions "\n" kx_ordered_sections)
+  kx_ordered_sections_of(program-code-order.txt .text kx_ordered_sections)
   # The zeroed variables the start touches (program-data-order.txt, written by
   # scripts/program-data-order) placed together at the start of the zeroed storage: each of its
   # pages a run touches is a page fault, and those variables lay over some twenty pages.
-  set(data_list ${PROJECT_SOURCE_DIR}/platform/startup/program-data-order.txt)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${data_list})
-  file(STRINGS ${data_list} variables REGEX "^[A-Za-z_][A-Za-z0-9_.]*$")
-  list(TRANSFORM variables PREPEND "    *(.bss.")
-  list(TRANSFORM variables APPEND ")")
-  list(JOIN variables "\n" kx_ordered_variables)
+  kx_ordered_sections_of(program-data-order.txt .bss kx_ordered_variables)
   # The program's whole code stays one section named .text, which tools such as valgrind take
   # the program's functions from: the listed functions first, then what the linker's own script
   # would have put there (that section is then left empty and dropped).
