@@ -99,20 +99,18 @@ OdRxObject* OdDbStub::detachObjectRaw() {
   return m_object.exchange(nullptr, std::memory_order_acq_rel);
 }
 
-void* OdDbStub::extension(OdUInt32 kindBit) const {
-  if (!(m_flags & kindBit)) return nullptr;
-  if (m_flags & kSingleExt) return m_extLink;
+void* OdDbStub::extensionInList(OdUInt32 flags, OdUInt32 kindBit) const {
   // One node per set kind bit, in ascending bit order.
   const ExtNode* node = static_cast<const ExtNode*>(m_extLink);
   for (OdUInt32 bit = kExtFirstKind; bit <= kExtRedirect && node; bit <<= 1) {
-    if (!(m_flags & bit)) continue;
+    if (!(flags & bit)) continue;
     if (bit == kindBit) return node->value;
     node = node->next;
   }
   return nullptr;
 }
 
-void OdDbStub::setExtension(OdUInt32 kindBit, void* value) {
+void OdDbStub::rebuildExtensions(OdUInt32 kindBit, void* value) {
   // Collect the present values, change the one asked, and rebuild the storage.
   void* values[2] = {extension(kExtFirstKind), extension(kExtRedirect)};
   bool present[2] = {hasFlag(kExtFirstKind), hasFlag(kExtRedirect)};

@@ -165,9 +165,33 @@ class OdDbStub {
     if (m_owner != number) m_owner = number;
   }
 
-  // Extension values by kind bit (kExtFirstKind or kExtRedirect); null when absent.
-  void* extension(OdUInt32 kindBit) const;
-  void setExtension(OdUInt32 kindBit, void* value);
+  // Extension values by kind bit (kExtFirstKind or kExtRedirect); null when absent. In line,
+  // the flags read once: a drawing's kept lines are reached through their value of the first
+  // kind at each turn, measure and draw, and a stub with a value nearly always holds it alone,
+  // in the link word.
+  void* extension(OdUInt32 kindBit) const {
+    const OdUInt32 flags = m_flags.load(std::memory_order_acquire);
+    if (!(flags & kindBit)) return nullptr;
+    if (flags & OdDbStubFlags::kSingleExt) return m_extLink;
+    return extensionInList(flags, kindBit);
+  }
+  void setExtension(OdUInt32 kindBit, void* value) { setFlagsWithExtension(0, kindBit, value); }
+  // setFlags(bits) and then setExtension(kindBit, value); one change of the flags, a locked
+  // instruction, where the stub holds no extension value yet (a stub bound as a load makes it).
+  void setFlagsWithExtension(OdUInt32 bits, OdUInt32 kindBit, void* value) {
+    using namespace OdDbStubFlags;
+    if (!(m_flags.load(std::memory_order_acquire) & (kExtFirstKind | kExtRedirect))) {
+      // Without a value the link word is null and kSingleExt clear: only `bits` change.
+      if (value) {
+        m_extLink = value;
+        bits |= kSingleExt | kindBit;
+      }
+      if (bits) setFlags(bits);
+      return;
+    }
+    if (bits) setFlags(bits);
+    rebuildExtensions(kindBit, value);
+  }
   // The redirection target (one step); null without one.
   OdDbStub* redirectTarget() const;
   // Makes this stub stand for `target` (a translated id); null clears the redirection.
@@ -180,6 +204,10 @@ class OdDbStub {
   };
   static constexpr OdUInt64 kHandleBits = (OdUInt64(1) << 48) - 1;
   OdUInt32 origin() const { return OdUInt32(m_handleAndOrigin >> 48); }
+  // The values of both kinds held in a list (flags as read once by `extension`).
+  void* extensionInList(OdUInt32 flags, OdUInt32 kindBit) const;
+  // Sets the value of one kind beside one already held, or replaces or clears one.
+  void rebuildExtensions(OdUInt32 kindBit, void* value);
   void freeExtensions();
   // The values held apart (OdDbStubFlags::kHandleApart, kOwnerApart), out of line so that the
   // plain reads stay a load or two in their callers.

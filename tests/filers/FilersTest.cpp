@@ -139,6 +139,62 @@ TEST(FilersTest, StubExtensionsAndRedirection) {
   EXPECT_EQ(OdDbObjectId(&stub).handleRef(), 1u);
 }
 
+// The values of both kinds, and the flags that say where they are, after each step of a
+// sequence that passes from a stub without values (set in one change of its flags with other
+// marks) to a single value, two in a list and back: each step as the reference model says.
+TEST(FilersTest, StubExtensionsAnswerAsTheyWereSetOnEveryPath) {
+  using namespace OdDbStubFlags;
+  int a = 0, b = 0, c = 0;
+  struct Step {
+    OdUInt32 bits;  // set with the value by setFlagsWithExtension (0: setExtension alone)
+    OdUInt32 kind;
+    void* value;
+    void* first;  // the values expected after the step
+    void* redirect;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"the first kind set with marks on a bare stub",
+       {{kUnloaded | kPlaceholder, kExtFirstKind, &a, &a, nullptr}}},
+      {"marks alone, without a value",
+       {{kUnloaded, kExtFirstKind, nullptr, nullptr, nullptr},
+        {0, kExtFirstKind, &a, &a, nullptr}}},
+      {"a single value replaced and cleared",
+       {{0, kExtFirstKind, &a, &a, nullptr},
+        {kModified, kExtFirstKind, &b, &b, nullptr},
+        {0, kExtFirstKind, nullptr, nullptr, nullptr},
+        {0, kExtRedirect, &c, nullptr, &c}}},
+      {"two in a list, then each cleared",
+       {{0, kExtRedirect, &c, nullptr, &c},
+        {kUnloaded, kExtFirstKind, &a, &a, &c},
+        {0, kExtFirstKind, &b, &b, &c},
+        {0, kExtRedirect, nullptr, &b, nullptr},
+        {0, kExtFirstKind, nullptr, nullptr, nullptr}}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    OdDbStub stub(nullptr, 1);
+    OdUInt32 marks = 0;
+    for (const Step& step : test.steps) {
+      if (step.bits)
+        stub.setFlagsWithExtension(step.bits, step.kind, step.value);
+      else
+        stub.setExtension(step.kind, step.value);
+      marks |= step.bits;
+      EXPECT_EQ(stub.extension(kExtFirstKind), step.first);
+      EXPECT_EQ(stub.extension(kExtRedirect), step.redirect);
+      const OdUInt32 flags = stub.flags();
+      EXPECT_EQ(flags & marks, marks);
+      EXPECT_EQ((flags & kExtFirstKind) != 0, step.first != nullptr);
+      EXPECT_EQ((flags & kExtRedirect) != 0, step.redirect != nullptr);
+      EXPECT_EQ((flags & kSingleExt) != 0, (step.first != nullptr) != (step.redirect != nullptr));
+    }
+  }
+}
+
 // Stubs keep their origin by number: each finds its own database and link while the origin
 // lives, a number given back serves the next origin, and thousands at once stay apart.
 TEST(FilersTest, StubsFindTheirOriginByNumber) {

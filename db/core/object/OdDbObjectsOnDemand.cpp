@@ -11,12 +11,13 @@ void odDbBindUnloaded(OdDbStub* stub, OdDbOnDemandSource* source, OdUInt64 where
   // A stub bound now is no longer erased, as one given its object is (setObjectPointer): a
   // handle opened before its record came (a dimension style's reactor naming a dimension of
   // ENTITIES) was marked gone for good by that open, and would stay so, never drawn. Each
-  // change of the flags is a locked instruction: a fresh stub (no flag set) takes them in one.
+  // change of the flags is a locked instruction: a fresh stub (no flag set) takes them, and the
+  // mark of its extension word, in one.
   constexpr OdUInt32 kCleared = kOdDbStubReadOnDemand | kLoadedUnchanged | kErasedMask;
   if (stub->flags() & kCleared) stub->setFlags(kCleared, false);
-  stub->setFlags(kUnloaded | kPlaceholder | marks, true);
   // The note is never 0 for a source that keeps one: 0 is what "nothing kept" reads as.
-  stub->setExtension(kExtFirstKind, reinterpret_cast<void*>(static_cast<std::uintptr_t>(where)));
+  stub->setFlagsWithExtension(kUnloaded | kPlaceholder | marks, kExtFirstKind,
+                              reinterpret_cast<void*>(static_cast<std::uintptr_t>(where)));
   stub->setObjectRaw(source);
 }
 
@@ -33,12 +34,6 @@ std::size_t OdDbOnDemandSource::keptLinesLike(OdDbStub* const* stubs, std::size_
     line.id = stub;
   }
   return taken;
-}
-
-OdUInt64 odDbUnloadedWhere(const OdDbStub* stub) {
-  return stub ? static_cast<OdUInt64>(
-                    reinterpret_cast<std::uintptr_t>(stub->extension(kExtFirstKind)))
-              : 0;
 }
 
 OdRxClass* odDbUnloadedClass(const OdDbStub* stub) {

@@ -138,8 +138,13 @@ class OdDbNotedExtents {
 // are flags set with the binding's own (a load's marks of a new object).
 void odDbBindUnloaded(OdDbStub* stub, OdDbOnDemandSource* source, OdUInt64 where,
                       OdUInt32 marks = 0);
-// What odDbBindUnloaded kept; 0 for a stub that keeps nothing.
-OdUInt64 odDbUnloadedWhere(const OdDbStub* stub);
+// What odDbBindUnloaded kept; 0 for a stub that keeps nothing. In line: a kept line's record is
+// found by it at its turn, its measure and its draw.
+inline OdUInt64 odDbUnloadedWhere(const OdDbStub* stub) {
+  return stub ? static_cast<OdUInt64>(
+                    reinterpret_cast<std::uintptr_t>(stub->extension(OdDbStubFlags::kExtFirstKind)))
+              : 0;
+}
 // Whether the stub is unloaded and bound to a source.
 inline bool odDbIsUnloaded(const OdDbStub* stub) {
   return stub && stub->hasFlag(OdDbStubFlags::kUnloaded);
