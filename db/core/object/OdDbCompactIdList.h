@@ -69,6 +69,8 @@ class OdDbCompactIdList {
 
    private:
     friend class OdDbCompactIdList;
+    // Its walk over a block's ids reads them by number.
+    friend class OdDbStubSet;
     Stubs(const OdUInt32* words, bool wide) : m_words(words), m_wide(wide) {}
     const OdUInt32* m_words = nullptr;
     bool m_wide = false;

@@ -5,8 +5,8 @@
 #include "db/core/object/OdDbObjectsOnDemand.h"
 #include "db/core/object/OdDbStubAccess.h"
 #include "db/core/object/OdDbStubSet.h"
-#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -41,7 +41,8 @@ OdDbObjectPtr OdDbBlockTableRecord::getSortentsTable(bool create) {
   return table;
 }
 
-OdDbBlockEntityIteratorPtr OdDbBlockTableRecord::newIterator(bool fromStart, bool skipErased, bool inDrawOrder) const {
+OdDbBlockEntityIteratorPtr OdDbBlockTableRecord::newIterator(bool fromStart, bool skipErased,
+                                                             bool inDrawOrder) const {
   assertReadEnabled();
   OdDbBlockTableRecordImpl* record = blockImpl();
   if (OdDbDatabase* xref = record->heldXrefDatabase()) {
@@ -76,7 +77,8 @@ OdDbBlockEntityIteratorPtr OdDbBlockTableRecord::newIterator(bool fromStart, boo
 OdDbBlockEntityIteratorPtr OdDbBlockEntityIterator::create(OdDbCompactIdList ids,
                                                            std::vector<OdDbObjectPtr> memory,
                                                            bool fromStart, bool skipErased) {
-  OdSmartPtr<OdDbBlockEntityIterator> iterator(new OdRxObjectImpl<OdDbBlockEntityIterator>(), kOdRxObjAttach);
+  OdSmartPtr<OdDbBlockEntityIterator> iterator(new OdRxObjectImpl<OdDbBlockEntityIterator>(),
+                                               kOdRxObjAttach);
   iterator->m_ids = std::move(ids);
   iterator->m_stubs = iterator->m_ids.stubs();
   iterator->m_idCount = iterator->m_ids.length();
@@ -170,12 +172,12 @@ bool OdDbBlockEntityIterator::seekKindOf(const OdRxClass* cls) {
 bool OdDbBlockEntityIterator::seekAmong(const OdDbStubSet& among, const OdRxClass* cls) {
   const OdUInt32 ids = m_idCount;
   const OdDbCompactIdList::Stubs stubAt = m_stubs;
-  for (; m_index < ids; ++m_index) {
-    const OdDbStub* stub = stubAt[m_index];
-    if (!among.contains(stub)) continue;
+  while (m_index < ids) {
+    m_index = OdUInt32(among.firstAmong(stubAt, m_index, ids));
+    if (m_index == ids) break;
     // An erased one is passed over as step() passes over it.
-    if (m_skipErased && odDbStubIsNullOrErased(stub)) continue;
-    return true;
+    if (!m_skipErased || !odDbStubIsNullOrErased(stubAt[m_index])) return true;
+    ++m_index;
   }
   while (!done() && !mayBeKindOf(cls)) step(true, m_skipErased);
   return !done();

@@ -135,7 +135,7 @@ void finishEntitiesAfterLoad(const OdDbBlockTableRecordImpl* record, int version
   for (std::size_t i = 0; i < count; ++i) {
     if (toFinish) {
       // The few entities that may have something to finish are told by their ids alone.
-      if (!toFinish->contains(stubAt[i])) continue;
+      if ((i = toFinish->firstAmong(stubAt, i, count)) == count) break;
     } else {
       // One look at an entity follows four pointers, each waiting for the last (stub, record,
       // the record's data, its rare fields): the entities ahead are fetched so that the look
