@@ -8,6 +8,7 @@
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdError.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbSortentsTable, OdDbObject, OdDbSortentsTableImpl,
@@ -259,10 +260,22 @@ bool OdDbSortentsTable::keepsListOrder(const OdDbCompactIdList& listOrder) {
   if (!table->m_entityToSortHandle.empty() || !table->m_sortHandleToEntities.empty()) return false;
   // With no entity given another sort handle, the order is the list's by own handle, equal
   // handles in the list's order (buildOrder's stable sort).
+  // Each id's handle taken once, in line unless its stub stands for another: a block of
+  // thousands of entities is asked this at each of its draws.
   const OdDbCompactIdList::Stubs stubs = listOrder.stubs();
   const OdDbCompactIdList::size_type count = listOrder.length();
-  for (OdDbCompactIdList::size_type i = 1; i < count; ++i)
-    if (OdDbObjectId(stubs[i]).handle() < OdDbObjectId(stubs[i - 1]).handle()) return false;
+  const auto handleOf = [](OdDbStub* stub) -> OdUInt64 {
+    if (!stub) return 0;
+    if (stub->hasFlag(OdDbStubFlags::kRedirected)) [[unlikely]]
+      return OdDbObjectId(stub).handle();
+    return stub->handle();
+  };
+  OdUInt64 previous = count ? handleOf(stubs[0]) : 0;
+  for (OdDbCompactIdList::size_type i = 1; i < count; ++i) {
+    const OdUInt64 handle = handleOf(stubs[i]);
+    if (handle < previous) return false;
+    previous = handle;
+  }
   return true;
 }
 

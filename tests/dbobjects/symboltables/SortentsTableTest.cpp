@@ -4,6 +4,7 @@
 #include "db/symboltables/blocks/OdDbSortentsTable.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/filers/OdDbStub.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
@@ -80,6 +81,17 @@ TEST_F(SortentsTableTest, OnlyAListInHandleOrderUnderAnEmptyTableKeepsItsOrder) 
   const OdDbObjectIdArray reversed{boxes[4], boxes[3], boxes[2], boxes[1], boxes[0]};
   EXPECT_TRUE(table()->keepsListOrder(OdDbCompactIdList(boxes)));
   EXPECT_FALSE(table()->keepsListOrder(OdDbCompactIdList(reversed)));
+  // Ids go by the handles their ids give: a null id's is 0, and a stub standing for another
+  // (a translated id) gives its target's, not its own.
+  OdDbStub standsFor(nullptr, 1);
+  standsFor.setRedirectTarget(boxes[4].stub());
+  const auto keeps = [&](const OdDbObjectIdArray& ids) {
+    return table()->keepsListOrder(OdDbCompactIdList(ids));
+  };
+  EXPECT_TRUE(keeps({OdDbObjectId(), boxes[0], boxes[1]}));
+  EXPECT_FALSE(keeps({boxes[0], OdDbObjectId(), boxes[1]}));
+  EXPECT_TRUE(keeps({boxes[0], OdDbObjectId(&standsFor)}));
+  EXPECT_FALSE(keeps({OdDbObjectId(&standsFor), boxes[0]}));
   EXPECT_EQ(table()->entitiesInDrawOrder(reversed), boxes);
   // An order once built answers for itself, and an entry ends the shortcut.
   EXPECT_FALSE(table()->keepsListOrder(OdDbCompactIdList(boxes)));
