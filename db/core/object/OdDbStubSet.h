@@ -19,13 +19,14 @@ class OdDbStubSet {
   void insert(OdDbStub* stub) {
     m_stubs.push_back(stub);
     m_sorted = false;
+    m_byNumber.clear();
     const std::size_t bit = bitOf(stub);
     m_filter[bit / 64] |= std::uint64_t(1) << (bit % 64);
   }
   void clear() {
     m_stubs.clear();
     m_filter.fill(0);
-    m_byNumber.fill(0);
+    m_byNumber.clear();
     m_holdsNull = false;
     m_sorted = true;
   }
@@ -36,7 +37,8 @@ class OdDbStubSet {
   void seal() {
     if (m_sorted) return;
     std::sort(m_stubs.begin(), m_stubs.end());
-    m_byNumber.fill(0);
+    // Made for a set that holds a stub: most of a drawing's sets are empty.
+    m_byNumber.assign(kNumberSlots, 0);
     m_holdsNull = false;
     for (const OdDbStub* stub : m_stubs) {
       m_holdsNull = m_holdsNull || !stub;
@@ -57,20 +59,23 @@ class OdDbStubSet {
   // asked: four ids a step, each a load and a byte of the filter by its record number.
   std::size_t firstAmong(const OdDbCompactIdList::Stubs& ids, std::size_t from,
                          std::size_t count) const {
-    if (ids.m_wide || from >= count) {
+    if (m_stubs.empty()) return count;
+    // A set not sealed since its last insert has no filter by number: each id is asked.
+    if (ids.m_wide || m_byNumber.empty() || from >= count) {
       for (; from < count; ++from)
         if (contains(ids[from])) return from;
       return count;
     }
     const std::uint32_t* const words = ids.m_words;
+    const std::uint8_t* const slots = m_byNumber.data();
     std::size_t at = from;
     for (; at + 4 <= count; at += 4) {
-      const unsigned maybe = m_byNumber[slotOf(words[at])] | m_byNumber[slotOf(words[at + 1])] |
-                             m_byNumber[slotOf(words[at + 2])] | m_byNumber[slotOf(words[at + 3])];
+      const unsigned maybe = slots[slotOf(words[at])] | slots[slotOf(words[at + 1])] |
+                             slots[slotOf(words[at + 2])] | slots[slotOf(words[at + 3])];
       if (maybe) break;
     }
     for (; at < count; ++at)
-      if (m_byNumber[slotOf(words[at])] && holdsNumber(words[at])) return at;
+      if (slots[slotOf(words[at])] && holdsNumber(words[at])) return at;
     return count;
   }
   // The stubs, by address once sealed.
@@ -98,8 +103,8 @@ class OdDbStubSet {
 
   std::vector<OdDbStub*> m_stubs;
   std::array<std::uint64_t, kFilterBits / 64> m_filter{};
-  // Set when sealed: a byte for each slot of a held stub's number.
-  std::array<std::uint8_t, kNumberSlots> m_byNumber{};
+  // Made when sealed: a byte for each slot, set for the slot of a held stub's number.
+  std::vector<std::uint8_t> m_byNumber;
   bool m_holdsNull = false;
   bool m_sorted = true;
 };
