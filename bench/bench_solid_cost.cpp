@@ -4,11 +4,12 @@
 //
 //     build-bench/bench/bench_solid_cost [benchmark flags]
 //
-// - SatBoxOverLine: 15 rounds; "line_us" and "box_us" are the marginal costs, each drawing's
-//   median wall time less the base's over its 2,000 entities, "box_over_line" the second over
-//   the first; "box_kb" the median peak resident size beyond the base's over the boxes, in KB.
-//   With KESTRIX_BEFORE_PROGRAM naming another build (an older one) it converts in the same
-//   rounds, and the figures of that build carry "before_".
+// - SatBoxOverLine: 15 rounds, after one conversion of the base left out; "line_us" and
+//   "box_us" are the marginal costs, each drawing's median wall time less the base's over its
+//   2,000 entities, "box_over_line" the second over the first; "box_kb" the median peak resident
+//   size beyond the base's over the boxes, in KB. With KESTRIX_BEFORE_PROGRAM naming another
+//   build (an older one) it converts in the same rounds, and the figures of that build carry
+//   "before_".
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +67,11 @@ void BM_SatBoxOverLine(benchmark::State& state) {
   const fs::path settings = kxbench::pngSettings(folder, 1168, 826);
   const std::vector<std::string> programs = kxbench::programsToCompare(KX_KESTRIX_PROGRAM);
   std::vector<Series> series(programs.size());
+  // A run asks for huge pages only when the last run ended moments before it
+  // (platform/startup/OdHugePagesChoice.h), and a peak in huge pages is another figure: the base
+  // alone 15.5 MB against 8.5 MB in small pages. One conversion left out of the figures first,
+  // so that the first measured run starts as warm as every other.
+  kxbench::convertWith(programs.front(), base, folder / "out", settings);
   for (auto _ : state) {
     for (int round = 0; round < 15; ++round) {
       for (std::size_t p = 0; p < programs.size(); ++p) {
