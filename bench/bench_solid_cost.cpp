@@ -7,7 +7,8 @@
 // - SatBoxOverLine: 15 rounds, after one conversion of the base left out; "line_us" and
 //   "box_us" are the marginal costs, each drawing's median wall time less the base's over its
 //   2,000 entities, "box_over_line" the second over the first; "box_kb" the median peak resident
-//   size beyond the base's over the boxes, in KB. With KESTRIX_BEFORE_PROGRAM naming another
+//   size beyond the base's over the boxes, in KB. KESTRIX_PROGRAM names the program timed (a
+//   copy of this build's; bench/WholeProcessRuns.h). With KESTRIX_BEFORE_PROGRAM naming another
 //   build (an older one) it converts in the same rounds, and the figures of that build carry
 //   "before_".
 #include <benchmark/benchmark.h>
@@ -65,7 +66,8 @@ void BM_SatBoxOverLine(benchmark::State& state) {
   const fs::path lines = entitiesDxf(folder, "lines", kEntities);
   const fs::path boxes = entitiesDxf(folder, "boxes", kEntities);
   const fs::path settings = kxbench::pngSettings(folder, 1168, 826);
-  const std::vector<std::string> programs = kxbench::programsToCompare(KX_KESTRIX_PROGRAM);
+  const std::vector<std::string> programs =
+      kxbench::programsToCompare(kxbench::programToTime(KX_KESTRIX_PROGRAM));
   std::vector<Series> series(programs.size());
   // A run asks for huge pages only when the last run ended moments before it
   // (platform/startup/OdHugePagesChoice.h), and a peak in huge pages is another figure: the base
