@@ -52,7 +52,7 @@ int OdDimensionInfo::legacyDimunit() const {
 }
 
 namespace {
-const OdDimVarDesc kDimVarDescs[] = {
+constexpr OdDimVarDesc kDimVarDescs[] = {
 #define ODDB_DIMVAR_DESC(NAME, member, kind, code, imperial, metric) \
   {u"" #NAME, OdDimVarDesc::k##kind, code, OdKeyHash::literalCaseless(u"" #NAME)},
     ODDB_DIMENSION_VARIABLES(ODDB_DIMVAR_DESC)
@@ -92,7 +92,7 @@ int odDimVarIndex(const OdString& name) { return odDimVarIndex(name.view()); }
 int odDimVarIndex(std::u16string_view key) {
   // Every dimension variable of a DXF header is looked up by name.
   static const OdSortedNames<kDimVarCount, odStrICmp> byName(
-      [](int i) { return std::u16string_view(kDimVarDescs[i].name); });
+      [](int i) { return kDimVarDescs[i].name.view(); });
   if (!key.empty() && key.front() == u'$') key.remove_prefix(1);
   return byName.find(key);
 }

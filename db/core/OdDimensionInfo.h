@@ -8,6 +8,7 @@
 #include <string_view>
 #include "db/core/values/OdCmColor.h"
 #include "platform/filers/OdDbObjectId.h"
+#include "platform/kernel/OdRowText.h"
 #include "platform/kernel/OdString.h"
 
 // X(NAME, member, type kind, DXF group code, imperial default, metric default)
@@ -135,7 +136,7 @@ class OdDimensionInfo {
 // The variables described for code that walks them (by-name access, copying with overrides).
 struct OdDimVarDesc {
   enum Kind { kInt16, kBool, kUInt8, kReal, kString, kColor, kId, kLineWeight };
-  const OdChar* name;  // "DIMADEC"
+  OdRowText<16> name;  // "DIMADEC"
   Kind kind;
   int dxfCode;
   std::size_t nameHash;  // the name's caseless key hash (OdKeyHash.h), made at compile time

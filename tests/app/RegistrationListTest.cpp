@@ -117,9 +117,9 @@ void listVariables(std::ostream& out, OdDbDatabase* db) {
 // The rule each header variable is set by: the checks and undo code of its row.
 void listHeaderRules(std::ostream& out) {
   for (int i = 0; i < odDbHeaderVarCount(); ++i) {
-    out << "rule " << utf8(odDbHeaderVarAt(i).name);
+    out << "rule " << utf8(odDbHeaderVarAt(i).name.c_str());
     if (const OdDbVariableRule* rule = odDbHeaderVarRule(i))
-      out << " row=" << utf8(rule->name) << " check=" << int(rule->check)
+      out << " row=" << utf8(rule->name.c_str()) << " check=" << int(rule->check)
           << " undo=" << rule->undoCode;
     out << '\n';
   }

@@ -1,8 +1,8 @@
 // Class descriptors: registration, the class dictionary, protocol extensions and overrules.
 #include <gtest/gtest.h>
-
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdProxyClass.h"
+#include "platform/kernel/OdRowText.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxClassKept.h"
 #include "platform/kernel/OdRxDictionary.h"
@@ -55,9 +55,9 @@ class RxcOverrule : public OdRxOverrule {
 }  // namespace
 
 ODRX_CONS_DEFINE_MEMBERS(RxcEntity, OdRxObject, RxcEntity)
-ODRX_DEFINE_MEMBERS_EX(RxcLine, RxcEntity,
-                       []() -> OdRxObjectPtr { return OdRxObjectImpl<RxcLine>::createObject(); }, 20,
-                       42, 32768, u"AcDbRxcLine", u"RXCLINE", u"ObjectDBX Classes", 0, 0x183)
+ODRX_DEFINE_MEMBERS_EX(
+    RxcLine, RxcEntity, []() -> OdRxObjectPtr { return OdRxObjectImpl<RxcLine>::createObject(); },
+    20, 42, 32768, u"AcDbRxcLine", u"RXCLINE", u"ObjectDBX Classes", 0, 0x183)
 ODRX_NO_CONS_DEFINE_MEMBERS(RxcUnregisteredParent, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(RxcOrphan, RxcUnregisteredParent)
 ODRX_NO_CONS_DEFINE_MEMBERS(RxcGripPE, OdRxObject)
@@ -351,4 +351,31 @@ TEST_F(RxClassTest, NamesHashedAtCompileTimeAreFoundByTheirNameInAnyCase) {
   EXPECT_EQ(odrxFindClassHashed(u"acdbrxcline", OdKeyHash::caseless(u"acdbrxcline")).get(),
             RxcLine::desc());
   EXPECT_TRUE(odrxFindClassHashed(u"RxcNone", OdKeyHash::caseless(u"RxcNone")).isNull());
+}
+
+// A constant table's row holds its names' units, not their addresses: the key a row gives must
+// be its literal's (a class entered from a row is found by the name it was given), stand on the
+// row itself, and be null where the row was given no name, as the pointer it replaced was.
+TEST_F(RxClassTest, RowsHoldingTheirNamesGiveTheKeysOfTheirLiterals) {
+  static constexpr OdRowKey<12> kRows[] = {u"", u"A", u"AcDb", u"AcDbLine3", u"Z@[`z{abcde"};
+  static constexpr OdLiteralKey kLiterals[] = {u"", u"A", u"AcDb", u"AcDbLine3", u"Z@[`z{abcde"};
+  for (std::size_t i = 0; i < std::size(kRows); ++i) {
+    const OdLiteralKey key = kRows[i];
+    SCOPED_TRACE(OdString(kLiterals[i].text).toUtf8());
+    EXPECT_EQ(key.text, kRows[i].text);
+    EXPECT_EQ(key.view(), kLiterals[i].view());
+    EXPECT_EQ(key.length, kLiterals[i].length);
+    EXPECT_EQ(key.hash, kLiterals[i].hash);
+  }
+  static constexpr OdRowKey<4> kNoName = nullptr;
+  EXPECT_FALSE(kNoName.present());
+  EXPECT_EQ(kNoName.key().text, nullptr);
+  EXPECT_EQ(kNoName.key().hash, OdLiteralKey(nullptr).hash);
+
+  static constexpr OdRowText<8> kText = u"DIMADEC";
+  static constexpr OdRowText<8> kNoText = nullptr;
+  EXPECT_EQ(std::u16string_view(kText.c_str()), u"DIMADEC");
+  EXPECT_EQ(kText.view(), u"DIMADEC");
+  EXPECT_EQ(kNoText.c_str(), nullptr);
+  EXPECT_TRUE(kNoText.view().empty());
 }

@@ -510,7 +510,9 @@ const OdDbHeaderVarDesc& odDbHeaderVarAt(int index) {
 namespace {
 // The index of the variable of a key already made by keyOf (-1 for none). Only a key that
 // still starts with "$" (the name had two) changes when made again.
-constexpr std::u16string_view headerVarName(int index) { return kHeaderVarDescs[index].name; }
+constexpr std::u16string_view headerVarName(int index) {
+  return kHeaderVarDescs[index].name.view();
+}
 
 int headerVarIndexOfKey(std::u16string_view key) {
   // Every variable of a DXF header is looked up by name.

@@ -18,6 +18,7 @@
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 #include "platform/kernel/OdResult.h"
+#include "platform/kernel/OdRowText.h"
 #include "platform/kernel/OdString.h"
 #include "platform/kernel/OdTimeStamp.h"
 
@@ -28,7 +29,7 @@ struct OdDbHeaderVarDesc {
     kReal, kAngle, kBool, kInt8, kInt16, kInt32, kInt64, kPoint2d, kPoint3d, kVector3d, kId, kString,
     kColor, kTransparency, kDate, kCodePage, kLineWeight
   };
-  const OdChar* name;  // "ANGBASE"
+  OdRowText<24> name;  // "ANGBASE"
   Kind kind;
   int dxfCode;           // 0: not part of a DXF HEADER section
   std::size_t nameHash;  // the name's caseless key hash (OdKeyHash.h), made at compile time

@@ -19,6 +19,7 @@
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKeyHash.h"
+#include "platform/kernel/OdRowText.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -597,7 +598,8 @@ bool isIn(const OdString& name, std::initializer_list<const OdChar*> names) {
 void registerHeaderVariable(int index) {
   using K = OdDbHeaderVarDesc;
   const K& desc = odDbHeaderVarAt(index);
-  const OdString name = OdString::fromLiteral(desc.name);  // a constant table's
+  const OdString name =
+      OdString::fromLiteral(desc.name.c_str(), desc.name.length);  // a constant table's
   int code = kRbInt16;
   OdSysVarInfo::Converter converter;
   switch (desc.kind) {
@@ -713,7 +715,8 @@ void registerHeaderVariable(int index) {
 void registerDimensionVariable(int index) {
   using D = OdDimVarDesc;
   const D& desc = odDimVarAt(index);
-  const OdString name = OdString::fromLiteral(desc.name);  // a constant table's
+  const OdString name =
+      OdString::fromLiteral(desc.name.c_str(), desc.name.length);  // a constant table's
   int code = kRbInt16;
   OdSysVarInfo::Converter converter;
   switch (desc.kind) {
@@ -815,14 +818,14 @@ void registerAnnotationScale() {
 struct AppRule {
   enum Reader { kBool, kInt8, kInt16, kInt32, kReal, kString };
   enum Check { kNone, kIntRange, kRealRange, kLineweight };
-  const OdChar* name;
+  OdRowText<28> name;
   Reader reader;
   int code;
   Check check;
   double lo, hi;
   std::size_t nameHash;  // the name's caseless key hash, made with the table
 
-  constexpr AppRule(const OdChar* text, Reader read, int resultCode, Check rule, double low,
+  consteval AppRule(const OdChar* text, Reader read, int resultCode, Check rule, double low,
                     double high)
       : name(text),
         reader(read),
@@ -830,7 +833,7 @@ struct AppRule {
         check(rule),
         lo(low),
         hi(high),
-        nameHash(OdKeyHash::caseless(std::u16string_view(text))) {}
+        nameHash(OdKeyHash::caseless(name.view())) {}
 };
 
 // clang-format off
@@ -925,7 +928,7 @@ constexpr AppRule kAppRules[] = {
 // registers each of the host's variables by its row.
 constexpr int appRuleIndex(std::u16string_view name) {
   for (int i = 0; i < int(std::size(kAppRules)); ++i)
-    if (sameNameCaseless(name, kAppRules[i].name)) return i;
+    if (sameNameCaseless(name, kAppRules[i].name.view())) return i;
   return -1;
 }
 
@@ -1030,7 +1033,7 @@ void registerAppVariable(const AppRule& rule, AppGet get, AppSet set) {
   OdSysVarInfo::Converter converter;
   if (rule.code == kRbFlag) converter = convertBool;
   if (rule.code == kRbInt8) converter = convertByte;
-  OdString key = OdString::fromLiteral(rule.name);  // a constant table's
+  OdString key = OdString::fromLiteral(rule.name.c_str(), rule.name.length);  // a constant table's
   key.makeUpper();
   // The caseless hash of the row's name is the upper-cased key's.
   putHashed(key, rule.nameHash, std::move(getter), std::move(setter), std::move(converter));

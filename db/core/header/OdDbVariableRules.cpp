@@ -18,13 +18,13 @@ constexpr double kRuleMin = std::numeric_limits<double>::min();
 
 // The row shapes: a check without limits, and a range whose limits are also the ones its error
 // shows; rows whose shown limits differ from the checked ones are written out whole.
-constexpr R only(const OdChar* name, R::Check check, OdInt16 undoCode, OdUInt8 undoBits = 0) {
+consteval R only(const OdChar* name, R::Check check, OdInt16 undoCode, OdUInt8 undoBits = 0) {
   return {name, check, 0, 0, 0, 0, undoCode, undoBits};
 }
-constexpr R ints(const OdChar* name, double lo, double hi, OdInt16 undoCode, OdUInt8 undoBits = 0) {
+consteval R ints(const OdChar* name, double lo, double hi, OdInt16 undoCode, OdUInt8 undoBits = 0) {
   return {name, R::kIntRange, lo, hi, lo, hi, undoCode, undoBits};
 }
-constexpr R reals(const OdChar* name, double lo, double hi, OdInt16 undoCode) {
+consteval R reals(const OdChar* name, double lo, double hi, OdInt16 undoCode) {
   return {name, R::kRealRange, lo, hi, lo, hi, undoCode, 0};
 }
 
@@ -382,7 +382,7 @@ constexpr HeaderRuleIndex kHeaderRuleIndex = [] {
   // Each rule's name is put in the list's spelling once, and only names of its length are
   // compared: a compiler bounds the work of a constant's evaluation.
   for (int r = 0; r < kHeaderRuleCount; ++r) {
-    const std::u16string_view name = listSpelling(kHeaderRules[r].name);
+    const std::u16string_view name = listSpelling(kHeaderRules[r].name.view());
     for (int v = 0; v < kHeaderListCount; ++v)
       if (kHeaderListNames[v].size() == name.size() && sameUpper(name, kHeaderListNames[v]))
         index.rule[v] = OdInt16(r);

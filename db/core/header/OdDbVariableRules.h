@@ -6,6 +6,7 @@
 
 #include <variant>
 #include "db/core/header/OdDbHeaderVariables.h"
+#include "platform/kernel/OdRowText.h"
 #include "platform/kernel/OdString.h"
 
 class OdDbDatabase;
@@ -26,7 +27,7 @@ struct OdDbVariableRule {
     kMleaderScale,   // not below 0.0
     kId              // an object the variable may hold (see OdDbIdVariableCheck.h)
   };
-  const OdChar* name;  // as errors and notices carry it: "ANGBASE", "dimadec"
+  OdRowText<21> name;  // as errors and notices carry it: "ANGBASE", "dimadec"
   Check check;
   double lo, hi;
   double shownLo, shownHi;

@@ -9,7 +9,7 @@ const OdChar* const kAppName = u"ObjectDBX Classes";
 // Type, registered name, DXF name, parent, DWG version, maintenance version, proxy flags, class
 // flags. Class flags 387 (0x183): drawable flags 3 plus the loader and undo bits 128 and 256;
 // 259 (0x103) leaves out bit 128.
-const OdDbDrawingClassRow kClasses[kClassCount] = {
+constexpr OdDbDrawingClassRow kClasses[kClassCount] = {
     {1, u"AcDbText", u"TEXT", u"AcDbEntity", 19, 0, 0, 387},
     {2, u"AcDbAttribute", u"ATTRIB", u"AcDbText", 19, 0, 0, 387},
     {3, u"AcDbAttributeDefinition", u"ATTDEF", u"AcDbText", 19, 0, 0, 387},
@@ -90,7 +90,7 @@ const OdDbDrawingClassRow kClasses[kClassCount] = {
 
 // The bases every drawing class hangs from. "AcDbSymbolTableRecord" and "AcDbPlotSettings" carry
 // file facts of their own; the rest are plain abstract classes.
-const OdDbBaseClassRow kBases[kBaseCount] = {
+constexpr OdDbBaseClassRow kBases[kBaseCount] = {
     {u"AcDbObject", nullptr, u"", u"", 19, 0, 0, 0},
     {u"AcDbEntity", u"AcDbObject", u"", u"", 19, 0, 0, 0},
     {u"AcDbCurve", u"AcDbEntity", u"", u"", 19, 0, 0, 0},

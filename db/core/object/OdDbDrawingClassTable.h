@@ -4,15 +4,16 @@
 #pragma once
 
 #include "platform/kernel/OdKeyHash.h"
+#include "platform/kernel/OdRowText.h"
 #include "platform/kernel/OdTypes.h"
 
 // One class with a fixed DWG object type.
 // The names carry their caseless hash, made as the program is compiled.
 struct OdDbDrawingClassRow {
   int type;               // index in the class map = fixed DWG object type
-  OdLiteralKey name;      // registered name, e.g. u"AcDbText"
-  const OdChar* dxfName;  // DXF record name
-  OdLiteralKey parent;    // registered name of the parent class
+  OdRowKey<28> name;      // registered name, e.g. u"AcDbText"
+  OdRowText<22> dxfName;  // DXF record name
+  OdRowKey<28> parent;    // registered name of the parent class
   int dwgVersion;
   int maintVersion;
   OdUInt32 proxyFlags;
@@ -21,10 +22,10 @@ struct OdDbDrawingClassRow {
 
 // One abstract base registered before the drawing classes.
 struct OdDbBaseClassRow {
-  OdLiteralKey name;
-  OdLiteralKey parent;  // null for the root "AcDbObject" (parent: the drawable class, if any)
-  const OdChar* dxfName;
-  const OdChar* appName;
+  OdRowKey<28> name;
+  OdRowKey<28> parent;  // none for the root "AcDbObject" (parent: the drawable class, if any)
+  OdRowText<20> dxfName;
+  OdRowText<18> appName;
   int dwgVersion;
   int maintVersion;
   OdUInt32 proxyFlags;

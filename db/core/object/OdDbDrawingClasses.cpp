@@ -32,8 +32,8 @@ void registerDrawingClasses(OdRxModule* module) {
     if (binding.setDesc) binding.setDesc(entry);
     OdRxClass* parent = odDbFindRegisteredClass(row.parent);
     entry->init(module, parent, binding.ctor, OdString::fromLiteral(row.name.text, row.name.length),
-                OdString::fromLiteral(row.dxfName), appName, 0, row.dwgVersion, row.maintVersion,
-                row.proxyFlags, row.classFlags);
+                OdString::fromLiteral(row.dxfName.c_str(), row.dxfName.length), appName, 0,
+                row.dwgVersion, row.maintVersion, row.proxyFlags, row.classFlags);
     const OdUInt64 lossGeneration = odrxClassLossGeneration();
     odrxPutClassHashed(entry->name(), row.name.hash, entry);
     odDbNoteRegisteredClass(row.name, entry, lossGeneration);
@@ -72,9 +72,9 @@ const OdDbBaseClassRow* findBase(const OdString& name) {
 
 void registerBase(const OdDbBaseClassRow& row, OdRxModule* module) {
   // The root hangs from the drawable class when the graphics layer has registered it.
-  OdRxClass* parent =
-      odDbFindRegisteredClass(row.parent.text ? row.parent : OD_LITERAL_KEY(u"OdGiDrawable"));
-  if (row.parent.text && !parent) throwTakenOrNoParent(OdString(row.name.text));
+  OdRxClass* parent = odDbFindRegisteredClass(
+      row.parent.present() ? row.parent.key() : OD_LITERAL_KEY(u"OdGiDrawable"));
+  if (row.parent.present() && !parent) throwTakenOrNoParent(OdString(row.name.text));
   const OdUInt64 lossGeneration = odrxClassLossGeneration();
   OdRxClass* cls = odrxNewClassUnderFreeName(row.name, parent, nullptr, row.dwgVersion,
                                              row.maintVersion, row.proxyFlags, row.dxfName,

@@ -340,7 +340,7 @@ TEST_F(CoreDimStyleRecord, DwgFieldsRoundTripForEveryVersionGroup) {
       const OdDimensionInfo a = source->dimensionVariables(), b = copy->dimensionVariables();
       const OdDimensionInfo defaults;
       for (int i = 0; i < odDimVarCount(); ++i) {
-        const OdString name = odDimVarAt(i).name;
+        const OdString name(odDimVarAt(i).name);
         const bool expectKept = carriedIn(name, version);
         EXPECT_TRUE(odDimVarEquals(expectKept ? a : defaults, b, i)) << name.toUtf8();
       }
@@ -428,7 +428,7 @@ TEST_F(CoreDimStyleRecord, DxfFieldsRoundTrip) {
   EXPECT_EQ(copy->getName().toUtf8(), "Everything");
   const OdDimensionInfo a = source->dimensionVariables(), b = copy->dimensionVariables();
   for (int i = 0; i < odDimVarCount(); ++i) {
-    const OdString name = odDimVarAt(i).name;
+    const OdString name(odDimVarAt(i).name);
     // These travel as round-trip data, not as groups of the record.
     if (name == OdString(u"DIMTXTDIRECTION") || name.find(OdString(u"MZ")) > 0) continue;
     EXPECT_TRUE(odDimVarEquals(a, b, i)) << name.toUtf8();

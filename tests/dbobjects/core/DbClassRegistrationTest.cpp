@@ -80,7 +80,7 @@ TEST_F(DbDatabaseTest, EveryDrawingClassMakesItsOwnObjects) {
     OdRxClass* cls = odDbDwgClassMap().registeredClass(row.type);
     ASSERT_NE(cls, nullptr);
     EXPECT_EQ(utf8(cls->name()), utf8(row.name.text));
-    EXPECT_EQ(utf8(cls->dxfName()), utf8(row.dxfName));
+    EXPECT_EQ(utf8(cls->dxfName()), utf8(row.dxfName.c_str()));
     ASSERT_NE(cls->parent(), nullptr);
     EXPECT_EQ(utf8(cls->parent()->name()), utf8(row.parent.text));
     // The solid model's entities are made by modeler/entities, above the database: here they

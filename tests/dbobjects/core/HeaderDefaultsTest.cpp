@@ -104,7 +104,7 @@ TEST_F(HeaderDefaults, EveryVariableForBothMeasurements) {
     OdDbDatabaseImpl::getImpl(db)->setHeaderDefaults(measurement);
     int checked = 0;
     for (int i = 0; i < odDbHeaderVarCount(); ++i) {
-      const std::string name = utf8(odDbHeaderVarAt(i).name);
+      const std::string name = utf8(odDbHeaderVarAt(i).name.c_str());
       if (isUnlisted(name)) continue;
       auto expected = kImperial.find(name);
       ASSERT_NE(expected, kImperial.end()) << name << " has no expected default";
@@ -135,8 +135,8 @@ TEST_F(HeaderDefaults, DimensionVariablesFollowTheMeasurement) {
                {"DIMJOGANG", "0.7853981633974483", "0.7853981633974483"},
                {"DIMMZF", "100", "100"}};
   EXPECT_EQ(odDimVarCount(), 78);
-  EXPECT_EQ(utf8(odDimVarAt(0).name), "DIMADEC");
-  EXPECT_EQ(utf8(odDimVarAt(77).name), "DIMALTMZS");
+  EXPECT_EQ(utf8(odDimVarAt(0).name.c_str()), "DIMADEC");
+  EXPECT_EQ(utf8(odDimVarAt(77).name.c_str()), "DIMALTMZS");
   for (int measurement : {0, 1}) {
     OdDbDatabasePtr db = newDatabase(false);
     OdDbDatabaseImpl::getImpl(db)->setHeaderDefaults(measurement);

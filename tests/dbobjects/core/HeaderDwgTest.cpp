@@ -145,13 +145,13 @@ TEST_F(HeaderDwg, EachVersionCarriesItsVariables) {
 
     const std::set<std::string> carried = variablesOfVersion(version);
     for (int i = 0; i < odDbHeaderVarCount(); ++i) {
-      const std::string name = utf8(odDbHeaderVarAt(i).name);
+      const std::string name = utf8(odDbHeaderVarAt(i).name.c_str());
       const OdString expected = carried.count(name) ? odDbHeaderVarText(source.get(), i) : before[i];
       EXPECT_EQ(utf8(odDbHeaderVarText(target.get(), i)), utf8(expected)) << name;
     }
     const std::set<std::string> carriedDims = dimensionVariablesOfVersion(version);
     for (int i = 0; i < odDimVarCount(); ++i) {
-      const std::string name = utf8(odDimVarAt(i).name);
+      const std::string name = utf8(odDimVarAt(i).name.c_str());
       const OdString expected = carriedDims.count(name) ? odDbDimVarText(source.get(), i) : beforeDims[i];
       EXPECT_EQ(utf8(odDbDimVarText(target.get(), i)), utf8(expected)) << name;
     }

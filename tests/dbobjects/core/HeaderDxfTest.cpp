@@ -37,10 +37,10 @@ TEST_F(HeaderDxf, EveryVariableIsFoundByItsNameAtItsFirstPlace) {
     EXPECT_EQ(indexOf(OdString()), -1);
   };
   checkTable(
-      odDbHeaderVarCount(), [](int i) { return odDbHeaderVarAt(i).name; },
+      odDbHeaderVarCount(), [](int i) { return odDbHeaderVarAt(i).name.c_str(); },
       [](const OdString& name) { return odDbHeaderVarIndex(name); });
   checkTable(
-      odDimVarCount(), [](int i) { return odDimVarAt(i).name; },
+      odDimVarCount(), [](int i) { return odDimVarAt(i).name.c_str(); },
       [](const OdString& name) { return odDimVarIndex(name); });
 }
 
