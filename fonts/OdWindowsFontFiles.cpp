@@ -1,12 +1,13 @@
 #include "fonts/OdWindowsFontFiles.h"
 #include <algorithm>
 #include <string_view>
+#include "platform/kernel/OdRowText.h"
 
 namespace {
 
 struct KnownFile {
-  std::u16string_view file;  // lower case
-  std::u16string_view typeface;
+  OdRowText<13> file;  // lower case
+  OdRowText<21> typeface;
   bool bold, italic;
 };
 
@@ -92,8 +93,8 @@ std::optional<OdWindowsFontFace> odWindowsFontFileFace(const OdString& fileName)
   file.makeLower();
   const std::u16string_view name(file.c_str(), size_t(file.getLength()));
   const auto known = std::find_if(std::begin(kKnownFiles), std::end(kKnownFiles),
-                                  [&](const KnownFile& k) { return k.file == name; });
+                                  [&](const KnownFile& k) { return k.file.view() == name; });
   if (known == std::end(kKnownFiles)) return std::nullopt;
-  return OdWindowsFontFace{OdString(known->typeface.data(), int(known->typeface.size())),
+  return OdWindowsFontFace{OdString(known->typeface.c_str(), int(known->typeface.length)),
                            known->bold, known->italic};
 }

@@ -16,7 +16,7 @@ const OdChar* const kScalesName = u"ACDB_ANNOTATIONSCALES";
 const OdChar* const kViewScalesName = u"ACDB_ANNOTATIONSCALE_VIEW_COLLECTION";
 }  // namespace
 
-const OdDbDefaultScale kDefaultScales[kDefaultScaleCount] = {
+constexpr OdDbDefaultScale kDefaultScales[kDefaultScaleCount] = {
     {u"A0", u"1:1", 1, 1},
     {u"A1", u"1:2", 1, 2},
     {u"A2", u"1:4", 1, 4},
@@ -76,7 +76,8 @@ void odFillDefaultScaleList(OdDbDatabase* db) {
   };
   static const std::vector<DefaultScaleTexts>& texts = *[] {
     auto* made = new std::vector<DefaultScaleTexts>();
-    for (const OdDbDefaultScale& entry : kDefaultScales) made->push_back({entry.key, entry.name});
+    for (const OdDbDefaultScale& entry : kDefaultScales)
+      made->push_back({entry.key.c_str(), entry.name.c_str()});
     return made;
   }();
   // The default names differ from one another: into a collection still empty they go without

@@ -6,6 +6,7 @@
 #include <vector>
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "platform/kernel/OdResult.h"
+#include "platform/kernel/OdRowText.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -16,8 +17,8 @@ class OdDbDatabase;
 
 // One of the 33 default scales.
 struct OdDbDefaultScale {
-  const OdChar* key;
-  const OdChar* name;
+  OdRowText<4> key;
+  OdRowText<17> name;
   double paperUnits;
   double drawingUnits;
 };

@@ -5,7 +5,10 @@
 #include "platform/kernel/OdMessageTable.h"
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -269,6 +272,35 @@ constexpr bool sortedAndInRange() {
 static_assert(sortedAndInRange(),
               "message table entries must be sorted, unique and inside the table");
 
+// The texts placed one after another in one array of units, each code with the place its text
+// starts at: the table the program keeps holds no address, so the loader relocates none of it at
+// every start (the rows above, pointers to their literals, are only read by the compiler).
+constexpr std::size_t kEntryCount = std::size(kEntries);
+constexpr std::size_t placedUnits() {
+  std::size_t units = 0;
+  for (const Entry& e : kEntries) units += std::char_traits<char16_t>::length(e.text) + 1;
+  return units;
+}
+constexpr std::size_t kPlacedUnits = placedUnits();
+static_assert(kPlacedUnits < 65536, "a text's place is kept in 16 bits");
+
+struct PlacedTexts {
+  std::uint16_t codes[kEntryCount];
+  std::uint16_t starts[kEntryCount];
+  char16_t units[kPlacedUnits];
+};
+constexpr PlacedTexts kPlacedTexts = [] {
+  PlacedTexts placed{};
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < kEntryCount; ++i) {
+    placed.codes[i] = std::uint16_t(kEntries[i].code);
+    placed.starts[i] = std::uint16_t(at);
+    for (const char16_t* unit = kEntries[i].text; *unit; ++unit) placed.units[at++] = *unit;
+    placed.units[at++] = u'\0';
+  }
+  return placed;
+}();
+
 constexpr int kFirstMessageId = 459;
 
 // The neutral texts of the gaps, made at compile time: the first lookup (a read's progress
@@ -302,9 +334,10 @@ OdString unknownMessage(int code) { return OdString().format(u"Unknown message (
 
 const OdChar* odMessageTemplate(int code) {
   if (code < 0 || code >= kOdMessageCount) return nullptr;
-  const Entry* found = std::lower_bound(std::begin(kEntries), std::end(kEntries), code,
-                                        [](const Entry& e, int wanted) { return e.code < wanted; });
-  if (found != std::end(kEntries) && found->code == code) return found->text;
+  const auto end = std::end(kPlacedTexts.codes);
+  const auto found = std::lower_bound(std::begin(kPlacedTexts.codes), end, code);
+  if (found != end && *found == code)
+    return kPlacedTexts.units + kPlacedTexts.starts[found - std::begin(kPlacedTexts.codes)];
   return kNeutralMessageTexts[static_cast<std::size_t>(code)].data();
 }
 

@@ -6,6 +6,7 @@
 #include "db/core/header/OdDbVariableRules.h"
 #include "db/objects/OdDbSysVarShape.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRowText.h"
 
 namespace odsysvar {
 
@@ -59,7 +60,7 @@ enum class Family : std::uint8_t {
   kViewportLighting
 };
 struct LayoutVariableRow {
-  const OdChar* name;
+  OdRowText<20> name;
   Family family;
 };
 // clang-format off
@@ -180,7 +181,7 @@ bool registerInFamily(const OdString& name, Family family) {
 const std::vector<const OdChar*>& odViewportLayoutSysVarNames() {
   static const std::vector<const OdChar*> names = [] {
     std::vector<const OdChar*> list;
-    for (const LayoutVariableRow& row : kLayoutVariables) list.push_back(row.name);
+    for (const LayoutVariableRow& row : kLayoutVariables) list.push_back(row.name.c_str());
     return list;
   }();
   return names;
@@ -188,5 +189,5 @@ const std::vector<const OdChar*>& odViewportLayoutSysVarNames() {
 
 void odRegisterViewportLayoutSysVars() {
   for (const LayoutVariableRow& row : kLayoutVariables)
-    registerInFamily(OdString::fromLiteral(row.name), row.family);
+    registerInFamily(OdString::fromLiteral(row.name.c_str(), row.name.length), row.family);
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include "db/symboltables/layouts/OdDbPlotSettingsValidator.h"
+#include "platform/kernel/OdRowText.h"
 
 PlotMediaRecord::PlotMediaRecord()
     : leftMargin(-std::numeric_limits<double>::infinity()),
@@ -11,14 +12,14 @@ PlotMediaRecord::PlotMediaRecord()
 
 namespace {
 struct BuiltInMedia {
-  const char16_t* name;
+  OdRowText<40> name;
   double width, height;
   int units;
   double left, bottom, right, top;
 };
 
 // Sizes and margins in the units of each row (0 inches, 1 millimetres, 2 pixels).
-const BuiltInMedia kBuiltInMedia[] = {
+constexpr BuiltInMedia kBuiltInMedia[] = {
     {u"Letter_(8.50_x_11.00_Inches)", 8.5, 11, 0, 0.25, 0.25, 0.2500002, 0.2500002},
     {u"Legal_(8.50_x_14.0_Inches)", 8.5, 14, 0, 0.25, 0.25, 0.2500002, 0.2500002},
     {u"ANSI_A_(8.50_x_11.00_Inches)", 8.5, 11, 0, 0.25, 0.75, 0.2500002, 0.7499995},
@@ -71,7 +72,7 @@ std::vector<PlotMediaRecord> makeBuiltInMedia() {
   std::vector<PlotMediaRecord> media;
   for (const BuiltInMedia& row : kBuiltInMedia) {
     PlotMediaRecord record;
-    record.canonicalName = OdString(row.name);
+    record.canonicalName = OdString(row.name.c_str(), row.name.length);
     // People see the canonical name with its underscores as spaces.
     OdString display = record.canonicalName;
     display.replace(u'_', u' ');

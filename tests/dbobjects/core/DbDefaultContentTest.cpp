@@ -151,15 +151,15 @@ TEST_P(DbDefaultContentTest, ScaleListHasThe33DefaultScalesInKeyOrder) {
   ASSERT_EQ(entries.size(), 33u);
   for (int i = 0; i < 33; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(utf8(entries[i].first), utf8(kDefaultScales[i].key));
+    EXPECT_EQ(utf8(entries[i].first), utf8(kDefaultScales[i].key.c_str()));
     OdDbScalePtr scale = OdDbScalePtr(entries[i].second.openObject());
-    EXPECT_EQ(utf8(scale->scaleName()), utf8(kDefaultScales[i].name));
+    EXPECT_EQ(utf8(scale->scaleName()), utf8(kDefaultScales[i].name.c_str()));
     EXPECT_EQ(scale->paperUnits(), kDefaultScales[i].paperUnits);
     EXPECT_EQ(scale->drawingUnits(), kDefaultScales[i].drawingUnits);
     EXPECT_EQ(scale->isUnitScale(), i == 0);
   }
-  EXPECT_EQ(utf8(kDefaultScales[2].key), "A2");
-  EXPECT_EQ(utf8(kDefaultScales[32].name), "1'-0\" = 1'-0\"");
+  EXPECT_EQ(utf8(kDefaultScales[2].key.c_str()), "A2");
+  EXPECT_EQ(utf8(kDefaultScales[32].name.c_str()), "1'-0\" = 1'-0\"");
   // Both collections hold the same 33; "1:1" is current.
   EXPECT_EQ(odDbAnnotationScales(db)->size(), 33u);
   OdDbAnnotationScalePtr current = OdDbAnnotationScale::cast(db->getCANNOSCALE().get());
