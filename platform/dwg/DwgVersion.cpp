@@ -4,8 +4,9 @@
 
 namespace {
 
+// The code is held in the row, not pointed at: a table of addresses is relocated at every start.
 struct KnownVersion {
-  const char* code;
+  char code[7];
   DwgLayout layout;
   int version;
 };

@@ -2,11 +2,12 @@
 #include <algorithm>
 #include <string>
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRowText.h"
 
 namespace {
 
 struct R1Shape {
-  const char16_t* kind;
+  OdRowText<10> kind;
   std::size_t numbers;
   std::size_t texts;
   bool setting;

@@ -1,9 +1,10 @@
 #include "platform/dxf/OdDxfVersion.h"
+#include "platform/kernel/OdRowText.h"
 
 namespace {
 
 struct VersionName {
-  const char16_t* text;
+  OdRowText<7> text;
   int version;
 };
 
@@ -41,9 +42,9 @@ int odDxfVersionFromAcadVer(const OdString& acadVer) {
 }
 
 OdString odDxfAcadVerOfVersion(int version) {
-  const char16_t* best = kVersions[0].text;
+  const char16_t* best = kVersions[0].text.c_str();
   for (const auto& v : kVersions) {
-    if (v.version <= version) best = v.text;
+    if (v.version <= version) best = v.text.c_str();
   }
   return OdString(best);
 }

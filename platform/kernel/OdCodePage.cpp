@@ -22,16 +22,19 @@ namespace {
 constexpr char16_t kReplacementChar = 0xFFFD;
 constexpr char16_t kNoChar = 0xFFFF;  // table entry: the byte or pair means nothing
 
+// The names are held in the row, not pointed at: a table of addresses is relocated at every start.
 struct PageInfo {
-  const char* name;     // the table name, lower case
-  const char* iconvName;  // null: no 8-bit table (undefined, UTF-16, UTF-8)
+  char name[10];        // the table name, lower case
+  char iconvName[15];   // empty: no 8-bit table (undefined, UTF-16, UTF-8)
   unsigned windows;     // Windows code page number, 3 when there is none
   bool multiByte;
+
+  const char* iconvNameOrNull() const { return iconvName[0] ? iconvName : nullptr; }
 };
 
 // Indexed by OdCodePageId.
 constexpr std::array<PageInfo, CP_CNT> kPages = {{
-    {"undefined", nullptr, 3, false},
+    {"undefined", "", 3, false},
     {"ascii", "ANSI_X3.4-1968", 20127, false},
     {"iso8859-1", "ISO-8859-1", 28591, false},
     {"iso8859-2", "ISO-8859-2", 28592, false},
@@ -74,9 +77,9 @@ constexpr std::array<PageInfo, CP_CNT> kPages = {{
     {"ansi_949", "CP949", 949, true},
     {"ansi_950", "CP950", 950, true},
     {"ansi_1361", "JOHAB", 1361, true},
-    {"ansi_1200", nullptr, 1200, false},
+    {"ansi_1200", "", 1200, false},
     {"ansi_1258", "CP1258", 1258, false},
-    {"utf8", nullptr, 65001, false},
+    {"utf8", "", 65001, false},
 }};
 
 // The upper half of ANSI 1252 as iconv gives it (the five codes it leaves undefined are none).
@@ -153,7 +156,7 @@ void fillBuiltIn1252(PageTables& t) {
 }
 
 bool buildFromIconv(PageTables& t, const PageInfo& info) {
-  iconv_t cd = iconv_open("UTF-16LE", info.iconvName);
+  iconv_t cd = iconv_open("UTF-16LE", info.iconvNameOrNull());
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   t.single.fill(kNoChar);
   t.single[0] = 0;
@@ -201,7 +204,8 @@ const PageTables& tablesFor(int page) {
 // The page whose tables serve `codePage`: unknown ids and ids without tables (other than the
 // UTF forms, handled by the callers) read as the system page.
 int tablePage(int codePage) {
-  if (codePage <= CP_UNDEFINED || codePage >= CP_CNT || !kPages[codePage].iconvName) return kOdSystemCodePage;
+  if (codePage <= CP_UNDEFINED || codePage >= CP_CNT || !kPages[codePage].iconvNameOrNull())
+    return kOdSystemCodePage;
   return codePage;
 }
 
