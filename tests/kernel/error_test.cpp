@@ -36,6 +36,7 @@ TEST(OdMessageTable, TextsOfTheTable) {
       {655, "Unknown System Variable %ls"},
       {743, "Audit recovered Database."},
       {840, "Duplicate ownership of reference %ls"},
+      {848, "Modeling operation error:\n%ls"},  // the last text of the table
       {855, "Message 855"},
       {856, "Unknown message (code: 856)"},
       {-1, "Unknown message (code: -1)"},
