@@ -1,9 +1,5 @@
 #include "platform/ge/OdGeTess2.h"
-
-#include "platform/ge/OdGePolygon.h"
-
 #include <GL/glu.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -11,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include "platform/ge/OdGePolygon.h"
 
 namespace {
 
@@ -29,9 +26,9 @@ struct GluTessellatorApi {
 };
 
 constexpr GluTessellatorApi kGluTessellator{
-    &::gluNewTess,          &::gluDeleteTess,        &::gluTessCallback,   &::gluTessProperty,
-    &::gluTessNormal,       &::gluTessBeginPolygon,  &::gluTessBeginContour, &::gluTessVertex,
-    &::gluTessEndContour,   &::gluTessEndPolygon};
+    &::gluNewTess,        &::gluDeleteTess,       &::gluTessCallback,     &::gluTessProperty,
+    &::gluTessNormal,     &::gluTessBeginPolygon, &::gluTessBeginContour, &::gluTessVertex,
+    &::gluTessEndContour, &::gluTessEndPolygon};
 
 const GluTessellatorApi* gluTessellator() { return &kGluTessellator; }
 
@@ -73,7 +70,8 @@ void onVertex(void* vertexData, void* polygonData) {
 
 void onEnd(void* polygonData) { static_cast<Run*>(polygonData)->inTriangle = 0; }
 
-void onCombine(GLdouble coords[3], void* vertexData[4], GLfloat weight[4], void** outData, void* polygonData) {
+void onCombine(GLdouble coords[3], void* vertexData[4], GLfloat weight[4], void** outData,
+               void* polygonData) {
   Run& run = *static_cast<Run*>(polygonData);
   // Where the engine merges vertices that already coincide, keep one of them rather than
   // making a new point.
@@ -124,11 +122,16 @@ void onError(GLenum, void* polygonData) { static_cast<Run*>(polygonData)->failed
 
 GLdouble gluRule(OdGeTess2::WindingRule rule) {
   switch (rule) {
-    case OdGeTess2::kNonZero: return GLU_TESS_WINDING_NONZERO;
-    case OdGeTess2::kPositive: return GLU_TESS_WINDING_POSITIVE;
-    case OdGeTess2::kNegative: return GLU_TESS_WINDING_NEGATIVE;
-    case OdGeTess2::kAbsGeqTwo: return GLU_TESS_WINDING_ABS_GEQ_TWO;
-    case OdGeTess2::kEvenOdd: break;
+    case OdGeTess2::kNonZero:
+      return GLU_TESS_WINDING_NONZERO;
+    case OdGeTess2::kPositive:
+      return GLU_TESS_WINDING_POSITIVE;
+    case OdGeTess2::kNegative:
+      return GLU_TESS_WINDING_NEGATIVE;
+    case OdGeTess2::kAbsGeqTwo:
+      return GLU_TESS_WINDING_ABS_GEQ_TWO;
+    case OdGeTess2::kEvenOdd:
+      break;
   }
   return GLU_TESS_WINDING_ODD;
 }
@@ -209,7 +212,8 @@ class CellPoints {
 };
 
 bool usable(const OdGePoint2d& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < kMaxCoord && std::fabs(p.y) < kMaxCoord;
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < kMaxCoord &&
+         std::fabs(p.y) < kMaxCoord;
 }
 
 }  // namespace
@@ -319,7 +323,8 @@ bool OdGeTess2::triangulate(std::vector<Triangle>& triangles, double tolerance) 
       run.vertices.push_back({v.index, v.tag, {p.x - cx, p.y - cy, 0.0}});
       er.push_back(&run.vertices.back());
     }
-    while (er.size() > 1 && er.front()->xyz[0] == er.back()->xyz[0] && er.front()->xyz[1] == er.back()->xyz[1])
+    while (er.size() > 1 && er.front()->xyz[0] == er.back()->xyz[0] &&
+           er.front()->xyz[1] == er.back()->xyz[1])
       er.pop_back();
     if (er.size() >= 3) engineRings.push_back(std::move(er));
   }
@@ -346,7 +351,8 @@ bool OdGeTess2::triangulate(std::vector<Triangle>& triangles, double tolerance) 
     while (parent[i] != i) i = parent[i] = parent[parent[i]];
     return i;
   };
-  std::sort(byMinX.begin(), byMinX.end(), [&](std::size_t l, std::size_t r) { return boxes[l][0] < boxes[r][0]; });
+  std::sort(byMinX.begin(), byMinX.end(),
+            [&](std::size_t l, std::size_t r) { return boxes[l][0] < boxes[r][0]; });
   for (std::size_t k = 0; k < n; ++k) {
     const auto& a = boxes[byMinX[k]];
     for (std::size_t l = k + 1; l < n && boxes[byMinX[l]][0] <= a[1] + tol; ++l) {
@@ -403,7 +409,8 @@ bool OdGeTess2::triangulate(std::vector<Triangle>& triangles, double tolerance) 
   return true;
 }
 
-void OdGeTess2::cleanUp(std::vector<Triangle>& triangles, const std::vector<std::vector<Vertex>>& rings, double tol,
+void OdGeTess2::cleanUp(std::vector<Triangle>& triangles,
+                        const std::vector<std::vector<Vertex>>& rings, double tol,
                         double mergeRadius) const {
   // Crossings that the engine found separately at what is one point (three edges through it)
   // come out a little apart, as do crossings next to a vertex. Each new point within the merge
@@ -448,7 +455,8 @@ void OdGeTess2::cleanUp(std::vector<Triangle>& triangles, const std::vector<std:
       if (found < 0) grid[keyOf(m_added[i], 0, 0)].push_back(index);
     }
   } else {
-    for (std::size_t i = 0; i < m_added.size(); ++i) remap[i] = static_cast<std::int32_t>(m_points.size() + i);
+    for (std::size_t i = 0; i < m_added.size(); ++i)
+      remap[i] = static_cast<std::int32_t>(m_points.size() + i);
   }
 
   const auto firstAdded = static_cast<std::int32_t>(m_points.size());
@@ -460,7 +468,9 @@ void OdGeTess2::cleanUp(std::vector<Triangle>& triangles, const std::vector<std:
         const auto it = tagOf.find(v.index);
         v.tag = it != tagOf.end() ? it->second : -1;
       }
-    if (t.v[0].index == t.v[1].index || t.v[1].index == t.v[2].index || t.v[0].index == t.v[2].index) continue;
+    if (t.v[0].index == t.v[1].index || t.v[1].index == t.v[2].index ||
+        t.v[0].index == t.v[2].index)
+      continue;
     // A triangle no taller than the tolerance fills nothing (and rounding may have turned it
     // the wrong way round): drop it.
     const OdGePoint2d a = point(t.v[0].index), b = point(t.v[1].index), c = point(t.v[2].index);
@@ -485,8 +495,8 @@ namespace {
 
 // How many of the other loops enclose loop `i` (judged by its first vertex that lies clearly
 // inside or outside each of them).
-int nestingDepth(std::size_t i, const std::vector<std::pair<unsigned, unsigned>>& loops, const OdGePoint2d* pts,
-                 const std::vector<std::array<double, 4>>& boxes) {
+int nestingDepth(std::size_t i, const std::vector<std::pair<unsigned, unsigned>>& loops,
+                 const OdGePoint2d* pts, const std::vector<std::array<double, 4>>& boxes) {
   int depth = 0;
   const auto [start, count] = loops[i];
   for (std::size_t j = 0; j < loops.size(); ++j) {
@@ -507,7 +517,8 @@ int nestingDepth(std::size_t i, const std::vector<std::pair<unsigned, unsigned>>
 }  // namespace
 
 bool odgePolygonSetToFaceList(const OdGePoint2dArray& points, const OdInt32Array& counts, int style,
-                              OdGePoint2dArray& vertices, OdInt32Array& faceList, double tolerance) {
+                              OdGePoint2dArray& vertices, OdInt32Array& faceList,
+                              double tolerance) {
   vertices.clear();
   faceList.clear();
   std::vector<std::pair<unsigned, unsigned>> loops;
