@@ -223,6 +223,28 @@ TEST(GeTess2Recorded, FacesKeepTheirTrianglesAndTheirOrder) {
        },
        OdGeTess2::kEvenOdd,
        1e-3},
+      {"a vertex within reach of two kept points takes the first cell's",
+       {7, 0, 0x37be3e3d62b1f8c2ull, true},
+       [] {
+         Face f;
+         f.ring({{0, 0}, {0.6, 0.3}, {1.2, 0}, {20, 0}, {20, 20}, {0, 20}});
+         f.ring({{11.5, 5}, {13, 7}, {10, 5}, {10.75, 5.2}, {11, 9}});
+         return f;
+       },
+       OdGeTess2::kEvenOdd,
+       1.0},
+      {"a tolerance finer than the cell numbers reach",
+       {64, 0, 0x7a6abf037f41b44bull, true},
+       [] {
+         Face f;
+         f.ring(ellipse(0, 0, 5000, 7000, 40, true));
+         std::vector<OdGePoint2d> hole = ellipse(0, 0, 3000, 5000, 24, false);
+         hole.insert(hole.begin() + 3, {hole[3].x + 4e-7, hole[3].y - 3e-7});
+         f.ring(hole);
+         return f;
+       },
+       OdGeTess2::kEvenOdd,
+       1e-6},
       {"a self-crossing outline around a hole: new points",
        {8, 1, 0x31cf7ad4340b64e3ull, true},
        [] {
