@@ -42,7 +42,10 @@ struct EngineVertex {
 };
 
 struct Run {
-  std::deque<EngineVertex> vertices;  // stable addresses: the engine keeps pointers to them
+  // The engine keeps pointers to the vertices: the caller's are held in a vector sized once,
+  // the crossings it makes in a deque.
+  std::vector<EngineVertex> given;
+  std::deque<EngineVertex> made;
   std::vector<OdGeTess2::Triangle>* out = nullptr;
   std::vector<OdGePoint2d>* added = nullptr;
   OdGeTess2::Triangle current;
@@ -113,9 +116,9 @@ void onCombine(GLdouble coords[3], void* vertexData[4], GLfloat weight[4], void*
       return;
     }
   }
-  run.vertices.push_back({run.nextIndex++, -1, {x, y, 0.0}});
+  run.made.push_back({run.nextIndex++, -1, {x, y, 0.0}});
   run.added->push_back({x + run.centreX, y + run.centreY});
-  *outData = &run.vertices.back();
+  *outData = &run.made.back();
 }
 
 void onError(GLenum, void* polygonData) { static_cast<Run*>(polygonData)->failed = true; }
@@ -216,6 +219,64 @@ bool usable(const OdGePoint2d& p) {
          std::fabs(p.y) < kMaxCoord;
 }
 
+// Which vertices of the rings (numbered through all rings in turn) have another vertex in a
+// cell next to or the same as their own: only these can find a point kept in the snapping grid
+// or be found there, so the others keep their place without a search. The cells are sorted and
+// each row is compared with itself and the next row, so the work is the sort's. Every vertex
+// counts when a cell number lies outside [0, 2^31): the grid's keys are then not one to one.
+std::vector<std::uint8_t> crowdedVertices(const std::vector<std::vector<OdGeTess2::Vertex>>& rings,
+                                          const std::vector<OdGePoint2d>& points, double minX,
+                                          double minY, double cell) {
+  struct Entry {
+    std::uint64_t cell;  // row << 31 | column
+    std::uint32_t vertex;
+  };
+  constexpr double kCells = 2147483648.0;  // 2^31
+  std::size_t total = 0;
+  for (const auto& ring : rings) total += ring.size();
+  std::vector<Entry> sorted;
+  sorted.reserve(total);
+  for (const auto& ring : rings)
+    for (const OdGeTess2::Vertex& v : ring) {
+      const OdGePoint2d& p = points[static_cast<std::size_t>(v.index)];
+      // Past the range check a cell number is its quotient truncated, as the grid's floor.
+      const double qx = (p.x - minX) / cell, qy = (p.y - minY) / cell;
+      if (!(qx >= 0.0 && qx < kCells && qy >= 0.0 && qy < kCells))
+        return std::vector<std::uint8_t>(total, 1);
+      const auto vertex = static_cast<std::uint32_t>(sorted.size());
+      sorted.push_back(
+          {static_cast<std::uint64_t>(qx) << 31 | static_cast<std::uint64_t>(qy), vertex});
+    }
+  std::vector<std::uint8_t> crowded(sorted.size(), 0);
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Entry& l, const Entry& r) { return l.cell < r.cell; });
+  auto row = [](const Entry& e) { return e.cell >> 31; };
+  auto column = [](const Entry& e) { return e.cell & 0x7fffffffu; };
+  for (std::size_t i = 1; i < sorted.size(); ++i)
+    if (row(sorted[i]) == row(sorted[i - 1]) && column(sorted[i]) - column(sorted[i - 1]) <= 1)
+      crowded[sorted[i].vertex] = crowded[sorted[i - 1].vertex] = 1;
+  // Each entry of row [from, to) with an entry of row [near, nearEnd) at most one column away.
+  auto markNear = [&](std::size_t from, std::size_t to, std::size_t near, std::size_t nearEnd) {
+    for (std::size_t i = from; i < to; ++i) {
+      while (near < nearEnd && column(sorted[near]) + 1 < column(sorted[i])) ++near;
+      if (near < nearEnd && column(sorted[near]) <= column(sorted[i]) + 1)
+        crowded[sorted[i].vertex] = 1;
+    }
+  };
+  for (std::size_t begin = 0; begin < sorted.size();) {
+    std::size_t end = begin;
+    while (end < sorted.size() && row(sorted[end]) == row(sorted[begin])) ++end;
+    if (end < sorted.size() && row(sorted[end]) == row(sorted[begin]) + 1) {
+      std::size_t nextEnd = end;
+      while (nextEnd < sorted.size() && row(sorted[nextEnd]) == row(sorted[end])) ++nextEnd;
+      markNear(begin, end, end, nextEnd);
+      markNear(end, nextEnd, begin, end);
+    }
+    begin = end;
+  }
+  return crowded;
+}
+
 }  // namespace
 
 OdGeTess2::OdGeTess2(unsigned vertexHint, unsigned) : m_vertexHint(vertexHint) {}
@@ -288,8 +349,11 @@ bool OdGeTess2::triangulate(std::vector<Triangle>& triangles, double tolerance) 
   // cells finds the neighbours.
   std::size_t ringVertices = 0;
   for (const auto& ring : rings) ringVertices += ring.size();
-  CellPoints grid(ringVertices);
   const double cell = tol > 0.0 ? tol : 0.0;
+  std::vector<std::uint8_t> crowded;
+  if (cell > 0.0) crowded = crowdedVertices(rings, m_points, minX, minY, cell);
+  crowded.resize(ringVertices, 0);  // no tolerance: no vertex moves
+  CellPoints grid(static_cast<std::size_t>(std::count(crowded.begin(), crowded.end(), 1)));
   auto snap = [&](OdGePoint2d p) -> OdGePoint2d {
     if (cell <= 0.0) return p;
     const double gx = std::floor((p.x - minX) / cell), gy = std::floor((p.y - minY) / cell);
@@ -312,16 +376,19 @@ bool OdGeTess2::triangulate(std::vector<Triangle>& triangles, double tolerance) 
   run.centreX = cx;
   run.centreY = cy;
   run.nextIndex = static_cast<std::int32_t>(m_points.size());
+  run.given.reserve(ringVertices);  // never more: their addresses stay
 
   std::vector<std::vector<EngineVertex*>> engineRings;
+  std::size_t vertexNumber = 0;
   for (const auto& ring : rings) {
     std::vector<EngineVertex*> er;
     for (const Vertex& v : ring) {
-      const OdGePoint2d p = snap(m_points[static_cast<std::size_t>(v.index)]);
+      const OdGePoint2d& given = m_points[static_cast<std::size_t>(v.index)];
+      const OdGePoint2d p = crowded[vertexNumber++] ? snap(given) : given;
       // Consecutive repeats add nothing but zero-length edges.
       if (!er.empty() && er.back()->xyz[0] == p.x - cx && er.back()->xyz[1] == p.y - cy) continue;
-      run.vertices.push_back({v.index, v.tag, {p.x - cx, p.y - cy, 0.0}});
-      er.push_back(&run.vertices.back());
+      run.given.push_back({v.index, v.tag, {p.x - cx, p.y - cy, 0.0}});
+      er.push_back(&run.given.back());
     }
     while (er.size() > 1 && er.front()->xyz[0] == er.back()->xyz[0] &&
            er.front()->xyz[1] == er.back()->xyz[1])
@@ -460,6 +527,11 @@ void OdGeTess2::cleanUp(std::vector<Triangle>& triangles,
   }
 
   const auto firstAdded = static_cast<std::int32_t>(m_points.size());
+  // The point of an index the engine gave back: a caller's point or an added one.
+  auto at = [&](std::int32_t index) -> const OdGePoint2d& {
+    return index < firstAdded ? m_points[static_cast<std::size_t>(index)]
+                              : m_added[static_cast<std::size_t>(index - firstAdded)];
+  };
   std::size_t kept = 0;
   for (Triangle t : triangles) {
     for (Vertex& v : t.v)
@@ -473,10 +545,17 @@ void OdGeTess2::cleanUp(std::vector<Triangle>& triangles,
       continue;
     // A triangle no taller than the tolerance fills nothing (and rounding may have turned it
     // the wrong way round): drop it.
-    const OdGePoint2d a = point(t.v[0].index), b = point(t.v[1].index), c = point(t.v[2].index);
+    const OdGePoint2d a = at(t.v[0].index), b = at(t.v[1].index), c = at(t.v[2].index);
     const double twiceArea = (b - a).crossProduct(c - a);
-    const double longest = std::max({a.distanceTo(b), b.distanceTo(c), c.distanceTo(a)});
-    if (!(std::fabs(twiceArea) > tol * longest)) continue;
+    // No side is longer than twice its largest coordinate difference, so a triangle taller
+    // than that bound is kept without the three lengths: the answer is the same.
+    const double widest =
+        std::max({std::fabs(b.x - a.x), std::fabs(b.y - a.y), std::fabs(c.x - b.x),
+                  std::fabs(c.y - b.y), std::fabs(a.x - c.x), std::fabs(a.y - c.y)});
+    if (!(std::fabs(twiceArea) > tol * (2.0 * widest))) {
+      const double longest = std::max({a.distanceTo(b), b.distanceTo(c), c.distanceTo(a)});
+      if (!(std::fabs(twiceArea) > tol * longest)) continue;
+    }
     triangles[kept++] = t;
   }
   triangles.resize(kept);
