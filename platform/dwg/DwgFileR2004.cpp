@@ -7,14 +7,13 @@
 #include <exception>
 #include <map>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 #include "platform/dwg/DwgBitStream.h"
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgCrc.h"
 #include "platform/dwg/DwgDataPageFormat.h"
 #include "platform/dwg/DwgFileLoader.h"
+#include "platform/kernel/OdHelperThreads.h"
 #include "platform/kernel/OdUsableCores.h"
 
 namespace {
@@ -232,15 +231,11 @@ class SectionPages {
       }
     };
     {
-      std::vector<std::jthread> helpers;
-      const unsigned count = threads();
-      helpers.reserve(count - 1);
-      try {
-        for (unsigned helper = 1; helper < count; ++helper) helpers.emplace_back(run);
-      } catch (const std::system_error&) {
-        // Fewer threads to be had: those there are put the pages.
-      }
+      // Parked helpers, woken on other cores; those that start after this thread has taken the
+      // last page find none, and are not waited for unless they started.
+      OdHelperThreads helpers(threads() - 1, [&](unsigned) { run(); });
       run();
+      helpers.join();
     }
     if (failure) std::rethrow_exception(failure);
     zeroUnwritten(written);
