@@ -9,7 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 #include "platform/gfx/Adler32.h"
@@ -18,6 +17,7 @@
 #include "platform/gfx/PngRowFilters.h"
 #include "platform/gfx/RawBytes.h"
 #include "platform/gfx/ZlibPieceStream.h"
+#include "platform/kernel/OdHelperThreads.h"
 
 namespace kx::gfx {
 namespace {
@@ -860,35 +860,35 @@ class PiecePipeline {
   bool failed_ = false;
 };
 
-// The helper threads of one save, stopped and joined however the save ends, and their
-// workbenches, made on the caller's thread.
+// The helper threads of one save, their workbenches made on the caller's thread, and the
+// pipeline stopped however the save ends, so that no helper waits for a slot, before the helpers
+// that started are waited for.
 class PieceHelpers {
  public:
   PieceHelpers(PiecePipeline& pipeline, const PieceLayout& layout, std::size_t count)
-      : pipeline_(pipeline) {
-    try {
-      benches_.reserve(count);
-      threads_.reserve(count);
-      for (std::size_t k = 0; k < count; ++k) {
-        PieceWorkbench& bench =
-            *benches_.emplace_back(std::make_unique<PieceWorkbench>(layout, true));
-        threads_.emplace_back([&pipeline, &bench] { pipeline.help(bench); });
-      }
-    } catch (...) {
-      // No thread (or no memory for one) to be had: the threads there are do the work.
-    }
+      : pipeline_(pipeline),
+        helpers_(madeBenches(layout, count), [this](unsigned k) { pipeline_.help(*benches_[k]); }) {
   }
-  ~PieceHelpers() {
-    pipeline_.stop();
-    for (std::thread& thread : threads_) thread.join();
-  }
+  ~PieceHelpers() { pipeline_.stop(); }
   PieceHelpers(const PieceHelpers&) = delete;
   PieceHelpers& operator=(const PieceHelpers&) = delete;
 
  private:
+  // The helpers offered the work: as many as there are workbenches (no memory for one: the
+  // threads there are do the work).
+  unsigned madeBenches(const PieceLayout& layout, std::size_t count) {
+    try {
+      benches_.reserve(count);
+      for (std::size_t k = 0; k < count; ++k)
+        benches_.emplace_back(std::make_unique<PieceWorkbench>(layout, true));
+    } catch (const std::bad_alloc&) {
+    }
+    return unsigned(benches_.size());
+  }
+
   PiecePipeline& pipeline_;
-  std::vector<std::unique_ptr<PieceWorkbench>> benches_;  // outlive the threads
-  std::vector<std::thread> threads_;
+  std::vector<std::unique_ptr<PieceWorkbench>> benches_;  // outlive the helpers
+  OdHelperThreads helpers_;
 };
 
 // A piece of one stream compressed: its lines in order, each repeated line given to the run
