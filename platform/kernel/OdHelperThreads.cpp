@@ -41,9 +41,12 @@ class ParkedHelperSet {
       // milliseconds later, while a woken one is placed on an idle core: the threads made park
       // first (on this core while this thread waits for them, or on another: some hundreds of
       // microseconds, once a process) and are woken with the others.
-      for (unsigned k = 0; k < toMake; ++k) make();
+      // Only this offer's threads are waited for: in a child forked while another thread made
+      // some, those never come.
+      unsigned toPark = toMake;
+      for (unsigned k = 0; k < toMake; ++k) make(toPark);
       std::unique_lock guard(lock_);
-      madeParked_.wait(guard, [&] { return making_ == 0; });
+      madeParked_.wait(guard, [&] { return toPark == 0; });
     }
     std::vector<Sleeper*> toWake;
     {
@@ -80,22 +83,25 @@ class ParkedHelperSet {
 
   ParkedHelperSet() = default;
 
-  void make() {
+  // A thread that parks and lowers `toPark` (the making offer's count, under the lock).
+  void make(unsigned& toPark) {
     try {
-      std::thread([this] { serve(); }).detach();
+      std::thread([this, &toPark] { serve(toPark); }).detach();
     } catch (const std::system_error&) {
       // No thread to be had: the offer's caller and the helpers there are take its pieces.
       const std::lock_guard guard(lock_);
       --making_;
+      --toPark;
     }
   }
 
   // A helper's life: parked until woken, then the open offers' work, oldest first.
-  void serve() {
+  void serve(unsigned& toPark) {
     Sleeper me;
     std::unique_lock guard(lock_);
     ++made_;
     --making_;
+    --toPark;  // not touched again: the offer's caller may go on once it reaches 0
     for (;;) {
       me.woken = false;
       parked_.push_back(&me);
