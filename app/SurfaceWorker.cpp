@@ -86,14 +86,15 @@ SurfaceWorker::SurfaceWorker(kx::gfx::RasterSurface& surface,
       coresToSpare_(std::move(coresToSpare)) {}
 
 SurfaceWorker::~SurfaceWorker() {
-  if (!thread_.joinable()) return;
+  if (!queueing_) return;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (filling_ && !filling_->operations.empty()) queued_.push_back(std::move(filling_));
     stopping_ = true;
+    takeBackUnlessStarted(lock);
   }
   workWaiting_.notify_one();
-  thread_.join();
+  helper_.reset();
 }
 
 // ---- The calling thread ----
@@ -102,10 +103,10 @@ bool SurfaceWorker::queueing(std::size_t points) {
   if (points > kSurfaceBatchWeight) {
     // A primitive larger than a batch is painted here once the worker has caught up: a copy
     // of it would double the memory its points take.
-    if (thread_.joinable()) settle();
+    if (queueing_) settle();
     return false;
   }
-  if (thread_.joinable()) return true;
+  if (queueing_) return true;
   if (!threadAllowed_) return false;
   pointsSeen_ += points;
   if (pointsSeen_ < startAfterPoints_) return false;
@@ -117,16 +118,19 @@ bool SurfaceWorker::queueing(std::size_t points) {
 }
 
 bool SurfaceWorker::start() {
-  // A thread the system cannot give leaves the painting on this one.
+  // An offer the system cannot take leaves the painting on this thread.
   threadAllowed_ = false;
   filling_ = std::make_unique<Batch>();
   try {
-    // What was applied at once so far is seen by the worker: starting a thread orders it.
-    thread_ = std::thread([this] { run(); });
+    // What was applied at once so far is seen by the helper: the offer passes through the
+    // parked set's lock before the helper runs.
+    helper_.emplace(1u, [this](unsigned) { run(); });
   } catch (const std::system_error&) {
     filling_.reset();
     return false;
   }
+  offered_ = true;
+  queueing_ = true;
   return true;
 }
 
@@ -162,6 +166,13 @@ void SurfaceWorker::queuePixels(Operation operation, std::span<const PointI> pix
 
 void SurfaceWorker::handOver() {
   std::unique_lock lock(mutex_);
+  if (queued_.size() >= kSurfaceBatchesQueued && !helperStarted_) {
+    // No helper to wait for: this thread paints.
+    queued_.push_back(std::move(filling_));
+    takeBackUnlessStarted(lock);
+    lock.unlock();
+    return endTakenBack();
+  }
   workDone_.wait(lock, [this] { return queued_.size() < kSurfaceBatchesQueued; });
   std::unique_ptr<Batch> next;
   if (!spare_.empty()) {
@@ -190,13 +201,32 @@ void SurfaceWorker::raiseCarried() {
 
 void SurfaceWorker::settle() {
   if (!filling_->operations.empty()) handOver();
+  if (!queueing_) return;
   std::unique_lock lock(mutex_);
+  if (takeBackUnlessStarted(lock)) {
+    lock.unlock();
+    return endTakenBack();
+  }
   workDone_.wait(lock, [this] { return queued_.empty() && !applying_; });
 }
 
+bool SurfaceWorker::takeBackUnlessStarted(std::unique_lock<std::mutex>& lock) {
+  if (helperStarted_) return false;
+  takenBack_ = true;
+  while (!queued_.empty()) applyOldest(lock);
+  return true;
+}
+
+void SurfaceWorker::endTakenBack() {
+  queueing_ = false;
+  filling_.reset();
+  // A helper that starts now sees the painting taken back and leaves at once.
+  helper_.reset();
+}
+
 void SurfaceWorker::drain() {
-  if (!thread_.joinable()) return;
-  settle();
+  if (!offered_) return;
+  if (queueing_) settle();
   raiseCarried();
 }
 
@@ -279,41 +309,43 @@ void SurfaceWorker::restoreClip() {
 // ---- The worker ----
 
 void SurfaceWorker::run() {
+  std::unique_lock lock(mutex_);
+  if (takenBack_) return;
+  helperStarted_ = true;
   for (;;) {
-    std::unique_ptr<Batch> batch;
-    {
-      std::unique_lock lock(mutex_);
-      workWaiting_.wait(lock, [this] { return !queued_.empty() || stopping_; });
-      if (queued_.empty()) return;
-      batch = std::move(queued_.front());
-      queued_.pop_front();
-      applying_ = true;
-    }
-    // Room for the next batch while this one is applied.
-    workDone_.notify_all();
-    std::exception_ptr error;
-    // After a clip change failed the drawing is failing: nothing more is painted.
-    if (!failed_.load(std::memory_order_relaxed)) {
-      try {
-        apply(*batch);
-      } catch (...) {
-        error = std::current_exception();
-      }
-    }
-    batch->clear();
-    const bool keep = batch->points.capacity() <= kSurfaceBatchKeptCapacity &&
-                      batch->pixels.capacity() <= kSurfaceBatchKeptCapacity;
-    {
-      std::lock_guard lock(mutex_);
-      if (error) {
-        carried_ = error;
-        failed_.store(true, std::memory_order_release);
-      }
-      if (keep && spare_.size() < kSurfaceBatchesQueued) spare_.push_back(std::move(batch));
-      applying_ = false;
-    }
-    workDone_.notify_all();
+    workWaiting_.wait(lock, [this] { return !queued_.empty() || stopping_; });
+    if (queued_.empty()) return;
+    applyOldest(lock);
   }
+}
+
+void SurfaceWorker::applyOldest(std::unique_lock<std::mutex>& lock) {
+  std::unique_ptr<Batch> batch = std::move(queued_.front());
+  queued_.pop_front();
+  applying_ = true;
+  lock.unlock();
+  // Room for the next batch while this one is applied.
+  workDone_.notify_all();
+  std::exception_ptr error;
+  // After a clip change failed the drawing is failing: nothing more is painted.
+  if (!failed_.load(std::memory_order_relaxed)) {
+    try {
+      apply(*batch);
+    } catch (...) {
+      error = std::current_exception();
+    }
+  }
+  batch->clear();
+  const bool keep = batch->points.capacity() <= kSurfaceBatchKeptCapacity &&
+                    batch->pixels.capacity() <= kSurfaceBatchKeptCapacity;
+  lock.lock();
+  if (error) {
+    carried_ = error;
+    failed_.store(true, std::memory_order_release);
+  }
+  if (keep && spare_.size() < kSurfaceBatchesQueued) spare_.push_back(std::move(batch));
+  applying_ = false;
+  workDone_.notify_all();
 }
 
 void SurfaceWorker::apply(const Batch& batch) {

@@ -1,9 +1,13 @@
 // The painting of a raster picture: the drawing routines hand each primitive and clip change
 // here, and it is applied to the surface either at once, on the calling thread, or - once a
 // conversion that runs alone has painted enough to pay for a thread - in the same order on a
-// thread of its own, while the calling thread goes on walking the drawing. One thread applies
-// every operation in the order given, with the same calls as the calling thread would make, so
-// the pixels are the same either way.
+// parked helper thread (OdHelperThreads), while the calling thread goes on walking the drawing.
+// One thread applies every queued operation in the order given, with the same calls as the
+// calling thread would make, so the pixels are the same either way. A helper woken from its
+// park is placed on an idle core at once, where a thread made beside the busy calling thread
+// would wait for its core for milliseconds. When no helper has started by the time the calling
+// thread would wait for one (every helper busy, one usable core), the calling thread takes the
+// queued operations back, applies them itself and paints the rest at once.
 #pragma once
 
 #include <atomic>
@@ -16,12 +20,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
-#include <thread>
 #include <vector>
 #include "devices/ExConverterRoutines.h"
 #include "platform/gfx/Path.h"
 #include "platform/gfx/RasterSurface.h"
+#include "platform/kernel/OdHelperThreads.h"
 
 // Whether a conversion may paint its raster picture on a thread of its own.
 enum class SurfaceThreadUse {
@@ -82,8 +87,8 @@ class SurfaceWorker {
   // (again at every later clip change and drain: the drawing has failed).
   // The surface and the clip stack are then the caller's until the next operation.
   void drain();
-  // Whether the thread has started (tests).
-  bool threaded() const { return thread_.joinable(); }
+  // Whether operations were queued for a helper (tests).
+  bool threaded() const { return offered_; }
 
  private:
   enum class OperationKind : unsigned char {
@@ -164,8 +169,16 @@ class SurfaceWorker {
   void handOver();
   // Waits until the worker has applied everything handed over (the thread has started).
   void settle();
+  // With the lock held: when no helper has started, keeps any from starting and applies the
+  // queued batches here (true); the caller then ends the offer and paints at once.
+  bool takeBackUnlessStarted(std::unique_lock<std::mutex>& lock);
+  // Ends the offer once the painting was taken back (the lock not held).
+  void endTakenBack();
   void raiseCarried();
+  // The helper's loop.
   void run();
+  // With the lock held: takes the oldest queued batch and applies it without the lock.
+  void applyOldest(std::unique_lock<std::mutex>& lock);
   void apply(const Batch& batch);
   void applyOne(const Operation& operation, const Batch& batch);
 
@@ -176,6 +189,8 @@ class SurfaceWorker {
   std::function<bool()> coresToSpare_;
   std::size_t pointsSeen_ = 0;
   std::unique_ptr<Batch> filling_;
+  bool offered_ = false;   // the painting was offered to a helper
+  bool queueing_ = false;  // offered and not taken back: operations are queued
 
   std::mutex mutex_;
   std::condition_variable workWaiting_;  // the worker waits for batches
@@ -184,7 +199,9 @@ class SurfaceWorker {
   std::vector<std::unique_ptr<Batch>> spare_;
   bool applying_ = false;
   bool stopping_ = false;
+  bool helperStarted_ = false;
+  bool takenBack_ = false;
   std::exception_ptr carried_;
   std::atomic<bool> failed_{false};
-  std::thread thread_;  // last: joined in the destructor before the rest goes
+  std::optional<OdHelperThreads> helper_;  // last: joined in the destructor before the rest goes
 };

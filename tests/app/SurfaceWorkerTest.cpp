@@ -2,12 +2,15 @@
 // the calling thread: the same routines on the same scenes, both ways, compared pixel by pixel,
 // and whole drawings compared byte by byte as saved.
 #include <gtest/gtest.h>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -18,7 +21,9 @@
 #include "app/ProcessSettings.h"
 #include "app/SurfaceWorker.h"
 #include "app/ThreadShare.h"
+#include "platform/kernel/OdHelperThreads.h"
 #include "platform/kernel/OdThreadsCounter.h"
+#include "platform/kernel/OdUsableCores.h"
 #include "tests/app/ConverterFixture.h"
 
 namespace {
@@ -300,6 +305,77 @@ TEST_F(SurfaceWorkerTest, TheThreadStartsWhenCoresFreeUpPartWay) {
   const kx::gfx::PixelView a = alone.pixels(), b = beside.pixels();
   ASSERT_EQ(a.strideWords, b.strideWords);
   EXPECT_EQ(std::memcmp(a.pixels, b.pixels, a.strideWords * kScene * sizeof(std::uint32_t)), 0);
+}
+
+// Every parked helper busy with a long split: the painter's offer finds none, and the calling
+// thread takes what it queued back, paints it and the rest itself, in order, where it would
+// otherwise wait for a helper that never starts - at a full queue, at the drain, or as the
+// worker ends.
+TEST_F(SurfaceWorkerTest, WithEveryHelperBusyTheCallingThreadPaintsWhatItQueued) {
+  std::mutex lock;
+  std::condition_variable changed;
+  unsigned busy = 0;
+  bool released = false;
+  const unsigned helpers = odUsableCores() - 1;
+  OdHelperThreads split(helpers, [&](unsigned) {
+    std::unique_lock guard(lock);
+    ++busy;
+    changed.notify_all();
+    changed.wait(guard, [&] { return released; });
+  });
+  {
+    std::unique_lock guard(lock);
+    ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(20), [&] { return busy == helpers; }));
+  }
+  struct Case {
+    const char* name;
+    int strokes;  // of 100 points each; a batch holds some 32,000
+    bool drained;
+  };
+  const std::vector<Case> cases = {
+      {"taken back at a full queue", 2000, true},
+      {"taken back at the drain", 30, true},
+      {"taken back as the worker ends", 30, false},
+  };
+  const kx::gfx::Pen pen{0xFF336699, 1.0f};
+  for (const Case& c : cases) {
+    kx::gfx::RasterSurface alone(kScene, kScene, 100), beside(kScene, kScene, 100);
+    std::vector<kx::gfx::ClipRegion> clipsAlone, clipsBeside;
+    {
+      SurfaceWorker never(alone, clipsAlone, false, 0);
+      SurfaceWorker always(beside, clipsBeside, true, 0);
+      for (int round = 0; round < c.strokes; ++round) {
+        std::vector<DevicePoint> stroke;
+        for (int i = 0; i < 100; ++i)
+          stroke.push_back({double((i + round) % kScene), double(i * (round + 1) % kScene), 0});
+        for (SurfaceWorker* worker : {&never, &always}) {
+          worker->saveClip();
+          worker->intersectClip([&] {
+            kx::gfx::Path path;
+            const int inset = round % 9;
+            path.addPolygon(std::vector<kx::gfx::PointI>{
+                {inset, 0}, {kScene, inset}, {kScene - inset, kScene}, {0, kScene - inset}});
+            return path;
+          }());
+          worker->polyline(kScene, pen, stroke);
+          worker->restoreClip();
+        }
+      }
+      EXPECT_TRUE(always.threaded()) << c.name;
+      if (c.drained) always.drain();
+    }
+    EXPECT_TRUE(clipsBeside.empty()) << c.name;
+    const kx::gfx::PixelView a = alone.pixels(), b = beside.pixels();
+    ASSERT_EQ(a.strideWords, b.strideWords);
+    EXPECT_EQ(std::memcmp(a.pixels, b.pixels, a.strideWords * kScene * sizeof(std::uint32_t)), 0)
+        << c.name;
+  }
+  {
+    const std::lock_guard guard(lock);
+    released = true;
+  }
+  changed.notify_all();
+  split.join();
 }
 
 TEST_F(SurfaceWorkerTest, AConversionFailingMidwayLeavesNoWorkerBehind) {
