@@ -3,10 +3,12 @@
 // built-in text font when the corpus is absent).
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
 #include "fonts/OdFontServicesModule.h"
 #include "fonts/OdFontTable.h"
+#include "fonts/OdTrueTypeFont.h"
 #include "gi/OdGiDefaultContext.h"
 #include "gi/OdGiModule.h"
 #include "platform/kernel/OdKernel.h"
@@ -33,4 +35,14 @@ inline OdFontPtr benchShapeFont() {
   const std::filesystem::path file = root / "fonts" / "iso3098.shx";
   if (std::filesystem::exists(file)) return odFontTable()->loadShxFile(OdString(file.string()));
   return odFontTable()->defaultFont();
+}
+
+// The TrueType face the text benchmarks draw with; null, with the benchmark skipped, where the
+// system has none.
+inline OdFontPtr benchDejaVuSans(benchmark::State& state) {
+  FontDescriptor request;
+  request.typeface = u"DejaVu Sans";
+  OdFontPtr font = odCreateTrueTypeFont(request, OdString());
+  if (!font) state.SkipWithError("no DejaVu Sans face on this system");
+  return font;
 }

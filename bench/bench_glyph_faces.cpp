@@ -51,13 +51,8 @@ class FaceRecorder : public OdGiEmptyGeometry {
 
 void BM_GlyphFacesTriangulated(benchmark::State& state) {
   benchTextContext();
-  FontDescriptor request;
-  request.typeface = u"DejaVu Sans";
-  OdFontPtr font = odCreateTrueTypeFont(request, OdString());
-  if (!font) {
-    state.SkipWithError("no DejaVu Sans face on this system");
-    return;
-  }
+  OdFontPtr font = benchDejaVuSans(state);
+  if (!font) return;
   FaceRecorder recorder;
   GlyphDrawProps props;
   OdGePoint2d advance;

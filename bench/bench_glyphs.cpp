@@ -48,13 +48,8 @@ void BM_ShxGlyphs(benchmark::State& state) {
 BENCHMARK(BM_ShxGlyphs);
 
 void BM_TrueTypeGlyphs(benchmark::State& state) {
-  FontDescriptor request;
-  request.typeface = u"DejaVu Sans";
-  OdFontPtr font = odCreateTrueTypeFont(request, OdString());
-  if (!font) {
-    state.SkipWithError("no DejaVu Sans face on this system");
-    return;
-  }
+  OdFontPtr font = benchDejaVuSans(state);
+  if (!font) return;
   drawLines(state, *font);
 }
 BENCHMARK(BM_TrueTypeGlyphs);
