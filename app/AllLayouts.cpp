@@ -62,6 +62,7 @@ bool CIMGOpenDwg::convertAllLayouts(const std::string& inputPath, const std::str
   const std::string folder = withTrailingSlash(outputFolder);
   OdDbDatabasePtr database = openDrawing(inputPath);
   if (database.isNull()) return false;
+  awaitNames();
   giveModelView(database.get());
   switchOffLayers(database.get(), offLayers);
   std::vector<std::string> names;

@@ -55,17 +55,19 @@ std::uintmax_t workPerByte(const std::string& path) {
 
 }  // namespace
 
-DrawingOutcome convertDrawing(DrawingConverter& converter, const std::string& inputPath,
-                              const std::string& pictureBase, std::string outputName,
-                              const std::set<std::string>* batchBases) {
+namespace {
+
+// What convertDrawing and convertDrawingNamedLate share: `convert` converts the drawing into
+// outputName, which it may name first; the outcome is what the converter tells of it.
+template <typename Convert>
+DrawingOutcome convertAndAsk(DrawingConverter& converter, std::string& outputName,
+                             const Convert& convert) {
   DrawingOutcome outcome;
   const auto started = std::chrono::steady_clock::now();
   // One bad drawing must never end the batch, whatever it throws.
   try {
     converter.clearMissingFonts();
-    converter.setPictureBaseName(pictureBase);
-    converter.setBatchPictureBases(batchBases);
-    outcome.converted = converter.convertFile(inputPath, outputName);
+    outcome.converted = convert();
     if (!outcome.converted) outcome.reason = converter.failureReason();
   } catch (const std::bad_alloc&) {
     outcome.raised = true;
@@ -92,6 +94,39 @@ DrawingOutcome convertDrawing(DrawingConverter& converter, const std::string& in
   outcome.refusedFiles = converter.refusedFiles();
   outcome.missingFonts = converter.missingFonts();
   return outcome;
+}
+
+}  // namespace
+
+DrawingOutcome convertDrawing(DrawingConverter& converter, const std::string& inputPath,
+                              const std::string& pictureBase, std::string outputName,
+                              const std::set<std::string>* batchBases) {
+  return convertAndAsk(converter, outputName, [&] {
+    converter.setPictureBaseName(pictureBase);
+    converter.setBatchPictureBases(batchBases);
+    return converter.convertFile(inputPath, outputName);
+  });
+}
+
+DrawingOutcome convertDrawingNamedLate(DrawingConverter& converter, const std::string& inputPath,
+                                       const std::latch& namesGiven, const std::string& pictureBase,
+                                       std::string& outputName,
+                                       const std::set<std::string>& batchBases) {
+  // Whatever the conversion did, the outcome names its pictures: the names are waited for
+  // before the converter is asked about them, also when it failed before it needed them.
+  struct NamesAwaited {
+    const std::latch& given;
+    ~NamesAwaited() { given.wait(); }
+  };
+  return convertAndAsk(converter, outputName, [&] {
+    const NamesAwaited awaited{namesGiven};
+    if (!converter.takesLateNames({&namesGiven, &pictureBase, &batchBases})) {
+      namesGiven.wait();
+      converter.setPictureBaseName(pictureBase);
+      converter.setBatchPictureBases(&batchBases);
+    }
+    return converter.convertFile(inputPath, outputName);
+  });
 }
 
 std::size_t batchJobs(std::size_t drawings) {
@@ -122,7 +157,8 @@ std::vector<std::size_t> mostWorkFirst(const std::vector<std::string>& inputPath
 
 BatchWorkers::BatchWorkers(std::unique_ptr<DrawingConverter> first, std::size_t jobs,
                            const MakeConverter& makeConverter, std::vector<std::size_t> startOrder,
-                           const std::atomic<bool>* stop, Convert convert, WhenIdle whenIdle)
+                           const std::atomic<bool>* stop, Convert convert, WhenIdle whenIdle,
+                           BatchThreadsAhead* ahead)
     : stop_(stop),
       convert_(std::move(convert)),
       startOrder_(std::move(startOrder)),
@@ -140,11 +176,8 @@ BatchWorkers::BatchWorkers(std::unique_ptr<DrawingConverter> first, std::size_t 
     countedAhead_ = true;
   }
   threadShare_.expectBusyWorkers(std::min(jobs, startOrder_.size()));
-  // Every worker starts before anything else is done here: reading a drawing, their first step,
-  // needs none of the libraries opened below, so the reads overlap the opening. (The loader holds
-  // its lock while it opens a library; the caches a worker keeps per thread are made without
-  // that lock, see OdThreadLocal.h, so a worker waits only when it needs a library still being
-  // opened.) The first worker takes the largest drawing, which the whole batch waits for.
+  // Every worker starts before anything else is done: the first takes the largest drawing,
+  // which the whole batch waits for.
   for (std::size_t thread = 0; thread < jobs; ++thread) {
     std::unique_ptr<DrawingConverter> converter = thread == 0 ? std::move(first) : makeConverter();
     if (!converter) break;
@@ -152,20 +185,25 @@ BatchWorkers::BatchWorkers(std::unique_ptr<DrawingConverter> first, std::size_t 
     DrawingConverter& own = *converter;
     converters_.push_back(std::move(converter));
     try {
-      threads_.emplace_back([this, &own, thread] { work(own, thread); });
+      std::function<void()> body = [this, &own, thread] { work(own, thread); };
+      std::thread worker = ahead != nullptr ? ahead->start(body) : std::thread();
+      if (!worker.joinable()) worker = std::thread(std::move(body));
+      threads_.push_back(std::move(worker));
     } catch (const std::system_error&) {
       break;  // no more threads to be had: those that started do the work
     }
-  }
-  if (threads_.size() > 1) {
-    openLibrariesDrawingsShare();
-    // What the first drawings with text would otherwise all wait for, one of them doing it.
-    odPrepareSystemFontLookup();
   }
   if (threads_.size() < jobs) {
     std::lock_guard lock(mutex_);
     if (next_ < startOrder_.size()) threadShare_.expectBusyWorkers(threads_.size());
   }
+}
+
+void BatchWorkers::openWhatDrawingsShare() {
+  if (threads_.size() < 2) return;
+  openLibrariesDrawingsShare();
+  // What the first drawings with text would otherwise all wait for, one of them doing it.
+  odPrepareSystemFontLookup();
 }
 
 BatchWorkers::~BatchWorkers() {

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <latch>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "app/BatchThreadsAhead.h"
 #include "app/ConsoleCapture.h"
 #include "app/DrawingConverter.h"
 #include "app/ThreadShare.h"
@@ -29,8 +31,8 @@ struct DrawingOutcome {
   std::vector<WrittenPicture> pictures;
   std::vector<std::string> pictureRenames;  // log lines, before the pictures'
   std::string notDrawn;
-  bool picturesLack = false;  // what notDrawn names is missing from the pictures
-  std::string recovered;      // why the drawing was read in recover mode
+  bool picturesLack = false;     // what notDrawn names is missing from the pictures
+  std::string recovered;         // why the drawing was read in recover mode
   std::string fontsSubstituted;  // the fonts drawn through a substitute
   std::vector<std::string> refusedFiles;
   std::string missingFonts;
@@ -43,6 +45,15 @@ struct DrawingOutcome {
 DrawingOutcome convertDrawing(DrawingConverter& converter, const std::string& inputPath,
                               const std::string& pictureBase, std::string outputName,
                               const std::set<std::string>* batchBases = nullptr);
+
+// The same, started before the batch has named the drawing's pictures: pictureBase, outputName
+// and batchBases are there once `namesGiven` opens. A converter that can read meanwhile
+// (DrawingConverter::takesLateNames) waits for them only once the drawing is read; another
+// waits before it starts. outputName comes back completed as convertFile completes it.
+DrawingOutcome convertDrawingNamedLate(DrawingConverter& converter, const std::string& inputPath,
+                                       const std::latch& namesGiven, const std::string& pictureBase,
+                                       std::string& outputName,
+                                       const std::set<std::string>& batchBases);
 
 // The batch's drawings, those of the most work first: by their files' sizes, a DWG file's bytes
 // counted three times (a file that cannot be measured counts as empty); drawings of as much
@@ -71,13 +82,22 @@ class BatchWorkers {
   // `jobs` threads, each with a converter of its own (`first`, then what `makeConverter` makes
   // on this thread, as long as it makes one), convert the drawings (indexes into the batch) in
   // the order of `startOrder` through `convert`; once *stop is true no further drawing starts
-  // (those under way are finished).
+  // (those under way are finished). The threads are taken from `ahead` while it has any, and
+  // made here after that.
   BatchWorkers(std::unique_ptr<DrawingConverter> first, std::size_t jobs,
                const MakeConverter& makeConverter, std::vector<std::size_t> startOrder,
                const std::atomic<bool>* stop, Convert convert,
-               WhenIdle whenIdle = WhenIdle::kEndThread);
+               WhenIdle whenIdle = WhenIdle::kEndThread, BatchThreadsAhead* ahead = nullptr);
   // Lets no further drawing start, waits for those under way and ends every worker.
   ~BatchWorkers();
+
+  // Opens what most drawings with text need at first use (the text libraries, the usual code
+  // page, the system's font configuration), on this thread while the workers read their first
+  // drawings, which needs none of it. (The loader holds its lock while it opens a library; the
+  // caches a worker keeps per thread are made without that lock, see OdThreadLocal.h, so a
+  // worker waits only when it needs a library still being opened.) Nothing when fewer than two
+  // workers started.
+  void openWhatDrawingsShare();
   BatchWorkers(const BatchWorkers&) = delete;
   BatchWorkers& operator=(const BatchWorkers&) = delete;
 

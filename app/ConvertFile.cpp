@@ -42,6 +42,7 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
     CIMGOpenDwg& converter;
     ~DrawingRelease() {
       converter.finishReadWarmup();
+      converter.lateNames_.reset();  // names given late are this drawing's alone
       if (!converter.keepsLastDrawing()) converter.releaseLastDrawing();
       converter.services.removeConversionFolders();
     }
@@ -75,6 +76,7 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
   try {
     OdDbDatabasePtr database = openDrawing(inputPath);
     if (database.isNull()) return false;
+    awaitNames();
     giveModelView(database.get());
     switchOffLayers(database.get(), offLayers);
     if (!importedDwf_) chooseLayout(database.get());
@@ -88,6 +90,15 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
     failure_ = "Can not convert drawing " + inputPath + ": " + error.what();
   }
   return false;
+}
+
+void CIMGOpenDwg::awaitNames() {
+  if (!lateNames_) return;
+  const LateNames names = *lateNames_;
+  lateNames_.reset();
+  names.given->wait();
+  pictureBaseName_ = *names.pictureBase;
+  batchPictureBases_ = names.batchBases;
 }
 
 OdGiConversion CIMGOpenDwg::startConversion() {

@@ -2,6 +2,7 @@
 // converter or by a stand-in.
 #pragma once
 
+#include <latch>
 #include <memory>
 #include <optional>
 #include <set>
@@ -9,6 +10,13 @@
 #include <vector>
 
 class ThreadShare;
+
+// The names a batch gives a drawing while it is read: they are there once `given` opens.
+struct LateNames {
+  const std::latch* given = nullptr;
+  const std::string* pictureBase = nullptr;
+  const std::set<std::string>* batchBases = nullptr;
+};
 
 // A picture a conversion wrote, and whether nothing of its layout reached it.
 struct WrittenPicture {
@@ -34,6 +42,11 @@ class DrawingConverter {
   // The picture bases of every drawing of the batch (null: none but this drawing's), which
   // "All Layout" pictures keep clear of; they outlive the batch's conversions.
   virtual void setBatchPictureBases(const std::set<std::string>* /*bases*/) {}
+  // Whether the next convertFile may start before the batch has named its pictures: a
+  // converter that answers true waits for `names.given` before it first uses the output name
+  // handed to convertFile, and then takes the picture base and the batch's bases from `names`
+  // in place of those set above. One that answers false is given its names first.
+  virtual bool takesLateNames(const LateNames& /*names*/) { return false; }
 
   // The pictures of the last conversion ("All Layout") whose names another picture of the batch
   // has, each as the log line that says what it is named instead.

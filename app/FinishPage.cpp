@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <latch>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -250,22 +251,17 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames,
   takenPictures_.clear();
   batchInputs_.clear();
   comparablePaths_ = {};
-  for (const std::string& path : fileList) batchInputs_.insert(comparablePaths_.of(path));
-  const std::string extension = converter_.pictureExtension();
-  // Every picture's name first, in input order: a name depends on the names before it alone,
-  // not on how their drawings convert.
-  std::vector<std::string> bases;
-  bases.reserve(fileList.size());
-  for (const std::string& path : fileList) {
-    bases.push_back(pictureBaseFor(path, postfixOfNames, extension));
-    takenPictures_.insert(
-        comparablePaths_.of(outputFolder + bases.back() + postfixOfNames + extension));
-  }
-  // "All Layout" pictures add layout names to these, so each drawing keeps clear of the names
-  // the others can give.
-  const std::set<std::string> batchBases(bases.begin(), bases.end());
   const std::string total = std::to_string(fileList.size());
   log_.batchStarted(fileList.size());
+
+  // Every picture's name, in input order: a name depends on the names before it alone, not on
+  // how their drawings convert. The workers start their drawings before the names are given
+  // (the largest drawing, which the batch waits for, needs its own only once it is read), and
+  // each waits for them once it needs them.
+  std::vector<std::string> bases(fileList.size());
+  std::vector<std::string> outputNames(fileList.size());  // each worker's drawing's own
+  std::set<std::string> batchBases;
+  std::latch namesGiven(1);
 
   // Several drawings at once when the converter can be copied for other threads. What they
   // print while they convert is held back and printed here, in the drawings' order.
@@ -273,17 +269,35 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames,
   std::unique_ptr<DrawingConverter> firstWorker = jobs > 1 ? converter_.workerConverter() : nullptr;
   std::optional<ConsoleRouting> routing;
   std::unique_ptr<BatchWorkers> workers;
-  if (firstWorker) {
-    routing.emplace();
-    workers = std::make_unique<BatchWorkers>(
-        std::move(firstWorker), jobs, [this] { return converter_.workerConverter(); },
-        mostWorkFirst(fileList), stop_,
-        [&](DrawingConverter& converter, std::size_t index) {
-          return convertDrawing(converter, fileList[index], bases[index],
-                                outputFolder + bases[index] + postfixOfNames, &batchBases);
-        },
-        whenIdle);
+  {
+    // The names are given however this ends: a worker waiting for them is never left waiting.
+    struct NamesGiven {
+      std::latch& given;
+      ~NamesGiven() { given.count_down(); }
+    } const giveNames{namesGiven};
+    if (firstWorker) {
+      routing.emplace();
+      workers = std::make_unique<BatchWorkers>(
+          std::move(firstWorker), jobs, [this] { return converter_.workerConverter(); },
+          mostWorkFirst(fileList), stop_,
+          [&](DrawingConverter& converter, std::size_t index) {
+            return convertDrawingNamedLate(converter, fileList[index], namesGiven, bases[index],
+                                           outputNames[index], batchBases);
+          },
+          whenIdle, threadsAhead_);
+    }
+    for (const std::string& path : fileList) batchInputs_.insert(comparablePaths_.of(path));
+    const std::string extension = converter_.pictureExtension();
+    for (std::size_t index = 0; index < fileList.size(); ++index) {
+      bases[index] = pictureBaseFor(fileList[index], postfixOfNames, extension);
+      outputNames[index] = outputFolder + bases[index] + postfixOfNames;
+      takenPictures_.insert(comparablePaths_.of(outputNames[index] + extension));
+    }
+    // "All Layout" pictures add layout names to these, so each drawing keeps clear of the names
+    // the others can give.
+    batchBases.insert(bases.begin(), bases.end());
   }
+  if (workers) workers->openWhatDrawingsShare();
 
   std::size_t numbered = 0;    // the drawings the batch came to
   std::size_t notStarted = 0;  // those a stop left out

@@ -58,6 +58,9 @@ class CFinishPage {
   // A batch stops before its next drawing once *stop is true (the wizard's Cancel); the drawings
   // being converted are finished first, so no half-written picture is left.
   void setStopRequest(const std::atomic<bool>* stop) { stop_ = stop; }
+  // The threads made as the program started for the workers of its batch (null: the batch makes
+  // its own); they outlive the batch.
+  void setThreadsAhead(BatchThreadsAhead* ahead) { threadsAhead_ = ahead; }
 
   void GatherSettings();
   void PrepareCommandLineBatch();
@@ -96,6 +99,7 @@ class CFinishPage {
   LogSink& log_;
   MessageHandler showMessage_;
   const std::atomic<bool>* stop_ = nullptr;
+  BatchThreadsAhead* threadsAhead_ = nullptr;
   std::set<std::string> takenPictures_;  // pictures of this batch so far, as full paths
   std::set<std::string> batchInputs_;    // the drawings of this batch, as full paths
   // The folders this batch resolved (a cache, forgotten when a batch starts).

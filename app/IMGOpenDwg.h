@@ -261,6 +261,10 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   void setBatchPictureBases(const std::set<std::string>* bases) override {
     batchPictureBases_ = bases;
   }
+  bool takesLateNames(const LateNames& names) override {
+    lateNames_ = names;
+    return true;
+  }
   void clearMissingFonts() override {
     services.missingFonts.clear();
     services.refusedFiles.clear();
@@ -337,6 +341,11 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   std::size_t primitivesDrawn_ = 0;
   std::string pictureBaseName_;
   const std::set<std::string>* batchPictureBases_ = nullptr;
+  // The names the batch gives while the drawing is read, until they are taken (awaitNames).
+  std::optional<LateNames> lateNames_;
+  // Waits for the names of the drawing under way, when the batch gives them while it is read,
+  // and takes them; called once the drawing is read, before any of them is used.
+  void awaitNames();
   ThreadShare* threadShare_ = nullptr;
   std::chrono::milliseconds timeBudget_ = OdTimeBudget::kDefault;
   std::string drawingFolder_;  // of the drawing being converted: picture files are looked for there

@@ -2,6 +2,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <system_error>
 #include "app/CommandLine.h"
 #include "app/FinishPage.h"
@@ -108,6 +109,12 @@ bool CKestrixApp::InitInstance(const std::vector<std::string>& args) {
   const CommandLineRequest request = parseCommandLine(args);
   if (request.kind == CommandLineRequest::Kind::Convert && request.folderMode == 0)
     converter.startReadWarmup(request.inputPath);
+  // A folder batch's workers, as many as a batch of any size would have, are made on other
+  // cores meanwhile; a batch of one worker (KESTRIX_JOBS=1) makes none.
+  if (request.kind == CommandLineRequest::Kind::Convert && request.folderMode != 0) {
+    const std::size_t workers = batchJobs(std::numeric_limits<std::size_t>::max());
+    if (workers > 1) batchThreadsAhead_ = std::make_unique<BatchThreadsAhead>(workers);
+  }
   try {
     StartKernel();
   } catch (const std::exception& error) {
@@ -182,6 +189,7 @@ int CKestrixApp::HandleCommandLine(CMyCommandlineInfo& /*info*/,
   StreamLogSink log(out_, err_, errorsOnTerminal);
   CFinishPage finishPage(converter, *drawingConverter_, log,
                          [this](const std::string& message) { err_ << message << '\n'; });
+  finishPage.setThreadsAhead(batchThreadsAhead_.get());
   const BatchOutcome outcome = finishPage.RunBatchWithoutUi();
   idleBatchWorkers_ = finishPage.takeIdleWorkers();
   exitStatus_ = outcome.allConverted() ? kExitConverted : kExitFailed;

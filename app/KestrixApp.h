@@ -3,11 +3,12 @@
 // the wizard.
 #pragma once
 
-#include <iostream>
 #include <cstddef>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
+#include "app/BatchThreadsAhead.h"
 #include "app/BatchWorkers.h"
 #include "app/DrawingConverter.h"
 #include "app/IMGOpenDwg.h"
@@ -73,6 +74,8 @@ class CKestrixApp {
   // The worker threads of the command line's batch, waiting for the process's end
   // (CFinishPage::takeIdleWorkers); ended before the kernel stops when the process goes on.
   std::unique_ptr<BatchWorkers> idleBatchWorkers_;
+  // The threads of a folder batch's workers, made while the kernel starts (BatchThreadsAhead).
+  std::unique_ptr<BatchThreadsAhead> batchThreadsAhead_;
   OdRxModulePtr databaseModule_;  // held while the kernel runs
   OdRxModulePtr fontServicesModule_;
   OdRxModulePtr idViewModule_;
