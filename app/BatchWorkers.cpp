@@ -270,6 +270,13 @@ void BatchWorkers::work(DrawingConverter& converter, std::size_t thread) {
   }
 }
 
+bool BatchWorkers::done(std::size_t index) {
+  if (index >= outcomes_.size()) return true;
+  if (threads_.empty()) return false;  // take converts it
+  const std::lock_guard lock(mutex_);
+  return outcomes_[index].has_value() || (!started_[index] && closed_);
+}
+
 std::optional<DrawingOutcome> BatchWorkers::take(std::size_t index) {
   if (index >= outcomes_.size()) return std::nullopt;
   if (threads_.empty()) {

@@ -104,6 +104,8 @@ class BatchWorkers {
   // The outcome of drawing `index`, once it is there; nothing when it will never start (the
   // batch was stopped before it).
   std::optional<DrawingOutcome> take(std::size_t index);
+  // Whether take(index) answers at once: the drawing's outcome is there, or it will never start.
+  bool done(std::size_t index);
 
  private:
   void work(DrawingConverter& converter, std::size_t thread);

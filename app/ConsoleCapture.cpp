@@ -20,16 +20,21 @@ ConsoleRouting::ConsoleRouting() {
     } else if (*previous) {
       (*previous)(text);
     } else {
-      // The kernel's own default, which cannot be called while this function is set.
+      // The kernel's own default, which cannot be called while this function is set, but
+      // left in the stream's buffer: on the batch's thread this prints what its workers held
+      // back, and the batch's log writes it out with its own lines (LogSink::flush), before
+      // anything goes to the other stream.
       const std::string utf8 = text.toUtf8();
       std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-      std::fflush(stdout);
     }
   });
   *previous = previous_;
 }
 
-ConsoleRouting::~ConsoleRouting() { odSetPrintConsoleFunc(std::move(previous_)); }
+ConsoleRouting::~ConsoleRouting() {
+  odSetPrintConsoleFunc(std::move(previous_));
+  std::fflush(stdout);
+}
 
 ConsoleCapture::ConsoleCapture(ConsoleText& text) : previous_(std::exchange(t_capture, &text)) {}
 
@@ -45,5 +50,7 @@ void printConversionError(const std::string& line) {
 
 void printCaptured(const ConsoleText& text) {
   if (!text.out.empty()) odPrintConsoleText(OdString::fromUtf8(text.out));
-  if (!text.err.empty()) std::cerr << text.err << std::flush;
+  if (text.err.empty()) return;
+  std::cout.flush();  // the lines printed before go first, also to one file
+  std::cerr << text.err << std::flush;
 }

@@ -314,6 +314,8 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames,
     log_.showProgress(counter + statusLine);
     std::optional<DrawingOutcome> drawing;
     if (workers) {
+      // What the log holds is written out while the batch waits, not line by line.
+      if (!workers->done(index)) log_.flush();
       drawing = workers->take(index);  // waits until it is done
       if (!drawing) {
         ++notStarted;
@@ -328,9 +330,12 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames,
     }
     if (drawing)
       printCaptured(drawing->console);
-    else
+    else {
+      // The drawing may print on either stream as it converts: the log's lines go first.
+      log_.flush();
       drawing =
           convertDrawing(converter_, path, base, outputFolder + base + postfixOfNames, &batchBases);
+    }
     logDrawing(counter, path, *drawing, outcome);
   }
   // Every drawing has been taken: an idle worker converts nothing more, so what the conversion
@@ -346,6 +351,7 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames,
   converter_.setPictureBaseName("");
   converter_.setBatchPictureBases(nullptr);
   if (numbered > 0) log_.batchSummary(summaryLine(outcome));
+  log_.flush();
   return outcome;
 }
 

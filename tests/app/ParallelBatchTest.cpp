@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -545,6 +546,43 @@ TEST(ParallelBatchProgram, FourWorkersWriteWhatOneWrites) {
   EXPECT_EQ(pictures, static_cast<std::size_t>(std::distance(
                           fs::directory_iterator(dir.path() / "out4"), fs::directory_iterator())));
   EXPECT_GE(pictures, 7u);
+}
+
+// Both streams into one file, as a shell's 2>&1 gives them: each drawing's log lines, its
+// failure lines and its line of the batch come in the batch's order, whatever is held in a
+// stream's buffer meanwhile, with one worker and with four.
+TEST(ParallelBatchProgram, BothStreamsInOneFileKeepTheirOrder) {
+  kxtest::TempDir dir;
+  fs::create_directories(dir.path() / "in");
+  fs::copy_file(KX_EXAMPLES_DIR "/sample.dxf", dir.path() / "in" / "a.dxf");
+  dir.write("in/b.dxf", "no drawing here\n");
+  fs::copy_file(KX_EXAMPLES_DIR "/sample.dxf", dir.path() / "in" / "c.dxf");
+  dir.write("png.kxc",
+            "Begin InPutPage\nDXF :1\nEnd InPutPage\nBegin OutputFormatSetPage\nOutputType :3\n"
+            "OutPutPx :1\nOutPixWidth :120\nOutPixHeight :80\nEnd OutputFormatSetPage\n");
+  for (const std::string jobs : {"1", "4"}) {
+    SCOPED_TRACE(jobs + " workers");
+    const std::string command = "cd '" + dir.str() + "' && KESTRIX_JOBS=" + jobs + " '" +
+                                KX_KESTRIX_PROGRAM "' /D in /O out /C png.kxc 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string both;
+    char buffer[512];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      both.append(buffer, n);
+    ::pclose(pipe);
+    std::size_t at = 0;
+    for (const std::string line :
+         {"Convert file in/a.dxf => ...", " \tconverted in ", "[1/3] in/a.dxf: converted",
+          "Convert file in/b.dxf => ...", "Convert file in/b.dxf failed!", " \tfailed in ",
+          "[2/3] in/b.dxf: failed", "Convert file in/c.dxf => ...", "[3/3] in/c.dxf: converted",
+          "Summary: 2 converted, 0 converted with omissions, 0 empty, 1 failed\n",
+          "Summary: 2 converted"}) {
+      const std::size_t found = both.find(line, at);
+      ASSERT_NE(found, std::string::npos) << "\"" << line << "\" after " << at << " in\n" << both;
+      at = found + line.size();
+    }
+  }
 }
 
 }  // namespace
