@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <new>
 #include <numeric>
+#include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include "fonts/FontLibraries.h"
@@ -109,9 +110,7 @@ DrawingOutcome convertDrawing(DrawingConverter& converter, const std::string& in
 }
 
 DrawingOutcome convertDrawingNamedLate(DrawingConverter& converter, const std::string& inputPath,
-                                       const std::latch& namesGiven, const std::string& pictureBase,
-                                       std::string& outputName,
-                                       const std::set<std::string>& batchBases) {
+                                       const LateNames& names, std::string& outputName) {
   // Whatever the conversion did, the outcome names its pictures: the names are waited for
   // before the converter is asked about them, also when it failed before it needed them.
   struct NamesAwaited {
@@ -119,11 +118,13 @@ DrawingOutcome convertDrawingNamedLate(DrawingConverter& converter, const std::s
     ~NamesAwaited() { given.wait(); }
   };
   return convertAndAsk(converter, outputName, [&] {
-    const NamesAwaited awaited{namesGiven};
-    if (!converter.takesLateNames({&namesGiven, &pictureBase, &batchBases})) {
-      namesGiven.wait();
-      converter.setPictureBaseName(pictureBase);
-      converter.setBatchPictureBases(&batchBases);
+    const NamesAwaited awaited{*names.given};
+    if (!converter.takesLateNames(names)) {
+      names.given->wait();
+      if (!*names.whole)
+        throw std::runtime_error("the batch could not name the drawing's pictures");
+      converter.setPictureBaseName(*names.pictureBase);
+      converter.setBatchPictureBases(names.batchBases);
     }
     return converter.convertFile(inputPath, outputName);
   });

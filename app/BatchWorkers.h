@@ -46,14 +46,13 @@ DrawingOutcome convertDrawing(DrawingConverter& converter, const std::string& in
                               const std::string& pictureBase, std::string outputName,
                               const std::set<std::string>* batchBases = nullptr);
 
-// The same, started before the batch has named the drawing's pictures: pictureBase, outputName
-// and batchBases are there once `namesGiven` opens. A converter that can read meanwhile
+// The same, started before the batch has named the drawing's pictures: `names` and outputName
+// are there once `names.given` opens. A converter that can read meanwhile
 // (DrawingConverter::takesLateNames) waits for them only once the drawing is read; another
-// waits before it starts. outputName comes back completed as convertFile completes it.
+// waits before it starts. Names that are not whole fail the drawing. outputName comes back
+// completed as convertFile completes it.
 DrawingOutcome convertDrawingNamedLate(DrawingConverter& converter, const std::string& inputPath,
-                                       const std::latch& namesGiven, const std::string& pictureBase,
-                                       std::string& outputName,
-                                       const std::set<std::string>& batchBases);
+                                       const LateNames& names, std::string& outputName);
 
 // The batch's drawings, those of the most work first: by their files' sizes, a DWG file's bytes
 // counted three times (a file that cannot be measured counts as empty); drawings of as much

@@ -2,6 +2,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include "app/ConversionDrawContext.h"
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
@@ -97,6 +98,7 @@ void CIMGOpenDwg::awaitNames() {
   const LateNames names = *lateNames_;
   lateNames_.reset();
   names.given->wait();
+  if (!*names.whole) throw std::runtime_error("the batch could not name the drawing's pictures");
   pictureBaseName_ = *names.pictureBase;
   batchPictureBases_ = names.batchBases;
 }

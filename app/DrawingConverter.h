@@ -11,9 +11,11 @@
 
 class ThreadShare;
 
-// The names a batch gives a drawing while it is read: they are there once `given` opens.
+// The names a batch gives a drawing while it is read: they are there once `given` opens, and
+// whole when `*whole` is then true (a batch that failed to name its pictures opens it too).
 struct LateNames {
   const std::latch* given = nullptr;
+  const bool* whole = nullptr;
   const std::string* pictureBase = nullptr;
   const std::set<std::string>* batchBases = nullptr;
 };

@@ -262,6 +262,7 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames,
   std::vector<std::string> outputNames(fileList.size());  // each worker's drawing's own
   std::set<std::string> batchBases;
   std::latch namesGiven(1);
+  bool namesWhole = false;
 
   // Several drawings at once when the converter can be copied for other threads. What they
   // print while they convert is held back and printed here, in the drawings' order.
@@ -270,7 +271,9 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames,
   std::optional<ConsoleRouting> routing;
   std::unique_ptr<BatchWorkers> workers;
   {
-    // The names are given however this ends: a worker waiting for them is never left waiting.
+    // The names are given however this ends: a worker waiting for them is never left waiting,
+    // and one whose names could not all be given fails its drawing rather than writing it
+    // under another name.
     struct NamesGiven {
       std::latch& given;
       ~NamesGiven() { given.count_down(); }
@@ -281,8 +284,10 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames,
           std::move(firstWorker), jobs, [this] { return converter_.workerConverter(); },
           mostWorkFirst(fileList), stop_,
           [&](DrawingConverter& converter, std::size_t index) {
-            return convertDrawingNamedLate(converter, fileList[index], namesGiven, bases[index],
-                                           outputNames[index], batchBases);
+            return convertDrawingNamedLate(
+                converter, fileList[index],
+                LateNames{&namesGiven, &namesWhole, &bases[index], &batchBases},
+                outputNames[index]);
           },
           whenIdle, threadsAhead_);
     }
@@ -296,6 +301,7 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames,
     // "All Layout" pictures add layout names to these, so each drawing keeps clear of the names
     // the others can give.
     batchBases.insert(bases.begin(), bases.end());
+    namesWhole = true;
   }
   if (workers) workers->openWhatDrawingsShare();
 

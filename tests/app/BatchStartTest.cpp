@@ -94,8 +94,9 @@ TEST(BatchNamesLate, AConverterThatCanReadFirstStartsBeforeItsNames) {
       outputName = "/out/plan_dxf";
       given.count_down();
     });
-    const DrawingOutcome outcome =
-        convertDrawingNamedLate(converter, "/in/plan.dxf", given, base, outputName, bases);
+    const bool whole = true;
+    const DrawingOutcome outcome = convertDrawingNamedLate(
+        converter, "/in/plan.dxf", LateNames{&given, &whole, &base, &bases}, outputName);
     naming.join();
     EXPECT_EQ(converter.startedBeforeNames, readsFirst);
     EXPECT_TRUE(outcome.converted);
@@ -123,12 +124,30 @@ TEST(BatchNamesLate, ADrawingThatFailsEarlyWaitsForItsNames) {
     outputName = "/out/broken";
     given.count_down();
   });
-  const DrawingOutcome outcome =
-      convertDrawingNamedLate(converter, "/in/broken.dxf", given, base, outputName, bases);
+  const bool whole = true;
+  const DrawingOutcome outcome = convertDrawingNamedLate(
+      converter, "/in/broken.dxf", LateNames{&given, &whole, &base, &bases}, outputName);
   naming.join();
   EXPECT_FALSE(outcome.converted);
   EXPECT_EQ(outcome.reason, "fake failure");
   EXPECT_EQ(outcome.outputName, "/out/broken");
+}
+
+// A batch that could not name every picture (it ran out of memory meanwhile) fails the drawings
+// waiting for their names: none is written under a name it was never given.
+TEST(BatchNamesLate, NamesNotWholeFailTheDrawing) {
+  LateNamesConverter converter(false);
+  std::latch given(1);
+  const bool whole = false;
+  const std::string base;
+  std::string outputName;
+  const std::set<std::string> bases;
+  given.count_down();
+  const DrawingOutcome outcome = convertDrawingNamedLate(
+      converter, "/in/plan.dxf", LateNames{&given, &whole, &base, &bases}, outputName);
+  EXPECT_FALSE(outcome.converted);
+  EXPECT_EQ(outcome.reason, "the batch could not name the drawing's pictures");
+  EXPECT_TRUE(converter.calls.empty());
 }
 
 }  // namespace
