@@ -26,6 +26,13 @@ function(kx_place_ordered_code target)
   # scripts/program-data-order) placed together at the start of the zeroed storage: each of its
   # pages a run touches is a page fault, and those variables lay over some twenty pages.
   kx_ordered_sections_of(program-data-order.txt .bss kx_ordered_variables)
+  set(pixman_objects pixman.o pixman-implementation.o pixman-x86.o pixman-arm.o pixman-mips.o
+      pixman-ppc.o pixman-general.o pixman-noop.o pixman-fast-path.o pixman-combine32.o
+      pixman-combine-float.o libpixman_mmx_la-pixman-mmx.o libpixman_sse2_la-pixman-sse2.o
+      libpixman_ssse3_la-pixman-ssse3.o)
+  list(TRANSFORM pixman_objects PREPEND "    *libpixman-1.a:")
+  list(TRANSFORM pixman_objects APPEND "(.text .text.*)")
+  list(JOIN pixman_objects "\n" kx_pixman_constructor_objects)
   # The program's whole code stays one section named .text, which tools such as valgrind take
   # the program's functions from: the listed functions first, then what the linker's own script
   # would have put there (that section is then left empty and dropped).
@@ -34,9 +41,24 @@ function(kx_place_ordered_code target)
 {
   .text :
   {
-    PROVIDE_HIDDEN(kx_ordered_code_start = .);
+    /* What runs first: the loader's choices of a function's variant, the program's entry, the
+       C runtime's processor probe and the constructor that asks for huge pages. Next to .init,
+       in the 64 KB its first fault maps, instead of four faults of their own over the code. */
+    *(.text.*.resolver)
+    *Scrt1.o(.text .text.*)
+    *crtbeginS.o(.text .text.*)
+    *libgcc.a:cpuinfo.o(.text .text.*)
+    *MimallocHugePages.c.o(.text .text.*)
+    *OdHugePagesChoice.cpp.o(.text .text.*)
+    *(.text.odStartupPieceOn .text.odStartupPiecesOffBy)
+    *(.text.__cxa_guard_acquire .text.__cxa_guard_release)
 @kx_ordered_sections@
-    PROVIDE_HIDDEN(kx_ordered_code_end = .);
+    /* The static initialisers, which every start runs. */
+    *(.text.startup .text.startup.*)
+    /* pixman's constructor, which every start runs, picks its implementations from objects of
+       the archive, which has no section a function: the objects whose code it runs, together
+       after the ordered code instead of spread over pixman's 525 KB. */
+@kx_pixman_constructor_objects@
     *(.text.unlikely .text.*_unlikely .text.unlikely.*)
     *(.text.exit .text.exit.*)
     *(.text.startup .text.startup.*)
@@ -51,8 +73,16 @@ SECTIONS
 {
   .bss :
   {
-@kx_ordered_variables@
+    /* Written at every start wherever they lie: the loader's copies of the C library's
+       variables (stderr) and what the C runtime's and pixman's processor probes find, ahead of
+       the ordered variables rather than alone on pages past the large arrays. */
     *(.dynbss)
+    *libgcc.a:cpuinfo.o(.bss .bss.* COMMON)
+    *libpixman-1.a:pixman.o(.bss .bss.* COMMON)
+    *libpixman-1.a:pixman-x86.o(.bss .bss.* COMMON)
+    *libpixman-1.a:libpixman_mmx_la-pixman-mmx.o(.bss .bss.* COMMON)
+    *libpixman-1.a:libpixman_sse2_la-pixman-sse2.o(.bss .bss.* COMMON)
+@kx_ordered_variables@
     *(.bss .bss.* .gnu.linkonce.b.*)
     *(COMMON)
   }
@@ -68,8 +98,7 @@ INSERT BEFORE .bss;
                       $<$<CONFIG:Release>:-fdata-sections>
                       $<$<CONFIG:Release>:-Wl,-T,${script}>)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
-  # The listed functions mapped at once at start (program/OrderedCodeMapped.c), where they are
-  # placed together.
-  target_sources(${target} PRIVATE
-    $<$<CONFIG:Release>:${PROJECT_SOURCE_DIR}/platform/startup/program/OrderedCodeMapped.c>)
+  # The placed code is left to the page faults to map, each mapping the 64 KB around it: mapped
+  # at once before main (one MADV_POPULATE_READ of the whole stretch) it cost more than the
+  # faults it spared, in the usage text, one LINE and a small drawing alike (bench/DECISIONS.md).
 endfunction()
