@@ -25,7 +25,7 @@ TEST(ProgramLibraries, AConversionLoadsNoLibraryOfUnderlaysPackagesOrTheWizard) 
   const kxtest::ProgramRun run =
       kxtest::runProgram("-F sample.dxf -O out -C c.kxc", dir.str(), "env LD_DEBUG=files");
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
-  ASSERT_NE(run.errors.find("libz.so"), std::string::npos) << "no loader lines:\n" << run.errors;
+  ASSERT_NE(run.errors.find("libc.so.6"), std::string::npos) << "no loader lines:\n" << run.errors;
   for (const char* library : {"libpoppler", "libgdal", "libgio", "libnss3", "libxml2", "libzip",
                               "libicu", "libQt6", "kestrix-wizard"})
     EXPECT_EQ(run.errors.find(library), std::string::npos) << library << " was loaded";
@@ -41,10 +41,11 @@ TEST(ProgramLibraries, APictureOfThinLinesLoadsNeitherTheDrawingNorTheTextLibrar
   const kxtest::ProgramRun run =
       kxtest::runProgram("-F lines.dxf -O out -C c.kxc", dir.str(), "env LD_DEBUG=files");
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
-  ASSERT_NE(run.errors.find("libz.so"), std::string::npos) << "no loader lines:\n" << run.errors;
-  for (const char* library : {"libcairo", "libpixman", "libX11", "libxcb", "libfreetype",
-                              "libfontconfig", "libharfbuzz", "libfribidi", "libglib", "libGLU",
-                              "libpng"})
+  ASSERT_NE(run.errors.find("libc.so.6"), std::string::npos) << "no loader lines:\n" << run.errors;
+  // zlib, which the PNG is written with, is the program's own.
+  for (const char* library :
+       {"libcairo", "libpixman", "libX11", "libxcb", "libfreetype", "libfontconfig", "libharfbuzz",
+        "libfribidi", "libglib", "libGLU", "libpng", "libz.so"})
     EXPECT_EQ(run.errors.find(library), std::string::npos) << library << " was loaded";
   EXPECT_TRUE(fs::is_regular_file(dir.path() / "out" / "lines.png"));
 }
@@ -59,7 +60,7 @@ TEST(ProgramLibraries, FacesAreFilledWithoutOpeningATessellationLibrary) {
   const kxtest::ProgramRun run =
       kxtest::runProgram("-F Leader.dxf -O out -C c.kxc", dir.str(), "env LD_DEBUG=files");
   ASSERT_LE(run.exitStatus, 1) << run.errors;
-  ASSERT_NE(run.errors.find("libz.so"), std::string::npos) << "no loader lines:\n" << run.errors;
+  ASSERT_NE(run.errors.find("libc.so.6"), std::string::npos) << "no loader lines:\n" << run.errors;
   EXPECT_EQ(run.errors.find("not filled"), std::string::npos) << run.errors;
   std::vector<std::string> notLoaded = {"libGLU", "libOpenGL", "libGLdispatch"};
 #if !defined(KESTRIX_SANITIZE)
@@ -83,7 +84,7 @@ TEST(ProgramLibraries, FillsAreDrawnWithoutOpeningTheSharedDrawingLibrary) {
       kxtest::runProgram("-F sample.dxf -O out -C c.kxc", dir.str(),
                          "env LD_DEBUG=files LD_LIBRARY_PATH=" + dir.str() + "/broken");
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
-  ASSERT_NE(run.errors.find("libz.so"), std::string::npos) << "no loader lines:\n" << run.errors;
+  ASSERT_NE(run.errors.find("libc.so.6"), std::string::npos) << "no loader lines:\n" << run.errors;
   EXPECT_EQ((run.output + run.errors).find("primitive"), std::string::npos) << run.errors;
   EXPECT_NE(run.errors.find("1 converted, 0 converted with omissions"), std::string::npos)
       << run.errors;
