@@ -30,29 +30,36 @@ TEST(CompactRecords, LinkFlagsStayWithTheirCellAndNeverChangeTheLink) {
       EXPECT_EQ(c.spareFlag(1), bool(flags & 2));
     };
     EXPECT_TRUE(cell.isNull());
-    for (std::int32_t index : {-1, 0, 5, 0x7FFFFFFF, -2147483647 - 1}) {
+    for (std::int32_t index : {-1, 0, 5, AUXPointer::kHighestIndex, AUXPointer::kLowestIndex}) {
       cell.setIndex(index);
       EXPECT_FALSE(cell.resolved());
       EXPECT_EQ(cell.storedIndex(), index);
-      EXPECT_EQ(cell.writtenIndex(), index);
+      EXPECT_EQ(cell.writtenIndex(&file), index);
+      expectFlags(cell);
+    }
+    // An index beyond the word's 29 bits names no record: no table comes near it.
+    for (std::int32_t index : {AUXPointer::kHighestIndex + 1, 0x7FFFFFFF,
+                               AUXPointer::kLowestIndex - 1, -2147483647 - 1}) {
+      cell.setIndex(index);
+      EXPECT_EQ(cell.storedIndex(), -1);
       expectFlags(cell);
     }
     cell.setIndex(record->index());
     cell.resolve(&file, false);
-    EXPECT_EQ(cell.target(), record);
-    EXPECT_EQ(cell.writtenIndex(), record->index());
+    EXPECT_EQ(cell.target(&file), record);
+    EXPECT_EQ(cell.writtenIndex(&file), record->index());
     expectFlags(cell);
     cell.set(nullptr);
     EXPECT_TRUE(cell.isNull());
-    EXPECT_EQ(cell.writtenIndex(), -1);
+    EXPECT_EQ(cell.writtenIndex(&file), -1);
     expectFlags(cell);
     AUXPointer other(record);
     other.setSpareFlag(0, !(flags & 1));
     cell = other;
-    EXPECT_EQ(cell.target(), record);
+    EXPECT_EQ(cell.target(&file), record);
     expectFlags(cell);
     const AUXPointer copy(cell);
-    EXPECT_EQ(copy.target(), record);
+    EXPECT_EQ(copy.target(&file), record);
     EXPECT_FALSE(copy.spareFlag(0));
     EXPECT_FALSE(copy.spareFlag(1));
   }

@@ -1,9 +1,9 @@
 #include "modeler/model/geometry/PCurveRecord.h"
 #include <strings.h>
 #include <cmath>
-#include "modeler/model/topology/AcisFile.h"
 #include "modeler/model/geometry/CurveIntcurve.h"
 #include "modeler/model/geometry/ParCurSubtypes.h"
+#include "modeler/model/topology/AcisFile.h"
 #include "platform/ge/OdGeMatrix2d.h"
 
 namespace ACIS {
@@ -79,7 +79,7 @@ void PCurve::writeFields(AUXStreamOut& out) {
   if (m_kind == 0) {
     m_def.writeFields(out);
   } else {
-    out.writePointer(m_curve);
+    out.writePointer(m_curve, m_file);
     if (out.version() >= 105) m_def.writeOffsets(out);
   }
   if (!out.standardForm()) out.writeInteger(m_standardForm);
@@ -101,7 +101,7 @@ bool PCurve::toGeNurbs2d(OdGeNurbCurve2d& out) const {
     m_def.toGeNurbs2d(out);
     return true;
   }
-  auto* record = dynamic_cast<Intcurve*>(m_curve.target());
+  auto* record = dynamic_cast<Intcurve*>(m_curve.target(m_file));
   if (!record) return false;
   const int which = std::abs(m_kind);
   if (which != 1 && which != 2) return false;

@@ -31,7 +31,7 @@ void Ref_vt::readFields(AUXStreamIn& in) {
 
 void Ref_vt::writeFields(AUXStreamOut& out) {
   Eye::writeFields(out);
-  out.writePointer(m_first).writePointer(m_second);
+  out.writePointer(m_first, m_file).writePointer(m_second, m_file);
 }
 
 void Ref_vt::resolvePointers(bool collect) {
@@ -113,7 +113,7 @@ void Attrib_Gen_Value::writeFields(AUXStreamOut& out) {
       break;
     case GenValueKind::kEntity:
     case GenValueKind::kPointer:
-      out.writePointer(m_reference);
+      out.writePointer(m_reference, m_file);
       break;
     case GenValueKind::kPosition:
       out.writePosition(OdGePoint3d(m_triple.x, m_triple.y, m_triple.z));

@@ -10,13 +10,22 @@ std::string composeTypeName(const std::string& own, const std::string& parent) {
 
 void AUXPointer::resolve(File* file, bool collect) {
   if (!file) throw ABException(6);
+  if (const std::vector<std::int32_t>* moved = file->newSlots()) {
+    // The table is being reordered: a resolved cell follows its target to its new slot (none
+    // for a record taken out); an unresolved one keeps its index.
+    if (!resolved() || slot() < 0) return;
+    const std::size_t at = std::size_t(slot());
+    const std::int32_t now = at < moved->size() ? (*moved)[at] : -1;
+    m_word = (std::uint32_t(now + 1) << kIndexShift) | (m_word & kSpareBits);
+    return;
+  }
   if (!resolved()) set(file->recordAt(storedIndex()));
-  if (collect) file->collectReference(target());
+  if (collect) file->collectReference(target(file));
 }
 
-std::int32_t AUXPointer::writtenIndex() const {
+std::int32_t AUXPointer::writtenIndex(const File* file) const {
   if (!resolved()) return storedIndex();
-  const ENTITY* record = target();
+  const ENTITY* record = target(file);
   if (!record) return -1;
   if (!record->file()) throw ABException(6);
   return record->index();
@@ -28,6 +37,8 @@ void UnknownPart::readTokens(AUXStreamIn& in) {
 }
 
 void UnknownPart::resolvePointers(bool collect) {
+  // Its kept pointers name records, not slots: nothing moves while the table's slots do.
+  if (m_file && m_file->newSlots()) return;
   if (m_resolved) {
     // Resolved once: a later pass (collecting a face's or body's records) only hands on the
     // records the kept pointers name.
@@ -41,7 +52,7 @@ void UnknownPart::resolvePointers(bool collect) {
     AUXPointer cell;
     cell.setIndex(std::int32_t(std::strtol(token.text.c_str(), nullptr, 10)));
     cell.resolve(m_file, collect);
-    m_targets.push_back(cell.target());
+    m_targets.push_back(cell.target(m_file));
   }
   m_resolved = true;
 }
@@ -58,6 +69,8 @@ void UnknownPart::writeTokens(AUXStreamOut& out) {
   }
   out.writeKeptTokens(m_tokens);
 }
+
+ENTITY::ENTITY(File* file) : BASE_OBJECT(file), m_slot(file ? file->slotOfRecordBeingMade() : -1) {}
 
 ENTITY::~ENTITY() {
   if (hasAsRead() && m_file) m_file->dropRecordAsRead(this);
@@ -107,7 +120,7 @@ void ENTITY::readFields(AUXStreamIn& in) {
 }
 
 void ENTITY::writeFields(AUXStreamOut& out) {
-  out.writePointer(m_attributes);
+  out.writePointer(m_attributes, m_file);
   if (out.version() >= 700) out.writeInteger(historyIndex());
 }
 
@@ -116,11 +129,11 @@ void ENTITY::resolvePointers(bool collect) {
   if (UnknownPart* unknown = unknownPart()) unknown->resolvePointers(collect);
 }
 
-Attrib* ENTITY::firstAttribute() const { return m_attributes.asIf<Attrib>(); }
+Attrib* ENTITY::firstAttribute() const { return m_attributes.asIf<Attrib>(m_file); }
 
 void ENTITY::attachAttribute(Attrib* attribute) {
   if (!attribute || !attribute->nextCell().isNull() || !attribute->previousCell().isNull() ||
-      attribute->ownerCell().target())
+      attribute->ownerCell().target(m_file))
     throw ABException(4);
   Attrib* last = firstAttribute();
   if (!last) {
@@ -149,19 +162,19 @@ void ENTITY::detachAttributeAtDepth(Attrib* attribute, int depth) {
     if (m_file) m_file->destroyRecord(own);
   }
   if (attribute->owner() != this) throw ABException(4);
-  Attrib* next = attribute->nextCell().asIf<Attrib>();
-  Attrib* previous = attribute->previousCell().asIf<Attrib>();
+  Attrib* next = attribute->nextCell().asIf<Attrib>(m_file);
+  Attrib* previous = attribute->previousCell().asIf<Attrib>(m_file);
   if ((next && next->owner() != this) || (previous && previous->owner() != this))
     throw ABException(6);
   if (!previous && firstAttribute() != attribute) {
     Attrib* before = nullptr;
     int steps = 0;
-    for (Attrib* a = firstAttribute(); a; a = a->nextCell().asIf<Attrib>()) {
+    for (Attrib* a = firstAttribute(); a; a = a->nextCell().asIf<Attrib>(m_file)) {
       if (++steps > limit + 1) throw ABException(6);
       if (before) a->previousCell().set(before);
       before = a;
     }
-    previous = attribute->previousCell().asIf<Attrib>();
+    previous = attribute->previousCell().asIf<Attrib>(m_file);
     if (!previous) throw ABException(6);
   }
   if (previous)
@@ -185,7 +198,7 @@ void ENTITYPatTemplate::readFields(AUXStreamIn& in) {
 
 void ENTITYPatTemplate::writeFields(AUXStreamOut& out) {
   ENTITY::writeFields(out);
-  if (out.version() >= 700) out.writePointer(patternCell());
+  if (out.version() >= 700) out.writePointer(patternCell(), m_file);
 }
 
 void ENTITYPatTemplate::resolvePointers(bool collect) {
@@ -200,7 +213,7 @@ void Attrib::readFields(AUXStreamIn& in) {
 
 void Attrib::writeFields(AUXStreamOut& out) {
   ENTITY::writeFields(out);
-  out.writePointer(m_next).writePointer(m_previous).writePointer(m_owner);
+  out.writePointer(m_next, m_file).writePointer(m_previous, m_file).writePointer(m_owner, m_file);
 }
 
 void Attrib::resolvePointers(bool collect) {

@@ -105,73 +105,84 @@ void moveHeldToFile(const std::unique_ptr<T>& held, File* file) {
   if (held) held->moveToFile(file);
 }
 
-// One link between records: a record index until the model resolves it, the record after. Both
-// share one word, as a model holds several of these in every record: records are aligned to 8
-// bytes, so a set low bit marks an index not yet resolved, and the two bits above it are spare.
-// The record that holds the cell may keep two flags of its own there (a coedge its sense, an edge
-// its sense and whether its parameters are known): a record of many links and a few flags then
-// falls into the allocator's next smaller size. The spare bits are the holder's: setting a link,
-// resolving it or assigning another cell to it keeps them, and a copy of a cell starts without.
+// One link between records: a record index until the model resolves it, the record's slot in
+// its model's record table after. Both share one 32-bit word, as a model holds several of these
+// in every record: the low bit marks an index not yet resolved, and the two bits above it are
+// spare. A resolved link names its target by slot, so it is followed through the model the
+// holder belongs to (`target(file)`); the model moves the slots its links name when it reorders
+// its table (File::relinkSlots). The record that holds the cell may keep two flags of its own
+// there (a coedge its sense, an edge its sense and whether its parameters are known): a record
+// of many links and a few flags then falls into the allocator's next smaller size. The spare
+// bits are the holder's: setting a link, resolving it or assigning another cell to it keeps
+// them, and a copy of a cell starts without.
 class AUXPointer {
  public:
   AUXPointer() = default;
-  explicit AUXPointer(ENTITY* target) : m_word(reinterpret_cast<std::uintptr_t>(target)) {}
+  explicit AUXPointer(const ENTITY* target) { set(target); }
   AUXPointer(const AUXPointer& other) : m_word(other.m_word & ~kSpareBits) {}
   AUXPointer& operator=(const AUXPointer& other) {
     m_word = (other.m_word & ~kSpareBits) | (m_word & kSpareBits);
     return *this;
   }
 
-  // What reading a pointer token leaves: an index, not yet resolved.
+  // What reading a pointer token leaves: an index, not yet resolved. An index beyond what the
+  // word holds (no table comes near it) is kept as -1: it names no record.
   void setIndex(std::int32_t index) {
-    m_word =
-        (std::uintptr_t(std::intptr_t(index)) << kIndexShift) | kUnresolved | (m_word & kSpareBits);
+    if (index < kLowestIndex || index > kHighestIndex) index = -1;
+    m_word = (std::uint32_t(index) << kIndexShift) | kUnresolved | (m_word & kSpareBits);
   }
-  void set(ENTITY* target) {
-    m_word = reinterpret_cast<std::uintptr_t>(target) | (m_word & kSpareBits);
-  }
+  // Links to the record (null allowed), which must be in its model's record table.
+  inline void set(const ENTITY* target);
   bool resolved() const { return (m_word & kUnresolved) == 0; }
   // The index read, while the cell is unresolved; -1 once it is resolved.
-  std::int32_t storedIndex() const {
-    return resolved() ? -1 : std::int32_t(std::intptr_t(m_word) >> kIndexShift);
+  std::int32_t storedIndex() const { return resolved() ? -1 : std::int32_t(m_word) >> kIndexShift; }
+  // The slot of the target in its model's table, -1 for none; ABException 6 while unresolved.
+  std::int32_t slot() const {
+    if (!resolved()) throw ABException(6);
+    return std::int32_t(m_word >> kIndexShift) - 1;
   }
 
-  // The target (null allowed); ABException 6 while unresolved.
-  ENTITY* target() const {
-    if (!resolved()) throw ABException(6);
-    return reinterpret_cast<ENTITY*>(m_word & ~kSpareBits);
-  }
+  // The target in the holder's model (null allowed); ABException 6 while unresolved, or for a
+  // slot the model does not have.
+  inline ENTITY* target(const File* file) const;
   // The target as a record of kind T; null for none, ABException 6 for a record of another kind.
   template <class T>
-  T* as() const;
+  T* as(const File* file) const;
   // The target when it is a T, else null (never throws for the kind).
   template <class T>
-  T* asIf() const;
-  bool isNull() const { return target() == nullptr; }
+  T* asIf(const File* file) const;
+  bool isNull() const { return slot() < 0; }
 
   // The holder's spare flags, 0 or 1.
   bool spareFlag(int which) const { return (m_word >> (1 + which)) & 1; }
   void setSpareFlag(int which, bool value) {
-    const std::uintptr_t bit = std::uintptr_t(1) << (1 + which);
+    const std::uint32_t bit = std::uint32_t(1) << (1 + which);
     m_word = value ? (m_word | bit) : (m_word & ~bit);
   }
 
   // Resolves an index to the file's record at it (null for -1 or outside the table); with
-  // collect set, hands the target to the file's collection (also for a resolved cell).
+  // collect set, hands the target to the file's collection (also for a resolved cell). While
+  // the file moves its slots (File::relinkSlots), a resolved cell takes its target's new slot.
   void resolve(File* file, bool collect);
   // The number written: the stored index of an unresolved cell, -1 for none, else the
-  // target's current index.
-  std::int32_t writtenIndex() const;
+  // target's current index in the holder's model.
+  std::int32_t writtenIndex(const File* file) const;
 
  private:
-  static constexpr std::uintptr_t kUnresolved = 1;
-  static constexpr std::uintptr_t kSpareBits = 6;
+  static constexpr std::uint32_t kUnresolved = 1;
+  static constexpr std::uint32_t kSpareBits = 6;
   static constexpr int kIndexShift = 3;
-  // A record's address and the spare flags, or (index << 3) | flags | 1 while unresolved; a
+
+ public:
+  static constexpr std::int32_t kLowestIndex = -(1 << 28);
+  static constexpr std::int32_t kHighestIndex = (1 << 28) - 1;
+
+ private:
+  // (slot + 1) << 3 and the spare flags, or (index << 3) | flags | 1 while unresolved; a
   // resolved null is the flags alone.
-  std::uintptr_t m_word = 0;
+  std::uint32_t m_word = 0;
 };
-static_assert(sizeof(AUXPointer) == sizeof(void*));
+static_assert(sizeof(AUXPointer) == 4);
 
 // What a record of unknown or partly unknown type carries beyond its known base: the unknown
 // leading part of its type name and its remaining tokens, written back in order with their
@@ -216,7 +227,9 @@ struct RecordAsRead {
 // history integer and, for a record of unknown type, the unknown part.
 class ENTITY : public BASE_OBJECT {
  public:
-  explicit ENTITY(File* file) : BASE_OBJECT(file) {}
+  // A record File::create makes knows its slot while it is made, so that a constructor may
+  // link it with others; any other has none until it enters a table.
+  explicit ENTITY(File* file);
   ~ENTITY() override;
   // A record made in its file's record block (File::create) is only destroyed: the block's
   // memory goes with the file, or with the file its records were merged into. Any other is
@@ -241,6 +254,10 @@ class ENTITY : public BASE_OBJECT {
 
   int index() const { return m_index; }
   void setIndex(int index) { m_index = index; }
+  // The record's place in its model's table, which links name it by: unlike the index, which
+  // a write of some records renumbers, it moves only as the table is reordered.
+  int slot() const { return m_slot; }
+  void setSlot(int slot) { m_slot = slot; }
   AUXPointer& attributesCell() { return m_attributes; }
   // The first attribute of the chain (ABException 6 while unresolved).
   Attrib* firstAttribute() const;
@@ -282,6 +299,7 @@ class ENTITY : public BASE_OBJECT {
   // Its first spare flag tells whether the file keeps pieces as read for this record, its
   // second whether the record lies in its file's record block.
   AUXPointer m_attributes;
+  std::int32_t m_slot = -1;
   bool hasAsRead() const { return m_attributes.spareFlag(0); }
   // What the file keeps for this record as read (hasAsRead), and that made when missing.
   const RecordAsRead* keptAsRead() const;
@@ -351,9 +369,9 @@ class Attrib : public ENTITY {
   AUXPointer& nextCell() { return m_next; }
   AUXPointer& previousCell() { return m_previous; }
   AUXPointer& ownerCell() { return m_owner; }
-  Attrib* next() const { return m_next.as<Attrib>(); }
-  Attrib* previous() const { return m_previous.as<Attrib>(); }
-  ENTITY* owner() const { return m_owner.target(); }
+  Attrib* next() const { return m_next.as<Attrib>(m_file); }
+  Attrib* previous() const { return m_previous.as<Attrib>(m_file); }
+  ENTITY* owner() const { return m_owner.target(m_file); }
 
  private:
   AUXPointer m_next;
@@ -390,9 +408,16 @@ const T* recordAs(const ENTITY* record) {
   return recordAs<T>(const_cast<ENTITY*>(record));
 }
 
+void AUXPointer::set(const ENTITY* target) {
+  // A record outside any table cannot be named by slot.
+  if (target && target->slot() < 0) throw ABException(6);
+  const std::uint32_t number = target ? std::uint32_t(target->slot() + 1) : 0;
+  m_word = (number << kIndexShift) | (m_word & kSpareBits);
+}
+
 template <class T>
-T* AUXPointer::as() const {
-  ENTITY* record = target();
+T* AUXPointer::as(const File* file) const {
+  ENTITY* record = target(file);
   if (!record) return nullptr;
   T* typed = recordAs<T>(record);
   if (!typed) throw ABException(6);
@@ -400,8 +425,8 @@ T* AUXPointer::as() const {
 }
 
 template <class T>
-T* AUXPointer::asIf() const {
-  return recordAs<T>(target());
+T* AUXPointer::asIf(const File* file) const {
+  return recordAs<T>(target(file));
 }
 
 }  // namespace ACIS

@@ -13,7 +13,7 @@ void checkAttributeChains(const File& file) {
   for (int i = 0; i < count; ++i) {
     const ENTITY* record = file.recordAt(i);
     if (!record) continue;
-    for (Attrib* a = record->firstAttribute(); a; a = a->nextCell().asIf<Attrib>()) {
+    for (Attrib* a = record->firstAttribute(); a; a = a->nextCell().asIf<Attrib>(&file)) {
       const int number = a->index();
       if (number < 0 || number >= count || file.recordAt(number) != a) break;
       if (seenIn[std::size_t(number)] == i) throw ABException(2);

@@ -72,7 +72,7 @@ void Attrib_Tag::writeFields(AUXStreamOut& out) {
   if (m_originLost.value())
     out.writeInteger(m_tag);
   else
-    out.writePointer(m_tagged);
+    out.writePointer(m_tagged, m_file);
 }
 
 void Attrib_Tag::resolvePointers(bool collect) {
@@ -111,7 +111,7 @@ void Attrib_Vertedge::writeFields(AUXStreamOut& out) {
   Attrib_Sys::writeFields(out);
   out.writeInteger(std::int32_t(m_entries.size()));
   for (const Entry& entry : m_entries) {
-    out.writePointer(entry.record);
+    out.writePointer(entry.record, m_file);
     if (out.version() >= 21200) out.writeInteger(entry.value);
   }
 }
@@ -148,7 +148,7 @@ void Attrib_FFblend::readFields(AUXStreamIn& in) {
 
 void Attrib_FFblend::writeFields(AUXStreamOut& out) {
   Attrib_Blend::writeFields(out);
-  out.writeEnum(m_convexity).writePointer(m_firstFace).writePointer(m_secondFace);
+  out.writeEnum(m_convexity).writePointer(m_firstFace, m_file).writePointer(m_secondFace, m_file);
   out.writeDouble(m_values[0]).writeDouble(m_values[1]);
   if (out.version() >= 107) {
     out.writeDouble(m_values[2]).writeDouble(m_values[3]);

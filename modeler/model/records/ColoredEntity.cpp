@@ -1,7 +1,7 @@
 // The colour attributes of faces and edges.
+#include "modeler/model/records/AttribColour.h"
 #include "modeler/model/topology/AcisFile.h"
 #include "modeler/model/topology/AcisTopology.h"
-#include "modeler/model/records/AttribColour.h"
 
 namespace ACIS {
 
@@ -20,7 +20,7 @@ bool ColoredEntity::operationLocked() const { return m_file && m_file->operation
 std::vector<Attrib*> ColoredEntity::attributeChain() const {
   std::vector<Attrib*> chain;
   const std::size_t limit = m_file ? std::size_t(m_file->recordCount()) : 0;
-  for (Attrib* a = firstAttribute(); a; a = a->nextCell().asIf<Attrib>()) {
+  for (Attrib* a = firstAttribute(); a; a = a->nextCell().asIf<Attrib>(m_file)) {
     if (chain.size() > limit) throw ABException(6);
     chain.push_back(a);
   }

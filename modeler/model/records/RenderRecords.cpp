@@ -172,7 +172,10 @@ void RBase_attached_render::readFields(AUXStreamIn& in) {
 
 void RBase_attached_render::writeFields(AUXStreamOut& out) {
   RBase::writeFields(out);
-  out.writePointer(m_first).writePointer(m_second).writeInteger(m_value).writeInteger(m_count);
+  out.writePointer(m_first, m_file)
+      .writePointer(m_second, m_file)
+      .writeInteger(m_value)
+      .writeInteger(m_count);
   if (m_count > 0) {
     if (out.binary()) out.beginLiteral();  // closed by the record end
     out.writeTransform(m_matrix, m_scale, m_rotate, m_reflect, m_shear);

@@ -150,8 +150,8 @@ AUXStreamOut& AUXStreamOut::writeTransform(const OdGeMatrix3d& matrix, double sc
   return writeLogical(rotate).writeLogical(reflect).writeLogical(shear);
 }
 
-AUXStreamOut& AUXStreamOut::writePointer(const AUXPointer& pointer) {
-  return writePointerIndex(pointer.writtenIndex());
+AUXStreamOut& AUXStreamOut::writePointer(const AUXPointer& pointer, const File* file) {
+  return writePointerIndex(pointer.writtenIndex(file));
 }
 
 void AUXStreamOutTextOD::putNumber(long long value) {

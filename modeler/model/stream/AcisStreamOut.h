@@ -12,6 +12,7 @@
 namespace ACIS {
 
 class AUXPointer;
+class File;
 
 class AUXStreamOut {
  public:
@@ -70,7 +71,8 @@ class AUXStreamOut {
   virtual AUXStreamOut& writePosition(const OdGePoint3d& value) = 0;
   virtual AUXStreamOut& writeEnum(const Enum::Base& value) = 0;
   virtual AUXStreamOut& writeLogical(const AUXLogical& value) = 0;
-  AUXStreamOut& writePointer(const AUXPointer& pointer);
+  // The link of a record of the file: its target's number.
+  AUXStreamOut& writePointer(const AUXPointer& pointer, const File* file);
   virtual AUXStreamOut& writePointerIndex(std::int32_t index) = 0;
   virtual AUXStreamOut& writeIdentifier(const std::string& name) = 0;
   virtual AUXStreamOut& newLine() = 0;

@@ -1,7 +1,7 @@
 // Body, lump and shell records.
+#include "modeler/model/records/TransformRecord.h"
 #include "modeler/model/topology/AcisFile.h"
 #include "modeler/model/topology/AcisTopology.h"
-#include "modeler/model/records/TransformRecord.h"
 
 namespace ACIS {
 
@@ -33,7 +33,7 @@ void Body::readFields(AUXStreamIn& in) {
 
 void Body::writeFields(AUXStreamOut& out) {
   ENTITYPatTemplate::writeFields(out);
-  out.writePointer(m_lump).writePointer(m_wire).writePointer(m_transform);
+  out.writePointer(m_lump, m_file).writePointer(m_wire, m_file).writePointer(m_transform, m_file);
 }
 
 void Body::resolvePointers(bool collect) {
@@ -74,10 +74,10 @@ bool Body::isPlanarSheet() const {
 
 OdIBrFile* Body::getFile() const { return m_file; }
 
-Transform* Body::transform() const { return m_transform.as<Transform>(); }
+Transform* Body::transform() const { return m_transform.as<Transform>(m_file); }
 
 bool Body::getTransform(OdGeMatrix3d& matrix) const {
-  auto* placement = dynamic_cast<Transform*>(m_transform.target());
+  auto* placement = dynamic_cast<Transform*>(m_transform.target(m_file));
   if (!placement) return false;
   placement->combinedMatrix(matrix);
   return true;
@@ -86,7 +86,7 @@ bool Body::getTransform(OdGeMatrix3d& matrix) const {
 // A new record from the matrix with scale 1 and no flags, composed onto the identity, is the
 // matrix normalised: both cases are one composition.
 void Body::setBodyTransform(const OdGeMatrix3d& matrix) {
-  auto* placement = dynamic_cast<Transform*>(m_transform.target());
+  auto* placement = dynamic_cast<Transform*>(m_transform.target(m_file));
   if (!placement) {
     placement = m_file->create<Transform>(OdGeMatrix3d(), 1.0, false, false, false);
     m_transform.set(placement);
@@ -101,7 +101,7 @@ void Lump::readFields(AUXStreamIn& in) {
 
 void Lump::writeFields(AUXStreamOut& out) {
   ENTITYPatTemplate::writeFields(out);
-  out.writePointer(m_nextLump).writePointer(m_shell).writePointer(m_body);
+  out.writePointer(m_nextLump, m_file).writePointer(m_shell, m_file).writePointer(m_body, m_file);
 }
 
 void Lump::resolvePointers(bool collect) {
@@ -120,7 +120,7 @@ void Lump::checkLinks() const {
 void Lump::setShell(Shell* shell) { m_shell.set(shell); }
 
 void Lump::insertLumpAfter(Lump* other) {
-  other->m_nextLump.set(m_nextLump.target());
+  other->m_nextLump.set(m_nextLump.target(m_file));
   m_nextLump.set(other);
 }
 
@@ -148,9 +148,11 @@ void Shell::readFields(AUXStreamIn& in) {
 
 void Shell::writeFields(AUXStreamOut& out) {
   ENTITYPatTemplate::writeFields(out);
-  out.writePointer(m_nextShell).writePointer(m_subshell).writePointer(m_face);
-  if (out.version() > 106) out.writePointer(m_wire);
-  out.writePointer(m_lump);
+  out.writePointer(m_nextShell, m_file)
+      .writePointer(m_subshell, m_file)
+      .writePointer(m_face, m_file);
+  if (out.version() > 106) out.writePointer(m_wire, m_file);
+  out.writePointer(m_lump, m_file);
 }
 
 void Shell::resolvePointers(bool collect) {

@@ -41,11 +41,11 @@ void Edge::readFields(AUXStreamIn& in) {
 void Edge::writeFields(AUXStreamOut& out) {
   if (out.version() >= 500 && !paramsKnown()) computeEdgeRange();
   ColoredEntity::writeFields(out);
-  out.writePointer(m_start);
+  out.writePointer(m_start, m_file);
   if (out.version() >= 500) out.writeDouble(m_startParam);
-  out.writePointer(m_end);
+  out.writePointer(m_end, m_file);
   if (out.version() >= 500) out.writeDouble(m_endParam);
-  out.writePointer(m_coedge).writePointer(m_curve);
+  out.writePointer(m_coedge, m_file).writePointer(m_curve, m_file);
   out.writeLogical(AUXLogicalReverse(isReversed()));
   if (out.version() >= 500) out.writeCountedString(std::string(convexity()));
 }
@@ -85,7 +85,7 @@ void Edge::resolvePointers(bool collect) {
 void Edge::checkLinks() const {
   startVertex();
   endVertex();
-  m_curve.as<Curve>();
+  m_curve.as<Curve>(m_file);
   Coedge* first = coedge();
   const int limit = acisWalkLimit(m_file);
   int steps = 0;
@@ -125,19 +125,21 @@ int Edge::coedgeCount() const {
   return count;
 }
 
-bool Edge::isPointEdge() const { return m_start.target() == m_end.target() && !m_curve.target(); }
+bool Edge::isPointEdge() const {
+  return m_start.target(m_file) == m_end.target(m_file) && !m_curve.target(m_file);
+}
 
 bool Edge::hasVertex(const Vertex* vertex) const {
   return startVertex() == vertex || endVertex() == vertex;
 }
 
 CurveDef* Edge::curveDefinition() const {
-  auto* record = recordAs<Curve>(m_curve.target());
+  auto* record = recordAs<Curve>(m_curve.target(m_file));
   return record ? record->definition() : nullptr;
 }
 
 int Edge::curveRecordKind() const {
-  auto* record = recordAs<Curve>(m_curve.target());
+  auto* record = recordAs<Curve>(m_curve.target(m_file));
   return record && record->definition() ? record->curveKind() : -1;
 }
 
@@ -181,7 +183,7 @@ void Edge::computeEdgeRange() {
   const bool negates = edgeKindNegatesParams(curveRecordKind());
   auto paramAt = [&](const AUXPointer& cell, double fallback) {
     try {
-      auto* vertex = recordAs<Vertex>(cell.target());
+      auto* vertex = recordAs<Vertex>(cell.target(m_file));
       return vertex ? def->paramOf(vertex->position()) : fallback;
     } catch (const std::exception&) {
       return fallback;
@@ -261,8 +263,8 @@ std::unique_ptr<OdGeCurve3d> Edge::edgeCurve(int mode) const {
   CurveDef* def = curveDefinition();
   if (!def) return nullptr;
   try {
-    auto* start = recordAs<Vertex>(m_start.target());
-    auto* end = recordAs<Vertex>(m_end.target());
+    auto* start = recordAs<Vertex>(m_start.target(m_file));
+    auto* end = recordAs<Vertex>(m_end.target(m_file));
     std::unique_ptr<OdGeCurve3d> curve;
     if (start && end && start->position().isEqualTo(end->position())) {
       curve = def->createGeCurve(OdGeInterval(1e-12));
@@ -309,7 +311,7 @@ int Edge::getCurveWithStatus(OdGeCurve3d*& curve) const {
   if (curve) return 0;
   // A curve record of a kind not built yet (or whose definition fails) is not the same as no
   // curve at all: the renderer reports the first and passes over the second.
-  return m_curve.target() ? 3 : 147;
+  return m_curve.target(m_file) ? 3 : 147;
 }
 
 OdIBrCoedge* Edge::nextCoedge(OdIBrCoedge* first, OdIBrCoedge*& current) {

@@ -30,11 +30,11 @@ void Face::readFields(AUXStreamIn& in) {
 
 void Face::writeFields(AUXStreamOut& out) {
   ColoredEntity::writeFields(out);
-  out.writePointer(m_nextFace)
-      .writePointer(m_loop)
-      .writePointer(m_shell)
-      .writePointer(m_subshell)
-      .writePointer(m_surface);
+  out.writePointer(m_nextFace, m_file)
+      .writePointer(m_loop, m_file)
+      .writePointer(m_shell, m_file)
+      .writePointer(m_subshell, m_file)
+      .writePointer(m_surface, m_file);
   out.writeLogical(m_sense);
   if (out.version() >= 105) {
     out.writeLogical(m_sides);
@@ -66,10 +66,10 @@ void Face::checkLinks() const {
 void Face::setShell(Shell* shell) { m_shell.set(shell); }
 
 void Face::insertFaceAfter(Face* other) {
-  other->m_nextFace.set(m_nextFace.target());
+  other->m_nextFace.set(m_nextFace.target(m_file));
   m_nextFace.set(other);
-  other->m_shell.set(m_shell.target());
-  other->m_subshell.set(m_subshell.target());
+  other->m_shell.set(m_shell.target(m_file));
+  other->m_subshell.set(m_subshell.target(m_file));
 }
 
 OdIBrFile* Face::getFile() const { return m_file; }
@@ -82,7 +82,7 @@ int Face::getSubentityId(int& type, int& index) const {
 }
 
 SurfaceDef* Face::surfaceDefinition() const {
-  auto* record = recordAs<Surface>(m_surface.target());
+  auto* record = recordAs<Surface>(m_surface.target(m_file));
   return record ? record->definition() : nullptr;
 }
 

@@ -88,6 +88,7 @@ File::~File() {
 
 int File::addRecord(std::unique_ptr<ENTITY> record) {
   record->setIndex(int(m_records.size()));
+  record->setSlot(int(m_records.size()));
   m_records.push_back(std::move(record));
   return int(m_records.size()) - 1;
 }
@@ -110,10 +111,56 @@ std::unique_ptr<ENTITY> File::removeRecord(ENTITY* record, bool rebuild) {
                    [record](const std::unique_ptr<ENTITY>& slot) { return slot.get() == record; });
   if (found == m_records.end()) return nullptr;
   std::unique_ptr<ENTITY> taken = std::move(*found);
+  const std::size_t tableBefore = m_records.size();
   m_records.erase(found);
   taken->setIndex(-1);
+  // The record taken out keeps the links it holds, which name the others' new slots too.
+  m_records.push_back(std::move(taken));
+  relinkSlots(tableBefore);
+  taken = std::move(m_records.back());
+  m_records.pop_back();
+  taken->setSlot(-1);
   renumber(rebuild);
   return taken;
+}
+
+void File::relinkSlots(std::size_t tableBefore) {
+  bool unmoved = m_records.size() == tableBefore;
+  for (std::size_t i = 0; unmoved && i < m_records.size(); ++i)
+    unmoved = m_records[i] && m_records[i]->slot() == int(i);
+  if (unmoved) return;
+  std::vector<std::int32_t> newSlots(tableBefore, -1);
+  for (std::size_t i = 0; i < m_records.size(); ++i)
+    if (m_records[i] && std::size_t(m_records[i]->slot()) < tableBefore)
+      newSlots[std::size_t(m_records[i]->slot())] = std::int32_t(i);
+  m_newSlots = &newSlots;
+  // On every exit: a throw from a record's links must not leave the table relinking.
+  struct Done {
+    const std::vector<std::int32_t>*& held;
+    ~Done() { held = nullptr; }
+  } done{m_newSlots};
+  for (auto& record : m_records)
+    if (record) record->resolvePointers(false);
+  m_newSlots = nullptr;
+  for (std::size_t i = 0; i < m_records.size(); ++i)
+    if (m_records[i]) m_records[i]->setSlot(int(i));
+}
+
+void File::relinkSlotsFrom(std::size_t first, std::size_t tableBefore) {
+  std::vector<std::int32_t> newSlots(tableBefore, -1);
+  for (std::size_t i = first; i < m_records.size(); ++i)
+    if (m_records[i] && std::size_t(m_records[i]->slot()) < tableBefore)
+      newSlots[std::size_t(m_records[i]->slot())] = std::int32_t(i);
+  m_newSlots = &newSlots;
+  struct Done {
+    const std::vector<std::int32_t>*& held;
+    ~Done() { held = nullptr; }
+  } done{m_newSlots};
+  for (std::size_t i = first; i < m_records.size(); ++i)
+    if (m_records[i]) m_records[i]->resolvePointers(false);
+  m_newSlots = nullptr;
+  for (std::size_t i = first; i < m_records.size(); ++i)
+    if (m_records[i]) m_records[i]->setSlot(int(i));
 }
 
 void File::destroyRecord(ENTITY* record) { removeRecord(record, false); }
@@ -176,7 +223,9 @@ void File::clear() {
 }
 
 void File::dropEmptySlots() {
+  const std::size_t tableBefore = m_records.size();
   m_records.erase(std::remove(m_records.begin(), m_records.end(), nullptr), m_records.end());
+  if (m_records.size() != tableBefore) relinkSlots(tableBefore);
 }
 
 void File::addSubtype(std::unique_ptr<SUBTYPE_OBJECT> subtype) {
@@ -362,6 +411,8 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
       sorted.push_back(std::move(m_records[i]));
     }
     m_records = std::move(sorted);
+    // No link is resolved yet: the records only take their new slots.
+    for (std::size_t i = 0; i < m_records.size(); ++i) m_records[i]->setSlot(int(i));
     m_byNumber = &byNumber;
   }
   for (auto& record : m_records) record->resolvePointers(false);
@@ -378,6 +429,7 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
     create<Attrib_Unknown_AsmHeader>();
     std::rotate(m_records.begin(), m_records.end() - 1, m_records.end());
   }
+  relinkSlots(m_records.size());
   renumber(false);
   // The table grew by doubling while it was read; the model keeps it as long as it lives.
   m_records.shrink_to_fit();

@@ -67,6 +67,7 @@ class File : public ISATConverter, public OdIBrFile {
   template <class T, class... Args>
   T* create(Args&&... args) {
     static_assert(alignof(T) <= alignof(std::max_align_t));
+    const MakingRecord making(*this);
     if (void* room = recordRoom(sizeof(T), alignof(T))) {
       T* record = ::new (room) T(this, std::forward<Args>(args)...);
       record->markInRecordBlock();
@@ -84,8 +85,15 @@ class File : public ISATConverter, public OdIBrFile {
   // The block lives as long as the file, or the file the records are merged into.
   void reserveRecordBlock(std::size_t bytes);
   int addRecord(std::unique_ptr<ENTITY> record);
+  // The slot the record create() is making will take, -1 outside create().
+  int slotOfRecordBeingMade() const { return m_makingRecord ? int(m_records.size()) : -1; }
   ENTITY* recordAt(int number) const;
   int recordCount() const { return int(m_records.size()); }
+  // The record in the table's slot, which a link names; ABException 6 for a slot not there.
+  ENTITY* recordInSlot(int slot) const {
+    if (std::size_t(slot) >= m_records.size()) throw ABException(6);
+    return m_records[std::size_t(slot)].get();
+  }
   // Takes the record out of the table (renumbering the rest) and gives it to the caller; a
   // record made in the file's block must not outlive the file.
   std::unique_ptr<ENTITY> removeRecord(ENTITY* record, bool rebuildLists);
@@ -221,6 +229,8 @@ class File : public ISATConverter, public OdIBrFile {
                       std::vector<OdGePoint3d>& points);
   bool explodeToBodies(std::vector<std::unique_ptr<File>>& models);
   bool mergeFiles(std::vector<std::unique_ptr<File>>& models, bool reread);
+  // The new slot of a link's old one while the slots move, or null when they do not.
+  const std::vector<std::int32_t>* newSlots() const { return m_newSlots; }
 
   // Primitive solids (each replaces the model's content).
   void buildSphere(double radius);
@@ -250,6 +260,12 @@ class File : public ISATConverter, public OdIBrFile {
                    bool singleBody);
   void writeRecords(AUXStreamOut& out, bool recordNumbers);
   void resolveAll();
+  // After the table is reordered (records taken out, moved or merged in): every link of the
+  // records takes its target's new slot, and each record learns its own. `slotBefore` is each
+  // record's slot before (ENTITY::slot); `tableBefore` the table's size then.
+  void relinkSlots(std::size_t tableBefore);
+  // Relinks the records from `first` on, whose slots were those of another model's table.
+  void relinkSlotsFrom(std::size_t first, std::size_t tableBefore);
   void checkAll() const;
   void dropEmptySlots();
   void addFaceChain(Face* face, int limit);
@@ -266,6 +282,21 @@ class File : public ISATConverter, public OdIBrFile {
   static std::unique_ptr<File> readModel(const std::string& text);
   // The collected records' numbers, made when first needed.
   std::vector<int>& selectionList();
+
+  // Marks the file as making a record for as long as it lives (a constructor may throw).
+  class MakingRecord {
+   public:
+    explicit MakingRecord(File& file) : m_file(file), m_before(file.m_makingRecord) {
+      m_file.m_makingRecord = true;
+    }
+    ~MakingRecord() { m_file.m_makingRecord = m_before; }
+    MakingRecord(const MakingRecord&) = delete;
+    MakingRecord& operator=(const MakingRecord&) = delete;
+
+   private:
+    File& m_file;
+    bool m_before;
+  };
 
   // Room in the record block for a record of this size and alignment, or null.
   void* recordRoom(std::size_t size, std::size_t alignment) {
@@ -298,10 +329,20 @@ class File : public ISATConverter, public OdIBrFile {
   // While pointers of a read with record numbers are resolved: the records sorted by number
   // (the read's own table), else null.
   const std::vector<std::pair<int, ENTITY*>>* m_byNumber = nullptr;
+  // While the table's slots move (relinkSlots): each old slot's new one, -1 for a record gone.
+  const std::vector<std::int32_t>* m_newSlots = nullptr;
   int m_subtypeCounter = 0;
   int m_collectMode = 0;
   int m_operationMode = 0;
   bool m_copyOption = true;
+  bool m_makingRecord = false;
 };
+
+ENTITY* AUXPointer::target(const File* file) const {
+  const std::int32_t at = slot();
+  if (at < 0) return nullptr;
+  if (!file) throw ABException(6);
+  return file->recordInSlot(at);
+}
 
 }  // namespace ACIS

@@ -291,6 +291,8 @@ bool File::mergeFiles(std::vector<std::unique_ptr<File>>& models, bool reread) {
   for (auto& model : models) {
     if (!model || model.get() == this) continue;
     auto& records = model->m_records;
+    const std::size_t sourceTable = records.size();
+    const std::size_t firstMoved = m_records.size();
     auto first = records.begin();
     if (first != records.end() && dynamic_cast<Attrib_Unknown_AsmHeader*>(first->get()))
       first = records.erase(first);
@@ -300,6 +302,8 @@ bool File::mergeFiles(std::vector<std::unique_ptr<File>>& models, bool reread) {
       m_records.push_back(std::move(*it));
     }
     records.clear();
+    // The records moved name each other by their slots in the other model's table.
+    relinkSlotsFrom(firstMoved, sourceTable);
     // The records moved live in the other model's blocks: the blocks come with them.
     for (auto& block : model->m_recordBlocks) m_recordBlocks.push_back(std::move(block));
     model->m_recordBlocks.clear();
@@ -318,6 +322,7 @@ bool File::mergeFiles(std::vector<std::unique_ptr<File>>& models, bool reread) {
   while (position < m_records.size() && recordAs<Body>(m_records[position].get())) ++position;
   for (std::size_t i = position + 1; i < m_records.size(); ++i)
     if (recordAs<Body>(m_records[i].get())) std::swap(m_records[i], m_records[position++]);
+  relinkSlots(m_records.size());
   renumber(true);
   if (reread) {
     OdMemoryStreamPtr stream = odCreateMemoryStream(2048);

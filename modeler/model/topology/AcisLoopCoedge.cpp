@@ -16,7 +16,7 @@ void Loop::readFields(AUXStreamIn& in) {
 
 void Loop::writeFields(AUXStreamOut& out) {
   ENTITYPatTemplate::writeFields(out);
-  out.writePointer(m_nextLoop).writePointer(m_coedge).writePointer(m_face);
+  out.writePointer(m_nextLoop, m_file).writePointer(m_coedge, m_file).writePointer(m_face, m_file);
 }
 
 void Loop::resolvePointers(bool collect) {
@@ -64,7 +64,7 @@ Coedge* Loop::startCoedge() const {
 }
 
 void Loop::setCoedgeRing(Coedge* coedge) {
-  if (m_coedge.target()) throw ABException(6);
+  if (m_coedge.target(m_file)) throw ABException(6);
   m_coedge.set(coedge);
   m_startCoedge = nullptr;
   const int limit = acisWalkLimit(m_file);
@@ -77,7 +77,7 @@ void Loop::setCoedgeRing(Coedge* coedge) {
 }
 
 void Loop::setFace(Face* face) {
-  if (m_face.target()) throw ABException(6);
+  if (m_face.target(m_file)) throw ABException(6);
   m_face.set(face);
 }
 
@@ -198,7 +198,7 @@ bool Loop::getEdgeOrientToLoop(OdIBrCoedge* coedge) const {
 }
 
 std::unique_ptr<OdGeCurve3d> Coedge::orientedCurve(int mode) const {
-  Edge* e = recordAs<Edge>(m_edge.target());
+  Edge* e = recordAs<Edge>(m_edge.target(m_file));
   if (!e) return nullptr;
   if (mode != 2) return e->edgeCurve(mode);
   std::unique_ptr<OdGeCurve3d> curve = e->edgeCurve(1);
@@ -244,14 +244,17 @@ void Coedge::readFields(AUXStreamIn& in) {
 
 void Coedge::writeFields(AUXStreamOut& out) {
   ENTITYPatTemplate::writeFields(out);
-  out.writePointer(m_next).writePointer(m_previous).writePointer(m_partner).writePointer(m_edge);
+  out.writePointer(m_next, m_file)
+      .writePointer(m_previous, m_file)
+      .writePointer(m_partner, m_file)
+      .writePointer(m_edge, m_file);
   if (out.version() > 201)
     out.writeLogical(AUXLogicalReverse(isReversed()));
   else
     out.writeInteger(isReversed() ? 1 : 0);
-  out.writePointer(m_owner);
+  out.writePointer(m_owner, m_file);
   if (out.version() > 21799) out.writeInteger(m_ownWord);
-  out.writePointer(m_pcurve);
+  out.writePointer(m_pcurve, m_file);
 }
 
 void Coedge::resolvePointers(bool collect) {
@@ -315,7 +318,7 @@ Loop* Coedge::setLoop(Loop* loop) {
 }
 
 Loop* Coedge::loop() const {
-  ENTITY* owner = m_owner.target();
+  ENTITY* owner = m_owner.target(m_file);
   if (!owner) return nullptr;
   switch (owner->recordFamily()) {
     case RecordFamily::kLoop:
@@ -327,7 +330,7 @@ Loop* Coedge::loop() const {
   }
 }
 
-Wire* Coedge::wire() const { return m_owner.asIf<Wire>(); }
+Wire* Coedge::wire() const { return m_owner.asIf<Wire>(m_file); }
 
 OdIBrFile* Coedge::getFile() const { return m_file; }
 

@@ -40,7 +40,7 @@ void Vertex::setEndIndex(std::int32_t index) {
 }
 
 std::int32_t Vertex::computedEndIndex() const {
-  Edge* e = m_edge.asIf<Edge>();
+  Edge* e = m_edge.asIf<Edge>(m_file);
   if (!e) return 2;
   if (e->startVertex() == this) return 0;
   if (e->endVertex() == this) return 1;
@@ -49,16 +49,16 @@ std::int32_t Vertex::computedEndIndex() const {
 
 void Vertex::writeFields(AUXStreamOut& out) {
   ENTITYPatTemplate::writeFields(out);
-  out.writePointer(m_edge);
+  out.writePointer(m_edge, m_file);
   if (out.version() >= 21200) {
-    Edge* e = m_edge.resolved() ? m_edge.asIf<Edge>() : nullptr;
+    Edge* e = m_edge.resolved() ? m_edge.asIf<Edge>(m_file) : nullptr;
     const std::int32_t kept = endIndex();
     bool accepted = kept == 2;
     if (!accepted && e) accepted = kept == 1 ? e->endVertex() == this : e->startVertex() == this;
     if (!accepted && m_edge.resolved()) setEndIndex(computedEndIndex());
     out.writeInteger(endIndex());
   }
-  out.writePointer(m_point);
+  out.writePointer(m_point, m_file);
 }
 
 void Vertex::resolvePointers(bool collect) {
@@ -154,9 +154,9 @@ void Wire::readFields(AUXStreamIn& in) {
 
 void Wire::writeFields(AUXStreamOut& out) {
   ENTITYPatTemplate::writeFields(out);
-  out.writePointer(m_nextWire).writePointer(m_coedge).writePointer(m_third);
+  out.writePointer(m_nextWire, m_file).writePointer(m_coedge, m_file).writePointer(m_third, m_file);
   if (out.version() >= 107) {
-    out.writePointer(m_fourth);
+    out.writePointer(m_fourth, m_file);
     out.writeLogical(m_containment);
   }
 }

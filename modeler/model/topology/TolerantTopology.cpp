@@ -48,7 +48,7 @@ void Tcoedge::readFields(AUXStreamIn& in) {
 void Tcoedge::writeFields(AUXStreamOut& out) {
   Coedge::writeFields(out);
   out.writeDouble(m_startParam).writeDouble(m_endParam);
-  if (out.version() >= 21200) out.writePointer(m_curve);
+  if (out.version() >= 21200) out.writePointer(m_curve, m_file);
   if (out.version() >= 21800) {
     out.writeInteger(m_ownCurveFlag);
     if (m_ownCurveFlag != 0 || out.binary()) {

@@ -3,8 +3,8 @@
 // topology whose pieces meet only within a tolerance. The drawing sees ordinary edges,
 // coedges and vertices; the extra fields are kept so that the model is written back unchanged.
 #include <memory>
-#include "modeler/model/topology/AcisTopology.h"
 #include "modeler/model/geometry/CurveRecord.h"
+#include "modeler/model/topology/AcisTopology.h"
 
 namespace ACIS {
 
@@ -42,7 +42,7 @@ class Tcoedge : public Coedge {
 
   double startParam() const { return m_startParam; }
   double endParam() const { return m_endParam; }
-  ENTITY* curveRecord() const { return m_curve.target(); }
+  ENTITY* curveRecord() const { return m_curve.target(m_file); }
   std::int32_t ownCurveFlag() const { return m_ownCurveFlag; }
   // Never none: a null curve definition stands in when no curve was read.
   CurveDef& ownCurve() { return *m_ownCurve; }

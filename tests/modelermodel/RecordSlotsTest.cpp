@@ -1,0 +1,128 @@
+// Links name their records by the records' slots in the model's table: whatever reorders the
+// table (a record taken out of its middle, a read whose records come numbered out of order, a
+// merge into another model) leaves every link naming the record it named before.
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+#include "modeler/model/records/AttribColour.h"
+#include "modeler/model/topology/AcisTopology.h"
+#include "tests/modelermodel/AcisModelTexts.h"
+#include "tests/modelermodel/AcisTestSupport.h"
+
+namespace {
+
+using namespace ACIS;
+using acistest::readModel;
+using acistest::writeModel;
+
+// The records the attribute fixture's face and edge reach, by following their links.
+struct Reached {
+  ACIS::Face* face = nullptr;
+  ACIS::Loop* loop = nullptr;
+  ACIS::Coedge* coedge = nullptr;
+  ACIS::Edge* edge = nullptr;
+  ACIS::Vertex* vertex = nullptr;
+  ACIS::Point* point = nullptr;
+  ACIS::Attrib* faceAttribute = nullptr;
+  ACIS::Attrib* edgeAttribute = nullptr;
+  bool operator==(const Reached&) const = default;
+};
+
+Reached reachFrom(ACIS::Body* body) {
+  Reached reached;
+  reached.face = body->lump()->shell()->face();
+  reached.loop = reached.face->loop();
+  reached.coedge = reached.loop->coedge();
+  reached.edge = reached.coedge->edge();
+  reached.vertex = reached.edge->startVertex();
+  reached.point = reached.vertex->point();
+  reached.faceAttribute = reached.face->firstAttribute();
+  reached.edgeAttribute = reached.edge->firstAttribute();
+  return reached;
+}
+
+// Every link keeps its record when records are taken out of the table's middle (the face's
+// colour attributes lie between its loop and its coedge), and the links around the records
+// taken out close up as their chain says.
+TEST(RecordSlots, TakingRecordsOutOfTheMiddleKeepsEveryOtherLink) {
+  auto model = readModel(acistest::satHeader() + acistest::kAttributeRecords);
+  ASSERT_TRUE(model);
+  Reached before = reachFrom(model->firstBody());
+  ASSERT_TRUE(recordAs<Adesk_attached_color>(before.faceAttribute));
+  auto* trueColor = recordAs<Adesk_attached_truecolor>(before.faceAttribute->next());
+  ASSERT_TRUE(trueColor);
+  ACIS::Attrib* material = trueColor->next();
+  const int slotOfCoedge = before.coedge->slot();
+
+  before.face->removeColor(1);
+  EXPECT_EQ(before.coedge->slot(), slotOfCoedge - 1);
+  Reached after = reachFrom(model->firstBody());
+  EXPECT_EQ(after.faceAttribute, trueColor);
+  EXPECT_EQ(trueColor->previous(), nullptr);
+  EXPECT_EQ(trueColor->next(), material);
+  EXPECT_EQ(trueColor->owner(), before.face);
+  before.faceAttribute = trueColor;
+  EXPECT_EQ(after, before);
+
+  // The model writes as one read without the record: it reads back to the same text.
+  const std::string written = writeModel(*model, kTypeWordSat | 700);
+  auto again = readModel(written);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(writeModel(*again, kTypeWordSat | 700), written);
+}
+
+// Records numbered out of order are put in number order, then the body first: the links read
+// name the same records as in the text read without numbers, which writes the same.
+TEST(RecordSlots, ARecordsNumberedOutOfOrderLinkAsTheirNumbersSay) {
+  const std::string plain = acistest::satHeader() + acistest::kRegionRecords;
+  // The region's records numbered, the body written last.
+  std::vector<std::string> lines;
+  std::string records = acistest::kRegionRecords;
+  for (std::size_t at = 0; at < records.size();) {
+    const std::size_t end = records.find("\r\n", at) + 2;
+    lines.push_back(records.substr(at, end - at));
+    at = end;
+  }
+  const std::string endMarker = lines.back();
+  lines.pop_back();
+  std::string numbered;
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    numbered += "-" + std::to_string(i) + " " + lines[i];
+  numbered += "-0 " + lines[0] + endMarker;
+  auto fromPlain = readModel(plain);
+  auto fromNumbered = readModel(acistest::satHeader() + numbered);
+  ASSERT_TRUE(fromPlain);
+  ASSERT_TRUE(fromNumbered);
+  EXPECT_EQ(writeModel(*fromNumbered, kTypeWordSat | 700),
+            writeModel(*fromPlain, kTypeWordSat | 700));
+  ACIS::Body* body = fromNumbered->firstBody();
+  ASSERT_TRUE(body);
+  EXPECT_EQ(body->lump()->body(), body);
+  EXPECT_EQ(fromNumbered->recordAt(body->slot()), body);
+}
+
+// A model merged into another: its records take slots after the other's, and both models' links
+// still name their own records.
+TEST(RecordSlots, MergedRecordsKeepTheirLinksBesideTheOthers) {
+  auto merged = readModel(acistest::satHeader() + acistest::kRegionRecords);
+  auto other = readModel(acistest::satHeader() + acistest::kAttributeRecords);
+  ASSERT_TRUE(merged);
+  ASSERT_TRUE(other);
+  ACIS::Body* firstBody = merged->firstBody();
+  ACIS::Body* secondBody = other->firstBody();
+  const Reached first = reachFrom(firstBody);
+  const Reached second = reachFrom(secondBody);
+  std::vector<std::unique_ptr<File>> others;
+  others.push_back(std::move(other));
+  ASSERT_TRUE(merged->mergeFiles(others, false));
+  others.clear();
+  EXPECT_EQ(reachFrom(firstBody), first);
+  EXPECT_EQ(reachFrom(secondBody), second);
+  EXPECT_EQ(second.faceAttribute->file(), merged.get());
+  EXPECT_EQ(second.faceAttribute->owner(), second.face);
+  for (int slot = 0; slot < merged->recordCount(); ++slot)
+    EXPECT_EQ(merged->recordInSlot(slot)->slot(), slot);
+}
+
+}  // namespace
