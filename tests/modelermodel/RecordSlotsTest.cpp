@@ -2,6 +2,7 @@
 // table (a record taken out of its middle, a read whose records come numbered out of order, a
 // merge into another model) leaves every link naming the record it named before.
 #include <gtest/gtest.h>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,34 +73,69 @@ TEST(RecordSlots, TakingRecordsOutOfTheMiddleKeepsEveryOtherLink) {
   EXPECT_EQ(writeModel(*again, kTypeWordSat | 700), written);
 }
 
-// Records numbered out of order are put in number order, then the body first: the links read
-// name the same records as in the text read without numbers, which writes the same.
-TEST(RecordSlots, ARecordsNumberedOutOfOrderLinkAsTheirNumbersSay) {
-  const std::string plain = acistest::satHeader() + acistest::kRegionRecords;
-  // The region's records numbered, the body written last.
+// The region's record lines, the end marker left out.
+std::vector<std::string> regionLines() {
   std::vector<std::string> lines;
-  std::string records = acistest::kRegionRecords;
+  const std::string records = acistest::kRegionRecords;
   for (std::size_t at = 0; at < records.size();) {
     const std::size_t end = records.find("\r\n", at) + 2;
     lines.push_back(records.substr(at, end - at));
     at = end;
   }
-  const std::string endMarker = lines.back();
   lines.pop_back();
-  std::string numbered;
-  for (std::size_t i = 1; i < lines.size(); ++i)
+  return lines;
+}
+
+// The line with each reference "$n" (n from 0) to `moved[n]`.
+std::string withReferencesMoved(const std::string& line, const std::vector<int>& moved) {
+  std::string out;
+  for (std::size_t at = 0; at < line.size();) {
+    if (line[at] == '$' && at + 1 < line.size() && std::isdigit(line[at + 1])) {
+      std::size_t end = at + 1;
+      while (end < line.size() && std::isdigit(line[end])) ++end;
+      out += "$" + std::to_string(moved[std::size_t(std::stoi(line.substr(at + 1, end - at - 1)))]);
+      at = end;
+    } else {
+      out += line[at++];
+    }
+  }
+  return out;
+}
+
+// A table read in another order than its records came (the body put first, the header record
+// added in front) still links every record as the text says: whether the text numbers its
+// records or gives their places, with the body last, it writes the same as the region read as
+// written, and the records reached are in the table's slots.
+TEST(RecordSlots, RecordsReadAfterTheirBodyLinkAsTheTextSays) {
+  const std::string plain = acistest::satHeader() + acistest::kRegionRecords;
+  const std::vector<std::string> lines = regionLines();
+  std::string numbered, placed;
+  std::vector<int> moved(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    moved[i] = i == 0 ? int(lines.size()) - 1 : int(i) - 1;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
     numbered += "-" + std::to_string(i) + " " + lines[i];
-  numbered += "-0 " + lines[0] + endMarker;
+    placed += withReferencesMoved(lines[i], moved);
+  }
+  numbered += "-0 " + lines[0] + "End-of-ACIS-data \r\n";
+  placed += withReferencesMoved(lines[0], moved) + "End-of-ACIS-data \r\n";
   auto fromPlain = readModel(plain);
-  auto fromNumbered = readModel(acistest::satHeader() + numbered);
   ASSERT_TRUE(fromPlain);
-  ASSERT_TRUE(fromNumbered);
-  EXPECT_EQ(writeModel(*fromNumbered, kTypeWordSat | 700),
-            writeModel(*fromPlain, kTypeWordSat | 700));
-  ACIS::Body* body = fromNumbered->firstBody();
-  ASSERT_TRUE(body);
-  EXPECT_EQ(body->lump()->body(), body);
-  EXPECT_EQ(fromNumbered->recordAt(body->slot()), body);
+  const std::string expected = writeModel(*fromPlain, kTypeWordSat | 700);
+  for (const std::string& records : {numbered, placed}) {
+    SCOPED_TRACE(records.substr(0, 40));
+    auto model = readModel(acistest::satHeader() + records);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(writeModel(*model, kTypeWordSat | 700), expected);
+    ACIS::Body* body = model->firstBody();
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->lump()->body(), body);
+    const Reached reached = reachFrom(body);
+    for (const ENTITY* record :
+         {static_cast<const ENTITY*>(body), static_cast<const ENTITY*>(reached.face),
+          static_cast<const ENTITY*>(reached.coedge), static_cast<const ENTITY*>(reached.point)})
+      EXPECT_EQ(model->recordInSlot(record->slot()), record);
+  }
 }
 
 // A model merged into another: its records take slots after the other's, and both models' links

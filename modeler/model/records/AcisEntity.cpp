@@ -19,9 +19,13 @@ void AUXPointer::resolve(File* file, bool collect) {
     m_word = (std::uint32_t(now + 1) << kIndexShift) | (m_word & kSpareBits);
     return;
   }
-  if (!resolved()) set(file->recordAt(storedIndex()));
+  if (!resolved())
+    m_word = (std::uint32_t(file->slotOfNumber(storedIndex()) + 1) << kIndexShift) |
+             (m_word & kSpareBits);
   if (collect) file->collectReference(target(file));
 }
+
+void AUXPointer::throwLinkFault() { throw ABException(6); }
 
 std::int32_t AUXPointer::writtenIndex(const File* file) const {
   if (!resolved()) return storedIndex();
@@ -69,8 +73,6 @@ void UnknownPart::writeTokens(AUXStreamOut& out) {
   }
   out.writeKeptTokens(m_tokens);
 }
-
-ENTITY::ENTITY(File* file) : BASE_OBJECT(file), m_slot(file ? file->slotOfRecordBeingMade() : -1) {}
 
 ENTITY::~ENTITY() {
   if (hasAsRead() && m_file) m_file->dropRecordAsRead(this);

@@ -167,6 +167,8 @@ class AUXPointer {
   // The number written: the stored index of an unresolved cell, -1 for none, else the
   // target's current index in the holder's model.
   std::int32_t writtenIndex(const File* file) const;
+  // ABException 6, kept out of the links' inline paths.
+  [[noreturn]] static void throwLinkFault();
 
  private:
   static constexpr std::uint32_t kUnresolved = 1;
@@ -229,7 +231,7 @@ class ENTITY : public BASE_OBJECT {
  public:
   // A record File::create makes knows its slot while it is made, so that a constructor may
   // link it with others; any other has none until it enters a table.
-  explicit ENTITY(File* file);
+  inline explicit ENTITY(File* file);
   ~ENTITY() override;
   // A record made in its file's record block (File::create) is only destroyed: the block's
   // memory goes with the file, or with the file its records were merged into. Any other is

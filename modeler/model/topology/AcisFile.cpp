@@ -100,8 +100,12 @@ ENTITY* File::recordAt(int number) const {
         [](const std::pair<int, ENTITY*>& entry, int n) { return entry.first < n; });
     return found != m_byNumber->end() && found->first == number ? found->second : nullptr;
   }
-  if (number < 0 || number >= int(m_records.size())) return nullptr;
-  return m_records[std::size_t(number)].get();
+  if (m_readOrder) {
+    if (number < 0 || number >= int(m_readOrder->size())) return nullptr;
+    return (*m_readOrder)[std::size_t(number)];
+  }
+  if (number < 0 || number >= int(m_records.size()) - m_readShift) return nullptr;
+  return m_records[std::size_t(number + m_readShift)].get();
 }
 
 std::unique_ptr<ENTITY> File::removeRecord(ENTITY* record, bool rebuild) {
@@ -411,25 +415,46 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
       sorted.push_back(std::move(m_records[i]));
     }
     m_records = std::move(sorted);
-    // No link is resolved yet: the records only take their new slots.
-    for (std::size_t i = 0; i < m_records.size(); ++i) m_records[i]->setSlot(int(i));
     m_byNumber = &byNumber;
   }
-  for (auto& record : m_records) record->resolvePointers(false);
-  m_byNumber = nullptr;
-  resetSubtypeIndices();
 
-  // The header record first, then the bodies, then the rest (each group in its order).
+  // The header record first, then the bodies, then the rest (each group in its order). The
+  // table takes that order before the links are resolved, so that they name their records'
+  // final slots, while an index read still names the record read at that place: through the
+  // read's order kept aside, or, when the bodies lead already (nearly every model), as the
+  // table with the header record the read adds in front.
+  struct ReadOrderScope {
+    File& file;
+    ~ReadOrderScope() {
+      file.m_readOrder = nullptr;
+      file.m_readShift = 0;
+    }
+  } readOrderScope{*this};
+  std::vector<ENTITY*> readOrder;
   auto rest = m_records.begin();
   if (dynamic_cast<Attrib_Unknown_AsmHeader*>(rest->get())) ++rest;
-  std::stable_partition(rest, m_records.end(), [](const std::unique_ptr<ENTITY>& record) {
+  const auto isBody = [](const std::unique_ptr<ENTITY>& record) {
     return recordAs<Body>(record.get()) != nullptr;
-  });
+  };
+  if (!std::is_partitioned(rest, m_records.end(), isBody)) {
+    if (!numbered) {
+      readOrder.reserve(m_records.size());
+      for (const auto& record : m_records) readOrder.push_back(record.get());
+      m_readOrder = &readOrder;
+    }
+    std::stable_partition(rest, m_records.end(), isBody);
+  }
   if (!fileNameEqualsNoCase(m_records.front()->typeName(m_header.version), "asmheader")) {
     create<Attrib_Unknown_AsmHeader>();
     std::rotate(m_records.begin(), m_records.end() - 1, m_records.end());
+    if (!numbered && !m_readOrder) m_readShift = 1;
   }
-  relinkSlots(m_records.size());
+  for (std::size_t i = 0; i < m_records.size(); ++i) m_records[i]->setSlot(int(i));
+  for (auto& record : m_records) record->resolvePointers(false);
+  m_byNumber = nullptr;
+  m_readOrder = nullptr;
+  m_readShift = 0;
+  resetSubtypeIndices();
   renumber(false);
   // The table grew by doubling while it was read; the model keeps it as long as it lives.
   m_records.shrink_to_fit();

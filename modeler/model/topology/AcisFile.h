@@ -88,10 +88,20 @@ class File : public ISATConverter, public OdIBrFile {
   // The slot the record create() is making will take, -1 outside create().
   int slotOfRecordBeingMade() const { return m_makingRecord ? int(m_records.size()) : -1; }
   ENTITY* recordAt(int number) const;
+  // The slot of the record recordAt gives, -1 for none.
+  int slotOfNumber(int number) const {
+    if (m_byNumber || m_readOrder) {
+      const ENTITY* record = recordAt(number);
+      return record ? record->slot() : -1;
+    }
+    if (number < 0 || number >= int(m_records.size()) - m_readShift) return -1;
+    return number + m_readShift;
+  }
   int recordCount() const { return int(m_records.size()); }
   // The record in the table's slot, which a link names; ABException 6 for a slot not there.
   ENTITY* recordInSlot(int slot) const {
-    if (std::size_t(slot) >= m_records.size()) throw ABException(6);
+    if (std::size_t(slot) >= m_records.size()) [[unlikely]]
+      AUXPointer::throwLinkFault();
     return m_records[std::size_t(slot)].get();
   }
   // Takes the record out of the table (renumbering the rest) and gives it to the caller; a
@@ -329,6 +339,10 @@ class File : public ISATConverter, public OdIBrFile {
   // While pointers of a read with record numbers are resolved: the records sorted by number
   // (the read's own table), else null.
   const std::vector<std::pair<int, ENTITY*>>* m_byNumber = nullptr;
+  // While the pointers of a read without record numbers are resolved: the records in the order
+  // read, when the table is in another order, or how many records the read put before them.
+  const std::vector<ENTITY*>* m_readOrder = nullptr;
+  int m_readShift = 0;
   // While the table's slots move (relinkSlots): each old slot's new one, -1 for a record gone.
   const std::vector<std::int32_t>* m_newSlots = nullptr;
   int m_subtypeCounter = 0;
@@ -339,10 +353,16 @@ class File : public ISATConverter, public OdIBrFile {
 };
 
 ENTITY* AUXPointer::target(const File* file) const {
-  const std::int32_t at = slot();
-  if (at < 0) return nullptr;
-  if (!file) throw ABException(6);
-  return file->recordInSlot(at);
+  if (m_word & kUnresolved) [[unlikely]]
+    throwLinkFault();
+  const std::uint32_t number = m_word >> kIndexShift;
+  if (number == 0) return nullptr;
+  if (!file) [[unlikely]]
+    throwLinkFault();
+  return file->recordInSlot(int(number - 1));
 }
+
+inline ENTITY::ENTITY(File* file)
+    : BASE_OBJECT(file), m_slot(file ? file->slotOfRecordBeingMade() : -1) {}
 
 }  // namespace ACIS
