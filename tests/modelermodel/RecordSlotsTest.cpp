@@ -73,6 +73,27 @@ TEST(RecordSlots, TakingRecordsOutOfTheMiddleKeepsEveryOtherLink) {
   EXPECT_EQ(writeModel(*again, kTypeWordSat | 700), written);
 }
 
+// A link to a record taken out of the table names none, not whatever record comes to take the
+// slot, and the record taken out keeps its own links.
+TEST(RecordSlots, ALinkToARecordTakenOutNamesNone) {
+  File file;
+  ACIS::Point* first = file.create<ACIS::Point>(OdGePoint3d(1, 0, 0));
+  ACIS::Point* last = file.create<ACIS::Point>(OdGePoint3d(2, 0, 0));
+  ACIS::Vertex* onFirst = file.create<ACIS::Vertex>();
+  ACIS::Vertex* onLast = file.create<ACIS::Vertex>();
+  onFirst->setPoint(first);
+  onLast->setPoint(last);
+  std::unique_ptr<ENTITY> taken = file.removeRecord(first, false);
+  EXPECT_EQ(onFirst->point(), nullptr);
+  EXPECT_EQ(onLast->point(), last);
+  EXPECT_EQ(taken->slot(), -1);
+  EXPECT_THROW(onFirst->setPoint(static_cast<ACIS::Point*>(taken.get())), ABException);
+  file.create<ACIS::Point>(OdGePoint3d(3, 0, 0));
+  EXPECT_EQ(onFirst->point(), nullptr);
+  std::unique_ptr<ENTITY> vertex = file.removeRecord(onLast, false);
+  EXPECT_EQ(static_cast<ACIS::Vertex*>(vertex.get())->point(), last);
+}
+
 // The region's record lines, the end marker left out.
 std::vector<std::string> regionLines() {
   std::vector<std::string> lines;

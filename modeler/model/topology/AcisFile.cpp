@@ -118,17 +118,14 @@ std::unique_ptr<ENTITY> File::removeRecord(ENTITY* record, bool rebuild) {
   const std::size_t tableBefore = m_records.size();
   m_records.erase(found);
   taken->setIndex(-1);
-  // The record taken out keeps the links it holds, which name the others' new slots too.
-  m_records.push_back(std::move(taken));
-  relinkSlots(tableBefore);
-  taken = std::move(m_records.back());
-  m_records.pop_back();
+  // The links to the record taken out name none now; its own name the others' new slots.
+  relinkSlots(tableBefore, taken.get());
   taken->setSlot(-1);
   renumber(rebuild);
   return taken;
 }
 
-void File::relinkSlots(std::size_t tableBefore) {
+void File::relinkSlots(std::size_t tableBefore, ENTITY* takenOut) {
   bool unmoved = m_records.size() == tableBefore;
   for (std::size_t i = 0; unmoved && i < m_records.size(); ++i)
     unmoved = m_records[i] && m_records[i]->slot() == int(i);
@@ -145,6 +142,7 @@ void File::relinkSlots(std::size_t tableBefore) {
   } done{m_newSlots};
   for (auto& record : m_records)
     if (record) record->resolvePointers(false);
+  if (takenOut) takenOut->resolvePointers(false);
   m_newSlots = nullptr;
   for (std::size_t i = 0; i < m_records.size(); ++i)
     if (m_records[i]) m_records[i]->setSlot(int(i));

@@ -271,9 +271,10 @@ class File : public ISATConverter, public OdIBrFile {
   void writeRecords(AUXStreamOut& out, bool recordNumbers);
   void resolveAll();
   // After the table is reordered (records taken out, moved or merged in): every link of the
-  // records takes its target's new slot, and each record learns its own. `slotBefore` is each
-  // record's slot before (ENTITY::slot); `tableBefore` the table's size then.
-  void relinkSlots(std::size_t tableBefore);
+  // records takes its target's new slot (none for a record no longer in the table), and each
+  // record learns its own. Each record's slot (ENTITY::slot) is still the one before, and
+  // `tableBefore` the table's size then; the links of a record just taken out move too.
+  void relinkSlots(std::size_t tableBefore, ENTITY* takenOut = nullptr);
   // Relinks the records from `first` on, whose slots were those of another model's table.
   void relinkSlotsFrom(std::size_t first, std::size_t tableBefore);
   void checkAll() const;
