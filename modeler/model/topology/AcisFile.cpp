@@ -94,18 +94,22 @@ int File::addRecord(std::unique_ptr<ENTITY> record) {
 }
 
 ENTITY* File::recordAt(int number) const {
-  if (m_byNumber) {
-    const auto found = std::lower_bound(
-        m_byNumber->begin(), m_byNumber->end(), number,
-        [](const std::pair<int, ENTITY*>& entry, int n) { return entry.first < n; });
-    return found != m_byNumber->end() && found->first == number ? found->second : nullptr;
+  int shift = 0;
+  if (m_linkWork) {
+    if (const auto* byNumber = m_linkWork->byNumber) {
+      const auto found = std::lower_bound(
+          byNumber->begin(), byNumber->end(), number,
+          [](const std::pair<int, ENTITY*>& entry, int n) { return entry.first < n; });
+      return found != byNumber->end() && found->first == number ? found->second : nullptr;
+    }
+    if (const auto* readOrder = m_linkWork->readOrder) {
+      if (number < 0 || number >= int(readOrder->size())) return nullptr;
+      return (*readOrder)[std::size_t(number)];
+    }
+    shift = m_linkWork->readShift;
   }
-  if (m_readOrder) {
-    if (number < 0 || number >= int(m_readOrder->size())) return nullptr;
-    return (*m_readOrder)[std::size_t(number)];
-  }
-  if (number < 0 || number >= int(m_records.size()) - m_readShift) return nullptr;
-  return m_records[std::size_t(number + m_readShift)].get();
+  if (number < 0 || number >= int(m_records.size()) - shift) return nullptr;
+  return m_records[std::size_t(number + shift)].get();
 }
 
 std::unique_ptr<ENTITY> File::removeRecord(ENTITY* record, bool rebuild) {
@@ -134,16 +138,15 @@ void File::relinkSlots(std::size_t tableBefore, ENTITY* takenOut) {
   for (std::size_t i = 0; i < m_records.size(); ++i)
     if (m_records[i] && std::size_t(m_records[i]->slot()) < tableBefore)
       newSlots[std::size_t(m_records[i]->slot())] = std::int32_t(i);
-  m_newSlots = &newSlots;
-  // On every exit: a throw from a record's links must not leave the table relinking.
-  struct Done {
-    const std::vector<std::int32_t>*& held;
-    ~Done() { held = nullptr; }
-  } done{m_newSlots};
-  for (auto& record : m_records)
-    if (record) record->resolvePointers(false);
-  if (takenOut) takenOut->resolvePointers(false);
-  m_newSlots = nullptr;
+  LinkWork work;
+  work.newSlots = &newSlots;
+  {
+    // Ended on every exit: a throw from a record's links must not leave the table relinking.
+    const LinkWorkScope relinking(*this, work);
+    for (auto& record : m_records)
+      if (record) record->resolvePointers(false);
+    if (takenOut) takenOut->resolvePointers(false);
+  }
   for (std::size_t i = 0; i < m_records.size(); ++i)
     if (m_records[i]) m_records[i]->setSlot(int(i));
 }
@@ -153,14 +156,13 @@ void File::relinkSlotsFrom(std::size_t first, std::size_t tableBefore) {
   for (std::size_t i = first; i < m_records.size(); ++i)
     if (m_records[i] && std::size_t(m_records[i]->slot()) < tableBefore)
       newSlots[std::size_t(m_records[i]->slot())] = std::int32_t(i);
-  m_newSlots = &newSlots;
-  struct Done {
-    const std::vector<std::int32_t>*& held;
-    ~Done() { held = nullptr; }
-  } done{m_newSlots};
-  for (std::size_t i = first; i < m_records.size(); ++i)
-    if (m_records[i]) m_records[i]->resolvePointers(false);
-  m_newSlots = nullptr;
+  LinkWork work;
+  work.newSlots = &newSlots;
+  {
+    const LinkWorkScope relinking(*this, work);
+    for (std::size_t i = first; i < m_records.size(); ++i)
+      if (m_records[i]) m_records[i]->resolvePointers(false);
+  }
   for (std::size_t i = first; i < m_records.size(); ++i)
     if (m_records[i]) m_records[i]->setSlot(int(i));
 }
@@ -221,7 +223,7 @@ void File::clear() {
   m_faces.clear();
   m_edges.clear();
   m_vertices.clear();
-  m_byNumber = nullptr;
+  m_linkWork = nullptr;
 }
 
 void File::dropEmptySlots() {
@@ -393,12 +395,8 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
   }
 
   // What only the read needs goes with it: the model keeps no more than it draws and writes.
+  LinkWork reading;
   std::vector<std::pair<int, ENTITY*>> byNumber;
-  // The file names the read's table only while the pointers are resolved, and on no exit after.
-  struct ByNumberScope {
-    const std::vector<std::pair<int, ENTITY*>>*& held;
-    ~ByNumberScope() { held = nullptr; }
-  } byNumberScope{m_byNumber};
   if (numbered) {
     // "$n" names the record numbered n; the table keeps number order without gaps.
     std::vector<std::size_t> order(m_records.size());
@@ -413,7 +411,7 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
       sorted.push_back(std::move(m_records[i]));
     }
     m_records = std::move(sorted);
-    m_byNumber = &byNumber;
+    reading.byNumber = &byNumber;
   }
 
   // The header record first, then the bodies, then the rest (each group in its order). The
@@ -421,13 +419,6 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
   // final slots, while an index read still names the record read at that place: through the
   // read's order kept aside, or, when the bodies lead already (nearly every model), as the
   // table with the header record the read adds in front.
-  struct ReadOrderScope {
-    File& file;
-    ~ReadOrderScope() {
-      file.m_readOrder = nullptr;
-      file.m_readShift = 0;
-    }
-  } readOrderScope{*this};
   std::vector<ENTITY*> readOrder;
   auto rest = m_records.begin();
   if (dynamic_cast<Attrib_Unknown_AsmHeader*>(rest->get())) ++rest;
@@ -438,20 +429,22 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
     if (!numbered) {
       readOrder.reserve(m_records.size());
       for (const auto& record : m_records) readOrder.push_back(record.get());
-      m_readOrder = &readOrder;
+      reading.readOrder = &readOrder;
     }
     std::stable_partition(rest, m_records.end(), isBody);
   }
   if (!fileNameEqualsNoCase(m_records.front()->typeName(m_header.version), "asmheader")) {
     create<Attrib_Unknown_AsmHeader>();
     std::rotate(m_records.begin(), m_records.end() - 1, m_records.end());
-    if (!numbered && !m_readOrder) m_readShift = 1;
+    if (!numbered && !reading.readOrder) reading.readShift = 1;
   }
   for (std::size_t i = 0; i < m_records.size(); ++i) m_records[i]->setSlot(int(i));
-  for (auto& record : m_records) record->resolvePointers(false);
-  m_byNumber = nullptr;
-  m_readOrder = nullptr;
-  m_readShift = 0;
+  {
+    // The file names the read's tables only while the pointers are resolved, and on no exit
+    // after.
+    const LinkWorkScope resolving(*this, reading);
+    for (auto& record : m_records) record->resolvePointers(false);
+  }
   resetSubtypeIndices();
   renumber(false);
   // The table grew by doubling while it was read; the model keeps it as long as it lives.

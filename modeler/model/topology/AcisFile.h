@@ -90,12 +90,13 @@ class File : public ISATConverter, public OdIBrFile {
   ENTITY* recordAt(int number) const;
   // The slot of the record recordAt gives, -1 for none.
   int slotOfNumber(int number) const {
-    if (m_byNumber || m_readOrder) {
+    const int shift = m_linkWork ? m_linkWork->readShift : 0;
+    if (m_linkWork && (m_linkWork->byNumber || m_linkWork->readOrder)) {
       const ENTITY* record = recordAt(number);
       return record ? record->slot() : -1;
     }
-    if (number < 0 || number >= int(m_records.size()) - m_readShift) return -1;
-    return number + m_readShift;
+    if (number < 0 || number >= int(m_records.size()) - shift) return -1;
+    return number + shift;
   }
   int recordCount() const { return int(m_records.size()); }
   // The record in the table's slot, which a link names; ABException 6 for a slot not there.
@@ -240,7 +241,9 @@ class File : public ISATConverter, public OdIBrFile {
   bool explodeToBodies(std::vector<std::unique_ptr<File>>& models);
   bool mergeFiles(std::vector<std::unique_ptr<File>>& models, bool reread);
   // The new slot of a link's old one while the slots move, or null when they do not.
-  const std::vector<std::int32_t>* newSlots() const { return m_newSlots; }
+  const std::vector<std::int32_t>* newSlots() const {
+    return m_linkWork ? m_linkWork->newSlots : nullptr;
+  }
 
   // Primitive solids (each replaces the model's content).
   void buildSphere(double radius);
@@ -337,15 +340,30 @@ class File : public ISATConverter, public OdIBrFile {
   // The records a topology operation collected (collectReference), by number.
   std::unique_ptr<std::vector<int>> m_selection;
   std::vector<int> m_faces, m_edges, m_vertices;
-  // While pointers of a read with record numbers are resolved: the records sorted by number
-  // (the read's own table), else null.
-  const std::vector<std::pair<int, ENTITY*>>* m_byNumber = nullptr;
-  // While the pointers of a read without record numbers are resolved: the records in the order
-  // read, when the table is in another order, or how many records the read put before them.
-  const std::vector<ENTITY*>* m_readOrder = nullptr;
-  int m_readShift = 0;
-  // While the table's slots move (relinkSlots): each old slot's new one, -1 for a record gone.
-  const std::vector<std::int32_t>* m_newSlots = nullptr;
+  // What resolving links needs while a read resolves them or the table's slots move, held on
+  // the stack of the one doing it: the rest of the time the file holds one null word for it.
+  struct LinkWork {
+    // A read with record numbers: the records sorted by number (the read's own table).
+    const std::vector<std::pair<int, ENTITY*>>* byNumber = nullptr;
+    // A read without: the records in the order read, when the table is in another order, else
+    // how many records the read put before them.
+    const std::vector<ENTITY*>* readOrder = nullptr;
+    int readShift = 0;
+    // While the table's slots move (relinkSlots): each old slot's new one, -1 for a record gone.
+    const std::vector<std::int32_t>* newSlots = nullptr;
+  };
+  // Sets the work for as long as it lives, on every exit.
+  class LinkWorkScope {
+   public:
+    LinkWorkScope(File& file, const LinkWork& work) : m_file(file) { m_file.m_linkWork = &work; }
+    ~LinkWorkScope() { m_file.m_linkWork = nullptr; }
+    LinkWorkScope(const LinkWorkScope&) = delete;
+    LinkWorkScope& operator=(const LinkWorkScope&) = delete;
+
+   private:
+    File& m_file;
+  };
+  const LinkWork* m_linkWork = nullptr;
   int m_subtypeCounter = 0;
   int m_collectMode = 0;
   int m_operationMode = 0;
