@@ -470,6 +470,9 @@ void OdDbDwgLoader::readStructure(const std::function<std::unique_ptr<DwgFile>()
   if (!wasLoading) m_db->setBeingLoaded(true, m_stats.version, 0);
   if (file->codePage() != 0) m_db->setDWGCODEPAGE(OdCodePageId(file->codePage()));
   loadClasses(*file);
+  // The map is walked once, as the objects are made, and let go of then: the objects' records
+  // are found through what the plan and the lines left in the object data keep of it.
+  std::vector<DwgObjectLocation> map = file->takeObjectMap();
   // The plainest LINEs of a drawing from 2010 on are left in the object data, which the
   // drawing then keeps, while nothing can listen to the objects and no audit reads them.
   std::shared_ptr<const DwgFile> shared(std::move(file));
@@ -492,7 +495,8 @@ void OdDbDwgLoader::readStructure(const std::function<std::unique_ptr<DwgFile>()
     }
   } letSourceGo{*this, impl};
   Plan plan;
-  createObjects(*fileRead, plan);
+  createObjects(*fileRead, map, plan);
+  std::vector<DwgObjectLocation>().swap(map);
   readHeader(*fileRead);
   if (fileRead->measurement() >= 0) m_db->setMEASUREMENT(OdInt16(fileRead->measurement()));
   // Files after AC1024 keep records beside the objects (layout previews among them): stored
@@ -534,8 +538,8 @@ void OdDbDwgLoader::loadClasses(const DwgFile& file) {
   }
 }
 
-void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
-  const auto& map = file.objectMap();
+void OdDbDwgLoader::createObjects(const DwgFile& file, const std::vector<DwgObjectLocation>& map,
+                                  Plan& plan) {
   m_stats.objectsInMap = map.size();
   plan.items.reserve(map.size());
   OdDbDwgClassMap& classMap = odDbDwgClassMap();

@@ -98,7 +98,7 @@ class OdDbDwgLoader {
   void readPreR13(const std::vector<OdUInt8>& bytes, const DwgReadOptions& options,
                   OdDbHostAppProgressMeter* meter);
   void loadClasses(const DwgFile& file);
-  void createObjects(const DwgFile& file, Plan& plan);
+  void createObjects(const DwgFile& file, const std::vector<DwgObjectLocation>& map, Plan& plan);
   void readHeader(const DwgFile& file);
   void readObjects(const DwgFile& file, Plan& plan);
   bool readObject(const DwgFile& file, Plan& plan, std::size_t index, OdDwgFileStream& filer);

@@ -81,6 +81,12 @@ const DwgSection* DwgFile::section(const std::string& name) const {
   return nullptr;
 }
 
+std::vector<DwgObjectLocation> DwgFile::takeObjectMap() {
+  for (DwgSection& s : m_sections)
+    if (s.name == kDwgSectionHandles) DwgSectionBytes().swap(s.data);
+  return std::move(m_objectMap);
+}
+
 int DwgFile::measurement() const {
   // The section: the template's description (a 16-bit count of characters, then the characters,
   // 8-bit before R2007 and 16-bit from it), then the measurement as a 16-bit value.

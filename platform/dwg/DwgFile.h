@@ -115,6 +115,11 @@ class DwgFile {
   const DwgClassRecord* findClass(OdUInt16 number) const;
 
   const std::vector<DwgObjectLocation>& objectMap() const { return m_objectMap; }
+  // The object map handed to a reader that walks it once, the file left without one, and
+  // without the bytes of the handles section it was parsed from (the section stays, empty): a
+  // large drawing's map (16 bytes an object) and those bytes are not then held for as long as
+  // the drawing keeps the file.
+  std::vector<DwgObjectLocation> takeObjectMap();
   // The bytes the object map's offsets point into: the whole file before R2004, the objects
   // section from R2004 on.
   std::span<const OdUInt8> objectData() const {

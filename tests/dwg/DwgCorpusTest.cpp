@@ -129,6 +129,20 @@ TEST(DwgCorpus, EveryR13To2018DrawingFramesEveryObject) {
           ASSERT_LE(object.stringEnd, object.handleStreamStart) << name;
         }
       }
+      // A reader that takes the map gets it whole and leaves the file without it and without
+      // the handles section's bytes, its object data still framing every record.
+      const std::vector<DwgObjectLocation> map = file->objectMap();
+      const std::vector<DwgObjectLocation> taken = file->takeObjectMap();
+      ASSERT_EQ(taken.size(), map.size()) << name;
+      EXPECT_TRUE(std::equal(map.begin(), map.end(), taken.begin(),
+                             [](const DwgObjectLocation& a, const DwgObjectLocation& b) {
+                               return a.handle == b.handle && a.offset == b.offset;
+                             }))
+          << name;
+      EXPECT_TRUE(file->objectMap().empty()) << name;
+      ASSERT_NE(file->section(kDwgSectionHandles), nullptr) << name;
+      EXPECT_TRUE(file->section(kDwgSectionHandles)->data.empty()) << name;
+      EXPECT_EQ(file->frameObject(taken.back()).storedHandle, taken.back().handle) << name;
       for (const DwgClassRecord& cls : file->classes()) {
         EXPECT_GE(cls.number, 500) << name;
         EXPECT_FALSE(cls.dxfName.isEmpty()) << name;
