@@ -51,7 +51,7 @@ std::size_t OdDbDwgLinesOnDemand::notedExtentsOf(const OdDbStub* owner, OdGeExte
 
 bool OdDbDwgLinesOnDemand::extentsNoted(const OdDbStub* stub) const {
   const OdUInt64 word = odDbUnloadedWhere(stub);
-  return wordNamesRecord(word) && recordOf(word).layer != nullptr;
+  return wordNamesRecord(word) && recordOf(word).kept;
 }
 
 bool OdDbDwgLinesOnDemand::madeBefore(OdUInt64 word) const {
@@ -77,11 +77,12 @@ bool OdDbDwgLinesOnDemand::keptLineOf(const OdDbStub* stub, OdGePoint3d ends[2],
   const Record& record = recordOf(word);
   // Only a line whose fields were found plain at its turn; its layer, as its object would name
   // it, must still be there.
-  if (!record.layer || record.layer->hasFlag(OdDbStubFlags::kErasedMask)) return false;
+  const OdDbStub* const layer = record.keptLayer();
+  if (!layer || layer->hasFlag(OdDbStubFlags::kErasedMask)) return false;
   ends[0].set(record.ends[0], record.ends[1], record.ends[2]);
   ends[1].set(record.ends[3], record.ends[4], record.ends[5]);
   normal = OdGeVector3d::kZAxis;
-  drawsLike = record.layer;
+  drawsLike = layer;
   return true;
 }
 
@@ -100,7 +101,7 @@ std::size_t OdDbDwgLinesOnDemand::keptLinesLike(OdDbStub* const* stubs, std::siz
     const OdUInt64 word = odDbUnloadedWhere(stub);
     if (!wordNamesRecord(word)) break;
     const Record& record = recordOf(word);
-    if (record.layer != layer) break;
+    if (record.keptLayer() != layer) break;
     OdGiNestedLine& line = lines[taken];
     line.id = stub;
     line.ends[0].set(record.ends[0], record.ends[1], record.ends[2]);

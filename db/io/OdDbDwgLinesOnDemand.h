@@ -45,53 +45,71 @@ class OdDbDwgLinesOnDemand : public OdDbOnDemandSource {
                                                  ReadRecord read);
   ~OdDbDwgLinesOnDemand() override;
 
-  // A plain record of its own (made for overwriting: a block of them is not cleared first).
+  // A plain record of its own (made for overwriting: a block of them is not cleared first),
+  // 64 bytes: a large drawing keeps one for most of its objects.
   struct Record {
-    OdUInt64 offset;  // where the object map finds it (its handle is its stub's)
     double ends[6];
-    OdUInt64 owner;
-    OdUInt64 layerHandle;
-    OdDbStub* layer;  // set at its turn (keepLine), null until then
+    OdUInt32 offset;  // where the object map finds it (its handle is its stub's)
     OdUInt8 ownerMode;
     bool partlyRead;
     bool made;  // read into its object at least once
+    bool kept;  // its turn has resolved its owner and layer (keepLine)
+    // The handles its owner and layer are named by until its turn, which needs them alone; its
+    // layer from then on.
+    union Named {
+      struct Handles {
+        OdUInt32 owner;
+        OdUInt32 layer;
+      } handles;
+      OdDbStub* layer;
+    } named;
+    const OdDbStub* keptLayer() const { return kept ? named.layer : nullptr; }
   };
+  static_assert(sizeof(Record) == 64, "a kept line's record: keep it small");
+
+  // Whether a line found plain fits a record: its place in the object data and its handles in
+  // 32 bits, as those of any drawing that is not built to be otherwise (the object data is
+  // capped far below 4 GB). A line that does not is made as any object.
+  static bool fitsRecord(const DwgObjectLocation& location, const Line& line) {
+    return ((location.offset | line.owner | line.layer) >> 32) == 0;
+  }
 
   // A LINE record left unmade, where the object map finds it: the word its stub is bound by. In
-  // line: every plain line of the drawing passes here as it is framed.
+  // line: every plain line of the drawing passes here as it is framed. The line fits a record
+  // (fitsRecord).
   OdUInt64 leave(const DwgObjectLocation& location, const Line& line) {
     if ((m_recordCount & (kRecordBlockSize - 1)) == 0) addRecordBlock();
     ++m_recordCount;
     Record& record = recordOf(m_recordCount);
-    record.offset = location.offset;
     record.ends[0] = line.ends[0].x;
     record.ends[1] = line.ends[0].y;
     record.ends[2] = line.ends[0].z;
     record.ends[3] = line.ends[1].x;
     record.ends[4] = line.ends[1].y;
     record.ends[5] = line.ends[1].z;
-    record.owner = line.owner;
-    record.layerHandle = line.layer;
-    record.layer = nullptr;
+    record.offset = OdUInt32(location.offset);
     record.ownerMode = line.ownerMode;
     record.partlyRead = line.partlyRead;
     record.made = false;
+    record.kept = false;
+    record.named.handles = {OdUInt32(line.owner), OdUInt32(line.layer)};
     return m_recordCount;
   }
   // What its record gave (leave), for its turn in the read, where it lies; null for a word
   // naming nothing.
   Record* recordAt(OdUInt64 word) { return wordNamesRecord(word) ? &recordOf(word) : nullptr; }
   // Its turn has come and its owner and layer resolved as its read resolves them: the line
-  // draws from its kept values from now on, its ends noted with its block's. `kept` is the
-  // record recordAt gave. In line: a drawing's lines come in runs of one block and layer.
-  void keepLine(Record& kept, const OdDbStub* owner, OdDbStub* layer) {
-    kept.layer = layer;
+  // draws from its kept values from now on, its ends noted with its block's. `record` is the
+  // one recordAt gave. In line: a drawing's lines come in runs of one block and layer.
+  void keepLine(Record& record, const OdDbStub* owner, OdDbStub* layer) {
+    record.named.layer = layer;
+    record.kept = true;
     ++m_linesKept;
     if (owner != m_lastNotedOwner || !m_lastNotedOnLayer || m_lastNotedOnLayer->layer != layer)
       noteOnLayer(owner, layer);
     // The ends themselves, as the line's own measure adds them.
-    m_lastNotedOnLayer->add(kept.ends);
-    m_lastNotedOnLayer->add(kept.ends + 3);
+    m_lastNotedOnLayer->add(record.ends);
+    m_lastNotedOnLayer->add(record.ends + 3);
     ++m_lastNotedBlock->count;
   }
   // Whether the record was read into its object already (an open before its turn).
@@ -145,7 +163,8 @@ class OdDbDwgLinesOnDemand : public OdDbOnDemandSource {
   // Points the notes of the lines kept next at those of `owner` on `layer`, made when missing.
   void noteOnLayer(const OdDbStub* owner, const OdDbStub* layer);
   bool wordNamesRecord(OdUInt64 word) const { return word != 0 && word <= m_recordCount; }
-  // The records in blocks of 2^kRecordBlockBits, which stay where they are as more come.
+  // The records in blocks of 2^kRecordBlockBits (256 KB, a whole number of the general heap's
+  // 64 KB spans), which stay where they are as more come.
   static constexpr unsigned kRecordBlockBits = 12;
   static constexpr std::size_t kRecordBlockSize = std::size_t(1) << kRecordBlockBits;
   Record& recordOf(OdUInt64 word) {

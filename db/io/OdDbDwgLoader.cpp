@@ -593,7 +593,8 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, const std::vector<DwgObje
       }
       entity = lastClassIsEntity;
       OdDbDwgLinesOnDemand::Line line;
-      if (m_lines && type == kTypeLine && cls == lineClass && decodePlainLine(file, raw, line)) {
+      if (m_lines && type == kTypeLine && cls == lineClass && decodePlainLine(file, raw, line) &&
+          OdDbDwgLinesOnDemand::fitsRecord(location, line)) {
         // Left in the object data, its fields decoded; its turn resolves its layer (readObject).
         const OdDbObjectId id = odDbAddUnloadedForLoad(
             m_db, location.handle, OdDbObjectId(), m_lines.get(), m_lines->leave(location, line));
@@ -931,15 +932,16 @@ bool OdDbDwgLoader::keepsLineAtItsTurn(OdDbStub* stub) {
     return OdDbObjectId(referenced);
   };
   // Runs of lines name one layer and one owner.
-  if (line.layerHandle != m_lastLineLayer.handle)
-    m_lastLineLayer = {line.layerHandle, resolve(line.layerHandle)};
+  const OdUInt64 layerHandle = line.named.handles.layer;
+  if (layerHandle != m_lastLineLayer.handle) m_lastLineLayer = {layerHandle, resolve(layerHandle)};
   OdDbObjectId owner;
   if (line.ownerMode != 0)
     owner = (line.ownerMode & 1) ? m_db->idOfPaperSpaceBlock() : m_db->idOfModelSpaceBlock();
-  else if (line.owner == m_lastLineOwner.handle)
+  else if (const OdUInt64 ownerHandle = line.named.handles.owner;
+           ownerHandle == m_lastLineOwner.handle)
     owner = m_lastLineOwner.id;
   else
-    owner = (m_lastLineOwner = {line.owner, resolve(line.owner)}).id;
+    owner = (m_lastLineOwner = {ownerHandle, resolve(ownerHandle)}).id;
   const OdDbObjectId layer = m_lastLineLayer.id;
   if (owner.isNull() || layer.isNull() || !layer.isLoadedOrLoadable()) return false;
   stub->setOwner(owner);

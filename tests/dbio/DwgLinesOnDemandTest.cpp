@@ -257,4 +257,29 @@ TEST_F(DwgLinesOnDemandTest, ARunOfKeptLinesIsAnsweredAsEachOfItsLinesIs) {
   EXPECT_EQ(context.keptLinesLike(withNull.data(), 12, layer, lines.data()), 3u);
 }
 
+// A kept line's record holds its place in the object data and its handles in 32 bits each: a
+// line that needs more is made as any object, never kept with its handles cut short.
+TEST(DwgLinesOnDemandRecord, OnlyALineWhosePlaceAndHandlesFit32BitsIsKept) {
+  constexpr OdUInt64 kMost = 0xFFFFFFFFu;
+  struct Case {
+    const char* name;
+    OdUInt64 offset, owner, layer;
+    bool fits;
+  } const cases[] = {
+      {"small", 0x1000, 0x1F, 0x10, true},
+      {"each at 32 bits' most", kMost, kMost, kMost, true},
+      {"model space's, no owner handle", 0x1000, 0, 0x10, true},
+      {"place past 32 bits", kMost + 1, 0x1F, 0x10, false},
+      {"owner past 32 bits", 0x1000, kMost + 1, 0x10, false},
+      {"layer past 32 bits", 0x1000, 0x1F, OdUInt64(1) << 40, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OdDbDwgLinesOnDemand::Line line;
+    line.owner = c.owner;
+    line.layer = c.layer;
+    EXPECT_EQ(OdDbDwgLinesOnDemand::fitsRecord(DwgObjectLocation{0x42, c.offset}, line), c.fits);
+  }
+}
+
 }  // namespace
