@@ -79,25 +79,33 @@ class LateNamesConverter : public kxtest::FakeConverter {
   LateNames late_;
 };
 
+// Converts `input` while another thread gives its names (`base`, written to /out) a little
+// after the conversion starts, as the batch names its drawings while the first are read.
+DrawingOutcome convertNamedLater(LateNamesConverter& converter, const std::string& input,
+                                 const std::string& base, const std::set<std::string>& bases) {
+  std::latch given(1);
+  std::string givenBase;
+  std::string outputName;
+  std::thread naming([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    givenBase = base;
+    outputName = "/out/" + base;
+    given.count_down();
+  });
+  const bool whole = true;
+  const DrawingOutcome outcome = convertDrawingNamedLate(
+      converter, input, LateNames{&given, &whole, &givenBase, &bases}, outputName);
+  naming.join();
+  return outcome;
+}
+
 // The drawing starts at once; its names, given a little later, are those it writes and logs.
 TEST(BatchNamesLate, AConverterThatCanReadFirstStartsBeforeItsNames) {
   for (const bool readsFirst : {true, false}) {
     SCOPED_TRACE(readsFirst ? "reads before its names" : "waits for its names first");
     LateNamesConverter converter(readsFirst);
-    std::latch given(1);
-    std::string base;
-    std::string outputName;
-    const std::set<std::string> bases{"plan_dxf"};
-    std::thread naming([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-      base = "plan_dxf";
-      outputName = "/out/plan_dxf";
-      given.count_down();
-    });
-    const bool whole = true;
-    const DrawingOutcome outcome = convertDrawingNamedLate(
-        converter, "/in/plan.dxf", LateNames{&given, &whole, &base, &bases}, outputName);
-    naming.join();
+    const DrawingOutcome outcome =
+        convertNamedLater(converter, "/in/plan.dxf", "plan_dxf", {"plan_dxf"});
     EXPECT_EQ(converter.startedBeforeNames, readsFirst);
     EXPECT_TRUE(outcome.converted);
     EXPECT_EQ(outcome.outputName, "/out/plan_dxf.gif");
@@ -114,20 +122,7 @@ TEST(BatchNamesLate, AConverterThatCanReadFirstStartsBeforeItsNames) {
 TEST(BatchNamesLate, ADrawingThatFailsEarlyWaitsForItsNames) {
   LateNamesConverter converter(true);
   converter.failing.insert("/in/broken.dxf");
-  std::latch given(1);
-  std::string base;
-  std::string outputName;
-  const std::set<std::string> bases;
-  std::thread naming([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    base = "broken";
-    outputName = "/out/broken";
-    given.count_down();
-  });
-  const bool whole = true;
-  const DrawingOutcome outcome = convertDrawingNamedLate(
-      converter, "/in/broken.dxf", LateNames{&given, &whole, &base, &bases}, outputName);
-  naming.join();
+  const DrawingOutcome outcome = convertNamedLater(converter, "/in/broken.dxf", "broken", {});
   EXPECT_FALSE(outcome.converted);
   EXPECT_EQ(outcome.reason, "fake failure");
   EXPECT_EQ(outcome.outputName, "/out/broken");
