@@ -117,12 +117,12 @@ TEST(CurveRecordStream, StraightRecords) {
 
 TEST(CurveRecordStream, PatternPointerAppearsFromVersion700) {
   ACIS::File file;
-  ACIS::Straight straight(&file);
+  auto straight = std::make_unique<ACIS::Straight>(&file);
   InputOver in("$-1 1 2 3 0 0 1 I I ", false, 600);
-  straight.readFields(*in);
-  straight.resolvePointers(false);
+  straight->readFields(*in);
+  straight->resolvePointers(false);
   auto out = outputFor(false, 700);
-  straight.writeFields(*out);
+  straight->writeFields(*out);
   EXPECT_EQ(satWords(out->bytes()), satWords("$-1 -1 $-1 1 2 3 0 0 1 I I "));
 }
 
@@ -187,9 +187,9 @@ TEST(CurveRecordStream, TransformRecords) {
 
   // In SAB the fields after the head are one literal string of SAT text.
   ACIS::File file;
-  ACIS::Transform t(&file, OdGeMatrix3d(), 2.0, false, false, false);
+  auto t = std::make_unique<ACIS::Transform>(&file, OdGeMatrix3d(), 2.0, false, false, false);
   auto sab = outputFor(true, 21800);
-  t.writeFields(*sab);
+  t->writeFields(*sab);
   sab->endRecord();
   const std::string& bytes = sab->bytes();
   // pointer (5 bytes), integer (5 bytes), then the literal tag.
@@ -200,17 +200,17 @@ TEST(CurveRecordStream, TransformRecords) {
 
 TEST(CurveRecordStream, TransformComposition) {
   ACIS::File file;
-  ACIS::Transform t(&file, OdGeMatrix3d(), 2.0, false, false, false);
+  auto t = std::make_unique<ACIS::Transform>(&file, OdGeMatrix3d(), 2.0, false, false, false);
   OdGeMatrix3d mirror;
   mirror(0, 0) = -1.0;
-  t.transformBy(mirror);
-  EXPECT_DOUBLE_EQ(t.scale(), 2.0);  // re-extracted
-  EXPECT_TRUE(t.reflects());
-  const OdGeMatrix3d& m = t.matrix();
+  t->transformBy(mirror);
+  EXPECT_DOUBLE_EQ(t->scale(), 2.0);  // re-extracted
+  EXPECT_TRUE(t->reflects());
+  const OdGeMatrix3d& m = t->matrix();
   for (int c = 0; c < 3; ++c)
     EXPECT_NEAR(std::sqrt(m(0, c) * m(0, c) + m(1, c) * m(1, c) + m(2, c) * m(2, c)), 1.0, 1e-15);
   OdGeMatrix3d combined;
-  t.combinedMatrix(combined);
+  t->combinedMatrix(combined);
   EXPECT_EQ(OdGePoint3d(1, 1, 1).transformBy(combined), OdGePoint3d(-2, 2, 2));
 }
 
@@ -264,12 +264,12 @@ TEST(CurveRecordStream, TolerantTopologyRecords) {
 
   // SAB carries the own curve whatever the flag: the stand-in is written by name.
   ACIS::File file;
-  ACIS::Tcoedge tc(&file);
+  auto tc = std::make_unique<ACIS::Tcoedge>(&file);
   InputOver in(coedge2180 + "0 1 $-1 0 ", false, 21800);
-  tc.readFields(*in);
-  tc.resolvePointers(false);
+  tc->readFields(*in);
+  tc->resolvePointers(false);
   auto sab = outputFor(true, 21800);
-  tc.writeFields(*sab);
+  tc->writeFields(*sab);
   EXPECT_NE(sab->bytes().find("null_curve"), std::string::npos);
 }
 

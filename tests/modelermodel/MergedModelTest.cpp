@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 #include "modeler/model/geometry/CurveIntcurve.h"
 #include "modeler/model/geometry/CurveRecord.h"
@@ -53,35 +54,45 @@ std::unique_ptr<File> mergeTexts(const std::vector<std::string>& texts,
   return merged;
 }
 
-// Each embedded object the records hold that the model's interfaces reach, named for the
-// failure message.
-std::vector<std::pair<std::string, const BASE_OBJECT*>> embeddedObjects(File& model) {
-  std::vector<std::pair<std::string, const BASE_OBJECT*>> found;
+// The file each embedded object the records hold names, for the objects that keep one and that
+// the model's interfaces reach (null for an object missing), named for the failure message.
+std::vector<std::pair<std::string, const File*>> embeddedObjects(File& model) {
+  std::vector<std::pair<std::string, const File*>> found;
+  const auto add = [&found](std::string name, const auto* object) {
+    using Object = std::remove_cvref_t<decltype(*object)>;
+    if constexpr (std::is_same_v<Object, CurveDef> || std::is_same_v<Object, SurfaceDef>) {
+      // Of the definitions, only those holding the model's subtypes keep its file.
+      using Keeping = std::conditional_t<std::is_same_v<Object, CurveDef>, IntcurveDef, SplineDef>;
+      if (object && !dynamic_cast<const Keeping*>(object)) return;
+      found.emplace_back(std::move(name),
+                         object ? static_cast<const Keeping*>(object)->file() : nullptr);
+    } else {
+      found.emplace_back(std::move(name), object ? object->file() : nullptr);
+    }
+  };
   for (int i = 0; ENTITY* record = model.recordAt(i); ++i) {
     const std::string at = " of record " + std::to_string(i);
-    if (auto* curve = recordAs<Curve>(record); curve && curve->definition())
-      found.emplace_back("curve definition" + at, curve->definition());
-    if (auto* surface = dynamic_cast<Surface*>(record); surface && surface->definition())
-      found.emplace_back("surface definition" + at, surface->definition());
+    add("record" + at, record);
+    if (auto* intcurve = dynamic_cast<Intcurve*>(record))
+      add("curve definition" + at, &intcurve->intcurve());
+    if (auto* spline = dynamic_cast<Spline*>(record))
+      add("surface definition" + at, &spline->spline());
     SUBTYPE_OBJECT* subtype = nullptr;
     if (auto* spline = dynamic_cast<Spline*>(record)) subtype = spline->spline().subtype();
     if (auto* intcurve = dynamic_cast<Intcurve*>(record)) subtype = intcurve->intcurve().subtype();
     if (!subtype) continue;
-    found.emplace_back("subtype" + at, subtype);
+    add("subtype" + at, subtype);
     if (auto* blend = dynamic_cast<Blend_spl_sur*>(subtype)) {
-      found.emplace_back("blend spine" + at, blend->spine());
-      found.emplace_back("blend support" + at, blend->firstSupport());
+      add("blend spine" + at, blend->spine());
+      add("blend support" + at, blend->firstSupport());
     }
     if (auto* revolved = dynamic_cast<Rot_spl_sur*>(subtype))
-      found.emplace_back("revolved profile" + at, revolved->profile());
-    if (auto* sum = dynamic_cast<Sum_spl_sur*>(subtype))
-      found.emplace_back("sum curve" + at, sum->secondCurve());
-    if (auto* law = dynamic_cast<Law_spl_sur*>(subtype))
-      found.emplace_back("surface law" + at, &law->law());
+      add("revolved profile" + at, revolved->profile());
+    if (auto* sum = dynamic_cast<Sum_spl_sur*>(subtype)) add("sum curve" + at, sum->secondCurve());
+    if (auto* law = dynamic_cast<Law_spl_sur*>(subtype)) add("surface law" + at, &law->law());
     if (auto* offset = dynamic_cast<Offset_int_cur*>(subtype))
-      found.emplace_back("offset base" + at, offset->baseCurve());
-    if (auto* law = dynamic_cast<Law_int_cur*>(subtype))
-      found.emplace_back("curve law" + at, &law->law());
+      add("offset base" + at, offset->baseCurve());
+    if (auto* law = dynamic_cast<Law_int_cur*>(subtype)) add("curve law" + at, &law->law());
   }
   return found;
 }
@@ -91,18 +102,16 @@ TEST(MergedModel, EmbeddedDefinitionsFollowTheirRecords) {
   auto merged = mergeTexts(texts);
   ASSERT_NE(merged, nullptr);
   const auto objects = embeddedObjects(*merged);
-  // Every kind of holder above is among them (a fixture losing one would hide a fault).
-  for (const char* kind :
-       {"curve definition", "surface definition", "blend spine", "blend support",
-        "revolved profile", "sum curve", "surface law", "offset base", "curve law"}) {
+  // Every kind of holder above that keeps a file is among them (a fixture losing one would
+  // hide a fault); the fixture's blend spine, revolved profile, sum curve and offset base are
+  // analytic definitions, which keep none.
+  for (const char* kind : {"record", "curve definition", "surface definition", "blend support",
+                           "surface law", "curve law"}) {
     bool met = false;
     for (const auto& [name, object] : objects) met = met || name.rfind(kind, 0) == 0;
     EXPECT_TRUE(met) << kind;
   }
-  for (const auto& [name, object] : objects) {
-    ASSERT_NE(object, nullptr) << name;
-    EXPECT_EQ(object->file(), merged.get()) << name;
-  }
+  for (const auto& [name, file] : objects) EXPECT_EQ(file, merged.get()) << name;
 }
 
 // Written in SAT and SAB once the sources are gone (the address sanitizer's build sees any

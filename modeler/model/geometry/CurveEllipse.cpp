@@ -19,11 +19,9 @@ OdGeEllipArc3d ellipseUnitCircleAt(const OdGePoint3d& centre, double radius) {
 
 }  // namespace
 
-EllipseDef::EllipseDef(File* file)
-    : CurveDef(file), m_ellipse(ellipseUnitCircleAt(OdGePoint3d(), 1.0)) {}
+EllipseDef::EllipseDef() : m_ellipse(ellipseUnitCircleAt(OdGePoint3d(), 1.0)) {}
 
-EllipseDef::EllipseDef(File* file, const OdGeEllipArc3d& ellipse)
-    : CurveDef(file), m_ellipse(ellipse) {}
+EllipseDef::EllipseDef(const OdGeEllipArc3d& ellipse) : m_ellipse(ellipse) {}
 
 void EllipseDef::readFields(AUXStreamIn& in) {
   OdGePoint3d centre;
@@ -54,7 +52,7 @@ void EllipseDef::writeFields(AUXStreamOut& out) {
   out.writePosition(m_ellipse.center());
   // An ellipse written as read keeps its fields: the platform's normal and axes, recomputed
   // from them, differ in their last bits. A degenerate one has nothing else to write.
-  if (m_degenerate || (m_asRead && file() && file()->writesAsRead(out.version()))) {
+  if (m_degenerate || (m_asRead && out.writesAsRead())) {
     out.writeVector(m_readNormal).writeVector(m_readMajor).writeDouble(m_readRatio);
   } else {
     const double major = m_ellipse.majorRadius();

@@ -9,8 +9,8 @@ namespace ACIS {
 
 class EllipseDef : public CurveDef {
  public:
-  explicit EllipseDef(File* file);
-  EllipseDef(File* file, const OdGeEllipArc3d& ellipse);
+  EllipseDef();
+  explicit EllipseDef(const OdGeEllipArc3d& ellipse);
 
   // Centre, normal, major axis, radius ratio, then the base's range. An ellipse the platform
   // cannot hold (a zero major axis, a normal along it) is kept as read and evaluates at its
@@ -51,8 +51,8 @@ class EllipseDef : public CurveDef {
 
 class Ellipse : public Curve {
  public:
-  explicit Ellipse(File* file) : Curve(file), m_def(file) {}
-  Ellipse(File* file, const OdGeEllipArc3d& ellipse) : Curve(file), m_def(file, ellipse) {}
+  explicit Ellipse(File* file) : Curve(file) {}
+  Ellipse(File* file, const OdGeEllipArc3d& ellipse) : Curve(file), m_def(ellipse) {}
   void moveToFile(File* file) override {
     Curve::moveToFile(file);
     m_def.moveToFile(file);

@@ -4,15 +4,18 @@
 // ("intcurve-curve"); and the degenerate curve ("degenerate_curve"), a curve collapsed to a
 // point.
 #include <memory>
-#include "modeler/model/stream/AcisKeywords.h"
 #include "modeler/model/geometry/CurveRecord.h"
 #include "modeler/model/geometry/IntcurveSubtype.h"
+#include "modeler/model/stream/AcisKeywords.h"
 
 namespace ACIS {
 
 class IntcurveDef : public CurveDef {
  public:
-  explicit IntcurveDef(File* file) : CurveDef(file) {}
+  explicit IntcurveDef(File* file) : m_file(file) {}
+  // The model whose subtypes the definition reads and names.
+  File* file() const { return m_file; }
+  void moveToFile(File* file) override { m_file = file; }
   // The sense (ABException 6 below version 103), the subtype block, the base's range.
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
@@ -44,6 +47,7 @@ class IntcurveDef : public CurveDef {
  private:
   const OdGeNurbCurve3d* nurbs() const { return const_cast<IntcurveDef*>(this)->cachedNurbs(); }
 
+  File* m_file;
   AUXLogicalReverse m_sense;
   SUBTYPE_OBJECT* m_subtype = nullptr;
   std::unique_ptr<OdGeNurbCurve3d> m_reversed;

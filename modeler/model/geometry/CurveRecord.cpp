@@ -1,6 +1,7 @@
 #include "modeler/model/geometry/CurveRecord.h"
 #include <algorithm>
 #include <cctype>
+#include <type_traits>
 #include "modeler/model/geometry/CurveEllipse.h"
 #include "modeler/model/geometry/CurveIntcurve.h"
 #include "modeler/model/geometry/CurveStraight.h"
@@ -38,9 +39,13 @@ double Null_curveDef::paramOf(const OdGePoint3d&) const { throw ABException(6); 
 
 namespace {
 
+// Only the kinds that hold the model's subtypes keep its file.
 template <class T>
 std::unique_ptr<CurveDef> curveDefCreate(File* file) {
-  return std::make_unique<T>(file);
+  if constexpr (std::is_constructible_v<T, File*>)
+    return std::make_unique<T>(file);
+  else
+    return std::make_unique<T>();
 }
 
 struct CurveDefKind {

@@ -35,9 +35,13 @@ class Curve : public ENTITYPatTemplate {
  private:
 };
 
-class CurveDef : public BASE_OBJECT {
+// A curve definition keeps no model file: a record embeds it, and what is read and written
+// through it names the model by the stream (AUXStreamOut::writesAsRead). A kind that holds
+// subtypes of its model keeps the file itself.
+class CurveDef : public MODEL_OBJECT {
  public:
-  explicit CurveDef(File* file) : BASE_OBJECT(file) {}
+  CurveDef() = default;
+  void moveToFile(File*) override {}
   // The name this definition is written and found under in its creator table. Each kind of
   // definition declares it itself, not through a shared interface base: a second base would
   // give every definition, so every curve and surface record, a second table pointer.

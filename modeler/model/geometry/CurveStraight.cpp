@@ -12,7 +12,7 @@ void StraightDef::readFields(AUXStreamIn& in) {
 void StraightDef::writeFields(AUXStreamOut& out) {
   // Written as read, the fields as they are: a direction recomputed from two points on the
   // line loses bits.
-  if (file() && file()->writesAsRead(out.version()))
+  if (out.writesAsRead())
     out.writePosition(m_root).writeVector(m_direction);
   else
     out.writePosition(evalPoint(0.0)).writeVector(evalPoint(1.0) - evalPoint(0.0));

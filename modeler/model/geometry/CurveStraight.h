@@ -9,9 +9,9 @@ namespace ACIS {
 
 class StraightDef : public CurveDef {
  public:
-  explicit StraightDef(File* file) : CurveDef(file) {}
-  StraightDef(File* file, const OdGePoint3d& root, const OdGeVector3d& direction)
-      : CurveDef(file), m_root(root), m_direction(direction) {}
+  StraightDef() = default;
+  StraightDef(const OdGePoint3d& root, const OdGeVector3d& direction)
+      : m_root(root), m_direction(direction) {}
 
   // Root point, direction, then the base's range.
   void readFields(AUXStreamIn& in) override;
@@ -44,9 +44,9 @@ class StraightDef : public CurveDef {
 
 class Straight : public Curve {
  public:
-  explicit Straight(File* file) : Curve(file), m_def(file) {}
+  explicit Straight(File* file) : Curve(file) {}
   Straight(File* file, const OdGePoint3d& root, const OdGeVector3d& direction)
-      : Curve(file), m_def(file, root, direction) {}
+      : Curve(file), m_def(root, direction) {}
   void moveToFile(File* file) override {
     Curve::moveToFile(file);
     m_def.moveToFile(file);

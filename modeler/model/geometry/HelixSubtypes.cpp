@@ -166,8 +166,8 @@ void Helix_int_cur::readFields(AUXStreamIn& in) {
       .readVector(m_frame.axis)
       .readDouble(m_frame.growth);
   if (in.version() < 21200) {
-    surfaceSlot(1) = std::make_unique<Null_surfaceDef>(file());
-    surfaceSlot(2) = std::make_unique<Null_surfaceDef>(file());
+    surfaceSlot(1) = std::make_unique<Null_surfaceDef>();
+    surfaceSlot(2) = std::make_unique<Null_surfaceDef>();
     m_unitAxis = unitOf(m_frame.axis);
   } else {
     in.readVector(m_unitAxis);

@@ -9,8 +9,8 @@ namespace ACIS {
 Int_cur::Int_cur(File* file)
     : SUBTYPE_OBJECT(file),
       m_curve(std::make_unique<BS3_Curve>()),
-      m_surface1(std::make_unique<Null_surfaceDef>(file)),
-      m_surface2(std::make_unique<Null_surfaceDef>(file)),
+      m_surface1(std::make_unique<Null_surfaceDef>()),
+      m_surface2(std::make_unique<Null_surfaceDef>()),
       m_discontinuities(file) {}
 
 Int_cur::~Int_cur() = default;

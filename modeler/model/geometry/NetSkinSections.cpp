@@ -59,7 +59,7 @@ void NetSkinSection::read(File* file, AUXStreamIn& in) {
       if (hasPoint) in.readVector(point);
     }
   }
-  if (!surface) surface = std::make_unique<Null_surfaceDef>(file);
+  if (!surface) surface = std::make_unique<Null_surfaceDef>();
 }
 
 void NetSkinSection::write(AUXStreamOut& out) const {
@@ -120,7 +120,7 @@ void NetSkinBaseCurve::readSection(File* file, AUXStreamIn& in) {
     for (BS3_Curve& curve : m_curves) curve.readFields(in);
     if (in.version() >= 21500) in.readInteger(m_trailing);
   }
-  if (!m_guide) m_guide = std::make_unique<Null_curveDef>(file);
+  if (!m_guide) m_guide = std::make_unique<Null_curveDef>();
 }
 
 void NetSkinBaseCurve::writeSection(AUXStreamOut& out) const {
@@ -152,7 +152,7 @@ void NetSplineCurveV::readSection(File* file, AUXStreamIn& in) {
   if (in.version() >= 20800 && in.version() < 21200)
     m_surface = surfaceDefinitionByName(file, in);
   else
-    m_surface = std::make_unique<Null_surfaceDef>(file);
+    m_surface = std::make_unique<Null_surfaceDef>();
 }
 
 void NetSplineCurveV::writeSection(AUXStreamOut& out) const {
@@ -167,7 +167,7 @@ void SkinSurCurve::readSection(File* file, AUXStreamIn& in) {
   if (in.version() < 21200)
     m_surface = surfaceDefinitionByName(file, in);
   else
-    m_surface = std::make_unique<Null_surfaceDef>(file);
+    m_surface = std::make_unique<Null_surfaceDef>();
   in.readDouble(m_a[5]);
   m_law = std::make_unique<LawDef>(file);
   if (in.version() >= 400) m_law->readFields(in);

@@ -79,7 +79,7 @@ void PCurve::writeFields(AUXStreamOut& out) {
   if (m_kind == 0) {
     m_def.writeFields(out);
   } else {
-    out.writePointer(m_curve, m_file);
+    out.writePointer(m_curve, file());
     if (out.version() >= 105) m_def.writeOffsets(out);
   }
   if (!out.standardForm()) out.writeInteger(m_standardForm);
@@ -87,7 +87,7 @@ void PCurve::writeFields(AUXStreamOut& out) {
 
 void PCurve::resolvePointers(bool collect) {
   ENTITYPatTemplate::resolvePointers(collect);
-  m_curve.resolve(m_file, collect);
+  m_curve.resolve(file(), collect);
 }
 
 void PCurve::referToCurve(Curve* curve, bool reversed) {
@@ -101,7 +101,7 @@ bool PCurve::toGeNurbs2d(OdGeNurbCurve2d& out) const {
     m_def.toGeNurbs2d(out);
     return true;
   }
-  auto* record = dynamic_cast<Intcurve*>(m_curve.target(m_file));
+  auto* record = dynamic_cast<Intcurve*>(m_curve.target(file()));
   if (!record) return false;
   const int which = std::abs(m_kind);
   if (which != 1 && which != 2) return false;

@@ -1,7 +1,7 @@
 #include "modeler/model/geometry/SplineCylinderLaw.h"
+#include "modeler/model/geometry/CurveStraight.h"
 #include "modeler/model/stream/AcisException.h"
 #include "modeler/model/stream/BsStream.h"
-#include "modeler/model/geometry/CurveStraight.h"
 
 namespace ACIS {
 
@@ -13,7 +13,7 @@ void Cyl_sur::readFields(AUXStreamIn& in) {
   OdGeVector3d direction;
   OdGePoint3d root;
   in.readVector(direction).readPosition(root);
-  setCurves(std::move(profile), std::make_unique<StraightDef>(file(), root, direction), root);
+  setCurves(std::move(profile), std::make_unique<StraightDef>(root, direction), root);
   Spl_sur::readFields(in);
 }
 

@@ -153,7 +153,7 @@ class TorusDef : public SurfaceDef {
 template <class Def>
 class AnalyticSurface : public Surface {
  public:
-  explicit AnalyticSurface(File* file) : Surface(file), m_def(file) {}
+  explicit AnalyticSurface(File* file) : Surface(file) {}
   void moveToFile(File* file) override {
     Surface::moveToFile(file);
     m_def.moveToFile(file);

@@ -1,5 +1,6 @@
 #include "modeler/model/geometry/SurfaceRecord.h"
 #include <cctype>
+#include <type_traits>
 #include "modeler/model/geometry/PackedRange.h"
 #include "modeler/model/geometry/SurfaceAdapter.h"
 #include "modeler/model/geometry/SurfaceAnalytic.h"
@@ -19,7 +20,7 @@ void Surface::writeFields(AUXStreamOut& out) {
   if (!out.standardForm()) out.writeInteger(m_ownWord);
 }
 
-SurfaceDef::SurfaceDef(File* file) : BASE_OBJECT(file) {}
+SurfaceDef::SurfaceDef() = default;
 
 SurfaceDef::~SurfaceDef() = default;
 
@@ -52,9 +53,13 @@ std::unique_ptr<OdGeSurface> SurfaceDef::wrapInAdapter(const OdGeSurface& surfac
 
 namespace {
 
+// Only the kinds that hold the model's subtypes keep its file.
 template <class T>
 std::unique_ptr<SurfaceDef> surfaceDefCreate(File* file) {
-  return std::make_unique<T>(file);
+  if constexpr (std::is_constructible_v<T, File*>)
+    return std::make_unique<T>(file);
+  else
+    return std::make_unique<T>();
 }
 
 struct SurfaceDefKind {

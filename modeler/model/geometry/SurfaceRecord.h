@@ -33,12 +33,14 @@ class Surface : public ENTITYPatTemplate {
  private:
 };
 
-class SurfaceDef : public BASE_OBJECT {
+// A surface definition keeps no model file, as a curve definition keeps none (CurveDef).
+class SurfaceDef : public MODEL_OBJECT {
  public:
   // The name this definition is written and found under in its creator table.
   virtual std::string definitionName(int version) const = 0;
-  explicit SurfaceDef(File* file);
+  SurfaceDef();
   ~SurfaceDef() override;
+  void moveToFile(File*) override {}
 
   // The u and v ranges, from version 106.
   void readFields(AUXStreamIn& in) override;

@@ -3,15 +3,18 @@
 // and its record ("spline-surface"). The platform surface is the subtype's evaluable B-spline
 // surface behind an adapter.
 #include <memory>
-#include "modeler/model/stream/AcisKeywords.h"
 #include "modeler/model/geometry/SplineSubtype.h"
 #include "modeler/model/geometry/SurfaceRecord.h"
+#include "modeler/model/stream/AcisKeywords.h"
 
 namespace ACIS {
 
 class SplineDef : public SurfaceDef {
  public:
-  using SurfaceDef::SurfaceDef;
+  explicit SplineDef(File* file) : m_file(file) {}
+  // The model whose subtypes the definition reads and names.
+  File* file() const { return m_file; }
+  void moveToFile(File* file) override { m_file = file; }
   // From 103 the sense, then the subtype block, then the base's ranges.
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
@@ -32,6 +35,7 @@ class SplineDef : public SurfaceDef {
   const OdGeNurbSurface* evaluableNurbs();
 
  private:
+  File* m_file;
   AUXLogicalReverse m_sense;
   // Subtypes belong to the model file's subtype list, which shares them between records.
   SUBTYPE_OBJECT* m_subtype = nullptr;

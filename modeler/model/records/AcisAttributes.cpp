@@ -31,13 +31,13 @@ void Ref_vt::readFields(AUXStreamIn& in) {
 
 void Ref_vt::writeFields(AUXStreamOut& out) {
   Eye::writeFields(out);
-  out.writePointer(m_first, m_file).writePointer(m_second, m_file);
+  out.writePointer(m_first, file()).writePointer(m_second, file());
 }
 
 void Ref_vt::resolvePointers(bool collect) {
   Eye::resolvePointers(collect);
-  m_first.resolve(m_file, collect);
-  m_second.resolve(m_file, collect);
+  m_first.resolve(file(), collect);
+  m_second.resolve(file(), collect);
 }
 
 void Attrib_HH_Leaf::readFields(AUXStreamIn& in) {
@@ -113,7 +113,7 @@ void Attrib_Gen_Value::writeFields(AUXStreamOut& out) {
       break;
     case GenValueKind::kEntity:
     case GenValueKind::kPointer:
-      out.writePointer(m_reference, m_file);
+      out.writePointer(m_reference, file());
       break;
     case GenValueKind::kPosition:
       out.writePosition(OdGePoint3d(m_triple.x, m_triple.y, m_triple.z));
@@ -135,7 +135,7 @@ void Attrib_Gen_Value::writeFields(AUXStreamOut& out) {
 
 void Attrib_Gen_Value::resolvePointers(bool collect) {
   Attrib_Gen_Name::resolvePointers(collect);
-  m_reference.resolve(m_file, collect);
+  m_reference.resolve(file(), collect);
 }
 
 void Attrib_DXID::readFields(AUXStreamIn& in) {

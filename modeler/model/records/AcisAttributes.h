@@ -117,7 +117,7 @@ class Attrib_Gen_Value : public Attrib_Gen_Name {
   double real() const { return m_real; }
   const std::string& text() const { return m_text; }
   const OdGeVector3d& triple() const { return m_triple; }
-  ENTITY* reference() const { return m_reference.target(m_file); }
+  ENTITY* reference() const { return m_reference.target(file()); }
 
  private:
   GenValueKind m_kind;

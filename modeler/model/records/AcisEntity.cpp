@@ -75,33 +75,62 @@ void UnknownPart::writeTokens(AUXStreamOut& out) {
 }
 
 ENTITY::~ENTITY() {
-  if (hasAsRead() && m_file) m_file->dropRecordAsRead(this);
+  if (hasAsRead() && file()) file()->dropRecordAsRead(this);
+}
+
+namespace {
+
+// The record the record allocator last handed out on this thread, until its constructor takes
+// the word before it: an allocation's own handshake, which names no model.
+thread_local const void* t_recordAllocated = nullptr;
+
+}  // namespace
+
+void* ENTITY::operator new(std::size_t size) {
+  std::byte* const home = static_cast<std::byte*>(::operator new(kHomeStep + size));
+  ::new (home) File*(nullptr);
+  t_recordAllocated = home + kHomeStep;
+  return home + kHomeStep;
+}
+
+void ENTITY::operator delete(void* record) {
+  ::operator delete(static_cast<std::byte*>(record) - kHomeStep);
+}
+
+bool ENTITY::claimAllocatedHome(ENTITY* record, File* file) {
+  if (t_recordAllocated != record) return false;
+  t_recordAllocated = nullptr;
+  *reinterpret_cast<File**>(reinterpret_cast<std::byte*>(record) - kHomeStep) = file;
+  return true;
 }
 
 void ENTITY::operator delete(ENTITY* record, std::destroying_delete_t) {
   const bool inBlock = record->inRecordBlock();
+  // A record on the heap was made just after the word holding its file (File::create).
+  std::byte* const home = reinterpret_cast<std::byte*>(record) - kHomeStep;
   record->~ENTITY();
-  if (!inBlock) ::operator delete(record);
+  if (!inBlock) ::operator delete(home);
 }
 
 const RecordAsRead* ENTITY::keptAsRead() const {
-  return m_file ? m_file->findRecordAsRead(this) : nullptr;
+  return file() ? file()->findRecordAsRead(this) : nullptr;
 }
 
 RecordAsRead& ENTITY::asRead() {
-  if (!m_file) throw ABException(6);
+  if (!file()) throw ABException(6);
   // A record that has its parts finds them without touching the table's layout.
   if (hasAsRead())
-    if (RecordAsRead* kept = m_file->findRecordAsRead(this)) return *kept;
-  RecordAsRead& parts = m_file->recordAsRead(this);
+    if (RecordAsRead* kept = file()->findRecordAsRead(this)) return *kept;
+  RecordAsRead& parts = file()->recordAsRead(this);
   m_attributes.setSpareFlag(0, true);
   return parts;
 }
 
 void ENTITY::moveToFile(File* file) {
-  if (file == m_file) return;
-  if (hasAsRead() && m_file) {
-    RecordAsRead parts = m_file->takeRecordAsRead(this);
+  File* const before = this->file();
+  if (file == before) return;
+  if (hasAsRead() && before) {
+    RecordAsRead parts = before->takeRecordAsRead(this);
     if (parts.unknown) parts.unknown->setFile(file);
     if (file) {
       file->recordAsRead(this) = std::move(parts);
@@ -109,7 +138,11 @@ void ENTITY::moveToFile(File* file) {
       m_attributes.setSpareFlag(0, false);
     }
   }
-  m_file = file;
+  // The records of a block all name their file through the block's start: the file they move
+  // into takes the block with them and names itself there once every record has moved
+  // (File::mergeFiles).
+  if (!inRecordBlock() && m_home != 0)
+    *reinterpret_cast<File**>(reinterpret_cast<std::byte*>(this) - kHomeStep) = file;
 }
 
 void ENTITY::readFields(AUXStreamIn& in) {
@@ -122,26 +155,26 @@ void ENTITY::readFields(AUXStreamIn& in) {
 }
 
 void ENTITY::writeFields(AUXStreamOut& out) {
-  out.writePointer(m_attributes, m_file);
+  out.writePointer(m_attributes, file());
   if (out.version() >= 700) out.writeInteger(historyIndex());
 }
 
 void ENTITY::resolvePointers(bool collect) {
-  m_attributes.resolve(m_file, collect);
+  m_attributes.resolve(file(), collect);
   if (UnknownPart* unknown = unknownPart()) unknown->resolvePointers(collect);
 }
 
-Attrib* ENTITY::firstAttribute() const { return m_attributes.asIf<Attrib>(m_file); }
+Attrib* ENTITY::firstAttribute() const { return m_attributes.asIf<Attrib>(file()); }
 
 void ENTITY::attachAttribute(Attrib* attribute) {
   if (!attribute || !attribute->nextCell().isNull() || !attribute->previousCell().isNull() ||
-      attribute->ownerCell().target(m_file))
+      attribute->ownerCell().target(file()))
     throw ABException(4);
   Attrib* last = firstAttribute();
   if (!last) {
     m_attributes.set(attribute);
   } else {
-    const int limit = m_file ? m_file->recordCount() : 0;
+    const int limit = file() ? file()->recordCount() : 0;
     for (int steps = 0; last->next(); ++steps) {
       if (steps > limit) throw ABException(6);
       last = last->next();
@@ -157,26 +190,26 @@ void ENTITY::detachAttribute(Attrib* attribute) { detachAttributeAtDepth(attribu
 void ENTITY::detachAttributeAtDepth(Attrib* attribute, int depth) {
   if (!attribute) throw ABException(4);
   if (depth > kMaxSubtypeDepth) throw ABException(6);
-  const int limit = m_file ? m_file->recordCount() : 0;
+  const int limit = file() ? file()->recordCount() : 0;
   for (int steps = 0; Attrib* own = attribute->firstAttribute(); ++steps) {
     if (steps > limit) throw ABException(6);
     attribute->detachAttributeAtDepth(own, depth + 1);
-    if (m_file) m_file->destroyRecord(own);
+    if (file()) file()->destroyRecord(own);
   }
   if (attribute->owner() != this) throw ABException(4);
-  Attrib* next = attribute->nextCell().asIf<Attrib>(m_file);
-  Attrib* previous = attribute->previousCell().asIf<Attrib>(m_file);
+  Attrib* next = attribute->nextCell().asIf<Attrib>(file());
+  Attrib* previous = attribute->previousCell().asIf<Attrib>(file());
   if ((next && next->owner() != this) || (previous && previous->owner() != this))
     throw ABException(6);
   if (!previous && firstAttribute() != attribute) {
     Attrib* before = nullptr;
     int steps = 0;
-    for (Attrib* a = firstAttribute(); a; a = a->nextCell().asIf<Attrib>(m_file)) {
+    for (Attrib* a = firstAttribute(); a; a = a->nextCell().asIf<Attrib>(file())) {
       if (++steps > limit + 1) throw ABException(6);
       if (before) a->previousCell().set(before);
       before = a;
     }
-    previous = attribute->previousCell().asIf<Attrib>(m_file);
+    previous = attribute->previousCell().asIf<Attrib>(file());
     if (!previous) throw ABException(6);
   }
   if (previous)
@@ -200,7 +233,7 @@ void ENTITYPatTemplate::readFields(AUXStreamIn& in) {
 
 void ENTITYPatTemplate::writeFields(AUXStreamOut& out) {
   ENTITY::writeFields(out);
-  if (out.version() >= 700) out.writePointer(patternCell(), m_file);
+  if (out.version() >= 700) out.writePointer(patternCell(), file());
 }
 
 void ENTITYPatTemplate::resolvePointers(bool collect) {
@@ -215,14 +248,14 @@ void Attrib::readFields(AUXStreamIn& in) {
 
 void Attrib::writeFields(AUXStreamOut& out) {
   ENTITY::writeFields(out);
-  out.writePointer(m_next, m_file).writePointer(m_previous, m_file).writePointer(m_owner, m_file);
+  out.writePointer(m_next, file()).writePointer(m_previous, file()).writePointer(m_owner, file());
 }
 
 void Attrib::resolvePointers(bool collect) {
   ENTITY::resolvePointers(collect);
-  m_next.resolve(m_file, collect);
-  m_previous.resolve(m_file, collect);
-  m_owner.resolve(m_file, collect);
+  m_next.resolve(file(), collect);
+  m_previous.resolve(file(), collect);
+  m_owner.resolve(file(), collect);
 }
 
 void Attrib::checkLinks() const {

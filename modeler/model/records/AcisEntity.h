@@ -79,21 +79,31 @@ static_assert(kRecordFamilyOf<Body> == RecordFamily::kBody &&
               kRecordFamilyOf<Point> == RecordFamily::kPoint &&
               kRecordFamilyOf<AttribST_attached_rgb_color> == RecordFamily::kRgbColorAttrib);
 
-// The root of records and subtype objects: the model file it belongs to (not owned).
-class BASE_OBJECT {
+// The root of everything a model reads and writes field by field: records, the curve and
+// surface definitions they embed, subtype objects and the pieces of those. It holds no field,
+// so that a record or definition pays for no more than it needs to find its model.
+class MODEL_OBJECT {
  public:
-  explicit BASE_OBJECT(File* file) : m_file(file) {}
-  virtual ~BASE_OBJECT() = default;
-  BASE_OBJECT(const BASE_OBJECT&) = delete;
-  BASE_OBJECT& operator=(const BASE_OBJECT&) = delete;
+  MODEL_OBJECT() = default;
+  virtual ~MODEL_OBJECT() = default;
+  MODEL_OBJECT(const MODEL_OBJECT&) = delete;
+  MODEL_OBJECT& operator=(const MODEL_OBJECT&) = delete;
 
-  File* file() const { return m_file; }
   // Moves the object to another file (a merge of models). A kind that holds objects naming
   // its file (embedded definitions, laws, their pieces) moves them with it: what stayed
   // behind would name a file that goes away after the merge.
-  virtual void moveToFile(File* file) { m_file = file; }
+  virtual void moveToFile(File* file) = 0;
   virtual void readFields(AUXStreamIn& in) = 0;
   virtual void writeFields(AUXStreamOut& out) = 0;
+};
+
+// A subtype object or a piece of one, which keeps the model file it belongs to (not owned).
+class BASE_OBJECT : public MODEL_OBJECT {
+ public:
+  explicit BASE_OBJECT(File* file) : m_file(file) {}
+
+  File* file() const { return m_file; }
+  void moveToFile(File* file) override { m_file = file; }
 
  protected:
   File* m_file;
@@ -227,18 +237,42 @@ struct RecordAsRead {
 
 // Every record of a model: its place in the model's record table, its attribute chain, its
 // history integer and, for a record of unknown type, the unknown part.
-class ENTITY : public BASE_OBJECT {
+//
+// A record keeps no pointer to its model file: a box's records would pay 680 bytes for it, and
+// its curve and surface definitions 144 more, which kept its record block a size class above
+// 6 KB. Every record is made by File::create, just after a word holding its file: the start of
+// its record block, which the block's records share, or a word of its own before a record made
+// on the heap. The record keeps the distance back to that word (its home), in 8-byte steps.
+class ENTITY : public MODEL_OBJECT {
  public:
-  // A record File::create makes knows its slot while it is made, so that a constructor may
-  // link it with others; any other has none until it enters a table.
+  // A record File::create makes knows its slot and its home while it is made, so that a
+  // constructor may link it with others; a record made with `new` knows its home; any other
+  // has neither, and no file.
   inline explicit ENTITY(File* file);
   ~ENTITY() override;
   // A record made in its file's record block (File::create) is only destroyed: the block's
   // memory goes with the file, or with the file its records were merged into. Any other is
   // destroyed and freed.
   static void operator delete(ENTITY* record, std::destroying_delete_t);
+  // A record made on the heap outside File::create (`new`, std::make_unique) takes the word
+  // before it as its home, as File::create gives one: the constructor names its file there.
+  // A record made anywhere else (on the stack) has no home and no file.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* record);
+  // Takes the word before the record as its home when the record is the one the record
+  // allocator last handed out on this thread, naming the file there.
+  static bool claimAllocatedHome(ENTITY* record, File* file);
   bool inRecordBlock() const { return m_attributes.spareFlag(1); }
   void markInRecordBlock() { m_attributes.setSpareFlag(1, true); }
+
+  // The model file the record belongs to, through the word its home names (null for none).
+  File* file() const {
+    if (m_home == 0) return nullptr;
+    return *reinterpret_cast<File* const*>(reinterpret_cast<const std::byte*>(this) -
+                                           std::size_t(m_home) * kHomeStep);
+  }
+  // The bytes of the word a record's home names, and the steps its distance is counted in.
+  static constexpr std::size_t kHomeStep = 8;
 
   // The common head: the attribute reference and, from version 700, the history integer.
   void readFields(AUXStreamIn& in) override;
@@ -254,8 +288,10 @@ class ENTITY : public BASE_OBJECT {
   // The kind of record this is among those the walks ask after (kOther for the rest).
   virtual RecordFamily recordFamily() const { return RecordFamily::kOther; }
 
-  int index() const { return m_index; }
-  void setIndex(int index) { m_index = index; }
+  // The record's number as the model numbers its records to write them, -1 for none; the file
+  // keeps it by slot (File::numberOfSlot), as it nearly always is the slot.
+  inline int index() const;
+  inline void setIndex(int index);
   // The record's place in its model's table, which links name it by: unlike the index, which
   // a write of some records renumbers, it moves only as the table is reordered.
   int slot() const { return m_slot; }
@@ -282,16 +318,15 @@ class ENTITY : public BASE_OBJECT {
     if (part || hasAsRead()) asRead().unknown = std::move(part);
   }
   // Moves the record to another file (a merge of models), what the file keeps for it as read
-  // (its unknown piece among them) with it.
+  // (its unknown piece among them) with it. A record in a record block still names the file
+  // the block names: the file taking the records takes the block and names itself there.
   void moveToFile(File* file) override;
 
  private:
   void detachAttributeAtDepth(Attrib* attribute, int depth);
 
-  int m_index = -1;
-
  protected:
-  // Beside the index, the four bytes in which each kind of record keeps one small field of its
+  // Beside the home, the four bytes in which each kind of record keeps one small field of its
   // own (a face its list number; a point, curve or surface record its extra integer; a coedge
   // the integer after its owner): one more field would take such a record to the allocator's
   // next size.
@@ -302,6 +337,8 @@ class ENTITY : public BASE_OBJECT {
   // second whether the record lies in its file's record block.
   AUXPointer m_attributes;
   std::int32_t m_slot = -1;
+  // The distance back to the word holding the record's file, in kHomeStep steps; 0 for none.
+  std::uint32_t m_home = 0;
   bool hasAsRead() const { return m_attributes.spareFlag(0); }
   // What the file keeps for this record as read (hasAsRead), and that made when missing.
   const RecordAsRead* keptAsRead() const;
@@ -319,7 +356,7 @@ class ENTITY : public BASE_OBJECT {
     if (hasAsRead() || cell.resolved() || cell.storedIndex() != -1) asRead().pattern = cell;
   }
   void resolvePattern(bool collect) {
-    if (hasAsRead()) asRead().pattern.resolve(m_file, collect);
+    if (hasAsRead()) asRead().pattern.resolve(file(), collect);
   }
   // A word the record read that none of its kind's words is (an edge's convexity), or null.
   const std::string* unlistedWord() const {
@@ -339,6 +376,8 @@ class ENTITY : public BASE_OBJECT {
   static constexpr AUXPointer kNoPattern{};
 };
 static_assert(alignof(ENTITY) >= 8, "the links' spare bits need records aligned to 8 bytes");
+// The head every record pays: its table pointer, own word, attribute link, slot and home.
+static_assert(sizeof(ENTITY) == 24);
 
 // A record whose type name has no known base: the common head and its kept tokens.
 class UnknownEntity : public ENTITY {
@@ -371,9 +410,9 @@ class Attrib : public ENTITY {
   AUXPointer& nextCell() { return m_next; }
   AUXPointer& previousCell() { return m_previous; }
   AUXPointer& ownerCell() { return m_owner; }
-  Attrib* next() const { return m_next.as<Attrib>(m_file); }
-  Attrib* previous() const { return m_previous.as<Attrib>(m_file); }
-  ENTITY* owner() const { return m_owner.target(m_file); }
+  Attrib* next() const { return m_next.as<Attrib>(file()); }
+  Attrib* previous() const { return m_previous.as<Attrib>(file()); }
+  ENTITY* owner() const { return m_owner.target(file()); }
 
  private:
   AUXPointer m_next;

@@ -25,6 +25,16 @@
 namespace ACIS {
 namespace {
 
+// A SAT box's record block: its 85 records, the header record the read adds and the word
+// naming the block's file. A drawing's boxes are its commonest solids: the block must stay in
+// the allocator's 6,144-byte size, which the records' file pointers and indices once kept it
+// above.
+constexpr std::size_t kBoxRecordBlockBytes =
+    ENTITY::kHomeStep + sizeof(Attrib_Unknown_AsmHeader) + sizeof(Body) + sizeof(Lump) +
+    sizeof(Shell) + 6 * sizeof(Face) + 6 * sizeof(Loop) + 24 * sizeof(Coedge) + 12 * sizeof(Edge) +
+    8 * sizeof(Vertex) + 8 * sizeof(Point) + 12 * sizeof(Straight) + 6 * sizeof(Plane);
+static_assert(kBoxRecordBlockBytes <= 6144);
+
 template <int Leaf>
 ENTITY* createHHLeaf(File* file, const std::string&) {
   return file->create<Attrib_HH_Leaf>(kHHAttributeChains[Leaf]);

@@ -72,12 +72,12 @@ void Attrib_Tag::writeFields(AUXStreamOut& out) {
   if (m_originLost.value())
     out.writeInteger(m_tag);
   else
-    out.writePointer(m_tagged, m_file);
+    out.writePointer(m_tagged, file());
 }
 
 void Attrib_Tag::resolvePointers(bool collect) {
   Attrib_Sys::resolvePointers(collect);
-  if (!m_originLost.value()) m_tagged.resolve(m_file, collect);
+  if (!m_originLost.value()) m_tagged.resolve(file(), collect);
 }
 
 void Attrib_Vblend::readFields(AUXStreamIn& in) {
@@ -111,7 +111,7 @@ void Attrib_Vertedge::writeFields(AUXStreamOut& out) {
   Attrib_Sys::writeFields(out);
   out.writeInteger(std::int32_t(m_entries.size()));
   for (const Entry& entry : m_entries) {
-    out.writePointer(entry.record, m_file);
+    out.writePointer(entry.record, file());
     if (out.version() >= 21200) out.writeInteger(entry.value);
   }
 }
@@ -121,7 +121,7 @@ void Attrib_Vertedge::resolvePointers(bool collect) {
   // The entries are resolved once, when the model is read; the passes that collect a face's
   // or body's records do not follow them.
   if (collect) return;
-  for (Entry& entry : m_entries) entry.record.resolve(m_file, false);
+  for (Entry& entry : m_entries) entry.record.resolve(file(), false);
 }
 
 Attrib_FFblend::Attrib_FFblend(File* file) : Attrib_Blend(file) {}
@@ -148,7 +148,7 @@ void Attrib_FFblend::readFields(AUXStreamIn& in) {
 
 void Attrib_FFblend::writeFields(AUXStreamOut& out) {
   Attrib_Blend::writeFields(out);
-  out.writeEnum(m_convexity).writePointer(m_firstFace, m_file).writePointer(m_secondFace, m_file);
+  out.writeEnum(m_convexity).writePointer(m_firstFace, file()).writePointer(m_secondFace, file());
   out.writeDouble(m_values[0]).writeDouble(m_values[1]);
   if (out.version() >= 107) {
     out.writeDouble(m_values[2]).writeDouble(m_values[3]);

@@ -120,7 +120,7 @@ class Attrib_Tag : public Attrib_Sys {
   void resolvePointers(bool collect) override;
   bool originLost() const { return m_originLost.value(); }
   std::int32_t tag() const { return m_tag; }
-  ENTITY* tagged() const { return m_tagged.target(m_file); }
+  ENTITY* tagged() const { return m_tagged.target(file()); }
 
  private:
   AUXLogicalOriginLost m_originLost{true};

@@ -15,12 +15,12 @@ bool isColourAttribute(const Attrib* attribute, std::uint8_t mask) {
 
 }  // namespace
 
-bool ColoredEntity::operationLocked() const { return m_file && m_file->operationMode() == 1; }
+bool ColoredEntity::operationLocked() const { return file() && file()->operationMode() == 1; }
 
 std::vector<Attrib*> ColoredEntity::attributeChain() const {
   std::vector<Attrib*> chain;
-  const std::size_t limit = m_file ? std::size_t(m_file->recordCount()) : 0;
-  for (Attrib* a = firstAttribute(); a; a = a->nextCell().asIf<Attrib>(m_file)) {
+  const std::size_t limit = file() ? std::size_t(file()->recordCount()) : 0;
+  for (Attrib* a = firstAttribute(); a; a = a->nextCell().asIf<Attrib>(file())) {
     if (chain.size() > limit) throw ABException(6);
     chain.push_back(a);
   }
@@ -60,7 +60,7 @@ bool ColoredEntity::hasColor(std::uint8_t mask) const {
 int ColoredEntity::removeAttribute(Attrib* attribute) {
   const int number = attribute ? attribute->index() : -1;
   detachAttribute(attribute);
-  if (m_file) m_file->destroyRecord(attribute);
+  if (file()) file()->destroyRecord(attribute);
   return number;
 }
 
@@ -97,11 +97,11 @@ bool ColoredEntity::setColor(std::uint32_t trueColorValue, std::uint16_t index, 
       ++removed;
     }
   }
-  if (!m_file) throw ABException(6);
-  if (!indexDone) attachAttribute(m_file->create<Adesk_attached_color>(index));
-  if (!trueDone) attachAttribute(m_file->create<Adesk_attached_truecolor>(trueColorValue));
+  if (!file()) throw ABException(6);
+  if (!indexDone) attachAttribute(file()->create<Adesk_attached_color>(index));
+  if (!trueDone) attachAttribute(file()->create<Adesk_attached_truecolor>(trueColorValue));
   if (!rgbDone)
-    attachAttribute(m_file->create<AttribST_attached_rgb_color>(std::int32_t(trueColorValue)));
+    attachAttribute(file()->create<AttribST_attached_rgb_color>(std::int32_t(trueColorValue)));
   return removed > 0;
 }
 

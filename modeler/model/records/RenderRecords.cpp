@@ -145,7 +145,7 @@ void RH_Entity::writeFields(AUXStreamOut& out) {
 
 void RH_OneShader::readFields(AUXStreamIn& in) {
   RH_Entity::readFields(in);
-  m_shader = readShader(m_file, in);
+  m_shader = readShader(file(), in);
 }
 
 void RH_OneShader::writeFields(AUXStreamOut& out) {
@@ -156,7 +156,7 @@ void RH_OneShader::writeFields(AUXStreamOut& out) {
 void RH_Material::readFields(AUXStreamIn& in) {
   RH_Entity::readFields(in);
   for (auto& shader : m_shaders) shader.reset();
-  for (auto& shader : m_shaders) shader = readShader(m_file, in);
+  for (auto& shader : m_shaders) shader = readShader(file(), in);
 }
 
 void RH_Material::writeFields(AUXStreamOut& out) {
@@ -172,8 +172,8 @@ void RBase_attached_render::readFields(AUXStreamIn& in) {
 
 void RBase_attached_render::writeFields(AUXStreamOut& out) {
   RBase::writeFields(out);
-  out.writePointer(m_first, m_file)
-      .writePointer(m_second, m_file)
+  out.writePointer(m_first, file())
+      .writePointer(m_second, file())
       .writeInteger(m_value)
       .writeInteger(m_count);
   if (m_count > 0) {
@@ -184,8 +184,8 @@ void RBase_attached_render::writeFields(AUXStreamOut& out) {
 
 void RBase_attached_render::resolvePointers(bool collect) {
   RBase::resolvePointers(collect);
-  m_first.resolve(m_file, collect);
-  m_second.resolve(m_file, collect);
+  m_first.resolve(file(), collect);
+  m_second.resolve(file(), collect);
 }
 
 }  // namespace ACIS

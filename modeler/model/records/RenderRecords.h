@@ -116,7 +116,7 @@ class RBase_attached_render : public RBase {
     return composeTypeName("render", RBase::typeName(version));
   }
   void resolvePointers(bool collect) override;
-  ENTITY* first() const { return m_first.target(m_file); }
+  ENTITY* first() const { return m_first.target(file()); }
 
  private:
   AUXPointer m_first, m_second;

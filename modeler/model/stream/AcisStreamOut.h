@@ -29,6 +29,10 @@ class AUXStreamOut {
   virtual bool binary() const = 0;
   bool standardForm() const { return m_standardForm; }
   void setStandardForm(bool value) { m_standardForm = value; }
+  // Whether the model is written as it was read (File::writesAsRead at the stream's version):
+  // its records and definitions then keep the values they were read with.
+  bool writesAsRead() const { return m_writesAsRead; }
+  void setWritesAsRead(bool value) { m_writesAsRead = value; }
   // The bytes written so far.
   virtual const std::string& bytes() = 0;
 
@@ -88,6 +92,7 @@ class AUXStreamOut {
   int m_version;
   double m_numberFactor;
   bool m_standardForm = true;
+  bool m_writesAsRead = false;
 };
 
 class AUXStreamOutTextOD : public AUXStreamOut {

@@ -33,19 +33,19 @@ void Body::readFields(AUXStreamIn& in) {
 
 void Body::writeFields(AUXStreamOut& out) {
   ENTITYPatTemplate::writeFields(out);
-  out.writePointer(m_lump, m_file).writePointer(m_wire, m_file).writePointer(m_transform, m_file);
+  out.writePointer(m_lump, file()).writePointer(m_wire, file()).writePointer(m_transform, file());
 }
 
 void Body::resolvePointers(bool collect) {
   ENTITYPatTemplate::resolvePointers(collect);
-  m_lump.resolve(m_file, collect);
-  m_wire.resolve(m_file, collect);
-  m_transform.resolve(m_file, collect);
+  m_lump.resolve(file(), collect);
+  m_wire.resolve(file(), collect);
+  m_transform.resolve(file(), collect);
 }
 
 void Body::checkLinks() const {
-  checkChainCloses(m_file, lump(), [](Lump* l) { return l->nextLump(); });
-  checkChainCloses(m_file, wire(), [](Wire* w) { return w->nextWire(); });
+  checkChainCloses(file(), lump(), [](Lump* l) { return l->nextLump(); });
+  checkChainCloses(file(), wire(), [](Wire* w) { return w->nextWire(); });
   transform();
 }
 
@@ -57,7 +57,7 @@ void Body::setLump(Lump* lump) {
 bool Body::isPlanarSheet() const {
   Lump* first = lump();
   if (!first) return false;
-  const int limit = acisWalkLimit(m_file);
+  const int limit = acisWalkLimit(file());
   int steps = 0;
   for (Lump* l = first; l; l = l->nextLump()) {
     if (++steps > limit) return false;
@@ -72,12 +72,12 @@ bool Body::isPlanarSheet() const {
   return true;
 }
 
-OdIBrFile* Body::getFile() const { return m_file; }
+OdIBrFile* Body::getFile() const { return file(); }
 
-Transform* Body::transform() const { return m_transform.as<Transform>(m_file); }
+Transform* Body::transform() const { return m_transform.as<Transform>(file()); }
 
 bool Body::getTransform(OdGeMatrix3d& matrix) const {
-  auto* placement = dynamic_cast<Transform*>(m_transform.target(m_file));
+  auto* placement = dynamic_cast<Transform*>(m_transform.target(file()));
   if (!placement) return false;
   placement->combinedMatrix(matrix);
   return true;
@@ -86,9 +86,9 @@ bool Body::getTransform(OdGeMatrix3d& matrix) const {
 // A new record from the matrix with scale 1 and no flags, composed onto the identity, is the
 // matrix normalised: both cases are one composition.
 void Body::setBodyTransform(const OdGeMatrix3d& matrix) {
-  auto* placement = dynamic_cast<Transform*>(m_transform.target(m_file));
+  auto* placement = dynamic_cast<Transform*>(m_transform.target(file()));
   if (!placement) {
-    placement = m_file->create<Transform>(OdGeMatrix3d(), 1.0, false, false, false);
+    placement = file()->create<Transform>(OdGeMatrix3d(), 1.0, false, false, false);
     m_transform.set(placement);
   }
   placement->transformBy(matrix);
@@ -101,30 +101,30 @@ void Lump::readFields(AUXStreamIn& in) {
 
 void Lump::writeFields(AUXStreamOut& out) {
   ENTITYPatTemplate::writeFields(out);
-  out.writePointer(m_nextLump, m_file).writePointer(m_shell, m_file).writePointer(m_body, m_file);
+  out.writePointer(m_nextLump, file()).writePointer(m_shell, file()).writePointer(m_body, file());
 }
 
 void Lump::resolvePointers(bool collect) {
   ENTITYPatTemplate::resolvePointers(collect);
-  m_nextLump.resolve(m_file, collect);
-  m_shell.resolve(m_file, collect);
-  m_body.resolve(m_file, collect);
+  m_nextLump.resolve(file(), collect);
+  m_shell.resolve(file(), collect);
+  m_body.resolve(file(), collect);
 }
 
 void Lump::checkLinks() const {
   nextLump();
   body();
-  checkChainCloses(m_file, shell(), [](Shell* s) { return s->nextShell(); });
+  checkChainCloses(file(), shell(), [](Shell* s) { return s->nextShell(); });
 }
 
 void Lump::setShell(Shell* shell) { m_shell.set(shell); }
 
 void Lump::insertLumpAfter(Lump* other) {
-  other->m_nextLump.set(m_nextLump.target(m_file));
+  other->m_nextLump.set(m_nextLump.target(file()));
   m_nextLump.set(other);
 }
 
-OdIBrFile* Lump::getFile() const { return m_file; }
+OdIBrFile* Lump::getFile() const { return file(); }
 
 OdIBrShell* Lump::nextShell(OdIBrShell* first, OdIBrShell*& current) {
   Shell* head = shell();
@@ -148,30 +148,30 @@ void Shell::readFields(AUXStreamIn& in) {
 
 void Shell::writeFields(AUXStreamOut& out) {
   ENTITYPatTemplate::writeFields(out);
-  out.writePointer(m_nextShell, m_file)
-      .writePointer(m_subshell, m_file)
-      .writePointer(m_face, m_file);
-  if (out.version() > 106) out.writePointer(m_wire, m_file);
-  out.writePointer(m_lump, m_file);
+  out.writePointer(m_nextShell, file())
+      .writePointer(m_subshell, file())
+      .writePointer(m_face, file());
+  if (out.version() > 106) out.writePointer(m_wire, file());
+  out.writePointer(m_lump, file());
 }
 
 void Shell::resolvePointers(bool collect) {
   ENTITYPatTemplate::resolvePointers(collect);
-  m_nextShell.resolve(m_file, collect);
-  m_subshell.resolve(m_file, collect);
-  m_face.resolve(m_file, collect);
-  m_wire.resolve(m_file, collect);
-  m_lump.resolve(m_file, collect);
+  m_nextShell.resolve(file(), collect);
+  m_subshell.resolve(file(), collect);
+  m_face.resolve(file(), collect);
+  m_wire.resolve(file(), collect);
+  m_lump.resolve(file(), collect);
 }
 
 void Shell::checkLinks() const {
   nextShell();
   lump();
-  checkChainCloses(m_file, face(), [](Face* f) { return f->nextFace(); });
-  checkChainCloses(m_file, wire(), [](Wire* w) { return w->nextWire(); });
+  checkChainCloses(file(), face(), [](Face* f) { return f->nextFace(); });
+  checkChainCloses(file(), wire(), [](Wire* w) { return w->nextWire(); });
 }
 
-OdIBrFile* Shell::getFile() const { return m_file; }
+OdIBrFile* Shell::getFile() const { return file(); }
 
 OdIBrComplex* Shell::getComplex() const { return lump(); }
 

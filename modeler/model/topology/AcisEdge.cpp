@@ -41,11 +41,11 @@ void Edge::readFields(AUXStreamIn& in) {
 void Edge::writeFields(AUXStreamOut& out) {
   if (out.version() >= 500 && !paramsKnown()) computeEdgeRange();
   ColoredEntity::writeFields(out);
-  out.writePointer(m_start, m_file);
+  out.writePointer(m_start, file());
   if (out.version() >= 500) out.writeDouble(m_startParam);
-  out.writePointer(m_end, m_file);
+  out.writePointer(m_end, file());
   if (out.version() >= 500) out.writeDouble(m_endParam);
-  out.writePointer(m_coedge, m_file).writePointer(m_curve, m_file);
+  out.writePointer(m_coedge, file()).writePointer(m_curve, file());
   out.writeLogical(AUXLogicalReverse(isReversed()));
   if (out.version() >= 500) out.writeCountedString(std::string(convexity()));
 }
@@ -76,18 +76,18 @@ void Edge::setConvexity(std::string_view text) {
 
 void Edge::resolvePointers(bool collect) {
   ColoredEntity::resolvePointers(collect);
-  m_start.resolve(m_file, collect);
-  m_end.resolve(m_file, collect);
-  m_curve.resolve(m_file, collect);
-  if (!collect) m_coedge.resolve(m_file, false);
+  m_start.resolve(file(), collect);
+  m_end.resolve(file(), collect);
+  m_curve.resolve(file(), collect);
+  if (!collect) m_coedge.resolve(file(), false);
 }
 
 void Edge::checkLinks() const {
   startVertex();
   endVertex();
-  m_curve.as<Curve>(m_file);
+  m_curve.as<Curve>(file());
   Coedge* first = coedge();
-  const int limit = acisWalkLimit(m_file);
+  const int limit = acisWalkLimit(file());
   int steps = 0;
   for (Coedge* c = first; c; c = c->partner()) {
     if (++steps > limit) throw ABException(2);
@@ -104,7 +104,7 @@ void Edge::addCoedge(Coedge* coedge) {
     return;
   }
   Coedge* last = first;
-  const int limit = acisWalkLimit(m_file);
+  const int limit = acisWalkLimit(file());
   for (int steps = 0; steps <= limit; ++steps) {
     Coedge* partner = last->partner();
     if (!partner || partner == first) break;
@@ -117,7 +117,7 @@ void Edge::addCoedge(Coedge* coedge) {
 int Edge::coedgeCount() const {
   Coedge* first = coedge();
   int count = 0;
-  const int limit = acisWalkLimit(m_file);
+  const int limit = acisWalkLimit(file());
   for (Coedge* c = first; c && count <= limit; c = c->partner()) {
     ++count;
     if (c->partner() == first) break;
@@ -126,7 +126,7 @@ int Edge::coedgeCount() const {
 }
 
 bool Edge::isPointEdge() const {
-  return m_start.target(m_file) == m_end.target(m_file) && !m_curve.target(m_file);
+  return m_start.target(file()) == m_end.target(file()) && !m_curve.target(file());
 }
 
 bool Edge::hasVertex(const Vertex* vertex) const {
@@ -134,12 +134,12 @@ bool Edge::hasVertex(const Vertex* vertex) const {
 }
 
 CurveDef* Edge::curveDefinition() const {
-  auto* record = recordAs<Curve>(m_curve.target(m_file));
+  auto* record = recordAs<Curve>(m_curve.target(file()));
   return record ? record->definition() : nullptr;
 }
 
 int Edge::curveRecordKind() const {
-  auto* record = recordAs<Curve>(m_curve.target(m_file));
+  auto* record = recordAs<Curve>(m_curve.target(file()));
   return record && record->definition() ? record->curveKind() : -1;
 }
 
@@ -183,7 +183,7 @@ void Edge::computeEdgeRange() {
   const bool negates = edgeKindNegatesParams(curveRecordKind());
   auto paramAt = [&](const AUXPointer& cell, double fallback) {
     try {
-      auto* vertex = recordAs<Vertex>(cell.target(m_file));
+      auto* vertex = recordAs<Vertex>(cell.target(file()));
       return vertex ? def->paramOf(vertex->position()) : fallback;
     } catch (const std::exception&) {
       return fallback;
@@ -263,8 +263,8 @@ std::unique_ptr<OdGeCurve3d> Edge::edgeCurve(int mode) const {
   CurveDef* def = curveDefinition();
   if (!def) return nullptr;
   try {
-    auto* start = recordAs<Vertex>(m_start.target(m_file));
-    auto* end = recordAs<Vertex>(m_end.target(m_file));
+    auto* start = recordAs<Vertex>(m_start.target(file()));
+    auto* end = recordAs<Vertex>(m_end.target(file()));
     std::unique_ptr<OdGeCurve3d> curve;
     if (start && end && start->position().isEqualTo(end->position())) {
       curve = def->createGeCurve(OdGeInterval(1e-12));
@@ -294,7 +294,7 @@ bool Edge::edgeCurveInto(OdGeCurve3d& curve, int mode) const {
   return made && copyGeCurveInto(curve, *made);
 }
 
-OdIBrFile* Edge::getFile() const { return m_file; }
+OdIBrFile* Edge::getFile() const { return file(); }
 
 int Edge::getSubentityId(int& type, int& index) const {
   if (listIndex() <= 0) return 121;
@@ -311,7 +311,7 @@ int Edge::getCurveWithStatus(OdGeCurve3d*& curve) const {
   if (curve) return 0;
   // A curve record of a kind not built yet (or whose definition fails) is not the same as no
   // curve at all: the renderer reports the first and passes over the second.
-  return m_curve.target(m_file) ? 3 : 147;
+  return m_curve.target(file()) ? 3 : 147;
 }
 
 OdIBrCoedge* Edge::nextCoedge(OdIBrCoedge* first, OdIBrCoedge*& current) {

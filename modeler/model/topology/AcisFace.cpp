@@ -30,11 +30,11 @@ void Face::readFields(AUXStreamIn& in) {
 
 void Face::writeFields(AUXStreamOut& out) {
   ColoredEntity::writeFields(out);
-  out.writePointer(m_nextFace, m_file)
-      .writePointer(m_loop, m_file)
-      .writePointer(m_shell, m_file)
-      .writePointer(m_subshell, m_file)
-      .writePointer(m_surface, m_file);
+  out.writePointer(m_nextFace, file())
+      .writePointer(m_loop, file())
+      .writePointer(m_shell, file())
+      .writePointer(m_subshell, file())
+      .writePointer(m_surface, file());
   out.writeLogical(m_sense);
   if (out.version() >= 105) {
     out.writeLogical(m_sides);
@@ -44,18 +44,18 @@ void Face::writeFields(AUXStreamOut& out) {
 
 void Face::resolvePointers(bool collect) {
   ColoredEntity::resolvePointers(collect);
-  m_nextFace.resolve(m_file, collect);
-  m_loop.resolve(m_file, collect);
-  m_shell.resolve(m_file, collect);
-  m_subshell.resolve(m_file, collect);
-  m_surface.resolve(m_file, collect);
+  m_nextFace.resolve(file(), collect);
+  m_loop.resolve(file(), collect);
+  m_shell.resolve(file(), collect);
+  m_subshell.resolve(file(), collect);
+  m_surface.resolve(file(), collect);
 }
 
 void Face::checkLinks() const {
   nextFace();
   shell();
   Loop* first = loop();
-  const int limit = acisWalkLimit(m_file);
+  const int limit = acisWalkLimit(file());
   int steps = 0;
   for (Loop* l = first; l; l = l->nextLoop()) {
     if (++steps > limit) throw ABException(2);
@@ -66,13 +66,13 @@ void Face::checkLinks() const {
 void Face::setShell(Shell* shell) { m_shell.set(shell); }
 
 void Face::insertFaceAfter(Face* other) {
-  other->m_nextFace.set(m_nextFace.target(m_file));
+  other->m_nextFace.set(m_nextFace.target(file()));
   m_nextFace.set(other);
-  other->m_shell.set(m_shell.target(m_file));
-  other->m_subshell.set(m_subshell.target(m_file));
+  other->m_shell.set(m_shell.target(file()));
+  other->m_subshell.set(m_subshell.target(file()));
 }
 
-OdIBrFile* Face::getFile() const { return m_file; }
+OdIBrFile* Face::getFile() const { return file(); }
 
 int Face::getSubentityId(int& type, int& index) const {
   if (listIndex() <= 0) return 121;
@@ -82,7 +82,7 @@ int Face::getSubentityId(int& type, int& index) const {
 }
 
 SurfaceDef* Face::surfaceDefinition() const {
-  auto* record = recordAs<Surface>(m_surface.target(m_file));
+  auto* record = recordAs<Surface>(m_surface.target(file()));
   return record ? record->definition() : nullptr;
 }
 

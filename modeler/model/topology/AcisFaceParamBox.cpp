@@ -62,7 +62,7 @@ void Face::boundaryExtremes(const OdGeVector3d* directions, int count, OdGePoint
       }
     }
   };
-  const int limit = acisWalkLimit(m_file);
+  const int limit = acisWalkLimit(file());
   Loop* firstLoop = loop();
   int loopSteps = 0;
   for (Loop* l = firstLoop; l && loopSteps <= limit; ++loopSteps) {

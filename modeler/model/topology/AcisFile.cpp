@@ -87,10 +87,36 @@ File::~File() {
 }
 
 int File::addRecord(std::unique_ptr<ENTITY> record) {
-  record->setIndex(int(m_records.size()));
   record->setSlot(int(m_records.size()));
   m_records.push_back(std::move(record));
+  if (m_numbers) m_numbers->push_back(std::int32_t(m_records.size()) - 1);
   return int(m_records.size()) - 1;
+}
+
+void File::setNumberOfSlot(int slot, int number) {
+  if (slot < 0 || std::size_t(slot) >= m_records.size()) return;
+  if (!m_numbers) {
+    if (number == slot) return;
+    m_numbers = std::make_unique<std::vector<std::int32_t>>();
+  }
+  for (std::size_t i = m_numbers->size(); i < m_records.size(); ++i)
+    m_numbers->push_back(std::int32_t(i));
+  (*m_numbers)[std::size_t(slot)] = number;
+}
+
+void File::setSlotsInTableOrder(std::size_t first, bool fromThisTable) {
+  if (m_numbers) {
+    std::vector<std::int32_t> numbers(m_records.size());
+    for (std::size_t i = 0; i < m_records.size(); ++i) {
+      const ENTITY* record = m_records[i].get();
+      const bool kept = i < first || (fromThisTable && record);
+      const std::size_t was = i < first ? i : record ? std::size_t(record->slot()) : i;
+      numbers[i] = kept && was < m_numbers->size() ? (*m_numbers)[was] : std::int32_t(i);
+    }
+    *m_numbers = std::move(numbers);
+  }
+  for (std::size_t i = first; i < m_records.size(); ++i)
+    if (m_records[i]) m_records[i]->setSlot(int(i));
 }
 
 ENTITY* File::recordAt(int number) const {
@@ -121,7 +147,6 @@ std::unique_ptr<ENTITY> File::removeRecord(ENTITY* record, bool rebuild) {
   std::unique_ptr<ENTITY> taken = std::move(*found);
   const std::size_t tableBefore = m_records.size();
   m_records.erase(found);
-  taken->setIndex(-1);
   // The links to the record taken out name none now; its own name the others' new slots.
   relinkSlots(tableBefore, taken.get());
   taken->setSlot(-1);
@@ -147,8 +172,7 @@ void File::relinkSlots(std::size_t tableBefore, ENTITY* takenOut) {
       if (record) record->resolvePointers(false);
     if (takenOut) takenOut->resolvePointers(false);
   }
-  for (std::size_t i = 0; i < m_records.size(); ++i)
-    if (m_records[i]) m_records[i]->setSlot(int(i));
+  setSlotsInTableOrder(0, true);
 }
 
 void File::relinkSlotsFrom(std::size_t first, std::size_t tableBefore) {
@@ -163,8 +187,7 @@ void File::relinkSlotsFrom(std::size_t first, std::size_t tableBefore) {
     for (std::size_t i = first; i < m_records.size(); ++i)
       if (m_records[i]) m_records[i]->resolvePointers(false);
   }
-  for (std::size_t i = first; i < m_records.size(); ++i)
-    if (m_records[i]) m_records[i]->setSlot(int(i));
+  setSlotsInTableOrder(first, false);
 }
 
 void File::destroyRecord(ENTITY* record) { removeRecord(record, false); }
@@ -195,21 +218,31 @@ std::vector<int>& File::selectionList() {
 }
 
 void File::renumber(bool rebuild, int firstNumber) {
-  int number = firstNumber;
-  for (auto& record : m_records)
-    if (record) record->setIndex(number++);
+  // Nearly always the numbers are the slots, which the file then keeps no table for.
+  bool slots = firstNumber == 0;
+  for (const auto& record : m_records) slots = slots && record;
+  if (slots) {
+    m_numbers.reset();
+  } else {
+    int number = firstNumber;
+    for (auto& record : m_records)
+      if (record) record->setIndex(number++);
+  }
   if (rebuild) rebuildLists();
 }
 
 void File::reserveRecordBlock(std::size_t bytes) {
   if (bytes == 0) return;
-  m_recordBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
-  m_blockNext = m_recordBlocks.back().get();
+  m_recordBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(ENTITY::kHomeStep + bytes));
+  std::byte* const start = m_recordBlocks.back().get();
+  ::new (start) File*(this);
+  m_blockNext = start + ENTITY::kHomeStep;
   m_blockEnd = m_blockNext + bytes;
 }
 
 void File::clear() {
   m_records.clear();
+  m_numbers.reset();
   m_subtypes.clear();
   m_recordBlocks.clear();
   m_blockNext = m_blockEnd = nullptr;
@@ -438,7 +471,7 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
     std::rotate(m_records.begin(), m_records.end() - 1, m_records.end());
     if (!numbered && !reading.readOrder) reading.readShift = 1;
   }
-  for (std::size_t i = 0; i < m_records.size(); ++i) m_records[i]->setSlot(int(i));
+  setSlotsInTableOrder(0, true);
   {
     // The file names the read's tables only while the pointers are resolved, and on no exit
     // after.
@@ -479,6 +512,7 @@ bool File::writeStream(OdStreamBuf& stream, std::uint32_t typeWord, bool standar
     out = std::make_unique<AUXStreamOutTextOD>(version, m_header.absoluteResolution);
   }
   out->setStandardForm(standardForm);
+  out->setWritesAsRead(writesAsRead(version));
   renumber(false);
   resetSubtypeIndices();
   bool written = false;

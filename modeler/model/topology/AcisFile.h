@@ -63,30 +63,57 @@ class File : public ISATConverter, public OdIBrFile {
   ~File() override;
 
   // Records. A record enters the table when it is made; records are numbered by position.
-  // While the record block has room, a record is made in it, else on the heap.
+  // While the record block has room, a record is made in it, else on the heap after a word of
+  // its own holding its file (ENTITY::file).
   template <class T, class... Args>
   T* create(Args&&... args) {
-    static_assert(alignof(T) <= alignof(std::max_align_t));
-    const MakingRecord making(*this);
+    static_assert(alignof(T) <= ENTITY::kHomeStep);
     if (void* room = recordRoom(sizeof(T), alignof(T))) {
+      const MakingRecord making(*this, true);
       T* record = ::new (room) T(this, std::forward<Args>(args)...);
       record->markInRecordBlock();
       addRecord(std::unique_ptr<ENTITY>(record));
       return record;
     }
-    auto made = std::make_unique<T>(this, std::forward<Args>(args)...);
-    T* record = made.get();
-    addRecord(std::move(made));
+    std::byte* const raw = static_cast<std::byte*>(::operator new(ENTITY::kHomeStep + sizeof(T)));
+    ::new (raw) File*(this);
+    T* record = nullptr;
+    try {
+      const MakingRecord making(*this, false);
+      record = ::new (raw + ENTITY::kHomeStep) T(this, std::forward<Args>(args)...);
+    } catch (...) {
+      ::operator delete(raw);
+      throw;
+    }
+    addRecord(std::unique_ptr<ENTITY>(record));
     return record;
   }
-  // A block of `bytes` for the records made next, laid end to end: a model read from SAT text
-  // reserves what its records' names say they take, so that its records take no more than
-  // their own size (the heap rounds each up to its size class) and come from one allocation.
-  // The block lives as long as the file, or the file the records are merged into.
+  // A block for `bytes` of records made next, laid end to end after the word holding the
+  // file: a model read from SAT text reserves what its records' names say they take, so that
+  // its records take no more than their own size (the heap rounds each up to its size class)
+  // and come from one allocation. The block lives as long as the file, or the file the
+  // records are merged into.
   void reserveRecordBlock(std::size_t bytes);
   int addRecord(std::unique_ptr<ENTITY> record);
   // The slot the record create() is making will take, -1 outside create().
   int slotOfRecordBeingMade() const { return m_makingRecord ? int(m_records.size()) : -1; }
+  // The home (ENTITY::file) of the record create() is making at that address: the steps back
+  // to the start of its block, or to the word before it on the heap; 0 outside create().
+  std::uint32_t homeOfRecordBeingMade(const ENTITY* record) const {
+    if (!m_makingRecord) return 0;
+    if (!m_makingInBlock) return 1;
+    return std::uint32_t(
+        (reinterpret_cast<const std::byte*>(record) - m_recordBlocks.back().get()) /
+        ENTITY::kHomeStep);
+  }
+  // The number of the record in the slot, as the last numbering gave it (-1 for none); a
+  // slot not yet in the table has none.
+  int numberOfSlot(int slot) const {
+    if (slot < 0 || std::size_t(slot) >= m_records.size()) return -1;
+    return m_numbers && std::size_t(slot) < m_numbers->size() ? (*m_numbers)[std::size_t(slot)]
+                                                              : slot;
+  }
+  void setNumberOfSlot(int slot, int number);
   ENTITY* recordAt(int number) const;
   // The slot of the record recordAt gives, -1 for none.
   int slotOfNumber(int number) const {
@@ -297,20 +324,30 @@ class File : public ISATConverter, public OdIBrFile {
   // The collected records' numbers, made when first needed.
   std::vector<int>& selectionList();
 
-  // Marks the file as making a record for as long as it lives (a constructor may throw).
+  // Marks the file as making a record, in its block or on the heap, for as long as it lives (a
+  // constructor may throw, or make records of its own).
   class MakingRecord {
    public:
-    explicit MakingRecord(File& file) : m_file(file), m_before(file.m_makingRecord) {
+    MakingRecord(File& file, bool inBlock)
+        : m_file(file), m_before(file.m_makingRecord), m_beforeInBlock(file.m_makingInBlock) {
       m_file.m_makingRecord = true;
+      m_file.m_makingInBlock = inBlock;
     }
-    ~MakingRecord() { m_file.m_makingRecord = m_before; }
+    ~MakingRecord() {
+      m_file.m_makingRecord = m_before;
+      m_file.m_makingInBlock = m_beforeInBlock;
+    }
     MakingRecord(const MakingRecord&) = delete;
     MakingRecord& operator=(const MakingRecord&) = delete;
 
    private:
     File& m_file;
-    bool m_before;
+    bool m_before, m_beforeInBlock;
   };
+  // Puts each record from `first` on at its place in the table as its slot, carrying its
+  // number along when the numbers are not the slots; records from another model (a merge)
+  // take their slots as numbers until the next numbering.
+  void setSlotsInTableOrder(std::size_t first, bool fromThisTable);
 
   // Room in the record block for a record of this size and alignment, or null.
   void* recordRoom(std::size_t size, std::size_t alignment) {
@@ -340,6 +377,9 @@ class File : public ISATConverter, public OdIBrFile {
   // The records a topology operation collected (collectReference), by number.
   std::unique_ptr<std::vector<int>> m_selection;
   std::vector<int> m_faces, m_edges, m_vertices;
+  // The records' numbers by slot, made only once a numbering differs from the slots (a table
+  // with empty slots, a selection written): a model read has none.
+  std::unique_ptr<std::vector<std::int32_t>> m_numbers;
   // What resolving links needs while a read resolves them or the table's slots move, held on
   // the stack of the one doing it: the rest of the time the file holds one null word for it.
   struct LinkWork {
@@ -369,7 +409,11 @@ class File : public ISATConverter, public OdIBrFile {
   int m_operationMode = 0;
   bool m_copyOption = true;
   bool m_makingRecord = false;
+  bool m_makingInBlock = false;
 };
+// A drawing holds a model file for each of its solids: the file stays in the allocator's
+// 384-byte size.
+static_assert(sizeof(File) <= 384);
 
 ENTITY* AUXPointer::target(const File* file) const {
   if (m_word & kUnresolved) [[unlikely]]
@@ -382,6 +426,18 @@ ENTITY* AUXPointer::target(const File* file) const {
 }
 
 inline ENTITY::ENTITY(File* file)
-    : BASE_OBJECT(file), m_slot(file ? file->slotOfRecordBeingMade() : -1) {}
+    : m_slot(file ? file->slotOfRecordBeingMade() : -1),
+      m_home(file ? file->homeOfRecordBeingMade(this) : 0) {
+  if (m_home == 0 && claimAllocatedHome(this, file)) m_home = 1;
+}
+
+int ENTITY::index() const {
+  const File* model = file();
+  return model ? model->numberOfSlot(m_slot) : -1;
+}
+
+void ENTITY::setIndex(int index) {
+  if (File* model = file()) model->setNumberOfSlot(m_slot, index);
+}
 
 }  // namespace ACIS

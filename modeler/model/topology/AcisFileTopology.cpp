@@ -100,6 +100,7 @@ std::string File::writeSelection() {
       selected.push_back(m_records[std::size_t(number)].get());
   AUXStreamOutTextOD out(m_header.version, m_header.absoluteResolution);
   out.setStandardForm(true);
+  out.setWritesAsRead(writesAsRead(m_header.version));
   AcisHeader header = m_header;
   header.recordCount = 0;
   out.writeHeaderCounts(header).newLine();
@@ -302,9 +303,12 @@ bool File::mergeFiles(std::vector<std::unique_ptr<File>>& models, bool reread) {
       m_records.push_back(std::move(*it));
     }
     records.clear();
+    model->m_numbers.reset();
+    // The records moved live in the other model's blocks: the blocks come with them, and
+    // their records find this file through them.
+    for (auto& block : model->m_recordBlocks) ::new (block.get()) File*(this);
     // The records moved name each other by their slots in the other model's table.
     relinkSlotsFrom(firstMoved, sourceTable);
-    // The records moved live in the other model's blocks: the blocks come with them.
     for (auto& block : model->m_recordBlocks) m_recordBlocks.push_back(std::move(block));
     model->m_recordBlocks.clear();
     model->m_blockNext = model->m_blockEnd = nullptr;

@@ -16,14 +16,14 @@ void Loop::readFields(AUXStreamIn& in) {
 
 void Loop::writeFields(AUXStreamOut& out) {
   ENTITYPatTemplate::writeFields(out);
-  out.writePointer(m_nextLoop, m_file).writePointer(m_coedge, m_file).writePointer(m_face, m_file);
+  out.writePointer(m_nextLoop, file()).writePointer(m_coedge, file()).writePointer(m_face, file());
 }
 
 void Loop::resolvePointers(bool collect) {
   ENTITYPatTemplate::resolvePointers(collect);
-  m_nextLoop.resolve(m_file, collect);
-  m_coedge.resolve(m_file, collect);
-  m_face.resolve(m_file, collect);
+  m_nextLoop.resolve(file(), collect);
+  m_coedge.resolve(file(), collect);
+  m_face.resolve(file(), collect);
 }
 
 void Loop::checkLinks() const {
@@ -32,7 +32,7 @@ void Loop::checkLinks() const {
   if (coedge() && !startCoedge()) throw ABException(2);
   // Every coedge of the ring must name its neighbours by records of their kind.
   Coedge* start = startCoedge();
-  const int limit = acisWalkLimit(m_file);
+  const int limit = acisWalkLimit(file());
   int steps = 0;
   for (Coedge* c = start; c; c = c->next()) {
     if (++steps > limit) throw ABException(2);
@@ -50,7 +50,7 @@ Coedge* Loop::startCoedge() const {
   // tail); a walk that reaches a null next has no ring.
   std::unordered_set<const Coedge*> passed;
   passed.insert(head);
-  const int limit = acisWalkLimit(m_file);
+  const int limit = acisWalkLimit(file());
   Coedge* q = head;
   for (int i = 0; i <= limit; ++i) {
     q = q->next();
@@ -64,10 +64,10 @@ Coedge* Loop::startCoedge() const {
 }
 
 void Loop::setCoedgeRing(Coedge* coedge) {
-  if (m_coedge.target(m_file)) throw ABException(6);
+  if (m_coedge.target(file())) throw ABException(6);
   m_coedge.set(coedge);
   m_startCoedge = nullptr;
-  const int limit = acisWalkLimit(m_file);
+  const int limit = acisWalkLimit(file());
   int steps = 0;
   for (Coedge* c = coedge; c && steps <= limit; ++steps) {
     c->setLoop(this);
@@ -77,13 +77,13 @@ void Loop::setCoedgeRing(Coedge* coedge) {
 }
 
 void Loop::setFace(Face* face) {
-  if (m_face.target(m_file)) throw ABException(6);
+  if (m_face.target(file())) throw ABException(6);
   m_face.set(face);
 }
 
 void Loop::appendLoop(Loop* loop) {
   Loop* last = this;
-  const int limit = acisWalkLimit(m_file);
+  const int limit = acisWalkLimit(file());
   for (int steps = 0; last->nextLoop() && steps <= limit; ++steps) last = last->nextLoop();
   last->m_nextLoop.set(loop);
 }
@@ -106,22 +106,22 @@ Coedge* loopFindCoedge(const Loop& loop, const File* file, Test test) {
 }  // namespace
 
 bool Loop::hasVertex(const Vertex* vertex) const {
-  return loopFindCoedge(*this, m_file, [vertex](Coedge* c) {
+  return loopFindCoedge(*this, file(), [vertex](Coedge* c) {
            Edge* edge = c->edge();
            return edge && edge->hasVertex(vertex);
          }) != nullptr;
 }
 
 Coedge* Loop::coedgeStartingAt(const Vertex* vertex) const {
-  return loopFindCoedge(*this, m_file,
+  return loopFindCoedge(*this, file(),
                         [vertex](Coedge* c) { return c->edge() && c->startVertex() == vertex; });
 }
 
 Coedge* Loop::coedgeOnEdge(const Edge* edge) const {
-  return loopFindCoedge(*this, m_file, [edge](Coedge* c) { return c->edge() == edge; });
+  return loopFindCoedge(*this, file(), [edge](Coedge* c) { return c->edge() == edge; });
 }
 
-OdIBrFile* Loop::getFile() const { return m_file; }
+OdIBrFile* Loop::getFile() const { return file(); }
 
 OdIBrFace* Loop::getFace() const { return face(); }
 
@@ -198,7 +198,7 @@ bool Loop::getEdgeOrientToLoop(OdIBrCoedge* coedge) const {
 }
 
 std::unique_ptr<OdGeCurve3d> Coedge::orientedCurve(int mode) const {
-  Edge* e = recordAs<Edge>(m_edge.target(m_file));
+  Edge* e = recordAs<Edge>(m_edge.target(file()));
   if (!e) return nullptr;
   if (mode != 2) return e->edgeCurve(mode);
   std::unique_ptr<OdGeCurve3d> curve = e->edgeCurve(1);
@@ -244,27 +244,27 @@ void Coedge::readFields(AUXStreamIn& in) {
 
 void Coedge::writeFields(AUXStreamOut& out) {
   ENTITYPatTemplate::writeFields(out);
-  out.writePointer(m_next, m_file)
-      .writePointer(m_previous, m_file)
-      .writePointer(m_partner, m_file)
-      .writePointer(m_edge, m_file);
+  out.writePointer(m_next, file())
+      .writePointer(m_previous, file())
+      .writePointer(m_partner, file())
+      .writePointer(m_edge, file());
   if (out.version() > 201)
     out.writeLogical(AUXLogicalReverse(isReversed()));
   else
     out.writeInteger(isReversed() ? 1 : 0);
-  out.writePointer(m_owner, m_file);
+  out.writePointer(m_owner, file());
   if (out.version() > 21799) out.writeInteger(m_ownWord);
-  out.writePointer(m_pcurve, m_file);
+  out.writePointer(m_pcurve, file());
 }
 
 void Coedge::resolvePointers(bool collect) {
   ENTITYPatTemplate::resolvePointers(collect);
-  m_next.resolve(m_file, collect);
-  m_previous.resolve(m_file, collect);
-  m_edge.resolve(m_file, collect);
-  m_owner.resolve(m_file, collect);
-  m_pcurve.resolve(m_file, collect);
-  if (!collect) m_partner.resolve(m_file, false);
+  m_next.resolve(file(), collect);
+  m_previous.resolve(file(), collect);
+  m_edge.resolve(file(), collect);
+  m_owner.resolve(file(), collect);
+  m_pcurve.resolve(file(), collect);
+  if (!collect) m_partner.resolve(file(), false);
 }
 
 void Coedge::checkLinks() const {
@@ -274,7 +274,7 @@ void Coedge::checkLinks() const {
   loop();
   wire();
   // The partner ring must end or come back to this coedge.
-  const int limit = acisWalkLimit(m_file);
+  const int limit = acisWalkLimit(file());
   int steps = 0;
   for (Coedge* p = partner(); p && p != this; p = p->partner())
     if (++steps > limit) throw ABException(2);
@@ -301,9 +301,9 @@ void Coedge::linkAfter(Coedge* other) {
 
 void Coedge::attachParamCurve(ENTITY* curve) {
   auto* record = recordAs<Curve>(curve);
-  if (!record || !m_file) throw ABException(1);
+  if (!record || !file()) throw ABException(1);
   try {
-    auto* pcurve = m_file->create<PCurve>();
+    auto* pcurve = file()->create<PCurve>();
     pcurve->referToCurve(record, isReversed());
     m_pcurve.set(pcurve);
   } catch (const std::bad_alloc&) {
@@ -318,7 +318,7 @@ Loop* Coedge::setLoop(Loop* loop) {
 }
 
 Loop* Coedge::loop() const {
-  ENTITY* owner = m_owner.target(m_file);
+  ENTITY* owner = m_owner.target(file());
   if (!owner) return nullptr;
   switch (owner->recordFamily()) {
     case RecordFamily::kLoop:
@@ -330,9 +330,9 @@ Loop* Coedge::loop() const {
   }
 }
 
-Wire* Coedge::wire() const { return m_owner.asIf<Wire>(m_file); }
+Wire* Coedge::wire() const { return m_owner.asIf<Wire>(file()); }
 
-OdIBrFile* Coedge::getFile() const { return m_file; }
+OdIBrFile* Coedge::getFile() const { return file(); }
 
 OdIBrEdge* Coedge::getEdge() const { return edge(); }
 

@@ -8,7 +8,7 @@
 namespace ACIS {
 
 void Body::makePlaneBody(Loop* firstLoop, const OdGePlane& plane) {
-  File* file = firstLoop && firstLoop->file() ? firstLoop->file() : m_file;
+  File* file = firstLoop && firstLoop->file() ? firstLoop->file() : this->file();
   try {
     // The plane's origin and normal; its u direction the normal's perpendicular.
     Plane* surface = file->create<Plane>();

@@ -92,8 +92,8 @@ class Body : public ENTITYPatTemplate, public OdIBrBrep {
   void resolvePointers(bool collect) override;
   void checkLinks() const override;
 
-  Lump* lump() const { return m_lump.as<Lump>(m_file); }
-  Wire* wire() const { return m_wire.as<Wire>(m_file); }
+  Lump* lump() const { return m_lump.as<Lump>(file()); }
+  Wire* wire() const { return m_wire.as<Wire>(file()); }
   AUXPointer& lumpCell() { return m_lump; }
   AUXPointer& wireCell() { return m_wire; }
   AUXPointer& transformCell() { return m_transform; }
@@ -130,9 +130,9 @@ class Lump : public ENTITYPatTemplate, public OdIBrComplex {
   void resolvePointers(bool collect) override;
   void checkLinks() const override;
 
-  Lump* nextLump() const { return m_nextLump.as<Lump>(m_file); }
-  Shell* shell() const { return m_shell.as<Shell>(m_file); }
-  Body* body() const { return m_body.as<Body>(m_file); }
+  Lump* nextLump() const { return m_nextLump.as<Lump>(file()); }
+  Shell* shell() const { return m_shell.as<Shell>(file()); }
+  Body* body() const { return m_body.as<Body>(file()); }
   AUXPointer& nextLumpCell() { return m_nextLump; }
   AUXPointer& shellCell() { return m_shell; }
   AUXPointer& bodyCell() { return m_body; }
@@ -159,11 +159,11 @@ class Shell : public ENTITYPatTemplate, public OdIBrShell {
   void resolvePointers(bool collect) override;
   void checkLinks() const override;
 
-  Shell* nextShell() const { return m_nextShell.as<Shell>(m_file); }
-  Face* face() const { return m_face.as<Face>(m_file); }
-  Wire* wire() const { return m_wire.as<Wire>(m_file); }
-  Lump* lump() const { return m_lump.as<Lump>(m_file); }
-  ENTITY* subshell() const { return m_subshell.target(m_file); }
+  Shell* nextShell() const { return m_nextShell.as<Shell>(file()); }
+  Face* face() const { return m_face.as<Face>(file()); }
+  Wire* wire() const { return m_wire.as<Wire>(file()); }
+  Lump* lump() const { return m_lump.as<Lump>(file()); }
+  ENTITY* subshell() const { return m_subshell.target(file()); }
   AUXPointer& nextShellCell() { return m_nextShell; }
   AUXPointer& faceCell() { return m_face; }
   AUXPointer& lumpCell() { return m_lump; }
@@ -191,12 +191,12 @@ class Face : public ColoredEntity, public OdIBrFace {
   void resolvePointers(bool collect) override;
   void checkLinks() const override;
 
-  Face* nextFace() const { return m_nextFace.as<Face>(m_file); }
-  Loop* loop() const { return m_loop.as<Loop>(m_file); }
-  Shell* shell() const { return m_shell.as<Shell>(m_file); }
-  ENTITY* subshell() const { return m_subshell.target(m_file); }
+  Face* nextFace() const { return m_nextFace.as<Face>(file()); }
+  Loop* loop() const { return m_loop.as<Loop>(file()); }
+  Shell* shell() const { return m_shell.as<Shell>(file()); }
+  ENTITY* subshell() const { return m_subshell.target(file()); }
   // The surface record, and its definition (none for a record of a kind not built here).
-  ENTITY* surface() const { return m_surface.target(m_file); }
+  ENTITY* surface() const { return m_surface.target(file()); }
   SurfaceDef* surfaceDefinition() const;
   AUXPointer& nextFaceCell() { return m_nextFace; }
   AUXPointer& loopCell() { return m_loop; }
@@ -277,9 +277,9 @@ class Loop : public ENTITYPatTemplate, public OdIBrLoop {
   void resolvePointers(bool collect) override;
   void checkLinks() const override;
 
-  Loop* nextLoop() const { return m_nextLoop.as<Loop>(m_file); }
-  Coedge* coedge() const { return m_coedge.as<Coedge>(m_file); }
-  Face* face() const { return m_face.as<Face>(m_file); }
+  Loop* nextLoop() const { return m_nextLoop.as<Loop>(file()); }
+  Coedge* coedge() const { return m_coedge.as<Coedge>(file()); }
+  Face* face() const { return m_face.as<Face>(file()); }
   AUXPointer& nextLoopCell() { return m_nextLoop; }
   AUXPointer& coedgeCell() { return m_coedge; }
   AUXPointer& faceCell() { return m_face; }
@@ -324,14 +324,14 @@ class Coedge : public ENTITYPatTemplate, public OdIBrCoedge {
   void resolvePointers(bool collect) override;
   void checkLinks() const override;
 
-  Coedge* next() const { return m_next.as<Coedge>(m_file); }
-  Coedge* previous() const { return m_previous.as<Coedge>(m_file); }
-  Coedge* partner() const { return m_partner.as<Coedge>(m_file); }
-  Edge* edge() const { return m_edge.as<Edge>(m_file); }
+  Coedge* next() const { return m_next.as<Coedge>(file()); }
+  Coedge* previous() const { return m_previous.as<Coedge>(file()); }
+  Coedge* partner() const { return m_partner.as<Coedge>(file()); }
+  Edge* edge() const { return m_edge.as<Edge>(file()); }
   // The owner: a loop or a wire (each answers null for the other kind).
   Loop* loop() const;
   Wire* wire() const;
-  ENTITY* pcurve() const { return m_pcurve.target(m_file); }
+  ENTITY* pcurve() const { return m_pcurve.target(file()); }
   AUXPointer& nextCell() { return m_next; }
   AUXPointer& previousCell() { return m_previous; }
   AUXPointer& partnerCell() { return m_partner; }
@@ -381,11 +381,11 @@ class Edge : public ColoredEntity, public OdIBrEdge {
   void resolvePointers(bool collect) override;
   void checkLinks() const override;
 
-  Vertex* startVertex() const { return m_start.as<Vertex>(m_file); }
-  Vertex* endVertex() const { return m_end.as<Vertex>(m_file); }
-  Coedge* coedge() const { return m_coedge.as<Coedge>(m_file); }
+  Vertex* startVertex() const { return m_start.as<Vertex>(file()); }
+  Vertex* endVertex() const { return m_end.as<Vertex>(file()); }
+  Coedge* coedge() const { return m_coedge.as<Coedge>(file()); }
   // The curve record; null for a point edge.
-  ENTITY* curve() const { return m_curve.target(m_file); }
+  ENTITY* curve() const { return m_curve.target(file()); }
   // The curve record's definition; null without curve or for a curve kind not known here.
   CurveDef* curveDefinition() const;
   AUXPointer& coedgeCell() { return m_coedge; }
@@ -488,8 +488,8 @@ class Vertex : public ENTITYPatTemplate, public OdIBrVertex {
   void resolvePointers(bool collect) override;
   void checkLinks() const override;
 
-  Edge* edge() const { return m_edge.as<Edge>(m_file); }
-  Point* point() const { return m_point.as<Point>(m_file); }
+  Edge* edge() const { return m_edge.as<Edge>(file()); }
+  Point* point() const { return m_point.as<Point>(file()); }
   AUXPointer& edgeCell() { return m_edge; }
   void setEdge(Edge* edge);
   void setPoint(Point* point);
@@ -533,8 +533,8 @@ class Wire : public ENTITYPatTemplate {
   void resolvePointers(bool collect) override;
   void checkLinks() const override;
 
-  Wire* nextWire() const { return m_nextWire.as<Wire>(m_file); }
-  Coedge* coedge() const { return m_coedge.as<Coedge>(m_file); }
+  Wire* nextWire() const { return m_nextWire.as<Wire>(file()); }
+  Coedge* coedge() const { return m_coedge.as<Coedge>(file()); }
   bool containment() const { return m_containment; }
 
  private:

@@ -40,7 +40,7 @@ void Vertex::setEndIndex(std::int32_t index) {
 }
 
 std::int32_t Vertex::computedEndIndex() const {
-  Edge* e = m_edge.asIf<Edge>(m_file);
+  Edge* e = m_edge.asIf<Edge>(file());
   if (!e) return 2;
   if (e->startVertex() == this) return 0;
   if (e->endVertex() == this) return 1;
@@ -49,22 +49,22 @@ std::int32_t Vertex::computedEndIndex() const {
 
 void Vertex::writeFields(AUXStreamOut& out) {
   ENTITYPatTemplate::writeFields(out);
-  out.writePointer(m_edge, m_file);
+  out.writePointer(m_edge, file());
   if (out.version() >= 21200) {
-    Edge* e = m_edge.resolved() ? m_edge.asIf<Edge>(m_file) : nullptr;
+    Edge* e = m_edge.resolved() ? m_edge.asIf<Edge>(file()) : nullptr;
     const std::int32_t kept = endIndex();
     bool accepted = kept == 2;
     if (!accepted && e) accepted = kept == 1 ? e->endVertex() == this : e->startVertex() == this;
     if (!accepted && m_edge.resolved()) setEndIndex(computedEndIndex());
     out.writeInteger(endIndex());
   }
-  out.writePointer(m_point, m_file);
+  out.writePointer(m_point, file());
 }
 
 void Vertex::resolvePointers(bool collect) {
   ENTITYPatTemplate::resolvePointers(collect);
-  if (!collect) m_edge.resolve(m_file, false);
-  m_point.resolve(m_file, collect);
+  if (!collect) m_edge.resolve(file(), false);
+  m_point.resolve(file(), collect);
 }
 
 void Vertex::checkLinks() const {
@@ -82,7 +82,7 @@ OdGePoint3d Vertex::position() const {
   return p->position();
 }
 
-OdIBrFile* Vertex::getFile() const { return m_file; }
+OdIBrFile* Vertex::getFile() const { return file(); }
 
 int Vertex::getSubentityId(int& type, int& index) const {
   if (listIndex() <= 0) return 121;
@@ -129,11 +129,11 @@ I* vertexScan(const File* file, I* first, I*& current, Touches touches) {
 }  // namespace
 
 OdIBrEdge* Vertex::nextEdge(OdIBrEdge* first, OdIBrEdge*& current) {
-  return vertexScan<Edge>(m_file, first, current, [this](Edge* e) { return e->hasVertex(this); });
+  return vertexScan<Edge>(file(), first, current, [this](Edge* e) { return e->hasVertex(this); });
 }
 
 OdIBrLoop* Vertex::nextLoop(OdIBrLoop* first, OdIBrLoop*& current) {
-  return vertexScan<Loop>(m_file, first, current, [this](Loop* l) { return l->hasVertex(this); });
+  return vertexScan<Loop>(file(), first, current, [this](Loop* l) { return l->hasVertex(this); });
 }
 
 Vertex* acisNewVertexAt(File* file, const OdGePoint3d& position) {
@@ -154,19 +154,19 @@ void Wire::readFields(AUXStreamIn& in) {
 
 void Wire::writeFields(AUXStreamOut& out) {
   ENTITYPatTemplate::writeFields(out);
-  out.writePointer(m_nextWire, m_file).writePointer(m_coedge, m_file).writePointer(m_third, m_file);
+  out.writePointer(m_nextWire, file()).writePointer(m_coedge, file()).writePointer(m_third, file());
   if (out.version() >= 107) {
-    out.writePointer(m_fourth, m_file);
+    out.writePointer(m_fourth, file());
     out.writeLogical(m_containment);
   }
 }
 
 void Wire::resolvePointers(bool collect) {
   ENTITYPatTemplate::resolvePointers(collect);
-  m_nextWire.resolve(m_file, collect);
-  m_coedge.resolve(m_file, collect);
-  m_third.resolve(m_file, collect);
-  m_fourth.resolve(m_file, collect);
+  m_nextWire.resolve(file(), collect);
+  m_coedge.resolve(file(), collect);
+  m_third.resolve(file(), collect);
+  m_fourth.resolve(file(), collect);
 }
 
 void Wire::checkLinks() const {

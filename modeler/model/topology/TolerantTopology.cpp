@@ -17,13 +17,13 @@ void Tedge::writeFields(AUXStreamOut& out) {
   if (out.version() >= 21500) out.writeInteger(21301);
 }
 
-Tcoedge::Tcoedge(File* file) : Coedge(file), m_ownCurve(std::make_unique<Null_curveDef>(file)) {}
+Tcoedge::Tcoedge(File* file) : Coedge(file), m_ownCurve(std::make_unique<Null_curveDef>()) {}
 
 Tcoedge::Tcoedge(File* file, Edge* edge, bool reversed, double startParam, double endParam)
     : Coedge(file, edge, reversed),
       m_startParam(startParam),
       m_endParam(endParam),
-      m_ownCurve(std::make_unique<Null_curveDef>(file)) {}
+      m_ownCurve(std::make_unique<Null_curveDef>()) {}
 
 void Tcoedge::moveToFile(File* file) {
   Coedge::moveToFile(file);
@@ -40,15 +40,15 @@ void Tcoedge::readFields(AUXStreamIn& in) {
   if (in.version() >= 21200) in.readPointer(m_curve);
   if (in.version() >= 21800) {
     in.readInteger(m_ownCurveFlag);
-    if (m_ownCurveFlag != 0 || in.binary()) m_ownCurve = curveDefinitionByName(m_file, in);
+    if (m_ownCurveFlag != 0 || in.binary()) m_ownCurve = curveDefinitionByName(file(), in);
   }
-  if (!m_ownCurve) m_ownCurve = std::make_unique<Null_curveDef>(m_file);
+  if (!m_ownCurve) m_ownCurve = std::make_unique<Null_curveDef>();
 }
 
 void Tcoedge::writeFields(AUXStreamOut& out) {
   Coedge::writeFields(out);
   out.writeDouble(m_startParam).writeDouble(m_endParam);
-  if (out.version() >= 21200) out.writePointer(m_curve, m_file);
+  if (out.version() >= 21200) out.writePointer(m_curve, file());
   if (out.version() >= 21800) {
     out.writeInteger(m_ownCurveFlag);
     if (m_ownCurveFlag != 0 || out.binary()) {
@@ -60,7 +60,7 @@ void Tcoedge::writeFields(AUXStreamOut& out) {
 
 void Tcoedge::resolvePointers(bool collect) {
   Coedge::resolvePointers(collect);
-  m_curve.resolve(m_file, collect);
+  m_curve.resolve(file(), collect);
 }
 
 void Tvertex::readFields(AUXStreamIn& in) {

@@ -42,7 +42,7 @@ class Tcoedge : public Coedge {
 
   double startParam() const { return m_startParam; }
   double endParam() const { return m_endParam; }
-  ENTITY* curveRecord() const { return m_curve.target(m_file); }
+  ENTITY* curveRecord() const { return m_curve.target(file()); }
   std::int32_t ownCurveFlag() const { return m_ownCurveFlag; }
   // Never none: a null curve definition stands in when no curve was read.
   CurveDef& ownCurve() { return *m_ownCurve; }
