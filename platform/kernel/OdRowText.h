@@ -43,29 +43,20 @@ struct OdRowText {
 
 // A row's name with its length and caseless hash made at compile time, held in the row: the
 // members OdLiteralKey has, the text in place of its address. The row lasts as long as the
-// process, so the key it gives (`key()`) stands on it.
+// process, so the key it gives (`key()`) stands on it. It holds its name rather than being one,
+// so that it converts to a key alone, never to the text pointer a row's text gives.
 template <std::size_t Capacity>
 struct OdRowKey {
-  static_assert(Capacity >= 2 && Capacity < 256, "a row's key keeps its length in one byte");
-
-  OdChar text[Capacity] = {};
-  std::uint8_t length = 0;
-  bool isPresent = false;
+  OdRowText<Capacity> name;
   std::size_t hash = 0;
 
-  consteval OdRowKey(const OdChar* name)  // NOLINT: rows give their names as literals
-  {
-    const OdRowText<Capacity> held(name);
-    for (std::size_t i = 0; i < Capacity; ++i) text[i] = held.units[i];
-    length = held.length;
-    isPresent = held.isPresent;
-    hash = OdKeyHash::caseless(held.view());
-  }
+  consteval OdRowKey(const OdChar* text)  // NOLINT: rows give their names as literals
+      : name(text), hash(OdKeyHash::caseless(name.view())) {}
 
-  constexpr const OdChar* c_str() const noexcept { return isPresent ? text : nullptr; }
-  constexpr std::u16string_view view() const noexcept { return {text, length}; }
-  constexpr bool present() const noexcept { return isPresent; }
-  constexpr OdLiteralKey key() const noexcept { return OdLiteralKey(c_str(), length, hash); }
+  constexpr const OdChar* c_str() const noexcept { return name.c_str(); }
+  constexpr std::u16string_view view() const noexcept { return name.view(); }
+  constexpr bool present() const noexcept { return name.present(); }
+  constexpr OdLiteralKey key() const noexcept { return OdLiteralKey(c_str(), name.length, hash); }
   constexpr operator OdLiteralKey() const noexcept {
     return key();
   }  // NOLINT: where a key is asked for

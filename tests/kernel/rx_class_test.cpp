@@ -362,7 +362,7 @@ TEST_F(RxClassTest, RowsHoldingTheirNamesGiveTheKeysOfTheirLiterals) {
   for (std::size_t i = 0; i < std::size(kRows); ++i) {
     const OdLiteralKey key = kRows[i];
     SCOPED_TRACE(OdString(kLiterals[i].text).toUtf8());
-    EXPECT_EQ(key.text, kRows[i].text);
+    EXPECT_EQ(key.text, kRows[i].c_str());
     EXPECT_EQ(key.view(), kLiterals[i].view());
     EXPECT_EQ(key.length, kLiterals[i].length);
     EXPECT_EQ(key.hash, kLiterals[i].hash);

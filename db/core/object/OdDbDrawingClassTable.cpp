@@ -1,5 +1,4 @@
 #include "db/core/object/OdDbDrawingClassTable.h"
-
 #include <cstring>
 
 namespace OdDbDrawingClassTable {
@@ -119,7 +118,7 @@ bool sameName(const OdChar* a, const OdChar* b) {
 const OdDbDrawingClassRow* findByName(const OdChar* name) {
   if (!name) return nullptr;
   for (const OdDbDrawingClassRow& row : kClasses)
-    if (sameName(row.name.text, name)) return &row;
+    if (sameName(row.name.c_str(), name)) return &row;
   return nullptr;
 }
 

@@ -31,7 +31,8 @@ void registerDrawingClasses(OdRxModule* module) {
     // The holder is set before the entry is filled, as class tests may run during the fill.
     if (binding.setDesc) binding.setDesc(entry);
     OdRxClass* parent = odDbFindRegisteredClass(row.parent);
-    entry->init(module, parent, binding.ctor, OdString::fromLiteral(row.name.text, row.name.length),
+    entry->init(module, parent, binding.ctor,
+                OdString::fromLiteral(row.name.c_str(), row.name.view().size()),
                 OdString::fromLiteral(row.dxfName.c_str(), row.dxfName.length), appName, 0,
                 row.dwgVersion, row.maintVersion, row.proxyFlags, row.classFlags);
     const OdUInt64 lossGeneration = odrxClassLossGeneration();
@@ -47,7 +48,7 @@ void unregisterDrawingClasses() {
   for (const OdDbDrawingClassRow& row : kClasses) {
     OdRxClass* entry = &map.m_entries[row.type];
     // Only the entry itself goes; a class that replaced it under the same name stays.
-    const OdString name(row.name.text);
+    const OdString name(row.name.c_str());
     if (dict->getAt(name).get() == entry) dict->remove(name);
     odDbNoteRegisteredClass(row.name, nullptr, 0);
     const OdDbClassBinding binding = odDbClassBinding(row.name);
@@ -66,7 +67,7 @@ namespace {
 
 const OdDbBaseClassRow* findBase(const OdString& name) {
   for (const OdDbBaseClassRow& row : kBases)
-    if (name == row.name.text) return &row;
+    if (name == row.name.c_str()) return &row;
   return nullptr;
 }
 
@@ -74,7 +75,7 @@ void registerBase(const OdDbBaseClassRow& row, OdRxModule* module) {
   // The root hangs from the drawable class when the graphics layer has registered it.
   OdRxClass* parent = odDbFindRegisteredClass(
       row.parent.present() ? row.parent.key() : OD_LITERAL_KEY(u"OdGiDrawable"));
-  if (row.parent.present() && !parent) throwTakenOrNoParent(OdString(row.name.text));
+  if (row.parent.present() && !parent) throwTakenOrNoParent(OdString(row.name.c_str()));
   const OdUInt64 lossGeneration = odrxClassLossGeneration();
   OdRxClass* cls = odrxNewClassUnderFreeName(row.name, parent, nullptr, row.dwgVersion,
                                              row.maintVersion, row.proxyFlags, row.dxfName,
@@ -86,7 +87,7 @@ void registerBase(const OdDbBaseClassRow& row, OdRxModule* module) {
 }
 
 void unregisterBase(const OdDbBaseClassRow& row) {
-  const OdString name(row.name.text);
+  const OdString name(row.name.c_str());
   OdRxClassPtr cls = odrxFindClass(name);
   if (cls.isNull()) throw OdError(eNotInitializedYet);
   odDbNoteRegisteredClass(row.name, nullptr, 0);
@@ -103,7 +104,7 @@ void odDbRegisterBaseClasses(OdRxModule* module) {
 
 void odDbUnregisterBaseClasses() {
   for (int i = kBaseCount - 1; i >= 1; --i)
-    if (!odrxFindClass(kBases[i].name.text).isNull()) unregisterBase(kBases[i]);
+    if (!odrxFindClass(kBases[i].name.c_str()).isNull()) unregisterBase(kBases[i]);
 }
 
 void odDbRegisterBaseClass(const OdString& name, OdRxModule* module) {

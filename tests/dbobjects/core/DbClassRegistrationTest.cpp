@@ -76,16 +76,16 @@ TEST_F(DbDatabaseTest, VersionsAndFlagsOfTheSpecialRows) {
 
 TEST_F(DbDatabaseTest, EveryDrawingClassMakesItsOwnObjects) {
   for (const OdDbDrawingClassRow& row : OdDbDrawingClassTable::kClasses) {
-    SCOPED_TRACE(utf8(row.name.text));
+    SCOPED_TRACE(utf8(row.name.c_str()));
     OdRxClass* cls = odDbDwgClassMap().registeredClass(row.type);
     ASSERT_NE(cls, nullptr);
-    EXPECT_EQ(utf8(cls->name()), utf8(row.name.text));
+    EXPECT_EQ(utf8(cls->name()), utf8(row.name.c_str()));
     EXPECT_EQ(utf8(cls->dxfName()), utf8(row.dxfName.c_str()));
     ASSERT_NE(cls->parent(), nullptr);
-    EXPECT_EQ(utf8(cls->parent()->name()), utf8(row.parent.text));
+    EXPECT_EQ(utf8(cls->parent()->name()), utf8(row.parent.c_str()));
     // The solid model's entities are made by modeler/entities, above the database: here they
     // make nothing, and their records read as proxies.
-    const OdString name(row.name.text);
+    const OdString name(row.name.c_str());
     if (name == u"AcDb3dSolid" || name == u"AcDbRegion" || name == u"AcDbBody") {
       EXPECT_TRUE(cls->create().isNull());
       continue;
