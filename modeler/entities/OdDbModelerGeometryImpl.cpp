@@ -2,8 +2,8 @@
 #include <cstdio>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
-#include "db/core/entity/OdDbEntity.h"
 #include "db/core/database/OdDbHostAppServices.h"
+#include "db/core/entity/OdDbEntity.h"
 #include "db/core/xdata/OdResBuf.h"
 #include "modeler/entities/OdAcisDataFiling.h"
 #include "modeler/entities/OdModelerGeometryOnDemand.h"
@@ -233,6 +233,11 @@ bool OdDbModelerGeometryImpl::acisInline(const OdDbFiler* filer) const {
 }
 
 void OdDbModelerGeometryImpl::reportUnreadableModel(OdDbFiler* filer) {
+  // A model held as read writes its own bytes back: a drawing of thousands of solids copied
+  // each one's text twice to be told so.
+  fetchStoredModel();
+  const auto* held = dynamic_cast<const OdModelerGeometryOnDemand*>(m_modeler.get());
+  if (held && held->writesStoredBytes(0, m_streamOption)) return;
   std::vector<OdUInt8> bytes;
   if (modelerBytes(0, bytes)) return;
   OdDbDatabase* db = filer->database() ? filer->database() : database();

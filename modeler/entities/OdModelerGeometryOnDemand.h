@@ -19,6 +19,12 @@ class OdModelerGeometryOnDemand : public OdDummyModelerGeometry {
   // The real modeler object made from the stored bytes, put into the owner's slot; null when
   // none can be had.
   OdModelerGeometryPtr realObject();
+  // Whether a write of this kind and version gives the stored bytes as they are, and they are
+  // not empty: a model that can be written back, told without writing it.
+  bool writesStoredBytes(OdUInt32 typeVersion, int option) const {
+    return option == m_readFlag && odModelerTypeVersionMeets(storedTypeVersion(), typeVersion) &&
+           !storedBytes().empty();
+  }
 
   OdResult readFromStream(OdStreamBuf* stream, OdUInt32* typeVersion, int option) override;
   OdResult writeToStream(OdStreamBuf* stream, OdUInt32 typeVersion, int option) override;

@@ -1,5 +1,4 @@
 #include "platform/dxf/OdDxfText.h"
-
 #include "platform/kernel/OdCodePage.h"
 
 namespace {
@@ -26,12 +25,18 @@ int hex4(const std::u16string& text, std::size_t pos) {
 // The pages of "\M+N": the digit N names one of the double-byte pages.
 int multiBytePage(char16_t digit) {
   switch (digit) {
-    case u'1': return CP_ANSI_932;
-    case u'2': return CP_ANSI_950;
-    case u'3': return CP_ANSI_949;
-    case u'4': return CP_ANSI_1361;
-    case u'5': return CP_ANSI_936;
-    default: return 0;
+    case u'1':
+      return CP_ANSI_932;
+    case u'2':
+      return CP_ANSI_950;
+    case u'3':
+      return CP_ANSI_949;
+    case u'4':
+      return CP_ANSI_1361;
+    case u'5':
+      return CP_ANSI_936;
+    default:
+      return 0;
   }
 }
 
@@ -39,6 +44,26 @@ void appendEscape(std::string& out, char16_t unit) {
   static const char kHex[] = "0123456789ABCDEF";
   out += "\\U+";
   for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 15];
+}
+
+// Whether no byte has its high bit set, in one pass the compiler widens: the text of a file
+// is read through here, and a test and a branch a byte were most of a plain line's decoding.
+bool allAscii(std::string_view bytes) {
+  unsigned char bits = 0;
+  for (const char b : bytes) bits |= static_cast<unsigned char>(b);
+  return bits < 0x80;
+}
+
+// Only a backslash two before a '+' after 'U' or 'M' can start an escape: the format codes of
+// multiline text ("\P", "\f...;") are backslashes that stay as they are.
+bool holdsEscape(std::string_view bytes) {
+  for (std::size_t at = bytes.find('\\'); at != std::string_view::npos;
+       at = bytes.find('\\', at + 1)) {
+    if (at + 2 < bytes.size() && bytes[at + 2] == '+' &&
+        (bytes[at + 1] == 'U' || bytes[at + 1] == 'M'))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -85,21 +110,8 @@ std::u16string odDxfReplaceEscapes(std::u16string text) {
 }
 
 OdString odDxfDecodeText(std::string_view bytes, bool utf8, int codePage) {
-  bool ascii = true;
-  bool escapes = false;
-  const std::size_t size = bytes.size();
-  for (std::size_t i = 0; i < size; ++i) {
-    const char b = bytes[i];
-    if (static_cast<unsigned char>(b) >= 0x80) {
-      ascii = false;
-      break;
-    }
-    // Only a backslash two before a '+' after 'U' or 'M' can start an escape: the format codes
-    // of multiline text ("\P", "\f...;") are backslashes that stay as they are.
-    if (b == '\\' && i + 2 < size && bytes[i + 2] == '+' &&
-        (bytes[i + 1] == 'U' || bytes[i + 1] == 'M'))
-      escapes = true;
-  }
+  const bool ascii = allAscii(bytes);
+  const bool escapes = ascii && holdsEscape(bytes);
   // Nearly every text of a file is ASCII without an escape: its units are its bytes, written
   // straight into the string's own storage (a text made first and then copied in took two
   // allocations where one does).
@@ -134,7 +146,8 @@ std::string odDxfEncodeText(const OdString& text, bool utf8, int codePage) {
     const char16_t c = units[i];
     bool escape = c == u'\n' || c == u'\r' || c == 0;
     // A backslash that would read back as the start of an escape is itself escaped.
-    if (c == u'\\' && i + 2 < units.size() && (units[i + 1] == u'U' || units[i + 1] == u'M') && units[i + 2] == u'+') {
+    if (c == u'\\' && i + 2 < units.size() && (units[i + 1] == u'U' || units[i + 1] == u'M') &&
+        units[i + 2] == u'+') {
       escape = true;
     }
     if (!escape && c >= 0x80) {
