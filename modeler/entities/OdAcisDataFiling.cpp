@@ -160,8 +160,7 @@ bool narrowedWithoutCaret(const char16_t* __restrict from, std::size_t count,
   return carets != 0;
 }
 
-void appendDxfValueBytes(std::vector<OdUInt8>& to, const OdString& value) {
-  const std::u16string_view text = value.view();
+void appendDxfValueBytes(std::vector<OdUInt8>& to, std::u16string_view text) {
   // Written through a pointer into room made once, in one plain pass the compiler can widen
   // when the value holds no caret (nearly every line): a push a character was most of the cost
   // of reading a drawing of solids.
@@ -213,6 +212,25 @@ void flushSatText(std::vector<OdUInt8>& out, std::vector<OdUInt8>& pending, bool
   pending.clear();
 }
 
+// A line one group 1 holds whole (nearly every line of a model): narrowed, transformed and
+// appended with its line feed in one pass, where a line went through a buffer of its own three
+// times. False, and nothing appended, for a line that may go on in the groups after it or that
+// holds a caret.
+bool appendWholeSatLine(std::vector<OdUInt8>& out, std::u16string_view text, bool transform) {
+  if (text.size() >= kDxfSatLine) return false;
+  const std::size_t start = out.size();
+  out.resize(start + text.size() + 1);
+  OdUInt8* line = out.data() + start;
+  if (narrowedWithoutCaret(text.data(), text.size(), line)) {
+    out.resize(start);
+    return false;
+  }
+  if (transform)
+    for (std::size_t i = 0; i < text.size(); ++i) line[i] = odSatFileByte(line[i]);
+  line[text.size()] = 10;
+  return true;
+}
+
 // True when the line, as the file holds it, ends a record ("#", blanks after it aside).
 bool endsSatRecord(const std::vector<OdUInt8>& line, bool transform) {
   for (auto at = line.rbegin(); at != line.rend(); ++at) {
@@ -232,13 +250,17 @@ std::vector<OdUInt8> odReadDxfSatText(OdDbDxfFiler* filer) {
   std::vector<OdUInt8> out;
   std::vector<OdUInt8> pending;
   enum class Pending { none, groupsThree, longGroupOne } state = Pending::none;
+  // Each value's copy, for a filer that lends none; used before the next is read.
+  OdString keep;
   while (!filer->atEOF() && !filer->atEndOfObject()) {
     const int code = filer->nextItem();
     if (code == 1) {
+      const std::u16string_view value = filer->rdStringView(keep);
+      if (state == Pending::none && appendWholeSatLine(out, value, transform)) continue;
       if (state == Pending::longGroupOne) flushSatText(out, pending, transform, true);
       const bool endsGroupsThree = state == Pending::groupsThree;
       if (!endsGroupsThree) pending.clear();
-      appendDxfValueBytes(pending, filer->rdString());
+      appendDxfValueBytes(pending, value);
       state = Pending::none;
       if (!endsGroupsThree && pending.size() >= kDxfSatLine && !endsSatRecord(pending, transform)) {
         state = Pending::longGroupOne;
@@ -248,14 +270,14 @@ std::vector<OdUInt8> odReadDxfSatText(OdDbDxfFiler* filer) {
     } else if (code == 3) {
       if (state == Pending::longGroupOne) {
         const std::size_t before = pending.size();
-        appendDxfValueBytes(pending, filer->rdString());
+        appendDxfValueBytes(pending, filer->rdStringView(keep));
         if (pending.size() - before >= kDxfSatLine) continue;
         state = Pending::none;
         flushSatText(out, pending, transform, true);
         continue;
       }
       if (state != Pending::groupsThree) pending.clear();
-      appendDxfValueBytes(pending, filer->rdString());
+      appendDxfValueBytes(pending, filer->rdStringView(keep));
       if (pending.size() >= kDxfSatLine) {
         state = Pending::groupsThree;
         continue;

@@ -128,6 +128,11 @@ OdString OdDbDxfInFiler::rdString() {
   wrongType("text");
 }
 
+std::u16string_view OdDbDxfInFiler::rdStringView(OdString& keep) {
+  if (const auto* s = std::get_if<OdString>(&current().value)) return s->view();
+  return OdDbDxfFiler::rdStringView(keep);
+}
+
 OdInt64 OdDbDxfInFiler::rdInteger() {
   const auto& v = current().value;
   if (const auto* i = std::get_if<OdInt64>(&v)) return *i;

@@ -85,6 +85,7 @@ class OdDbDxfInFiler : public OdDbDxfFiler {
   }
 
   OdString rdString() final;
+  std::u16string_view rdStringView(OdString& keep) final;
   bool rdBool() final;
   OdInt8 rdInt8() final { return OdInt8(rdInteger()); }
   OdInt16 rdInt16() final { return OdInt16(rdInteger()); }

@@ -39,6 +39,13 @@ class OdDbDxfFiler : public OdDbFiler {
   virtual int peekGroupCode() = 0;
 
   virtual OdString rdString() = 0;
+  // The text value just read, valid until the next item: a filer that holds its values lends
+  // its own, any other leaves a copy in `keep` (an object of thousands of text lines had each
+  // copied, its shared count taken and given back).
+  virtual std::u16string_view rdStringView(OdString& keep) {
+    keep = rdString();
+    return keep.view();
+  }
   virtual bool rdBool() = 0;
   virtual OdInt8 rdInt8() = 0;
   virtual OdInt16 rdInt16() = 0;
