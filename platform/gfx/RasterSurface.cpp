@@ -629,9 +629,40 @@ struct RasterSurface::State {
       }
     }
   }
+  // The pixels of a line along a row or a column whose ends lie in the open box (most edges of
+  // a plan are such lines), on rows of plain memory: a row's as one fill, a column's down its
+  // stride. A walk writes every pixel of such a line once too, so its order does not show.
+  // False for a line along neither axis.
+  template <bool Opaque>
+  bool axisLineInOpenBox(PointI from, PointI to, std::uint32_t source) {
+    const auto put = [source](std::uint32_t & pixel) __attribute__((always_inline)) {
+      pixel = Opaque ? source : blendOver(source, pixel);
+    };
+    if (from.y == to.y) {
+      auto* row =
+          reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(from.y) * stride);
+      const int first = std::min(from.x, to.x), last = std::max(from.x, to.x);
+      if constexpr (Opaque)
+        std::fill(row + first, row + last + 1, source);
+      else
+        for (int x = first; x <= last; ++x) put(row[x]);
+      return true;
+    }
+    if (from.x == to.x) {
+      const int first = std::min(from.y, to.y), last = std::max(from.y, to.y);
+      unsigned char* at = data + static_cast<std::size_t>(first) * stride +
+                          static_cast<std::size_t>(from.x) * sizeof(std::uint32_t);
+      for (int y = first; y <= last; ++y, at += stride) put(*reinterpret_cast<std::uint32_t*>(at));
+      return true;
+    }
+    return false;
+  }
+
   // The walk of one such line whose ends are no neighbours.
   template <bool OnSpans>
   [[gnu::noinline]] void opaqueWalkInOpenBox(PointI from, PointI to, std::uint32_t source) {
+    if constexpr (!OnSpans)
+      if (axisLineInOpenBox<true>(from, to, source)) return;
     const auto write = [&](int x, int y) __attribute__((always_inline)) {
       if constexpr (OnSpans)
         *linePixel(x, y) = source;
@@ -701,7 +732,7 @@ struct RasterSurface::State {
         if (neighbour) {
           write(from.x, from.y);
           if (dx != 0 || dy != 0) write(to.x, to.y);
-        } else {
+        } else if (OnSpans || !axisLineInOpenBox<Opaque>(from, to, source)) {
           detail::forEachThinLinePixel(from.x, from.y, to.x, to.y, width, height, write);
         }
         continue;

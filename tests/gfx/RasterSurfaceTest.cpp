@@ -486,6 +486,34 @@ TEST(RasterSurface, ThinLinesOnAndOffTheSurfaceFollowTheRoundingRule) {
                 }
 }
 
+// A polyline of two points lights the pixels a line between them does, blended alike: every
+// pair of points of a small surface, opaque and translucent, with no clip and under a box (lines
+// along a row or a column are written as runs, in another order than the walk's).
+TEST(RasterSurface, TwoPointPolylinesLightTheSamePixelsAsTheirLine) {
+    constexpr int kWidth = 6, kHeight = 5;
+    for (const Argb colour : {kBlack, Argb{0x80204080}})
+        for (const bool boxed : {false, true})
+            for (int x0 = 0; x0 < kWidth; ++x0)
+                for (int y0 = 0; y0 < kHeight; ++y0)
+                    for (int x1 = 0; x1 < kWidth; ++x1)
+                        for (int y1 = 0; y1 < kHeight; ++y1) {
+                            RasterSurface polyline(kWidth, kHeight, 96, kWhite),
+                                line(kWidth, kHeight, 96, kWhite);
+                            if (boxed) {
+                                polyline.intersectClip(Path::rectangle(1, 1, 5, 4));
+                                line.intersectClip(Path::rectangle(1, 1, 5, 4));
+                            }
+                            const std::vector<PointI> points{{x0, y0}, {x1, y1}};
+                            polyline.drawPolyline(Pen{colour, 1.0f}, points);
+                            line.drawLine(Pen{colour, 1.0f}, points[0], points[1]);
+                            for (int y = 0; y < kHeight; ++y)
+                                for (int x = 0; x < kWidth; ++x)
+                                    ASSERT_EQ(polyline.pixel(x, y), line.pixel(x, y))
+                                        << x0 << "," << y0 << " to " << x1 << "," << y1
+                                        << " at " << x << "," << y << (boxed ? " boxed" : "");
+                        }
+}
+
 // A polyline lights exactly the pixels of its lines drawn one by one, blended as often: steps to
 // a neighbouring pixel (text strokes), repeated points, long steps and steps off the surface,
 // in a translucent colour, with and without a clip, thin and wide.
