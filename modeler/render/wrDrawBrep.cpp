@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include "gi/OdGiGeometry.h"
 #include "modeler/render/OdBrException.h"
 #include "modeler/render/OdBrTraversers.h"
@@ -153,6 +154,7 @@ wrDrawBrep::Omitted wrDrawBrep::drawWires(const OdBrBrep& brep, OdGiCommonDraw* 
   stNodePool nodePool;
   std::int32_t k = 1;
   std::int64_t brepInversionsLeft = kTracingInversionsPerBrep;
+  m_isolineDeviationAsked = false;
   OdBrBrepFaceTraverser faces;
   if (faces.setBrep(brep) != odbrOK) return omitted;
   for (; !faces.done(); faces.next(), ++k) {
@@ -195,22 +197,26 @@ wrDrawBrep::Regions wrDrawBrep::buildFaceRegions(wrFaceLoops& loops, const OdBrF
                                                  OdGiCommonDraw& drawObject, bool wanted) {
   Regions regions;
   wrSurface& adapter = loops.adapter();
-  wrParamBox box(adapter, loops.points(), nullptr, loops.nodePool());
+  // A plane's box reads nothing that can fail, so a plane that wants no isolines needs none;
+  // another surface's box asks the surface, which may fail on broken data.
+  std::optional<wrParamBox> box;
+  if (wanted || adapter.geSurface().type() != OdGe::kPlane)
+    box.emplace(adapter, loops.points(), nullptr, loops.nodePool());
   traceLoops(loops, adapter, face, drawObject, wanted);
   regions.traced = !adapter.tracingBudgetSpent;
   if (!wanted || !regions.traced) return regions;
   bool flip = paramOrientationFlip(adapter);
   loops.normaliseLoops(flip, false, true);
   wrLoneLoopOrientation(loops, flip);
-  box.splitLoops(loops);
+  box->splitLoops(loops);
   if (flip) {
-    box.flipKinds();
+    box->flipKinds();
     loops.flipLoopKinds();
   }
-  box.sortSides();
-  regions.cornersAgree = box.addCorners(loops);
-  box.sortSides();
-  regions.assembled = box.assembleRegions(loops, false);
+  box->sortSides();
+  regions.cornersAgree = box->addCorners(loops);
+  box->sortSides();
+  regions.assembled = box->assembleRegions(loops, false);
   loops.removeDegenerateLoops();
   return regions;
 }
@@ -234,6 +240,7 @@ void wrDrawBrep::traceLoops(wrFaceLoops& loops, wrSurface& adapter, const OdBrFa
       if (vertices.setLoop(loop) != odbrOK || vertices.done()) continue;
       const OdGePoint3d point = vertices.getVertex().getPoint();
       adapter.curveDeviation = drawObject.deviationFor(kOdGiMaxDevForIsoline, point) / scale;
+      m_isolineDeviationAsked = true;
       if (!wanted) {
         adapter.vertexImage(point, nullptr, &m_request);
         continue;
@@ -253,6 +260,14 @@ void wrDrawBrep::traceLoops(wrFaceLoops& loops, wrSurface& adapter, const OdBrFa
     if (wanted) loops.beginLoopClearingFlags();
     for (; !coedges.done() && !adapter.tracingBudgetSpent; coedges.next()) {
       const OdBrEdge edge = coedges.getEdge();
+      // A straight edge traced for a face that wants no isolines leaves nothing behind: it
+      // inverts no point, its curve and its ends cannot fail once its kind is read, and its two
+      // samples go to the unshared entry that the next edge clears. Only the query of the
+      // isoline deviation is seen (the view notes which deviations a drawing asked for), so
+      // such edges are passed over once one has been asked for.
+      if (!wanted && !pcurvesUsable && m_isolineDeviationAsked &&
+          edge.getCurveType() == OdGe::kLineSeg3d)
+        continue;
       std::unique_ptr<OdGeCurve3d> curve = edge.getCurve();
       if (!curve) continue;
       const bool isNurbs = curve->type() == OdGe::kNurbCurve3d;
@@ -266,6 +281,7 @@ void wrDrawBrep::traceLoops(wrFaceLoops& loops, wrSurface& adapter, const OdBrFa
       OdGePoint3d start, end;
       if (!edgeEndPoints(edge, &start, &end)) start = end = curve->startPoint();
       adapter.curveDeviation = drawObject.deviationFor(kOdGiMaxDevForIsoline, start) / scale;
+      m_isolineDeviationAsked = true;
       if (adapter.edgeCache) adapter.edgeCache->selectEdge(edge, isNurbs);
       const bool curveForward = edge.getOrientToCurve();
       const bool outputForward = coedges.getEdgeOrientToLoop();

@@ -74,6 +74,8 @@ class wrDrawBrep : public wrBaseRender {
   OdGeNurbCurve2d m_scratchCurve;
   // The box of a plane face's edges' control polygons, for an explicit count pair.
   OdGeExtents2d m_controlBox;
+  // Whether this drawing has asked the draw object for the isoline deviation yet.
+  bool m_isolineDeviationAsked = false;
 };
 
 // A single loop on a cylinder or cone: the flip of the loop kinds follows its own winding.

@@ -114,6 +114,54 @@ TEST(WireIsolines, PlanesGetLinesOnlyFromAnExplicitPairAndEveryFaceItsMarker) {
   EXPECT_TRUE(drawIsolines(acistest::kConeRecords, kBrepDrawWireframe, nullptr, 0).empty());
 }
 
+// The unit box with `from` replaced by `to` in its record `index` (0 the body).
+std::string boxWithEdit(int index, const std::string& from, const std::string& to) {
+  std::string records = boxRecords(1, 1, 1);
+  std::size_t at = 0;
+  for (int i = 0; i < index; ++i) at = records.find("\r\n", at) + 2;
+  const std::size_t found = records.find(from, at);
+  EXPECT_LT(found, records.find("\r\n", at)) << from;
+  return records.replace(found, from.size(), to);
+}
+
+// Faces that want no isolines report their broken data as faces that trace every edge: a
+// box's planes want none from the drawing's count, and an explicit pair gives them lines. The
+// box's first loop is record 9, its first coedge 21, on edge 45 (corner 0 to 2, along y) of
+// curve 57 from vertex 69 of point 77.
+TEST(WireIsolines, BrokenBoxesReportTheirFacesWhetherOrNotTheyWantIsolines) {
+  struct Case {
+    const char* what;
+    std::string sat;
+    std::size_t drawnFromPair;
+  } cases[] = {
+      {"a coedge without its edge", boxWithEdit(21, " $45 ", " $-1 "), 40},
+      {"a coedge that is its own next", boxWithEdit(21, " $22 ", " $21 "), 40},
+      {"a loop without coedges", boxWithEdit(9, " $21 ", " $-1 "), 40},
+      {"an edge without its curve", boxWithEdit(45, " $57 ", " $-1 "), 40},
+      {"an edge without its start", boxWithEdit(45, " $69 ", " $-1 "), 48},
+      {"a vertex without its point", boxWithEdit(69, " $77 ", " $-1 "), 24},
+      {"a straight without direction", boxWithEdit(57, " 0 1 0 I I", " 0 0 0 I I"), 48},
+  };
+  const OdBrepIsolineCounts pair{3, 5};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto model = readSat(c.sat);
+    ASSERT_TRUE(model);
+    OdBrBrep brep;
+    brep.set(model.get());
+    OdBrepRendererImpl renderer;
+    renderer.setBrep(&brep);
+    OdStaticRxObject<IsolineDraw> draw;
+    OdBrepDrawResult result;
+    ASSERT_NO_THROW(result = renderer.drawWithResult(&draw, kBrepDrawWireframe, nullptr));
+    EXPECT_EQ(result.facesWithoutIsolines, 0);
+    EXPECT_TRUE(draw.geometry.drawn.empty());
+    ASSERT_NO_THROW(result = renderer.drawWithResult(&draw, kBrepDrawIsolineCounts, &pair));
+    EXPECT_EQ(result.facesWithoutIsolines, 0);
+    EXPECT_EQ(draw.geometry.drawn.size(), c.drawnFromPair);
+  }
+}
+
 // The square region with its corner points replaced.
 std::string squareWithCorners(const char* p1, const char* p2, const char* p3) {
   std::string records = acistest::kRegionRecords;
