@@ -247,6 +247,33 @@ TEST(AcisModelFile, AModelWrittenAtItsOwnVersionComesBackAsItWasRead) {
   EXPECT_EQ(satRecords(writeModel(*model, kTypeWordSat | 20800)).find("-0 "), std::string::npos);
 }
 
+// Models read with the same header strings hold one copy of them: each keeps its own strings
+// through another model's read and another model's write at a new version.
+TEST(AcisModelFile, HeaderStringsStayEachModelsOwn) {
+  const std::string ours = satHeader(700, 26) + acistest::kRegionRecords;
+  const std::string theirs =
+      "700 26 1 0 \r\n@9 Elsewhere @12 ACIS 7.00 NT @24 Tue Dec 29 09:00:00 2026 \r\n"
+      "1 9.9999999999999995e-07 1e-10 \r\n" +
+      std::string(acistest::kRegionRecords);
+  auto first = readModel(ours);
+  auto other = readModel(theirs);
+  auto third = readModel(ours);
+  ASSERT_TRUE(first && other && third);
+  EXPECT_EQ(first->header().texts, third->header().texts);
+  EXPECT_NE(first->header().texts, other->header().texts);
+  // Written at another version, a model takes our strings and this day's date.
+  const std::string raised = writeModel(*first, kTypeWordSat | 21800);
+  EXPECT_EQ(raised.find("Mon Dec 28 08:00:00 2026"), std::string::npos) << raised;
+  EXPECT_EQ(writeModel(*third, kSat700), ours);
+  EXPECT_EQ(writeModel(*other, kSat700), theirs);
+  // A model made here, with no strings read, writes ours.
+  File made;
+  made.buildBox(1, 1, 1);
+  EXPECT_NE(
+      writeModel(made, kSat700).find("@33 Zozo Zivoro Duvuzori ACIS Builder @12 ACIS 7.00 NT"),
+      std::string::npos);
+}
+
 // A value spelt twice keeps its first spelling in every place, whichever comes later; a pattern
 // reference keeps the record it names, and one outside the table is written as none; a history
 // integer (nearly always -1) comes back as read.

@@ -112,6 +112,48 @@ TEST(AcisTopology, ABoxHasSixFacesTwelveEdgesAndEightVertices) {
   EXPECT_EQ(file.getSubentity(4, 1), nullptr);
 }
 
+// A face, an edge and a vertex that no walk from the body reaches are in no list: the edge and
+// vertex lists still number their own records from 1, each record its place.
+TEST(AcisTopology, RecordsTheWalkMissesLeaveNoGapInTheLists) {
+  std::string records = acistest::kRegionRecords;
+  records.insert(records.find("End-of-ACIS-data"),
+                 "face $-1 -1 $-1 $-1 $-1 $-1 $-1 $5 forward double out #\r\n"
+                 "edge $-1 -1 $-1 $14 0 $15 10 $-1 $18 forward @7 unknown #\r\n"
+                 "vertex $-1 -1 $-1 $-1 $22 #\r\n");
+  auto model = readModel(satHeader() + records);
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->faceCount(), 1);
+  EXPECT_EQ(model->edgeCount(), 4);
+  EXPECT_EQ(model->vertexCount(), 4);
+  std::set<ENTITY*> listed;
+  for (int e = 1; e <= 4; ++e) {
+    auto* edge = static_cast<Edge*>(model->subentity(2, e));
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(edge->listIndex(), e);
+    listed.insert(edge);
+  }
+  for (int v = 1; v <= 4; ++v) {
+    auto* vertex = static_cast<Vertex*>(model->subentity(3, v));
+    ASSERT_TRUE(vertex);
+    EXPECT_EQ(vertex->listIndex(), v);
+    listed.insert(vertex);
+  }
+  EXPECT_EQ(listed.size(), 8u);
+  EXPECT_EQ(model->subentity(2, 5), nullptr);
+  EXPECT_EQ(model->subentity(3, 5), nullptr);
+  EXPECT_EQ(model->subentity(1, 2), nullptr);
+  // The records left out carry no number.
+  for (int number = 0; number < model->recordCount(); ++number) {
+    ENTITY* record = model->recordAt(number);
+    if (listed.count(record)) continue;
+    if (auto* edge = recordAs<Edge>(record)) {
+      EXPECT_EQ(edge->listIndex(), 0);
+    } else if (auto* vertex = recordAs<Vertex>(record)) {
+      EXPECT_EQ(vertex->listIndex(), 0);
+    }
+  }
+}
+
 TEST(AcisTopology, ARegionHasOneFaceFourEdgesAndFourVertices) {
   auto model = readModel(satHeader() + acistest::kRegionRecords);
   ASSERT_TRUE(model);

@@ -1,8 +1,27 @@
 // What the input streams of both encodings share.
 #include "modeler/model/stream/AcisStreamIn.h"
+#include <array>
 #include "modeler/model/stream/AcisException.h"
 
 namespace ACIS {
+
+namespace {
+
+// The strings of the last few different headers read on this thread, which a model read next
+// shares when its strings are one of them: a drawing's solids mostly come from one or two
+// writers, often in one sitting.
+std::shared_ptr<const AcisHeaderTexts> sharedHeaderTexts(AcisHeaderTexts&& texts) {
+  thread_local std::array<std::shared_ptr<const AcisHeaderTexts>, 4> recent;
+  thread_local std::size_t oldest = 0;
+  for (const auto& seen : recent)
+    if (seen && *seen == texts) return seen;
+  auto& made = recent[oldest];
+  oldest = (oldest + 1) % recent.size();
+  made = std::make_shared<const AcisHeaderTexts>(std::move(texts));
+  return made;
+}
+
+}  // namespace
 
 AUXStreamIn& AUXStreamIn::readSubtypeRestAsTokens(KeptTokens& tokens) {
   m_stopAtSubtypeClose = true;
@@ -42,12 +61,16 @@ AUXStreamIn& AUXStreamIn::readInterval(OdGeInterval& interval) {
 
 AUXStreamIn& AUXStreamIn::readHeaderStrings(AcisHeader& header) {
   header.stringsMarked = markFollows();
-  readCountedString(header.product)
-      .readCountedString(header.acisVersion)
-      .readCountedString(header.date);
+  AcisHeaderTexts texts;
+  readCountedString(texts.product)
+      .readCountedString(texts.acisVersion)
+      .readCountedString(texts.date);
+  header.texts = sharedHeaderTexts(std::move(texts));
   if (!blankFollows()) header.lineBlanks &= std::uint8_t(~2u);
   header.realDigits = realDigitsAhead();
-  readDouble(header.units).readDouble(header.absoluteResolution).readDouble(header.normalResolution);
+  readDouble(header.units)
+      .readDouble(header.absoluteResolution)
+      .readDouble(header.normalResolution);
   if (!blankFollows()) header.lineBlanks &= std::uint8_t(~4u);
   return *this;
 }

@@ -52,15 +52,25 @@ struct KeptToken {
 };
 using KeptTokens = std::vector<KeptToken>;
 
+// The three strings of a header, which name the writer, its version and the time of writing.
+struct AcisHeaderTexts {
+  std::string product;
+  std::string acisVersion;
+  std::string date;
+  bool operator==(const AcisHeaderTexts&) const = default;
+};
+
 // The header values of a model.
 struct AcisHeader {
   std::int32_t version = 400;
   std::int32_t recordCount = 0;
   std::int32_t bodyCount = 1;
   std::int32_t fourth = 0;
-  std::string product;
-  std::string acisVersion;
-  std::string date;
+  // Null for none (every string empty). Never changed once made, so that the models of a
+  // drawing, whose headers nearly all repeat one writer's strings, hold one copy between them.
+  std::shared_ptr<const AcisHeaderTexts> texts;
+  // Significant digits of the reals in SAT text: 17 ours, 19 of some other writers.
+  int realDigits = 17;
   // True when the header came from the data read (not from a template): a model written again
   // at its own version keeps its three strings and the layout of its lines below.
   bool stringsRead = false;
@@ -68,8 +78,6 @@ struct AcisHeader {
   // whether its strings carry the '@' mark (from version 700 on). Our own writer's by default.
   std::uint8_t lineBlanks = 7;
   bool stringsMarked = true;
-  // Significant digits of the reals in SAT text: 17 ours, 19 of some other writers.
-  int realDigits = 17;
   // False when SAT text ended after its counted records without an end marker.
   bool endMarker = true;
   double units = 1.0;

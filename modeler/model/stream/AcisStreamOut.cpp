@@ -123,9 +123,11 @@ AUXStreamOut& AUXStreamOut::writeKeptTokens(const KeptTokens& tokens) {
 
 AUXStreamOut& AUXStreamOut::writeHeaderStrings(const AcisHeader& header) {
   setStringMarks(header.stringsMarked);
-  writeCountedString(header.product)
-      .writeCountedString(header.acisVersion)
-      .writeCountedString(header.date);
+  static const AcisHeaderTexts kNone;
+  const AcisHeaderTexts& texts = header.texts ? *header.texts : kNone;
+  writeCountedString(texts.product)
+      .writeCountedString(texts.acisVersion)
+      .writeCountedString(texts.date);
   setStringMarks(true);
   if (!(header.lineBlanks & 2)) dropTrailingBlank();
   newLine();

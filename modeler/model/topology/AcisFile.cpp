@@ -253,9 +253,8 @@ void File::clear() {
   m_collectMode = 0;
   m_selection.reset();
   // The subentity numbers named records that are gone.
-  m_faces.clear();
-  m_edges.clear();
-  m_vertices.clear();
+  m_subentities.clear();
+  m_faceCount = m_edgeCount = 0;
   m_linkWork = nullptr;
 }
 
@@ -557,14 +556,11 @@ void File::writeRecords(AUXStreamOut& out, bool recordNumbers) {
   out.setRealDigits(header.realDigits);
   out.setRealSpellings(asRead ? m_realSpellings.get() : nullptr);
   if (version >= 200 && !asRead) {
-    header.product = "Zozo Zivoro Duvuzori ACIS Builder";
     char text[48];
     std::snprintf(text, sizeof text, "ACIS %ld.%02ld NT", long(version / 100), long(version % 100));
-    header.acisVersion = text;
-    header.date = fileDateText();
-    m_header.product = header.product;
-    m_header.acisVersion = header.acisVersion;
-    m_header.date = header.date;
+    header.texts = std::make_shared<const AcisHeaderTexts>(
+        AcisHeaderTexts{"Zozo Zivoro Duvuzori ACIS Builder", text, fileDateText()});
+    m_header.texts = header.texts;
     m_header.stringsRead = false;
   }
   out.writeHeaderCounts(header);

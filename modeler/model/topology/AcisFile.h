@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -197,9 +198,9 @@ class File : public ISATConverter, public OdIBrFile {
 
   // Subentity lists (1-based numbers of faces, edges and vertices).
   void rebuildLists();
-  int faceCount() const { return int(m_faces.size()); }
-  int edgeCount() const { return int(m_edges.size()); }
-  int vertexCount() const { return int(m_vertices.size()); }
+  int faceCount() const { return int(m_faceCount); }
+  int edgeCount() const { return int(m_edgeCount); }
+  int vertexCount() const { return int(m_subentities.size() - m_faceCount - m_edgeCount); }
   // kind 1 face, 2 edge, 3 vertex; null outside 1..count or for another kind.
   ENTITY* subentity(int kind, int number) const;
 
@@ -309,10 +310,16 @@ class File : public ISATConverter, public OdIBrFile {
   void relinkSlotsFrom(std::size_t first, std::size_t tableBefore);
   void checkAll() const;
   void dropEmptySlots();
-  void addFaceChain(Face* face, int limit);
-  void addWireChain(ENTITY* wire, int limit);
-  void addCoedgeUse(Coedge* coedge);
-  void listAdd(std::vector<int>& list, ENTITY* record);
+  struct ListsBeingMade;
+  void addFaceChain(ListsBeingMade& lists, Face* face, int limit);
+  void addWireChain(ListsBeingMade& lists, ENTITY* wire, int limit);
+  void addCoedgeUse(ListsBeingMade& lists, Coedge* coedge);
+  void listAdd(ListsBeingMade& lists, ENTITY* record);
+  // The numbers of the faces, edges and vertices of the lists.
+  std::span<const int> faceList() const { return {m_subentities.data(), m_faceCount}; }
+  std::span<const int> edgeList() const {
+    return {m_subentities.data() + m_faceCount, m_edgeCount};
+  }
   template <class T, class I>
   I* scanRecords(I* first, I*& current);
   std::string writeSelection();
@@ -376,7 +383,11 @@ class File : public ISATConverter, public OdIBrFile {
   std::unique_ptr<AcisRealSpellings> m_realSpellings;
   // The records a topology operation collected (collectReference), by number.
   std::unique_ptr<std::vector<int>> m_selection;
-  std::vector<int> m_faces, m_edges, m_vertices;
+  // The face list, then the edge list, then the vertex list: one allocation, as a model keeps
+  // them as long as it lives.
+  std::vector<int> m_subentities;
+  std::uint32_t m_faceCount = 0;
+  std::uint32_t m_edgeCount = 0;
   // The records' numbers by slot, made only once a numbering differs from the slots (a table
   // with empty slots, a selection written): a model read has none.
   std::unique_ptr<std::vector<std::int32_t>> m_numbers;
@@ -412,8 +423,8 @@ class File : public ISATConverter, public OdIBrFile {
   bool m_makingInBlock = false;
 };
 // A drawing holds a model file for each of its solids: the file stays in the allocator's
-// 384-byte size.
-static_assert(sizeof(File) <= 384);
+// 256-byte size.
+static_assert(sizeof(File) <= 256);
 
 ENTITY* AUXPointer::target(const File* file) const {
   if (m_word & kUnresolved) [[unlikely]]

@@ -1,50 +1,56 @@
 // The model's face, edge and vertex lists, its classification and the walks of OdIBrFile.
 #include <algorithm>
+#include <array>
 #include "modeler/model/topology/AcisFile.h"
 #include "modeler/model/topology/AcisTopology.h"
 
 namespace ACIS {
 
-void File::listAdd(std::vector<int>& list, ENTITY* record) {
+// The three lists written into their parts of one buffer, each part as long as the model's
+// records of its kind: no record enters a list twice, so no part overflows.
+struct File::ListsBeingMade {
+  std::array<std::size_t, 3> start{};
+  std::array<std::size_t, 3> next{};
+  std::array<std::size_t, 3> end{};
+};
+
+void File::listAdd(ListsBeingMade& lists, ENTITY* record) {
   // A record already in its list carries its number there (every number is cleared first).
   if (!record || record->index() < 0) return;
-  const int number = int(list.size()) + 1;
-  if (auto* face = recordAs<Face>(record)) {
-    if (face->listIndex() > 0) return;
-    face->setListIndex(number);
-  } else if (auto* edge = recordAs<Edge>(record)) {
-    if (edge->listIndex() > 0) return;
-    edge->setListIndex(number);
-  } else if (auto* vertex = recordAs<Vertex>(record)) {
-    if (vertex->listIndex() > 0) return;
-    vertex->setListIndex(number);
-  } else {
-    return;
-  }
-  list.push_back(record->index());
+  const auto place = [&](std::size_t kind, auto* listed) {
+    if (listed->listIndex() > 0 || lists.next[kind] == lists.end[kind]) return;
+    listed->setListIndex(int(lists.next[kind] - lists.start[kind]) + 1);
+    m_subentities[lists.next[kind]++] = record->index();
+  };
+  if (auto* face = recordAs<Face>(record))
+    place(0, face);
+  else if (auto* edge = recordAs<Edge>(record))
+    place(1, edge);
+  else if (auto* vertex = recordAs<Vertex>(record))
+    place(2, vertex);
 }
 
-void File::addCoedgeUse(Coedge* coedge) {
+void File::addCoedgeUse(ListsBeingMade& lists, Coedge* coedge) {
   Edge* edge = coedge->edge();
   if (!edge) return;
-  listAdd(m_edges, edge);
+  listAdd(lists, edge);
   Vertex* start = edge->startVertex();
   Vertex* end = edge->endVertex();
-  listAdd(m_vertices, start);
-  if (end != start) listAdd(m_vertices, end);
+  listAdd(lists, start);
+  if (end != start) listAdd(lists, end);
 }
 
-void File::addFaceChain(Face* first, int limit) {
+void File::addFaceChain(ListsBeingMade& lists, Face* first, int limit) {
   int faceSteps = 0;
   for (Face* face = first; face && faceSteps <= limit; face = face->nextFace(), ++faceSteps) {
-    listAdd(m_faces, face);
+    listAdd(lists, face);
     Loop* firstLoop = face->loop();
     int loopSteps = 0;
     for (Loop* loop = firstLoop; loop && loopSteps <= limit; ++loopSteps) {
       Coedge* start = loop->startCoedge();
       int steps = 0;
       for (Coedge* c = start; c && steps < limit; ++steps) {
-        addCoedgeUse(c);
+        addCoedgeUse(lists, c);
         c = c->next();
         if (c == start) break;
       }
@@ -55,14 +61,14 @@ void File::addFaceChain(Face* first, int limit) {
   }
 }
 
-void File::addWireChain(ENTITY* wireRecord, int limit) {
+void File::addWireChain(ListsBeingMade& lists, ENTITY* wireRecord, int limit) {
   Wire* first = recordAs<Wire>(wireRecord);
   int wireSteps = 0;
   for (Wire* wire = first; wire && wireSteps <= limit; wire = wire->nextWire(), ++wireSteps) {
     Coedge* start = wire->coedge();
     int steps = 0;
     for (Coedge* c = start; c && steps < limit; ++steps) {
-      addCoedgeUse(c);
+      addCoedgeUse(lists, c);
       c = c->next();
       if (c == start) break;
     }
@@ -71,9 +77,6 @@ void File::addWireChain(ENTITY* wireRecord, int limit) {
 }
 
 void File::rebuildLists() {
-  for (auto* list : {&m_faces, &m_edges, &m_vertices}) list->clear();
-  // Each list takes at most the model's records of its kind: room for those from the start,
-  // not the doubling's spare room, as the lists live as long as the model.
   std::size_t faces = 0, edges = 0, vertices = 0;
   for (auto& record : m_records) {
     if (auto* face = recordAs<Face>(record.get())) {
@@ -87,40 +90,59 @@ void File::rebuildLists() {
       ++vertices;
     }
   }
-  m_faces.reserve(faces);
-  m_edges.reserve(edges);
-  m_vertices.reserve(vertices);
+  // Room for the model's records of each kind from the start, not the doubling's spare room,
+  // as the lists live as long as the model.
+  m_subentities.clear();
+  m_subentities.resize(faces + edges + vertices);
+  ListsBeingMade lists;
+  lists.start = {0, faces, faces + edges};
+  lists.next = lists.start;
+  lists.end = {faces, faces + edges, faces + edges + vertices};
   const int limit = acisWalkLimit(this);
-  Body* body = firstBody();
-  if (!body) {
-    for (auto& record : m_records)
-      if (recordAs<Edge>(record.get())) listAdd(m_edges, record.get());
-    return;
-  }
-  addWireChain(body->wire(), limit);
-  Lump* firstLump = body->lump();
-  int lumpSteps = 0;
-  for (Lump* lump = firstLump; lump && lumpSteps <= limit; lump = lump->nextLump(), ++lumpSteps) {
-    Shell* firstShell = lump->shell();
-    int shellSteps = 0;
-    for (Shell* shell = firstShell; shell && shellSteps <= limit;
-         shell = shell->nextShell(), ++shellSteps) {
-      // Subshells are kept, not interpreted: their faces are reached through the shell's.
-      addFaceChain(shell->face(), limit);
-      addWireChain(shell->wire(), limit);
-      if (shell->nextShell() == firstShell) break;
+  if (Body* body = firstBody()) {
+    addWireChain(lists, body->wire(), limit);
+    Lump* firstLump = body->lump();
+    int lumpSteps = 0;
+    for (Lump* lump = firstLump; lump && lumpSteps <= limit; lump = lump->nextLump(), ++lumpSteps) {
+      Shell* firstShell = lump->shell();
+      int shellSteps = 0;
+      for (Shell* shell = firstShell; shell && shellSteps <= limit;
+           shell = shell->nextShell(), ++shellSteps) {
+        // Subshells are kept, not interpreted: their faces are reached through the shell's.
+        addFaceChain(lists, shell->face(), limit);
+        addWireChain(lists, shell->wire(), limit);
+        if (shell->nextShell() == firstShell) break;
+      }
+      if (lump->nextLump() == firstLump) break;
     }
-    if (lump->nextLump() == firstLump) break;
+  } else {
+    for (auto& record : m_records)
+      if (recordAs<Edge>(record.get())) listAdd(lists, record.get());
   }
+  // Records the walk did not reach leave their parts short: the parts close up.
+  m_faceCount = std::uint32_t(lists.next[0]);
+  m_edgeCount = std::uint32_t(lists.next[1] - lists.start[1]);
+  const auto at = [&](std::size_t position) {
+    return m_subentities.begin() + std::ptrdiff_t(position);
+  };
+  auto to = std::copy(at(lists.start[1]), at(lists.next[1]), at(m_faceCount));
+  to = std::copy(at(lists.start[2]), at(lists.next[2]), to);
+  m_subentities.erase(to, m_subentities.end());
 }
 
 ENTITY* File::subentity(int kind, int number) const {
-  const std::vector<int>* list = kind == 1   ? &m_faces
-                                 : kind == 2 ? &m_edges
-                                 : kind == 3 ? &m_vertices
-                                             : nullptr;
-  if (!list || number < 1 || number > int(list->size())) return nullptr;
-  return recordAt((*list)[std::size_t(number - 1)]);
+  std::size_t from = 0, count = 0;
+  if (kind == 1) {
+    count = m_faceCount;
+  } else if (kind == 2) {
+    from = m_faceCount;
+    count = m_edgeCount;
+  } else if (kind == 3) {
+    from = std::size_t(m_faceCount) + m_edgeCount;
+    count = m_subentities.size() - from;
+  }
+  if (number < 1 || std::size_t(number) > count) return nullptr;
+  return recordAt(m_subentities[from + std::size_t(number - 1)]);
 }
 
 Body* File::firstBody() const {
@@ -131,15 +153,16 @@ Body* File::firstBody() const {
 
 bool File::straightEdgeOutline(std::vector<OdGePoint3d>& ends) const {
   ends.clear();
-  for (int number : m_faces) {
+  for (int number : faceList()) {
     const Face* face = recordAs<Face>(recordAt(number));
     int kind = 0;
     if (!face || !face->getSurfaceType(kind) || kind != OdGe::kPlane) return false;
   }
-  ends.reserve(2 * m_edges.size());
+  const std::span<const int> edgeNumbers = edgeList();
+  ends.reserve(2 * edgeNumbers.size());
   try {
-    for (std::size_t i = 0; i < m_edges.size(); ++i) {
-      const Edge* edge = recordAs<Edge>(recordAt(m_edges[i]));
+    for (std::size_t i = 0; i < edgeNumbers.size(); ++i) {
+      const Edge* edge = recordAs<Edge>(recordAt(edgeNumbers[i]));
       // An edge whose place in the list is not its own would end the list's walk early.
       if (!edge || edge->listIndex() != int(i + 1) || edge->curveKind() != OdGe::kLineSeg3d) {
         ends.clear();
@@ -194,14 +217,14 @@ int File::classifyBody() const {
   Body* body = firstBody();
   if (!body) return 0;
   if (body->isPlanarSheet()) return 3;
-  if (m_faces.empty()) return 1;
-  for (int number : m_faces)
+  if (faceList().empty()) return 1;
+  for (int number : faceList())
     if (auto* face = recordAs<Face>(recordAt(number)); face && fileFaceIsOpen(face, this)) return 4;
   return 2;
 }
 
 bool File::setFacesDoubleSided(bool doubleSided) {
-  for (int number : m_faces)
+  for (int number : faceList())
     if (auto* face = recordAs<Face>(recordAt(number))) face->setSided(doubleSided);
   return true;
 }
@@ -249,13 +272,13 @@ OdIBrBrep* File::nextBrep(OdIBrBrep* first, OdIBrBrep*& current) {
 
 OdIBrFace* File::nextFace(OdIBrFace* first, OdIBrFace*& current) {
   if (!first && !current) {
-    current = m_faces.empty() ? nullptr : recordAs<Face>(recordAt(m_faces.front()));
+    current = faceList().empty() ? nullptr : recordAs<Face>(recordAt(faceList().front()));
     return current;
   }
   Face* from = dynamic_cast<Face*>(current ? current : first);
   const int position = from ? from->listIndex() : 0;
-  Face* next = position >= 1 && position < int(m_faces.size())
-                   ? recordAs<Face>(recordAt(m_faces[std::size_t(position)]))
+  Face* next = position >= 1 && position < int(faceList().size())
+                   ? recordAs<Face>(recordAt(faceList()[std::size_t(position)]))
                    : nullptr;
   current = next ? static_cast<OdIBrFace*>(next) : first;
   return current;
@@ -263,13 +286,13 @@ OdIBrFace* File::nextFace(OdIBrFace* first, OdIBrFace*& current) {
 
 OdIBrEdge* File::nextEdge(OdIBrEdge* first, OdIBrEdge*& current) {
   if (!first && !current) {
-    current = m_edges.empty() ? nullptr : recordAs<Edge>(recordAt(m_edges.front()));
+    current = edgeList().empty() ? nullptr : recordAs<Edge>(recordAt(edgeList().front()));
     return current;
   }
   Edge* from = dynamic_cast<Edge*>(current ? current : first);
   const int position = from ? from->listIndex() : 0;
-  Edge* next = position >= 1 && position < int(m_edges.size())
-                   ? recordAs<Edge>(recordAt(m_edges[std::size_t(position)]))
+  Edge* next = position >= 1 && position < int(edgeList().size())
+                   ? recordAs<Edge>(recordAt(edgeList()[std::size_t(position)]))
                    : nullptr;
   current = next ? static_cast<OdIBrEdge*>(next) : first;
   return current;

@@ -246,13 +246,13 @@ bool File::explodeToFaces(std::vector<std::unique_ptr<File>>& models,
     for (auto& [edge, coedge] : links) edge->setCoedge(coedge);
     models.push_back(std::move(model));
   };
-  if (wireCurves || m_faces.size() != 1) {
-    const std::vector<int> faces = m_faces;
+  if (wireCurves || faceCount() != 1) {
+    const std::vector<int> faces(faceList().begin(), faceList().end());
     for (int number : faces)
       if (auto* face = recordAs<Face>(recordAt(number))) extractWithLinksKept(face);
     return true;
   }
-  auto* face = recordAs<Face>(recordAt(m_faces.front()));
+  auto* face = recordAs<Face>(recordAt(faceList().front()));
   if (!face) return true;
   if (!face->loop()) {
     extractWithLinksKept(face);
