@@ -88,6 +88,44 @@ TEST(RecordBlock, ASatModelsRecordsLieInItsBlock) {
   for (int i = 0; i < sab->recordCount(); ++i) EXPECT_FALSE(sab->recordAt(i)->inRecordBlock());
 }
 
+// A read model's table holds its records by their place in the block until the table first
+// changes: a record made after the read then takes the next slot, every record read keeps its
+// slot and links, and the model writes as before once the new record is taken out again.
+TEST(RecordBlock, TheTableChangesFirstAfterTheReadWithEveryRecordInItsSlot) {
+  const std::string text = boxText(10.0);
+  auto model = readModel(text);
+  ASSERT_NE(model, nullptr);
+  std::vector<ENTITY*> read;
+  for (int slot = 0; slot < model->recordCount(); ++slot) read.push_back(model->recordInSlot(slot));
+  Face* face = model->firstBody()->lump()->shell()->face();
+  Point* made = model->create<Point>(OdGePoint3d(1, 2, 3));
+  ASSERT_EQ(model->recordCount(), int(read.size()) + 1);
+  EXPECT_EQ(made->slot(), int(read.size()));
+  for (std::size_t slot = 0; slot < read.size(); ++slot) {
+    EXPECT_EQ(model->recordInSlot(int(slot)), read[slot]) << slot;
+    EXPECT_EQ(read[slot]->slot(), int(slot));
+  }
+  EXPECT_EQ(model->firstBody()->lump()->shell()->face(), face);
+  EXPECT_THROW(model->recordInSlot(int(read.size()) + 1), ABException);
+  model->destroyRecord(made);
+  EXPECT_EQ(writeModel(*model, kTypeWordSat | 700), text);
+}
+
+// A block too large for the table's 2-byte steps (more than 512 KiB of records) keeps its
+// table of pointers: every record is still found in its slot, the last ones too.
+TEST(RecordBlock, AModelBeyondTheStepsReachFindsEveryRecord) {
+  std::string records = "body $-1 -1 $-1 $-1 $-1 $-1 #\r\n";
+  for (int i = 0; i < 12000; ++i) records += "point $-1 -1 $-1 " + std::to_string(i) + " 0 0 #\r\n";
+  records += "End-of-ACIS-data \r\n";
+  auto model = readModel(acistest::satHeader() + records);
+  ASSERT_NE(model, nullptr);
+  expectAllInBlock(*model);
+  const auto* last = recordAs<Point>(model->recordInSlot(model->recordCount() - 1));
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->position(), OdGePoint3d(11999, 0, 0));
+  EXPECT_EQ(acistest::satRecords(writeModel(*model, kTypeWordSat | 700)), records);
+}
+
 // Records merged into another model bring their block with them: the first model gone, they
 // are still whole (a cone's curve and surfaces with their definitions, two loose points), and
 // a record taken out of the merged model is destroyed in place.

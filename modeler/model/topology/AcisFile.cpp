@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <iterator>
+#include <limits>
 #include "modeler/model/records/AcisEntity.h"
 #include "modeler/model/records/AcisRecordFactory.h"
 #include "modeler/model/records/AcisSubtype.h"
@@ -82,41 +83,84 @@ bool acisVersionSupported(int version) {
 File::File() { clear(); }
 
 File::~File() {
+  destroyStepTable();
   m_records.clear();
-  m_subtypes.clear();
+  m_subtypes.reset();
+}
+
+void File::makeStepTable() {
+  if (m_stepTable || m_recordBlocks.size() != 1 || m_records.empty()) return;
+  std::byte* const base = m_recordBlocks.front().get();
+  const std::size_t count = m_records.size();
+  auto table =
+      std::make_unique_for_overwrite<std::byte[]>(sizeof(StepTableHead) + count * sizeof(Step));
+  ::new (table.get()) StepTableHead{base, count};
+  auto* const steps = ::new (table.get() + sizeof(StepTableHead)) Step[count];
+  for (std::size_t i = 0; i < count; ++i) {
+    const ENTITY* record = m_records[i].get();
+    if (!record || !record->inRecordBlock()) return;
+    const std::size_t offset = std::size_t(reinterpret_cast<const std::byte*>(record) - base);
+    // A record beyond the steps' reach (a block of more than 512 KiB) keeps the pointers.
+    if (offset % ENTITY::kHomeStep || offset / ENTITY::kHomeStep > std::numeric_limits<Step>::max())
+      return;
+    steps[i] = Step(offset / ENTITY::kHomeStep);
+  }
+  m_stepTable = std::move(table);
+  for (auto& record : m_records) static_cast<void>(record.release());
+  std::vector<std::unique_ptr<ENTITY>>().swap(m_records);
+}
+
+void File::widenTable() {
+  const std::size_t count = stepTableHead().count;
+  std::vector<std::unique_ptr<ENTITY>> wide;
+  wide.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) wide.emplace_back(recordInSlot(int(i)));
+  m_stepTable.reset();
+  m_records = std::move(wide);
+}
+
+void File::destroyStepTable() {
+  if (!m_stepTable) return;
+  // In table order, as m_records is cleared; no record's destructor follows a link, so the
+  // steps may stay while their records go.
+  const std::size_t count = stepTableHead().count;
+  for (std::size_t i = 0; i < count; ++i) delete recordInSlot(int(i));
+  m_stepTable.reset();
 }
 
 int File::addRecord(std::unique_ptr<ENTITY> record) {
-  record->setSlot(int(m_records.size()));
-  m_records.push_back(std::move(record));
-  if (m_numbers) m_numbers->push_back(std::int32_t(m_records.size()) - 1);
-  return int(m_records.size()) - 1;
+  auto& table = records();
+  record->setSlot(int(table.size()));
+  table.push_back(std::move(record));
+  if (m_numbers) m_numbers->push_back(std::int32_t(table.size()) - 1);
+  return int(table.size()) - 1;
 }
 
 void File::setNumberOfSlot(int slot, int number) {
-  if (slot < 0 || std::size_t(slot) >= m_records.size()) return;
+  if (slot < 0 || std::size_t(slot) >= tableSize()) return;
   if (!m_numbers) {
     if (number == slot) return;
     m_numbers = std::make_unique<std::vector<std::int32_t>>();
   }
-  for (std::size_t i = m_numbers->size(); i < m_records.size(); ++i)
+  for (std::size_t i = m_numbers->size(); i < tableSize(); ++i)
     m_numbers->push_back(std::int32_t(i));
   (*m_numbers)[std::size_t(slot)] = number;
 }
 
 void File::setSlotsInTableOrder(std::size_t first, bool fromThisTable) {
+  auto& table = records();
   if (m_numbers) {
-    std::vector<std::int32_t> numbers(m_records.size());
-    for (std::size_t i = 0; i < m_records.size(); ++i) {
-      const ENTITY* record = m_records[i].get();
+    std::vector<std::int32_t> numbers(table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const ENTITY* record = table[i].get();
       const bool kept = i < first || (fromThisTable && record);
       const std::size_t was = i < first ? i : record ? std::size_t(record->slot()) : i;
       numbers[i] = kept && was < m_numbers->size() ? (*m_numbers)[was] : std::int32_t(i);
     }
     *m_numbers = std::move(numbers);
   }
-  for (std::size_t i = first; i < m_records.size(); ++i)
-    if (m_records[i]) m_records[i]->setSlot(int(i));
+  for (std::size_t i = first; i < table.size(); ++i)
+    if (table[i]) table[i]->setSlot(int(i));
 }
 
 ENTITY* File::recordAt(int number) const {
@@ -134,19 +178,20 @@ ENTITY* File::recordAt(int number) const {
     }
     shift = m_linkWork->readShift;
   }
-  if (number < 0 || number >= int(m_records.size()) - shift) return nullptr;
-  return m_records[std::size_t(number + shift)].get();
+  if (number < 0 || number >= int(tableSize()) - shift) return nullptr;
+  return recordInSlot(number + shift);
 }
 
 std::unique_ptr<ENTITY> File::removeRecord(ENTITY* record, bool rebuild) {
   if (!record) return nullptr;
+  auto& table = records();
   auto found =
-      std::find_if(m_records.begin(), m_records.end(),
+      std::find_if(table.begin(), table.end(),
                    [record](const std::unique_ptr<ENTITY>& slot) { return slot.get() == record; });
-  if (found == m_records.end()) return nullptr;
+  if (found == table.end()) return nullptr;
   std::unique_ptr<ENTITY> taken = std::move(*found);
-  const std::size_t tableBefore = m_records.size();
-  m_records.erase(found);
+  const std::size_t tableBefore = table.size();
+  table.erase(found);
   // The links to the record taken out name none now; its own name the others' new slots.
   relinkSlots(tableBefore, taken.get());
   taken->setSlot(-1);
@@ -155,20 +200,21 @@ std::unique_ptr<ENTITY> File::removeRecord(ENTITY* record, bool rebuild) {
 }
 
 void File::relinkSlots(std::size_t tableBefore, ENTITY* takenOut) {
-  bool unmoved = m_records.size() == tableBefore;
-  for (std::size_t i = 0; unmoved && i < m_records.size(); ++i)
-    unmoved = m_records[i] && m_records[i]->slot() == int(i);
+  auto& table = records();
+  bool unmoved = table.size() == tableBefore;
+  for (std::size_t i = 0; unmoved && i < table.size(); ++i)
+    unmoved = table[i] && table[i]->slot() == int(i);
   if (unmoved) return;
   std::vector<std::int32_t> newSlots(tableBefore, -1);
-  for (std::size_t i = 0; i < m_records.size(); ++i)
-    if (m_records[i] && std::size_t(m_records[i]->slot()) < tableBefore)
-      newSlots[std::size_t(m_records[i]->slot())] = std::int32_t(i);
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (table[i] && std::size_t(table[i]->slot()) < tableBefore)
+      newSlots[std::size_t(table[i]->slot())] = std::int32_t(i);
   LinkWork work;
   work.newSlots = &newSlots;
   {
     // Ended on every exit: a throw from a record's links must not leave the table relinking.
     const LinkWorkScope relinking(*this, work);
-    for (auto& record : m_records)
+    for (auto& record : table)
       if (record) record->resolvePointers(false);
     if (takenOut) takenOut->resolvePointers(false);
   }
@@ -176,16 +222,17 @@ void File::relinkSlots(std::size_t tableBefore, ENTITY* takenOut) {
 }
 
 void File::relinkSlotsFrom(std::size_t first, std::size_t tableBefore) {
+  auto& table = records();
   std::vector<std::int32_t> newSlots(tableBefore, -1);
-  for (std::size_t i = first; i < m_records.size(); ++i)
-    if (m_records[i] && std::size_t(m_records[i]->slot()) < tableBefore)
-      newSlots[std::size_t(m_records[i]->slot())] = std::int32_t(i);
+  for (std::size_t i = first; i < table.size(); ++i)
+    if (table[i] && std::size_t(table[i]->slot()) < tableBefore)
+      newSlots[std::size_t(table[i]->slot())] = std::int32_t(i);
   LinkWork work;
   work.newSlots = &newSlots;
   {
     const LinkWorkScope relinking(*this, work);
-    for (std::size_t i = first; i < m_records.size(); ++i)
-      if (m_records[i]) m_records[i]->resolvePointers(false);
+    for (std::size_t i = first; i < table.size(); ++i)
+      if (table[i]) table[i]->resolvePointers(false);
   }
   setSlotsInTableOrder(first, false);
 }
@@ -218,14 +265,21 @@ std::vector<int>& File::selectionList() {
 }
 
 void File::renumber(bool rebuild, int firstNumber) {
-  // Nearly always the numbers are the slots, which the file then keeps no table for.
+  // Nearly always the numbers are the slots, which the file then keeps no table for. A step
+  // table has no empty slot.
   bool slots = firstNumber == 0;
-  for (const auto& record : m_records) slots = slots && record;
+  if (slots && m_stepTable) {
+    m_numbers.reset();
+    if (rebuild) rebuildLists();
+    return;
+  }
+  auto& table = records();
+  for (const auto& record : table) slots = slots && record;
   if (slots) {
     m_numbers.reset();
   } else {
     int number = firstNumber;
-    for (auto& record : m_records)
+    for (auto& record : table)
       if (record) record->setIndex(number++);
   }
   if (rebuild) rebuildLists();
@@ -241,9 +295,10 @@ void File::reserveRecordBlock(std::size_t bytes) {
 }
 
 void File::clear() {
+  destroyStepTable();
   m_records.clear();
   m_numbers.reset();
-  m_subtypes.clear();
+  m_subtypes.reset();
   m_recordBlocks.clear();
   m_blockNext = m_blockEnd = nullptr;
   m_header = AcisHeader();
@@ -259,24 +314,27 @@ void File::clear() {
 }
 
 void File::dropEmptySlots() {
+  if (m_stepTable) return;
   const std::size_t tableBefore = m_records.size();
   m_records.erase(std::remove(m_records.begin(), m_records.end(), nullptr), m_records.end());
   if (m_records.size() != tableBefore) relinkSlots(tableBefore);
 }
 
 void File::addSubtype(std::unique_ptr<SUBTYPE_OBJECT> subtype) {
-  m_subtypes.push_back(std::move(subtype));
+  if (!m_subtypes) m_subtypes = std::make_unique<std::vector<std::unique_ptr<SUBTYPE_OBJECT>>>();
+  m_subtypes->push_back(std::move(subtype));
 }
 
 SUBTYPE_OBJECT* File::subtypeByIndex(int index) const {
-  if (index < 0) return nullptr;
-  for (const auto& subtype : m_subtypes)
+  if (index < 0 || !m_subtypes) return nullptr;
+  for (const auto& subtype : *m_subtypes)
     if (subtype->index() == index) return subtype.get();
   return nullptr;
 }
 
 void File::resetSubtypeIndices() {
-  for (auto& subtype : m_subtypes) subtype->resetIndex();
+  if (m_subtypes)
+    for (auto& subtype : *m_subtypes) subtype->resetIndex();
   m_subtypeCounter = 0;
 }
 
@@ -484,6 +542,7 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
   for (const auto& record : m_records) record->checkLinks();
   checkAttributeChains(*this);
   rebuildLists();
+  makeStepTable();
   if (typeWord)
     *typeWord = (sab ? kTypeWordSab : kTypeWordSat) |
                 (std::uint32_t(m_header.version) & kTypeWordVersionMask);
@@ -533,12 +592,15 @@ void File::writeRecords(AUXStreamOut& out, bool recordNumbers) {
   const int version = out.version();
   int counter = 0;
   int lastBody = -1;
-  for (auto& record : m_records) {
-    if (version < 20800 && dynamic_cast<Attrib_Unknown_AsmHeader*>(record.get())) {
+  // By slot, not through m_records: a write keeps a step table as it is.
+  const int count = recordCount();
+  for (int slot = 0; slot < count; ++slot) {
+    ENTITY* const record = recordInSlot(slot);
+    if (version < 20800 && dynamic_cast<Attrib_Unknown_AsmHeader*>(record)) {
       record->setIndex(-1);
       continue;
     }
-    if (recordAs<Body>(record.get())) lastBody = counter;
+    if (recordAs<Body>(record)) lastBody = counter;
     record->setIndex(counter++);
   }
   AcisHeader header = m_header;
@@ -567,7 +629,8 @@ void File::writeRecords(AUXStreamOut& out, bool recordNumbers) {
   if (!(header.lineBlanks & 1)) out.dropTrailingBlank();
   out.newLine();
   if (version >= 200) out.writeHeaderStrings(header);
-  for (auto& record : m_records) {
+  for (int slot = 0; slot < count; ++slot) {
+    ENTITY* const record = recordInSlot(slot);
     if (record->index() < 0) continue;
     if (recordNumbers) out.writeRecordNumber(record->index());
     acisWriteRecord(*record, out);

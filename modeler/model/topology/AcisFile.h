@@ -97,7 +97,7 @@ class File : public ISATConverter, public OdIBrFile {
   void reserveRecordBlock(std::size_t bytes);
   int addRecord(std::unique_ptr<ENTITY> record);
   // The slot the record create() is making will take, -1 outside create().
-  int slotOfRecordBeingMade() const { return m_makingRecord ? int(m_records.size()) : -1; }
+  int slotOfRecordBeingMade() const { return m_makingRecord ? int(tableSize()) : -1; }
   // The home (ENTITY::file) of the record create() is making at that address: the steps back
   // to the start of its block, or to the word before it on the heap; 0 outside create().
   std::uint32_t homeOfRecordBeingMade(const ENTITY* record) const {
@@ -110,7 +110,7 @@ class File : public ISATConverter, public OdIBrFile {
   // The number of the record in the slot, as the last numbering gave it (-1 for none); a
   // slot not yet in the table has none.
   int numberOfSlot(int slot) const {
-    if (slot < 0 || std::size_t(slot) >= m_records.size()) return -1;
+    if (slot < 0 || std::size_t(slot) >= tableSize()) return -1;
     return m_numbers && std::size_t(slot) < m_numbers->size() ? (*m_numbers)[std::size_t(slot)]
                                                               : slot;
   }
@@ -123,12 +123,19 @@ class File : public ISATConverter, public OdIBrFile {
       const ENTITY* record = recordAt(number);
       return record ? record->slot() : -1;
     }
-    if (number < 0 || number >= int(m_records.size()) - shift) return -1;
+    if (number < 0 || number >= int(tableSize()) - shift) return -1;
     return number + shift;
   }
-  int recordCount() const { return int(m_records.size()); }
+  int recordCount() const { return int(tableSize()); }
   // The record in the table's slot, which a link names; ABException 6 for a slot not there.
-  ENTITY* recordInSlot(int slot) const {
+  [[gnu::always_inline]] ENTITY* recordInSlot(int slot) const {
+    if (m_stepTable) {
+      const StepTableHead& head = stepTableHead();
+      if (std::size_t(slot) >= head.count) [[unlikely]]
+        AUXPointer::throwLinkFault();
+      return std::launder(reinterpret_cast<ENTITY*>(
+          head.base + std::size_t(stepTableSteps()[slot]) * ENTITY::kHomeStep));
+    }
     if (std::size_t(slot) >= m_records.size()) [[unlikely]]
       AUXPointer::throwLinkFault();
     return m_records[std::size_t(slot)].get();
@@ -171,7 +178,7 @@ class File : public ISATConverter, public OdIBrFile {
   void resetSubtypeIndices();
   int subtypeCounter() const { return m_subtypeCounter; }
   void setSubtypeCounter(int value) { m_subtypeCounter = value; }
-  int subtypeCount() const { return int(m_subtypes.size()); }
+  int subtypeCount() const { return m_subtypes ? int(m_subtypes->size()) : 0; }
 
   // Reading and writing. standardForm set: the curve, surface, pcurve and point records carry
   // no extra integer.
@@ -356,6 +363,33 @@ class File : public ISATConverter, public OdIBrFile {
   // take their slots as numbers until the next numbering.
   void setSlotsInTableOrder(std::size_t first, bool fromThisTable);
 
+  // What the step table (m_stepTable) holds before its steps.
+  struct StepTableHead {
+    std::byte* base;
+    std::size_t count;
+  };
+  using Step = std::uint16_t;
+  [[gnu::always_inline]] std::size_t tableSize() const {
+    return m_stepTable ? stepTableHead().count : m_records.size();
+  }
+  const StepTableHead& stepTableHead() const {
+    return *std::launder(reinterpret_cast<const StepTableHead*>(m_stepTable.get()));
+  }
+  const Step* stepTableSteps() const {
+    return std::launder(reinterpret_cast<const Step*>(m_stepTable.get() + sizeof(StepTableHead)));
+  }
+  // The table as m_records, made from the step table when that holds it.
+  std::vector<std::unique_ptr<ENTITY>>& records() {
+    if (m_stepTable) [[unlikely]]
+      widenTable();
+    return m_records;
+  }
+  // Turns m_records into a step table when every record lies in the one block.
+  void makeStepTable();
+  void widenTable();
+  // Destroys the records of the step table, in table order, and drops it.
+  void destroyStepTable();
+
   // Room in the record block for a record of this size and alignment, or null.
   void* recordRoom(std::size_t size, std::size_t alignment) {
     if (!m_blockNext) return nullptr;
@@ -375,8 +409,15 @@ class File : public ISATConverter, public OdIBrFile {
   // that a model's file object falls into the allocator's smaller size.
   // Before the records, which drop their entries as they go.
   std::unique_ptr<std::unordered_map<const ENTITY*, RecordAsRead>> m_recordsAsRead;
+  // The table, unless the step table below holds it.
   std::vector<std::unique_ptr<ENTITY>> m_records;
-  std::vector<std::unique_ptr<SUBTYPE_OBJECT>> m_subtypes;
+  // A table whose records all lie in the file's one block (nearly every model read from SAT
+  // text), as each record's steps from the block's start: 2 bytes a record, not 8. Made when
+  // the read ends; the first change to the table, or a walk over it that is not a lookup,
+  // turns it back into m_records (records()). It owns the records as m_records does.
+  std::unique_ptr<std::byte[]> m_stepTable;
+  // Made with the first subtype object: a model of planes and straight lines has none.
+  std::unique_ptr<std::vector<std::unique_ptr<SUBTYPE_OBJECT>>> m_subtypes;
   AcisHeader m_header;
   // The spellings of the reals of the SAT text read: none for SAB, for new models and once
   // the read finds that the writer spells every real itself.

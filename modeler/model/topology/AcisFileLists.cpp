@@ -77,15 +77,18 @@ void File::addWireChain(ListsBeingMade& lists, ENTITY* wireRecord, int limit) {
 }
 
 void File::rebuildLists() {
+  // By slot, not through m_records: the lists leave a step table as it is.
+  const int count = recordCount();
   std::size_t faces = 0, edges = 0, vertices = 0;
-  for (auto& record : m_records) {
-    if (auto* face = recordAs<Face>(record.get())) {
+  for (int slot = 0; slot < count; ++slot) {
+    ENTITY* const record = recordInSlot(slot);
+    if (auto* face = recordAs<Face>(record)) {
       face->setListIndex(0);
       ++faces;
-    } else if (auto* edge = recordAs<Edge>(record.get())) {
+    } else if (auto* edge = recordAs<Edge>(record)) {
       edge->setListIndex(0);
       ++edges;
-    } else if (auto* vertex = recordAs<Vertex>(record.get())) {
+    } else if (auto* vertex = recordAs<Vertex>(record)) {
       vertex->setListIndex(0);
       ++vertices;
     }
@@ -116,8 +119,8 @@ void File::rebuildLists() {
       if (lump->nextLump() == firstLump) break;
     }
   } else {
-    for (auto& record : m_records)
-      if (recordAs<Edge>(record.get())) listAdd(lists, record.get());
+    for (int slot = 0; slot < count; ++slot)
+      if (ENTITY* const record = recordInSlot(slot); recordAs<Edge>(record)) listAdd(lists, record);
   }
   // Records the walk did not reach leave their parts short: the parts close up.
   m_faceCount = std::uint32_t(lists.next[0]);
@@ -146,8 +149,9 @@ ENTITY* File::subentity(int kind, int number) const {
 }
 
 Body* File::firstBody() const {
-  for (const auto& record : m_records)
-    if (auto* body = recordAs<Body>(record.get())) return body;
+  const int count = recordCount();
+  for (int slot = 0; slot < count; ++slot)
+    if (auto* body = recordAs<Body>(recordInSlot(slot))) return body;
   return nullptr;
 }
 
@@ -234,8 +238,8 @@ I* File::scanRecords(I* first, I*& current) {
   ENTITY* from = dynamic_cast<ENTITY*>(current ? current : first);
   const int count = recordCount();
   if (!from) {
-    for (int i = 0; i < count && m_records[std::size_t(i)]; ++i)
-      if (T* record = dynamic_cast<T*>(m_records[std::size_t(i)].get())) {
+    for (int i = 0; i < count && recordInSlot(i); ++i)
+      if (T* record = dynamic_cast<T*>(recordInSlot(i))) {
         current = record;
         return current;
       }
@@ -246,9 +250,9 @@ I* File::scanRecords(I* first, I*& current) {
   int i = startIndex;
   for (int steps = 0; steps <= count; ++steps) {
     ++i;
-    if (i >= count || !m_records[std::size_t(i)]) i = 0;
+    if (i >= count || !recordInSlot(i)) i = 0;
     if (i == startIndex) break;
-    if (T* record = dynamic_cast<T*>(m_records[std::size_t(i)].get())) {
+    if (T* record = dynamic_cast<T*>(recordInSlot(i))) {
       current = record;
       return current;
     }

@@ -74,12 +74,13 @@ void File::addFaceOwners(Face* face) {
 }
 
 int File::renumberSelection() {
-  for (auto& record : m_records)
+  auto& table = records();
+  for (auto& record : table)
     if (record) record->setIndex(-1);
   int k = 0;
   for (int number : selectionList())
-    if (number >= 0 && number < int(m_records.size()) && m_records[std::size_t(number)])
-      m_records[std::size_t(number)]->setIndex(k++);
+    if (number >= 0 && number < int(table.size()) && table[std::size_t(number)])
+      table[std::size_t(number)]->setIndex(k++);
   return k;
 }
 
@@ -96,8 +97,8 @@ std::string File::writeSelection() {
   // Records are reached by their table position while their indices are the selection's.
   std::vector<ENTITY*> selected;
   for (int number : selectionList())
-    if (number >= 0 && number < int(m_records.size()) && m_records[std::size_t(number)])
-      selected.push_back(m_records[std::size_t(number)].get());
+    if (number >= 0 && number < recordCount())
+      if (ENTITY* record = recordInSlot(number)) selected.push_back(record);
   AUXStreamOutTextOD out(m_header.version, m_header.absoluteResolution);
   out.setStandardForm(true);
   out.setWritesAsRead(writesAsRead(m_header.version));
@@ -124,10 +125,11 @@ std::unique_ptr<File> File::readModel(const std::string& text) {
 }
 
 void File::repairVertexEdges() {
-  for (auto& record : m_records) {
+  auto& table = records();
+  for (auto& record : table) {
     auto* vertex = recordAs<Vertex>(record.get());
     if (!vertex || vertex->edge()) continue;
-    for (auto& other : m_records)
+    for (auto& other : table)
       if (auto* edge = recordAs<Edge>(other.get()); edge && edge->hasVertex(vertex)) {
         vertex->setEdge(edge);
         break;
@@ -214,11 +216,11 @@ bool File::explodeToFaces(std::vector<std::unique_ptr<File>>& models,
     return false;
   };
   bool wireCurves = false;
-  for (auto& record : m_records) {
+  for (auto& record : records()) {
     auto* wire = recordAs<Wire>(record.get());
     if (!wire) continue;
     Coedge* first = wire->coedge();
-    std::vector<char> marked(m_records.size(), 0);
+    std::vector<char> marked(records().size(), 0);
     int steps = 0;
     for (Coedge* c = first; c && steps <= limit; ++steps) {
       if (c->index() >= 0 && std::size_t(c->index()) < marked.size()) {
@@ -234,7 +236,7 @@ bool File::explodeToFaces(std::vector<std::unique_ptr<File>>& models,
   auto extractWithLinksKept = [&](Face* face) {
     // The copy relinks edges to coedges it keeps; the model keeps its own links.
     std::vector<std::pair<Edge*, Coedge*>> links;
-    for (auto& record : m_records)
+    for (auto& record : records())
       if (auto* edge = recordAs<Edge>(record.get())) links.emplace_back(edge, edge->coedge());
     std::unique_ptr<File> model;
     try {
@@ -277,9 +279,12 @@ bool File::explodeToFaces(std::vector<std::unique_ptr<File>>& models,
 bool File::explodeToBodies(std::vector<std::unique_ptr<File>>& models) {
   CollectModeScope scope(*this, 2);
   std::vector<Body*> bodies;
-  for (auto& record : m_records) {
-    if (dynamic_cast<Attrib_Unknown_AsmHeader*>(record.get())) continue;
-    auto* body = recordAs<Body>(record.get());
+  // By slot, not through m_records: a model of one body keeps its step table.
+  const int count = recordCount();
+  for (int slot = 0; slot < count; ++slot) {
+    ENTITY* const record = recordInSlot(slot);
+    if (dynamic_cast<Attrib_Unknown_AsmHeader*>(record)) continue;
+    auto* body = recordAs<Body>(record);
     if (!body) break;
     bodies.push_back(body);
   }
@@ -291,18 +296,18 @@ bool File::explodeToBodies(std::vector<std::unique_ptr<File>>& models) {
 bool File::mergeFiles(std::vector<std::unique_ptr<File>>& models, bool reread) {
   for (auto& model : models) {
     if (!model || model.get() == this) continue;
-    auto& records = model->m_records;
-    const std::size_t sourceTable = records.size();
-    const std::size_t firstMoved = m_records.size();
-    auto first = records.begin();
-    if (first != records.end() && dynamic_cast<Attrib_Unknown_AsmHeader*>(first->get()))
-      first = records.erase(first);
-    for (auto it = first; it != records.end(); ++it) {
+    auto& moving = model->records();
+    const std::size_t sourceTable = moving.size();
+    const std::size_t firstMoved = records().size();
+    auto first = moving.begin();
+    if (first != moving.end() && dynamic_cast<Attrib_Unknown_AsmHeader*>(first->get()))
+      first = moving.erase(first);
+    for (auto it = first; it != moving.end(); ++it) {
       if (!*it) continue;
       (*it)->moveToFile(this);
-      m_records.push_back(std::move(*it));
+      records().push_back(std::move(*it));
     }
-    records.clear();
+    moving.clear();
     model->m_numbers.reset();
     // The records moved live in the other model's blocks: the blocks come with them, and
     // their records find this file through them.
@@ -312,21 +317,22 @@ bool File::mergeFiles(std::vector<std::unique_ptr<File>>& models, bool reread) {
     for (auto& block : model->m_recordBlocks) m_recordBlocks.push_back(std::move(block));
     model->m_recordBlocks.clear();
     model->m_blockNext = model->m_blockEnd = nullptr;
-    for (auto& subtype : model->m_subtypes) {
-      subtype->moveToFile(this);
-      m_subtypes.push_back(std::move(subtype));
-    }
-    model->m_subtypes.clear();
+    if (model->m_subtypes)
+      for (auto& subtype : *model->m_subtypes) {
+        subtype->moveToFile(this);
+        addSubtype(std::move(subtype));
+      }
+    model->m_subtypes.reset();
     model->rebuildLists();
   }
   resetSubtypeIndices();
   std::size_t position = 0;
-  if (!m_records.empty() && dynamic_cast<Attrib_Unknown_AsmHeader*>(m_records.front().get()))
-    position = 1;
-  while (position < m_records.size() && recordAs<Body>(m_records[position].get())) ++position;
-  for (std::size_t i = position + 1; i < m_records.size(); ++i)
-    if (recordAs<Body>(m_records[i].get())) std::swap(m_records[i], m_records[position++]);
-  relinkSlots(m_records.size());
+  auto& table = records();
+  if (!table.empty() && dynamic_cast<Attrib_Unknown_AsmHeader*>(table.front().get())) position = 1;
+  while (position < table.size() && recordAs<Body>(table[position].get())) ++position;
+  for (std::size_t i = position + 1; i < table.size(); ++i)
+    if (recordAs<Body>(table[i].get())) std::swap(table[i], table[position++]);
+  relinkSlots(table.size());
   renumber(true);
   if (reread) {
     OdMemoryStreamPtr stream = odCreateMemoryStream(2048);
