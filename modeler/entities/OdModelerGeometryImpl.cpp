@@ -1,8 +1,12 @@
 #include "modeler/entities/OdModelerGeometryImpl.h"
-#include "platform/kernel/OdRxObjectImpl.h"
 #include <cmath>
+#include "platform/kernel/OdRxObjectImpl.h"
 
 ODRX_CONS_DEFINE_MEMBERS(OdModelerGeometryImpl, OdModelerGeometryNRImpl, OdModelerGeometryImpl)
+
+// One for each solid of a drawing: the object with its count of references stays in the
+// allocator's 128-byte size.
+static_assert(sizeof(OdRxObjectImpl<OdModelerGeometryImpl>) <= 128);
 
 OdModelerGeometryImpl::OdModelerGeometryImpl() {
   m_renderer.setRenderSettings(&odModelerRenderSettings());

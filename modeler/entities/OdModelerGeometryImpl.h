@@ -31,10 +31,12 @@ class OdModelerGeometryImpl : public OdModelerGeometryNRImpl {
   // The renderer with the B-rep bound to the model; null without a model.
   OdBrepRendererImpl* boundRenderer();
 
-  OdBrBrep m_brep;
+  // The two small fields first, in the padding after the base's last byte: a drawing holds one
+  // object for each of its solids, which then falls into the allocator's 128-byte size.
   bool m_brepBound = false;
-  OdBrepRendererImpl m_renderer;
   int m_undrawnEdges = 0;
+  OdBrBrep m_brep;
+  OdBrepRendererImpl m_renderer;
   int m_unshadedFaces = 0;
   int m_facesWithoutIsolines = 0;
 };

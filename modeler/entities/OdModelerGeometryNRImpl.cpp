@@ -1,8 +1,8 @@
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
 #include "db/core/entity/OdDbEntity.h"
+#include "modeler/model/geometry/SurfaceAnalytic.h"
 #include "modeler/model/stream/AcisException.h"
 #include "modeler/model/topology/AcisTopology.h"
-#include "modeler/model/geometry/SurfaceAnalytic.h"
 #include "modeler/render/OdBrBrep.h"
 #include "modeler/render/OdBrEdge.h"
 #include "modeler/render/OdBrFace.h"
@@ -21,14 +21,14 @@ OdResult OdModelerGeometryNRImpl::readFromStream(OdStreamBuf* stream, OdUInt32* 
     if (!stream) {
       if (!typeVersion) return eOk;
       if (!m_file) return eGeneralModelingFailure;
-      *typeVersion = m_readKind | (OdUInt32(m_file->version()) & kOdModelerVersionMask);
+      *typeVersion = readKind() | (OdUInt32(m_file->version()) & kOdModelerVersionMask);
       return eOk;
     }
     auto file = std::make_unique<ACIS::File>();
     std::uint32_t word = 0;
     if (!file->readStream(stream, &word, option != 0, false)) return eInvalidInput;
-    m_readKind = (word & ACIS::kTypeWordSab) ? kOdModelerSabKind : kOdModelerSatKind;
-    if (typeVersion) *typeVersion = m_readKind | (word & kOdModelerVersionMask);
+    m_readAsSab = (word & ACIS::kTypeWordSab) != 0;
+    if (typeVersion) *typeVersion = readKind() | (word & kOdModelerVersionMask);
     m_file = std::move(file);
     return eOk;
   } catch (...) {
@@ -40,7 +40,7 @@ OdResult OdModelerGeometryNRImpl::writeToStream(OdStreamBuf* stream, OdUInt32 ty
                                                 int option) {
   if (!m_file || !stream) return eOk;
   try {
-    if ((typeVersion & kOdModelerKindMask) == 0) typeVersion |= m_readKind;
+    if ((typeVersion & kOdModelerKindMask) == 0) typeVersion |= readKind();
     return m_file->writeStream(*stream, typeVersion, option != 0) ? eOk : eGeneralModelingFailure;
   } catch (...) {
     return eGeneralModelingFailure;

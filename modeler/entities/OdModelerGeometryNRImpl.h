@@ -127,6 +127,9 @@ class OdModelerGeometryNRImpl : public OdModelerGeometry {
 
   std::unique_ptr<ACIS::File> m_file;
   OdMaterialResolver* m_materialResolver = nullptr;
-  // The kind the model was read in (SAT or SAB): what a request that keeps the kind writes.
-  OdUInt32 m_readKind = kOdModelerSatKind;
+  OdUInt32 readKind() const { return m_readAsSab ? kOdModelerSabKind : kOdModelerSatKind; }
+
+  // The kind the model was read in (SAT or SAB): what a request that keeps the kind writes. A
+  // byte, so that the modeler object's own small fields fit in the padding after it.
+  bool m_readAsSab = false;
 };
