@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -162,13 +163,23 @@ struct RasterSurface::State {
 
   // Rows [y0, y1] (cut to the surface) given the clear's pixel, and what their spans hold,
   // where they have not yet, before pixels there are written or read.
+  static constexpr std::int64_t kRowsAskedInLine = 16;
   void drawRows(std::int64_t y0, std::int64_t y1) {
     if (blankRows == 0) return;
     y0 = std::max<std::int64_t>(y0, 0);
     y1 = std::min<std::int64_t>(y1, height - 1);
     for (std::int64_t y = y0; y <= y1; ++y) {
+      if (rowDrawn[static_cast<std::size_t>(y)] != 0) {
+        // Many rows drawn already are passed over in one scan: a long line down a picture
+        // drawn in part asked each of its rows (a few are asked in line, as a glyph's are).
+        if (y1 - y < kRowsAskedInLine) continue;
+        const std::uint8_t* at = rowDrawn.data() + y;
+        const auto* blank = static_cast<const std::uint8_t*>(
+            std::memchr(at, 0, static_cast<std::size_t>(y1 - y + 1)));
+        if (!blank) return;
+        y += blank - at;
+      }
       const auto row = static_cast<std::size_t>(y);
-      if (rowDrawn[row] != 0) continue;
       beginPixelWrites();
       std::uint32_t* memory = rowMemory(row);
       std::copy(blankRow.begin(), blankRow.end(), memory);
