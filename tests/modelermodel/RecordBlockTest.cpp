@@ -160,4 +160,22 @@ TEST(RecordBlock, MergedRecordsOutliveTheirFirstModel) {
   EXPECT_EQ(merged->recordCount(), 0);
 }
 
+// A model with room left in its block takes another model's records and block: a record made
+// after the merge finds its model, wherever it was put.
+TEST(RecordBlock, ARecordMadeAfterAMergeFindsItsModel) {
+  File model;
+  model.reserveRecordBlock(4096);
+  Point* before = model.create<Point>(OdGePoint3d(1, 2, 3));
+  ASSERT_TRUE(before->inRecordBlock());
+  std::vector<std::unique_ptr<File>> others;
+  others.push_back(readModel(boxText(10.0)));
+  ASSERT_NE(others[0], nullptr);
+  ASSERT_TRUE(model.mergeFiles(others, false));
+  Point* after = model.create<Point>(OdGePoint3d(4, 5, 6));
+  EXPECT_EQ(after->file(), &model);
+  EXPECT_EQ(before->file(), &model);
+  const std::string written = writeModel(model, kTypeWordSat | 700);
+  EXPECT_NE(written.find("point $-1 -1 $-1 4 5 6 #"), std::string::npos);
+}
+
 }  // namespace

@@ -314,6 +314,9 @@ bool File::mergeFiles(std::vector<std::unique_ptr<File>>& models, bool reread) {
     for (auto& block : model->m_recordBlocks) ::new (block.get()) File*(this);
     // The records moved name each other by their slots in the other model's table.
     relinkSlotsFrom(firstMoved, sourceTable);
+    // A record is told its home from the last block, which is now one of theirs: this file's
+    // room left, if any, takes no more records (they go on the heap).
+    if (!model->m_recordBlocks.empty()) m_blockNext = m_blockEnd = nullptr;
     for (auto& block : model->m_recordBlocks) m_recordBlocks.push_back(std::move(block));
     model->m_recordBlocks.clear();
     model->m_blockNext = model->m_blockEnd = nullptr;
