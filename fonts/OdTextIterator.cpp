@@ -15,23 +15,6 @@ int hexDigit(OdChar c) {
 
 OdChar lower(OdChar c) { return (c >= u'A' && c <= u'Z') ? OdChar(c + 32) : c; }
 
-int mEscapeCodePage(OdChar digit) {
-  switch (digit) {
-    case u'1':
-      return CP_ANSI_932;
-    case u'2':
-      return CP_ANSI_950;
-    case u'3':
-      return CP_ANSI_949;
-    case u'4':
-      return CP_ANSI_1361;
-    case u'5':
-      return CP_ANSI_936;
-    default:
-      return 0;
-  }
-}
-
 bool isUnifont(OdFont* font) { return font && (font->flags() & kOdFontUnifont); }
 
 }  // namespace
@@ -92,7 +75,7 @@ OdUInt16 OdTextIterator::stepAnyChar() {
     m_current = value;
     m_cursor += 8;
     if (m_bigFont && m_bigFont->hasCharacter(value)) m_fromBigFont = true;
-    if (const int cp = mEscapeCodePage(m_cursor[-5]); cp != 0 && value > 127) {
+    if (const int cp = odMultiByteEscapePage(m_cursor[-5]); cp != 0 && value > 127) {
       OdChar wide = 0;
       if (odCodePageToWideChar(value, cp, wide)) {
         if (!m_fromBigFont) m_current = wide;

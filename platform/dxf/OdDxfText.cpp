@@ -22,24 +22,6 @@ int hex4(const std::u16string& text, std::size_t pos) {
   return value;
 }
 
-// The pages of "\M+N": the digit N names one of the double-byte pages.
-int multiBytePage(char16_t digit) {
-  switch (digit) {
-    case u'1':
-      return CP_ANSI_932;
-    case u'2':
-      return CP_ANSI_950;
-    case u'3':
-      return CP_ANSI_949;
-    case u'4':
-      return CP_ANSI_1361;
-    case u'5':
-      return CP_ANSI_936;
-    default:
-      return 0;
-  }
-}
-
 void appendEscape(std::string& out, char16_t unit) {
   static const char kHex[] = "0123456789ABCDEF";
   out += "\\U+";
@@ -93,7 +75,7 @@ std::u16string odDxfReplaceEscapes(std::u16string text) {
           continue;
         }
       } else if (text[pos + 1] == u'M' && pos + 3 < text.size()) {
-        const int page = multiBytePage(text[pos + 3]);
+        const int page = odMultiByteEscapePage(text[pos + 3]);
         const int code = hex4(text, pos + 4);
         OdChar ch = 0;
         if (page && code >= 0 && odCodePageToWideChar(OdUInt16(code), page, ch)) {

@@ -5,17 +5,15 @@
 // table walk: no iconv state shared between threads, no dependence on the C locale, and a result
 // that is the same for every call. Should iconv lack a page, the page is read as ANSI 1252,
 // whose table is built in so that the kernel's default page always works.
-#include "platform/kernel/OdAscii.h"
 #include "platform/kernel/OdCodePage.h"
-
 #include <iconv.h>
-
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
+#include "platform/kernel/OdAscii.h"
 
 namespace {
 
@@ -24,9 +22,9 @@ constexpr char16_t kNoChar = 0xFFFF;  // table entry: the byte or pair means not
 
 // The names are held in the row, not pointed at: a table of addresses is relocated at every start.
 struct PageInfo {
-  char name[10];        // the table name, lower case
-  char iconvName[15];   // empty: no 8-bit table (undefined, UTF-16, UTF-8)
-  unsigned windows;     // Windows code page number, 3 when there is none
+  char name[10];       // the table name, lower case
+  char iconvName[15];  // empty: no 8-bit table (undefined, UTF-16, UTF-8)
+  unsigned windows;    // Windows code page number, 3 when there is none
   bool multiByte;
 
   const char* iconvNameOrNull() const { return iconvName[0] ? iconvName : nullptr; }
@@ -84,9 +82,9 @@ constexpr std::array<PageInfo, CP_CNT> kPages = {{
 
 // The upper half of ANSI 1252 as iconv gives it (the five codes it leaves undefined are none).
 constexpr char16_t kCp1252High[32] = {
-    0x20AC, kNoChar, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, kNoChar, 0x017D, kNoChar, kNoChar, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, kNoChar, 0x017E, 0x0178};
+    0x20AC, kNoChar, 0x201A,  0x0192, 0x201E,  0x2026,  0x2020, 0x2021,  0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152,  kNoChar, 0x017D, kNoChar, kNoChar, 0x2018, 0x2019,  0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014,  0x02DC,  0x2122, 0x0161,  0x203A,  0x0153, kNoChar, 0x017E, 0x0178};
 
 struct PageTables {
   std::array<char16_t, 256> single{};  // byte -> unit (kNoChar: undefined or a lead byte)
@@ -123,7 +121,8 @@ bool iconvIsLead(iconv_t cd, unsigned char b) {
   char outBuf[16];
   char* outPtr = outBuf;
   std::size_t outLeft = sizeof(outBuf);
-  return iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) && errno == EINVAL;
+  return iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) &&
+         errno == EINVAL;
 }
 
 void fillEncode(PageTables& t) {
@@ -175,7 +174,8 @@ bool buildFromIconv(PageTables& t, const PageInfo& info) {
     for (unsigned lead = 0x80; lead < 256; ++lead) {
       if (!t.lead[lead]) continue;
       for (unsigned trail = 0x21; trail < 256; ++trail) {
-        const unsigned char pair[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
+        const unsigned char pair[2] = {static_cast<unsigned char>(lead),
+                                       static_cast<unsigned char>(trail)};
         char16_t u = 0;
         if (iconvOne(cd, pair, 2, u)) t.pairs[lead << 8 | trail] = u;
       }
@@ -242,7 +242,8 @@ OdCodePageId odCodePageFromName(std::string_view name) {
     const std::string_view candidate = kPages[page].name;
     if (candidate.size() != name.size()) continue;
     bool same = true;
-    for (std::size_t i = 0; i < name.size() && same; ++i) same = OdAscii::lower(name[i]) == candidate[i];
+    for (std::size_t i = 0; i < name.size() && same; ++i)
+      same = OdAscii::lower(name[i]) == candidate[i];
     if (same) return static_cast<OdCodePageId>(page);
   }
   return CP_UNDEFINED;
@@ -255,44 +256,77 @@ unsigned odCodePageToWindows(int codePage) {
 
 OdCodePageId odWindowsToCodePage(unsigned windowsCodePage) {
   switch (windowsCodePage) {
-    case 874: return CP_ANSI_874;
-    case 932: return CP_ANSI_932;
-    case 936: return CP_ANSI_936;
-    case 949: return CP_ANSI_949;
-    case 950: return CP_ANSI_950;
-    case 1200: return CP_ANSI_1200;
-    case 1250: return CP_ANSI_1250;
-    case 1251: return CP_ANSI_1251;
-    case 1252: return CP_ANSI_1252;
-    case 1253: return CP_ANSI_1253;
-    case 1254: return CP_ANSI_1254;
-    case 1255: return CP_ANSI_1255;
-    case 1256: return CP_ANSI_1256;
-    case 1257: return CP_ANSI_1257;
-    default: return CP_UNDEFINED;
+    case 874:
+      return CP_ANSI_874;
+    case 932:
+      return CP_ANSI_932;
+    case 936:
+      return CP_ANSI_936;
+    case 949:
+      return CP_ANSI_949;
+    case 950:
+      return CP_ANSI_950;
+    case 1200:
+      return CP_ANSI_1200;
+    case 1250:
+      return CP_ANSI_1250;
+    case 1251:
+      return CP_ANSI_1251;
+    case 1252:
+      return CP_ANSI_1252;
+    case 1253:
+      return CP_ANSI_1253;
+    case 1254:
+      return CP_ANSI_1254;
+    case 1255:
+      return CP_ANSI_1255;
+    case 1256:
+      return CP_ANSI_1256;
+    case 1257:
+      return CP_ANSI_1257;
+    default:
+      return CP_UNDEFINED;
   }
 }
 
 OdCodePageId odCharsetToCodePage(unsigned charset) {
   switch (charset) {
-    case 0: return CP_ANSI_1252;      // ANSI
-    case 77: return CP_MACINTOSH;     // Mac
-    case 128: return CP_ANSI_932;     // Shift-JIS
-    case 129: return CP_ANSI_949;     // Hangul
-    case 130: return CP_ANSI_1361;    // Johab
-    case 134: return CP_ANSI_936;     // GB 2312
-    case 136: return CP_ANSI_950;     // Big5
-    case 161: return CP_ANSI_1253;    // Greek
-    case 162: return CP_ANSI_1254;    // Turkish
-    case 163: return CP_ANSI_1258;    // Vietnamese
-    case 177: return CP_ANSI_1255;    // Hebrew
-    case 178: return CP_ANSI_1256;    // Arabic
-    case 186: return CP_ANSI_1257;    // Baltic
-    case 204: return CP_ANSI_1251;    // Cyrillic
-    case 222: return CP_ANSI_874;     // Thai
-    case 238: return CP_ANSI_1250;    // Eastern Europe
-    case 255: return CP_DOS437;       // OEM
-    default: return CP_UNDEFINED;
+    case 0:
+      return CP_ANSI_1252;  // ANSI
+    case 77:
+      return CP_MACINTOSH;  // Mac
+    case 128:
+      return CP_ANSI_932;  // Shift-JIS
+    case 129:
+      return CP_ANSI_949;  // Hangul
+    case 130:
+      return CP_ANSI_1361;  // Johab
+    case 134:
+      return CP_ANSI_936;  // GB 2312
+    case 136:
+      return CP_ANSI_950;  // Big5
+    case 161:
+      return CP_ANSI_1253;  // Greek
+    case 162:
+      return CP_ANSI_1254;  // Turkish
+    case 163:
+      return CP_ANSI_1258;  // Vietnamese
+    case 177:
+      return CP_ANSI_1255;  // Hebrew
+    case 178:
+      return CP_ANSI_1256;  // Arabic
+    case 186:
+      return CP_ANSI_1257;  // Baltic
+    case 204:
+      return CP_ANSI_1251;  // Cyrillic
+    case 222:
+      return CP_ANSI_874;  // Thai
+    case 238:
+      return CP_ANSI_1250;  // Eastern Europe
+    case 255:
+      return CP_DOS437;  // OEM
+    default:
+      return CP_UNDEFINED;
   }
 }
 
@@ -321,14 +355,26 @@ std::u16string odUtf8ToUtf16(std::string_view utf8) {
     std::size_t len = 0;
     char32_t c = 0;
     char32_t min = 0;
-    if (b >= 0xC2 && b <= 0xDF) { len = 2; c = b & 0x1F; min = 0x80; }
-    else if (b >= 0xE0 && b <= 0xEF) { len = 3; c = b & 0x0F; min = 0x800; }
-    else if (b >= 0xF0 && b <= 0xF4) { len = 4; c = b & 0x07; min = 0x10000; }
+    if (b >= 0xC2 && b <= 0xDF) {
+      len = 2;
+      c = b & 0x1F;
+      min = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      len = 3;
+      c = b & 0x0F;
+      min = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      len = 4;
+      c = b & 0x07;
+      min = 0x10000;
+    }
     std::size_t used = 1;
     bool ok = len != 0;
     for (; ok && used < len; ++used) {
-      if (i + used >= n || (s[i + used] & 0xC0) != 0x80) ok = false;
-      else c = (c << 6) | (s[i + used] & 0x3F);
+      if (i + used >= n || (s[i + used] & 0xC0) != 0x80)
+        ok = false;
+      else
+        c = (c << 6) | (s[i + used] & 0x3F);
       if (!ok) break;
     }
     if (ok && (c < min || c > 0x10FFFF || isSurrogate(c))) ok = false;
@@ -360,7 +406,8 @@ std::string odUtf16ToUtf8(std::u16string_view utf16) {
   out.reserve(utf16.size());
   for (std::size_t i = ascii; i < utf16.size(); ++i) {
     char32_t c = utf16[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+        utf16[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
       ++i;
     } else if (isSurrogate(c)) {
@@ -403,13 +450,15 @@ std::u16string odCodePageToUtf16(std::string_view bytes, int codePage) {
   return out;
 }
 
-std::string odUtf16ToCodePage(std::u16string_view text, int codePage, char replacement, bool* allRepresentable) {
+std::string odUtf16ToCodePage(std::u16string_view text, int codePage, char replacement,
+                              bool* allRepresentable) {
   bool all = true;
   std::string out;
   if (codePage == CP_UTF8) {
     for (std::size_t i = 0; i < text.size(); ++i) {
       const char16_t c = text[i];
-      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+          text[i + 1] <= 0xDFFF) {
         ++i;
       } else if (isSurrogate(c)) {
         all = false;
@@ -429,7 +478,8 @@ std::string odUtf16ToCodePage(std::u16string_view text, int codePage, char repla
       const char16_t c = text[i];
       if (isSurrogate(c)) {
         // A pair is one character: one replacement for both halves.
-        if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) ++i;
+        if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+          ++i;
         out += replacement;
         all = false;
         continue;
@@ -472,6 +522,23 @@ bool odWideCharToCodePage(OdChar ch, int codePage, OdUInt16& code) {
   if (c == 0 && ch != 0) return false;
   code = c;
   return true;
+}
+
+int odMultiByteEscapePage(char16_t digit) {
+  switch (digit) {
+    case u'1':
+      return CP_ANSI_932;
+    case u'2':
+      return CP_ANSI_950;
+    case u'3':
+      return CP_ANSI_949;
+    case u'4':
+      return CP_ANSI_1361;
+    case u'5':
+      return CP_ANSI_936;
+    default:
+      return 0;
+  }
 }
 
 bool odCodePageToWideChar(OdUInt16 code, int codePage, OdChar& ch) {

@@ -5,7 +5,6 @@
 
 #include <string>
 #include <string_view>
-
 #include "platform/kernel/OdTypes.h"
 
 class OdString;
@@ -56,8 +55,8 @@ enum OdCodePageId : int {
   CP_ANSI_1361 = 42,
   CP_ANSI_1200 = 43,  // UTF-16 little-endian as bytes
   CP_ANSI_1258 = 44,
-  CP_UTF8 = 45,       // UTF-8; not a drawing code page, but a name the kernel understands
-  CP_CNT = 46         // number of identifiers
+  CP_UTF8 = 45,  // UTF-8; not a drawing code page, but a name the kernel understands
+  CP_CNT = 46    // number of identifiers
 };
 
 // The code page the kernel assumes for 8-bit text of unknown origin: ANSI 1252. Linux has no
@@ -95,6 +94,8 @@ bool odWideCharToCodePage(OdChar ch, int codePage, OdUInt16& code);
 // One 8-bit or double-byte code of a page (lead byte in the high byte) to UTF-16; false when the
 // page does not define it.
 bool odCodePageToWideChar(OdUInt16 code, int codePage, OdChar& ch);
+// The double-byte page the digit of a "\M+N" escape names (1 to 5), 0 for any other.
+int odMultiByteEscapePage(char16_t digit);
 
 // UTF-8 <-> UTF-16. Malformed UTF-8 (bad sequences, overlong forms, surrogates) becomes U+FFFD;
 // unpaired surrogates in UTF-16 become U+FFFD in UTF-8.
