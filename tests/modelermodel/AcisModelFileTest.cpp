@@ -36,22 +36,36 @@ TEST(AcisModelFile, ModelsWriteBackTheSameRecordsThroughSatAndSab) {
   }
 }
 
+// The text with every line break, "\r\n", "\n" or "\r", as one "\n".
+std::string lineBroken(const std::string& text) {
+  std::string lines;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    lines += text[i] == '\r' ? '\n' : text[i];
+  }
+  return lines;
+}
+
 TEST(AcisModelFile, ATextSplitOverBlocksAndLinesReadsTheSame) {
-  // The region with every record broken over two lines, held in a stream of 64-byte pages.
-  std::string broken;
-  for (const char* c = acistest::kRegionRecords; *c; ++c)
-    broken += (*c == '$' && c[1] == '1') ? std::string("\r\n\t$") : std::string(1, *c);
-  const std::string text = satHeader() + broken;
-  auto model = std::make_unique<File>();
-  OdMemoryStreamPtr stream = odCreateMemoryStream(64);
-  stream->putBytes(text.data(), OdUInt32(text.size()));
-  stream->rewind();
-  ASSERT_TRUE(model->readStream(stream.get(), nullptr, true, false));
-  // Written as read, the records keep their lines; through SAB they take the writer's.
-  EXPECT_EQ(satRecords(writeModel(*model, kSat700)), broken);
-  auto fromSab = readModel(writeModel(*model, kSab700));
-  ASSERT_TRUE(fromSab);
-  EXPECT_EQ(satRecords(writeModel(*fromSab, kSat700)), acistest::kRegionRecords);
+  // The region with every record broken over two lines (by either break alone or both, each
+  // record's at its own place among its bytes), held in a stream of 64-byte pages.
+  for (const char* lineBreak : {"\r\n\t", "\n ", "\r "}) {
+    std::string broken;
+    for (const char* c = acistest::kRegionRecords; *c; ++c)
+      broken += (*c == '$' && c[1] == '1') ? lineBreak + std::string("$") : std::string(1, *c);
+    const std::string text = satHeader() + broken;
+    auto model = std::make_unique<File>();
+    OdMemoryStreamPtr stream = odCreateMemoryStream(64);
+    stream->putBytes(text.data(), OdUInt32(text.size()));
+    stream->rewind();
+    ASSERT_TRUE(model->readStream(stream.get(), nullptr, true, false));
+    // Written as read, the records keep their lines (each break as the writer ends a line);
+    // through SAB they take the writer's.
+    EXPECT_EQ(lineBroken(satRecords(writeModel(*model, kSat700))), lineBroken(broken)) << lineBreak;
+    auto fromSab = readModel(writeModel(*model, kSab700));
+    ASSERT_TRUE(fromSab);
+    EXPECT_EQ(satRecords(writeModel(*fromSab, kSat700)), acistest::kRegionRecords);
+  }
 }
 
 TEST(AcisModelFile, AHeaderRecordLeadsEveryModelAndIsWrittenFromVersion20800) {

@@ -1,8 +1,13 @@
 // The SAT and SAB token streams and the keyword values.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +15,7 @@
 #include "modeler/model/stream/AcisException.h"
 #include "modeler/model/stream/AcisStreamIn.h"
 #include "modeler/model/stream/AcisStreamOut.h"
+#include "modeler/model/stream/SatPlainTokens.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
 
@@ -119,6 +125,131 @@ TEST(AcisStream, SatIntegersReadTheirLeadingDigitsAndSaturate) {
   last.in->readInteger(value);
   EXPECT_EQ(value, 42);
   EXPECT_TRUE(last.source->atEnd());
+}
+
+// A real as the full reading takes its token: one '+' dropped, the longest decimal prefix
+// converted, 0 when there is none.
+double satRealOf(std::string_view token) {
+  if (!token.empty() && token[0] == '+') token.remove_prefix(1);
+  double value = 0.0;
+  if (std::from_chars(token.data(), token.data() + token.size(), value).ec != std::errc())
+    value = 0.0;
+  return value;
+}
+
+TEST(AcisStream, SatRealsAndPointersReadAlikeInEveryForm) {
+  // Short decimals are read in one pass over their bytes, any other spelling by the full
+  // conversion: either way the same bits, and the token and one blank taken.
+  const std::vector<std::string> reals = {"0",
+                                          "-0",
+                                          "+0",
+                                          "5",
+                                          "-3.75",
+                                          "2.5",
+                                          "+2.5",
+                                          "0.1",
+                                          "-0.30000000000000004",
+                                          "123456789012345",
+                                          "1234567890123456",
+                                          "12345678.9012345",
+                                          "1234567.89012345678",
+                                          "0.000000000000001",
+                                          "0.0000000000000001",
+                                          "9007199254740993",
+                                          "1.",
+                                          ".5",
+                                          "-.5",
+                                          "1e5",
+                                          "9.9999999999999995e-07",
+                                          "5x",
+                                          "12#",
+                                          "-",
+                                          "+-1",
+                                          "I",
+                                          "00000000000000000002.5"};
+  for (const std::string& token : reals)
+    for (const char* after : {" 8", "\n8", "\t 8", ""}) {
+      StreamOver s(" " + token + after, false);
+      double value = 1.0;
+      s.in->readDouble(value);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(satRealOf(token)))
+          << token;
+      EXPECT_EQ(s.source->position(), 1 + token.size() + (*after ? 1 : 0)) << token;
+    }
+  struct Pointer {
+    const char* text;
+    bool refused;        // with ABException 2
+    std::int32_t index;  // what the link keeps: none (-1) beyond the links' range
+  } pointers[] = {{"$12 ", false, 12},
+                  {"$-1 ", false, -1},
+                  {"$0", false, 0},
+                  {"$+7\n", false, 7},
+                  {"$ 12 ", false, 12},
+                  {"$12x ", false, 12},
+                  {"$268435455 ", false, (1 << 28) - 1},
+                  {"$268435456 ", false, -1},
+                  {"$1234567890 ", false, -1},
+                  {"$4294967308 ", false, 12},
+                  {"12 ", true, 0},
+                  {"#", true, 0}};
+  for (const Pointer& p : pointers) {
+    StreamOver s(p.text, false);
+    AUXPointer link;
+    const int code = abCode([&] { s.in->readPointer(link); });
+    EXPECT_EQ(code, p.refused ? 2 : 0) << p.text;
+    if (p.refused) continue;
+    EXPECT_EQ(link.storedIndex(), p.index) << p.text;
+    EXPECT_TRUE(s.source->atEnd()) << p.text;
+  }
+  // A pointer at the end of the data, or with nothing after its '$', is the end-of-data error.
+  for (const char* text : {"", "  ", "$"}) {
+    StreamOver s(text, false);
+    AUXPointer link;
+    EXPECT_THROW(s.in->readPointer(link), OdError) << text;
+  }
+}
+
+TEST(AcisStream, SatPlainDecimalsReadToTheNearestDouble) {
+  // Decimals of up to nineteen digits, the point anywhere, and the seventeen-digit spellings the
+  // writer gives any double: each read in one pass as the full conversion reads it, to the bit (a
+  // wrong power, an inexact step or a tie rounded the wrong way shows in the last bit).
+  std::mt19937_64 random(7);
+  std::vector<std::string> tokens;
+  for (int round = 0; round < 20000; ++round) {
+    const int count = 1 + int(random() % 19);
+    std::string token = random() % 2 ? "-" : "";
+    const int point = int(random() % std::uint64_t(count));
+    for (int i = 0; i < count; ++i) {
+      if (i == point && i > 0) token += '.';
+      token += char('0' + random() % 10);
+    }
+    tokens.push_back(token);
+    char written[32];
+    std::snprintf(written, sizeof written, "%.17g",
+                  std::ldexp(double(random() >> 11), -int(random() % 110)));
+    if (!std::strchr(written, 'e')) tokens.push_back(written);
+  }
+  // Ties: halfway between two doubles, exactly and by a last digit's excess either way.
+  for (const char* tie :
+       {"9007199254740993", "9007199254740995", "0.1000000000000000055511151231257827",
+        "4503599627370496.5", "4503599627370497.5", "2.2250738585072014", "0.30000000000000004",
+        "0.29999999999999999"})
+    tokens.push_back(tie);
+  for (const std::string& token : tokens) {
+    double value = 0.0;
+    std::string_view spelling;
+    const std::size_t taken = satPlainReal(token, value, spelling);
+    const std::size_t digits =
+        std::count_if(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits <= 15) {
+      EXPECT_EQ(taken, token.size()) << token;
+    }
+    if (taken == 0) continue;
+    EXPECT_EQ(taken, token.size()) << token;
+    EXPECT_EQ(spelling, token);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(satRealOf(token)))
+        << token;
+  }
 }
 
 TEST(AcisStream, SatRecordNumbers) {

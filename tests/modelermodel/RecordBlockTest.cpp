@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <cctype>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 #include "modeler/model/records/AcisRecordFactory.h"
@@ -51,6 +52,28 @@ TEST(RecordBlock, EveryKindFitsTheSizeItsRowGives) {
     EXPECT_FALSE(second->inRecordBlock());
   }
   EXPECT_EQ(findRecordSize("no-such-record"), 0u);
+}
+
+TEST(RecordBlock, EveryKindIsFoundByItsOwnNameAndNoOther) {
+  // Names are looked up by their length and a few letters first: a name differing from a kind's
+  // in any one letter, or a letter longer or shorter, names nothing unless it is a kind itself.
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < kRecordKindCount; ++i) names.insert(kRecordKinds[i].name);
+  for (std::size_t i = 0; i < kRecordKindCount; ++i) {
+    const std::string name = kRecordKinds[i].name;
+    EXPECT_EQ(findRecordCreator(name), kRecordKinds[i].create) << name;
+    std::vector<std::string> near = {name + "s", name.substr(0, name.size() - 1), ""};
+    for (std::size_t at = 0; at < name.size(); ++at) {
+      std::string changed = name;
+      changed[at] = changed[at] == 'q' ? 'z' : 'q';
+      near.push_back(changed);
+    }
+    for (const std::string& other : near)
+      if (!names.count(other)) {
+        EXPECT_EQ(findRecordCreator(other), nullptr) << other;
+        EXPECT_EQ(findRecordSize(other), 0u) << other;
+      }
+  }
 }
 
 // Every record of a SAT box, numbered or not, in any letter case of its names, with a header

@@ -1,5 +1,6 @@
 #include "modeler/model/records/AcisRecordFactory.h"
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -7,26 +8,68 @@
 namespace ACIS {
 namespace {
 
-const std::unordered_map<std::string_view, RecordCreator>& recordCreatorTable() {
-  static const std::unordered_map<std::string_view, RecordCreator> table = [] {
-    std::unordered_map<std::string_view, RecordCreator> built;
-    built.reserve(kRecordKindCount * 2);
-    for (std::size_t i = 0; i < kRecordKindCount; ++i)
-      built.emplace(kRecordKinds[i].name, kRecordKinds[i].create);
-    return built;
-  }();
-  return table;
-}
+// The known kinds by name. A model names a dozen kinds a hundred times each, so a name is first
+// looked for in a direct table by its length and three of its letters, where each slot holds the
+// two kinds at most that fall there (a compare of lengths and names, no hash of the bytes); the
+// kinds of a slot that three or more share are found by the hash instead.
+class KindIndex {
+ public:
+  KindIndex() {
+    m_hashed.reserve(kRecordKindCount * 2);
+    for (std::size_t i = 0; i < kRecordKindCount; ++i) {
+      const std::string_view name = kRecordKinds[i].name;
+      m_hashed.emplace(name, &kRecordKinds[i]);
+      Slot& slot = m_slots[slotOf(name)];
+      if (slot.kinds[0] == kShared) continue;
+      const int free = slot.kinds[0] == 0 ? 0 : slot.kinds[1] == 0 ? 1 : -1;
+      if (free < 0 || i + 1 >= kShared || name.size() > UINT16_MAX) {
+        slot = {{kShared, 0}, {0, 0}};
+        continue;
+      }
+      slot.kinds[free] = std::uint16_t(i + 1);
+      slot.lengths[free] = std::uint16_t(name.size());
+    }
+  }
 
-const std::unordered_map<std::string_view, std::size_t>& recordSizeTable() {
-  static const std::unordered_map<std::string_view, std::size_t> table = [] {
-    std::unordered_map<std::string_view, std::size_t> built;
-    built.reserve(kRecordKindCount * 2);
-    for (std::size_t i = 0; i < kRecordKindCount; ++i)
-      built.emplace(kRecordKinds[i].name, kRecordKinds[i].size);
-    return built;
-  }();
-  return table;
+  const RecordKind* find(std::string_view name) const {
+    if (name.empty()) return nullptr;
+    const Slot& slot = m_slots[slotOf(name)];
+    if (slot.kinds[0] != kShared) {
+      for (int i = 0; i < 2 && slot.kinds[i] != 0; ++i) {
+        const RecordKind& kind = kRecordKinds[slot.kinds[i] - 1];
+        if (slot.lengths[i] == name.size() && std::memcmp(kind.name, name.data(), name.size()) == 0)
+          return &kind;
+      }
+      return nullptr;
+    }
+    const auto found = m_hashed.find(name);
+    return found == m_hashed.end() ? nullptr : found->second;
+  }
+
+ private:
+  // Each kind as its row's place plus one (0 none) and its name's length.
+  struct Slot {
+    std::uint16_t kinds[2] = {0, 0};
+    std::uint16_t lengths[2] = {0, 0};
+  };
+  static constexpr std::uint16_t kShared = UINT16_MAX;
+  static constexpr std::size_t kSlotCount = 1024;
+  static_assert(kSlotCount <= UINT16_MAX);
+
+  static std::size_t slotOf(std::string_view name) {
+    const auto letter = [&](std::size_t at) { return std::size_t(std::uint8_t(name[at])); };
+    return (name.size() * 97 + letter(0) * 31 + letter(name.size() / 2) * 7 +
+            letter(name.size() - 1)) %
+           kSlotCount;
+  }
+
+  Slot m_slots[kSlotCount];
+  std::unordered_map<std::string_view, const RecordKind*> m_hashed;
+};
+
+const KindIndex& kindIndex() {
+  static const KindIndex index;
+  return index;
 }
 
 bool recordNameEqualsNoCase(std::string_view a, std::string_view b) {
@@ -43,15 +86,13 @@ bool recordNameEqualsNoCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 RecordCreator findRecordCreator(const std::string& name) {
-  const auto& table = recordCreatorTable();
-  const auto found = table.find(std::string_view(name));
-  return found == table.end() ? nullptr : found->second;
+  const RecordKind* kind = kindIndex().find(name);
+  return kind ? kind->create : nullptr;
 }
 
 std::size_t findRecordSize(std::string_view name) {
-  const auto& table = recordSizeTable();
-  const auto found = table.find(name);
-  return found == table.end() ? 0 : found->second;
+  const RecordKind* kind = kindIndex().find(name);
+  return kind ? kind->size : 0;
 }
 
 RecordCreator findBaseRecordCreator(const std::string& name, std::string& prefix) {
@@ -78,8 +119,8 @@ bool acisKnowsRecordName(const std::string& raw) {
 
 int acisReadRecord(File* file, AUXStreamIn& in, ENTITY*& record, std::string& name) {
   const std::uint64_t start = in.binary() ? 0 : in.recordTextStart();
-  std::string raw;
-  in.readIdentifier(raw);
+  std::string held;
+  const std::string_view raw = in.readIdentifierInPlace(held);
   name = raw;
   for (char& c : name)
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
@@ -105,7 +146,7 @@ int acisReadRecord(File* file, AUXStreamIn& in, ENTITY*& record, std::string& na
   }
   if (!made->unknownPart()) {
     const std::string own = made->typeName(file->version());
-    if (raw != own && recordNameEqualsNoCase(raw, own)) made->setReadName(raw);
+    if (raw != own && recordNameEqualsNoCase(raw, own)) made->setReadName(std::string(raw));
   }
   made->readFields(in);
   if (UnknownPart* unknown = made->unknownPart()) unknown->readTokens(in);

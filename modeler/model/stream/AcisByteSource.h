@@ -5,8 +5,10 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +77,23 @@ class AUXStreamBufODInImpl {
   std::string_view wordAhead(std::size_t most) const {
     const std::size_t end = std::min(m_data.size(), m_pos + std::min(most, remaining()));
     std::size_t at = m_pos;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Eight bytes at a time: the lowest byte marked below 33 or equal to 127 is the first blank
+      // (a mark's borrow only reaches the bytes after a true one).
+      constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+      constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+      for (; end - at >= 8; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, m_data.data() + at, sizeof word);
+        const std::uint64_t del = word ^ (kOnes * 127);
+        const std::uint64_t marks =
+            ((word - kOnes * 33) & ~word & kHighs) | ((del - kOnes) & ~del & kHighs);
+        if (marks) {
+          at += std::size_t(std::countr_zero(marks) / 8);
+          return {reinterpret_cast<const char*>(m_data.data() + m_pos), at - m_pos};
+        }
+      }
+    }
     while (at < end && !acisIsBlankByte(m_data[at])) ++at;
     return {reinterpret_cast<const char*>(m_data.data() + m_pos), at - m_pos};
   }
@@ -82,6 +101,13 @@ class AUXStreamBufODInImpl {
   void skipBlankBytes() {
     while (m_pos < m_data.size() && acisIsBlankByte(m_data[m_pos])) ++m_pos;
   }
+  // Steps over the blanks ahead and answers the bytes from there to the end of the data: a token
+  // read in place, after which `take` steps over the bytes it used (at most those answered).
+  std::string_view pastBlanks() {
+    skipBlankBytes();
+    return rest();
+  }
+  void take(std::size_t count) { m_pos += count; }
   // Steps over `count` bytes, which must be there (wordAhead measured them).
   void skipHeld(std::size_t count) {
     if (count > remaining()) endOfData();

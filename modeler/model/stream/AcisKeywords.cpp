@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include "modeler/model/stream/AcisByteSource.h"
 #include "modeler/model/stream/AcisException.h"
 
 namespace ACIS {
@@ -19,33 +20,26 @@ bool keywordEqualsNoCase(std::string_view a, const char* b) {
   return b[i] == '\0';
 }
 
-namespace {}  // namespace
-
-bool AUXLogical::parseKeywords(std::string_view word, const char* trueWord, const char* falseWord) {
-  if (keywordEqualsNoCase(word, trueWord)) {
-    m_value = true;
-    return true;
-  }
-  if (keywordEqualsNoCase(word, falseWord)) {
-    m_value = false;
-    return true;
-  }
-  if (word == "1") {
-    m_value = true;
-    return true;
-  }
-  if (word == "0") {
-    m_value = false;
-    return true;
-  }
-  return false;
-}
-
 namespace {
 
+// The same as keywordEqualsNoCase for a keyword of known length: the lengths, which nearly
+// every wrong keyword fails, are compared first, and the letters as written before their case.
+bool sameKeyword(std::string_view word, std::string_view keyword) {
+  if (word.size() != keyword.size()) return false;
+  if (word == keyword) return true;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    char a = word[i];
+    char b = keyword[i];
+    if (a >= 'A' && a <= 'Z') a = char(a - 'A' + 'a');
+    if (b >= 'A' && b <= 'Z') b = char(b - 'A' + 'a');
+    if (a != b) return false;
+  }
+  return true;
+}
+
 struct LogicalWords {
-  const char* trueWord;
-  const char* falseWord;
+  std::string_view trueWord;
+  std::string_view falseWord;
 };
 
 // By AUXLogicalKind.
@@ -60,14 +54,58 @@ static_assert(std::size(kLogicalWords) == std::size_t(AUXLogicalKind::kVDir) + 1
 
 }  // namespace
 
-const char* AUXLogical::trueKeyword() const { return kLogicalWords[std::size_t(m_kind)].trueWord; }
+bool AUXLogical::parseKeywords(std::string_view word, std::string_view trueWord,
+                               std::string_view falseWord) {
+  if (sameKeyword(word, trueWord)) {
+    m_value = true;
+    return true;
+  }
+  if (sameKeyword(word, falseWord)) {
+    m_value = false;
+    return true;
+  }
+  if (word == "1") {
+    m_value = true;
+    return true;
+  }
+  if (word == "0") {
+    m_value = false;
+    return true;
+  }
+  return false;
+}
+
+// The keywords are literals, so their views end where the literal's zero is.
+const char* AUXLogical::trueKeyword() const {
+  return kLogicalWords[std::size_t(m_kind)].trueWord.data();
+}
 
 const char* AUXLogical::falseKeyword() const {
-  return kLogicalWords[std::size_t(m_kind)].falseWord;
+  return kLogicalWords[std::size_t(m_kind)].falseWord.data();
+}
+
+std::size_t AUXLogical::parseAhead(std::string_view text) {
+  const LogicalWords& words = kLogicalWords[std::size_t(m_kind)];
+  const auto spelt = [&](std::string_view keyword) {
+    if (text.size() < keyword.size()) return false;
+    for (std::size_t i = 0; i < keyword.size(); ++i)
+      if (text[i] != keyword[i]) return false;
+    return text.size() == keyword.size() || acisIsBlankByte(std::uint8_t(text[keyword.size()]));
+  };
+  if (spelt(words.trueWord)) {
+    m_value = true;
+    return words.trueWord.size();
+  }
+  if (spelt(words.falseWord)) {
+    m_value = false;
+    return words.falseWord.size();
+  }
+  return 0;
 }
 
 bool AUXLogical::parse(std::string_view word) {
-  if (parseKeywords(word, trueKeyword(), falseKeyword())) return true;
+  const LogicalWords& words = kLogicalWords[std::size_t(m_kind)];
+  if (parseKeywords(word, words.trueWord, words.falseWord)) return true;
   return m_kind == AUXLogicalKind::kVDir && parseKeywords(word, "reverse", "forward");
 }
 

@@ -84,6 +84,10 @@ class AUXLogical {
   // The true or false keyword in any letter case, "1" or "0"; false (value unchanged) for any
   // other word.
   bool parse(std::string_view word);
+  // Either keyword as the kind spells it at the start of `text`, followed by a blank or the end:
+  // the value it names set and its length answered. 0 (value unchanged) for any other text,
+  // which `parse` then reads as a word.
+  std::size_t parseAhead(std::string_view text);
 
   bool value() const { return m_value; }
   void set(bool value) { m_value = value; }
@@ -93,7 +97,7 @@ class AUXLogical {
   AUXLogical(bool value, AUXLogicalKind kind) : m_value(value), m_kind(kind) {}
 
  private:
-  bool parseKeywords(std::string_view word, const char* trueWord, const char* falseWord);
+  bool parseKeywords(std::string_view word, std::string_view trueWord, std::string_view falseWord);
 
   bool m_value;
   AUXLogicalKind m_kind = AUXLogicalKind::kPlain;

@@ -142,6 +142,12 @@ class AUXStreamIn {
   // The SAT record number before a record; -1 when there is none (always in SAB).
   virtual AUXStreamIn& readRecordNumber(int& number) = 0;
   virtual AUXStreamIn& readIdentifier(std::string& name) = 0;
+  // The same identifier as a view: of the source's bytes in SAT text (valid while the source
+  // lives), else of `held`, which the binary form reads it into.
+  virtual std::string_view readIdentifierInPlace(std::string& held) {
+    readIdentifier(held);
+    return held;
+  }
   virtual AUXStreamIn& readEnum(Enum::Base& value) = 0;
   virtual AUXStreamIn& readLogical(AUXLogical& value) = 0;
   virtual AUXStreamIn& skipToRecordEnd() = 0;
@@ -190,6 +196,9 @@ class AUXStreamInTextOD : public AUXStreamIn {
   AUXStreamIn& readPointer(AUXPointer& pointer) override;
   AUXStreamIn& readRecordNumber(int& number) override;
   AUXStreamIn& readIdentifier(std::string& name) override;
+  std::string_view readIdentifierInPlace(std::string& /*held*/) override {
+    return textWord(m_source);
+  }
   AUXStreamIn& readEnum(Enum::Base& value) override;
   AUXStreamIn& readLogical(AUXLogical& value) override;
   AUXStreamIn& skipToRecordEnd() override;

@@ -8,6 +8,7 @@
 #include "modeler/model/records/AcisEntity.h"
 #include "modeler/model/stream/AcisException.h"
 #include "modeler/model/stream/AcisStreamIn.h"
+#include "modeler/model/stream/SatPlainTokens.h"
 
 namespace ACIS {
 namespace {
@@ -67,9 +68,39 @@ std::string_view AUXStreamInTextOD::readNumberToken(AUXStreamBufODInImpl& source
   return token;
 }
 
+namespace {
+
+// The full readings of the tokens the plain readers leave, out of line: the plain ones, nearly
+// all, then pay no more than their own few instructions.
+[[gnu::noinline]] std::int32_t fullInt32(AUXStreamBufODInImpl& source) {
+  return std::int32_t(std::uint32_t(std::uint64_t(
+      satLeadingInteger(AUXStreamInTextOD::readNumberToken(source, kSatIntegerLimit)))));
+}
+
+[[gnu::noinline]] double fullReal(AUXStreamBufODInImpl& source, std::string_view& token) {
+  token = AUXStreamInTextOD::readNumberToken(source, kSatRealLimit);
+  const char* first = token.data();
+  const char* last = first + token.size();
+  if (first != last && *first == '+') ++first;
+  double value = 0.0;
+  if (std::from_chars(first, last, value).ec != std::errc()) value = 0.0;
+  return value;
+}
+
+[[gnu::noinline]] void fullPointer(AUXStreamBufODInImpl& source, AUXPointer& pointer) {
+  if (source.readByte() != '$') throw ABException(2);
+  pointer.setIndex(AUXStreamInTextOD::textInt32(source));
+}
+
+}  // namespace
+
 std::int32_t AUXStreamInTextOD::textInt32(AUXStreamBufODInImpl& source) {
-  return std::int32_t(
-      std::uint32_t(std::uint64_t(satLeadingInteger(readNumberToken(source, kSatIntegerLimit)))));
+  std::int32_t value = 0;
+  if (const std::size_t taken = satPlainInteger(source.pastBlanks(), value)) {
+    source.take(taken);
+    return value;
+  }
+  return fullInt32(source);
 }
 
 std::int64_t AUXStreamInTextOD::textInt64(AUXStreamBufODInImpl& source) {
@@ -77,12 +108,12 @@ std::int64_t AUXStreamInTextOD::textInt64(AUXStreamBufODInImpl& source) {
 }
 
 double AUXStreamInTextOD::textReal(AUXStreamBufODInImpl& source) {
-  const std::string_view token = readNumberToken(source, kSatRealLimit);
-  const char* first = token.data();
-  const char* last = first + token.size();
-  if (first != last && *first == '+') ++first;
   double value = 0.0;
-  if (std::from_chars(first, last, value).ec != std::errc()) value = 0.0;
+  std::string_view token;
+  if (const std::size_t taken = satPlainReal(source.pastBlanks(), value, token))
+    source.take(taken);
+  else
+    value = fullReal(source, token);
   if (AcisRealSpellings* spellings = source.realSpellings())
     spellings->add(std::bit_cast<std::uint64_t>(value), token);
   return value;
@@ -255,9 +286,23 @@ AUXStreamIn& AUXStreamInTextOD::readPosition(OdGePoint3d& value) {
 }
 
 AUXStreamIn& AUXStreamInTextOD::readPointer(AUXPointer& pointer) {
-  m_source.skipBlankBytes();
-  if (m_source.readByte() != '$') throw ABException(2);
-  pointer.setIndex(textInt32(m_source));
+  const std::string_view text = m_source.pastBlanks();
+  std::int32_t index = 0;
+  if (!text.empty() && text[0] == '$') {
+    // "$-1", no record, is nearly half the links of a model.
+    if (text.size() >= 4 && text[1] == '-' && text[2] == '1' &&
+        acisIsBlankByte(std::uint8_t(text[3]))) {
+      m_source.take(4);
+      pointer.setIndex(-1);
+      return *this;
+    }
+    if (const std::size_t taken = satPlainInteger(text.substr(1), index)) {
+      m_source.take(taken + 1);
+      pointer.setIndex(index);
+      return *this;
+    }
+  }
+  fullPointer(m_source, pointer);
   return *this;
 }
 
@@ -297,6 +342,10 @@ AUXStreamIn& AUXStreamInTextOD::readEnum(Enum::Base& value) {
 }
 
 AUXStreamIn& AUXStreamInTextOD::readLogical(AUXLogical& value) {
+  if (const std::size_t taken = value.parseAhead(m_source.pastBlanks())) {
+    m_source.take(taken);
+    return *this;
+  }
   if (!value.parse(textWord(m_source))) throw ABException(2);
   return *this;
 }
