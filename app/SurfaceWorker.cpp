@@ -12,8 +12,9 @@ namespace {
 
 // Batches handed over once they hold this many points (a point is 24 bytes): with those
 // queued, the one being applied and the one being filled, the points in flight stay near
-// 3 MB however large the drawing.
-constexpr std::size_t kSurfaceBatchWeight = 32768;
+// 0.8 MB however large the drawing. Batches of 32,768 points held 3 MB of a drawing of solids
+// and started the painter a batch later, for no fewer handovers that showed.
+constexpr std::size_t kSurfaceBatchWeight = 8192;
 constexpr std::size_t kSurfaceBatchesQueued = 2;
 // A batch that grew far past its weight (one huge primitive) is not kept for reuse.
 constexpr std::size_t kSurfaceBatchKeptCapacity = 4 * kSurfaceBatchWeight;
