@@ -4,9 +4,10 @@
 //
 //     build-bench/bench/bench_hidden_line_solids [benchmark flags]
 //
-// KESTRIX_BEFORE_PROGRAM names another build of the program (an older one) to convert the same
-// drawings in turn with this build's, round by round, for a before and after under the same
-// load; without it only this build's figures are given.
+// KESTRIX_PROGRAM names the program timed (a copy of this build's; bench/WholeProcessRuns.h),
+// KESTRIX_BEFORE_PROGRAM another build of the program (an older one) to convert the same
+// drawings in turn with it, round by round, for a before and after under the same load; without
+// it only this build's figures are given.
 //
 // - PolyhedralSpheres: spheres of 128 and of 2,380 planar faces, each one 3DSOLID that ezdxf
 //   made from a faceted mesh (tests/app/data/write_polyhedral_spheres.py), converted in turn,
@@ -34,6 +35,7 @@
 #include <vector>
 #include "bench/GeneratedDrawings.h"
 #include "bench/HostSpeed.h"
+#include "bench/WholeProcessRuns.h"
 
 #ifndef KX_KESTRIX_PROGRAM
 #error "KX_KESTRIX_PROGRAM is set by the build (bench/CMakeLists.txt)"
@@ -151,7 +153,7 @@ bool pairedMedians(const std::vector<std::string>& programs, const std::vector<f
 }
 
 std::vector<std::string> programsToRun() {
-  std::vector<std::string> programs = {KX_KESTRIX_PROGRAM};
+  std::vector<std::string> programs = {kxbench::programToTime(KX_KESTRIX_PROGRAM)};
   if (!beforeProgram().empty()) programs.push_back(beforeProgram());
   return programs;
 }
