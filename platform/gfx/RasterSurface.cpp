@@ -171,7 +171,7 @@ struct RasterSurface::State {
     for (std::int64_t y = y0; y <= y1; ++y) {
       if (rowDrawn[static_cast<std::size_t>(y)] != 0) {
         // Many rows drawn already are passed over in one scan: a long line down a picture
-        // drawn in part asked each of its rows (a few are asked in line, as a glyph's are).
+        // drawn partly asked each of its rows (a few are asked in line, as a glyph's are).
         if (y1 - y < kRowsAskedInLine) continue;
         const std::uint8_t* at = rowDrawn.data() + y;
         const auto* blank = static_cast<const std::uint8_t*>(

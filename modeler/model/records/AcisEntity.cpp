@@ -118,22 +118,22 @@ const RecordAsRead* ENTITY::keptAsRead() const {
 
 RecordAsRead& ENTITY::asRead() {
   if (!file()) throw ABException(6);
-  // A record that has its parts finds them without touching the table's layout.
+  // A record that has what was kept for it finds it without touching the table's layout.
   if (hasAsRead())
     if (RecordAsRead* kept = file()->findRecordAsRead(this)) return *kept;
-  RecordAsRead& parts = file()->recordAsRead(this);
+  RecordAsRead& entry = file()->recordAsRead(this);
   m_attributes.setSpareFlag(0, true);
-  return parts;
+  return entry;
 }
 
 void ENTITY::moveToFile(File* file) {
   File* const before = this->file();
   if (file == before) return;
   if (hasAsRead() && before) {
-    RecordAsRead parts = before->takeRecordAsRead(this);
-    if (parts.unknown) parts.unknown->setFile(file);
+    RecordAsRead entry = before->takeRecordAsRead(this);
+    if (entry.unknown) entry.unknown->setFile(file);
     if (file) {
-      file->recordAsRead(this) = std::move(parts);
+      file->recordAsRead(this) = std::move(entry);
     } else {
       m_attributes.setSpareFlag(0, false);
     }

@@ -80,7 +80,7 @@ static_assert(kRecordFamilyOf<Body> == RecordFamily::kBody &&
               kRecordFamilyOf<AttribST_attached_rgb_color> == RecordFamily::kRgbColorAttrib);
 
 // The root of everything a model reads and writes field by field: records, the curve and
-// surface definitions they embed, subtype objects and the pieces of those. It holds no field,
+// surface definitions they embed, subtype objects and what those hold. It holds no field,
 // so that a record or definition pays for no more than it needs to find its model.
 class MODEL_OBJECT {
  public:
@@ -90,14 +90,14 @@ class MODEL_OBJECT {
   MODEL_OBJECT& operator=(const MODEL_OBJECT&) = delete;
 
   // Moves the object to another file (a merge of models). A kind that holds objects naming
-  // its file (embedded definitions, laws, their pieces) moves them with it: what stayed
+  // its file (embedded definitions, laws and what they hold) moves them with it: what stayed
   // behind would name a file that goes away after the merge.
   virtual void moveToFile(File* file) = 0;
   virtual void readFields(AUXStreamIn& in) = 0;
   virtual void writeFields(AUXStreamOut& out) = 0;
 };
 
-// A subtype object or a piece of one, which keeps the model file it belongs to (not owned).
+// A subtype object or an object one holds, which keeps the model file it belongs to (not owned).
 class BASE_OBJECT : public MODEL_OBJECT {
  public:
   explicit BASE_OBJECT(File* file) : m_file(file) {}
@@ -318,8 +318,8 @@ class ENTITY : public MODEL_OBJECT {
     if (part || hasAsRead()) asRead().unknown = std::move(part);
   }
   // Moves the record to another file (a merge of models), what the file keeps for it as read
-  // (its unknown piece among them) with it. A record in a record block still names the file
-  // the block names: the file taking the records takes the block and names itself there.
+  // (the fields it did not know among them) with it. A record in a record block still names the
+  // file the block names: the file taking the records takes the block and names itself there.
   void moveToFile(File* file) override;
 
  private:

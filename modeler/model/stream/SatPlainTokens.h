@@ -135,8 +135,8 @@ inline std::size_t satPlainReal(std::string_view text, double& value, std::strin
   if (at != end && (*at == '-' || *at == '+')) negative = *at++ == '-';
   std::uint64_t digits = 0;
   // Steps over at most one digit more than a plain number holds: a longer run is not plain.
-  // A whole part is mostly a digit or two, a fraction the writer's sixteen: only a fraction is
-  // tried eight digits at a time.
+  // A real's whole digits are mostly one or two, its fraction the writer's sixteen: only a
+  // fraction is tried eight digits at a time.
   const auto run = [&](std::ptrdiff_t room, bool eights) {
     const char* const first = at;
     for (std::uint64_t eight = 0;

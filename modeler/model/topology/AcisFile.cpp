@@ -246,12 +246,12 @@ RecordAsRead& File::recordAsRead(const ENTITY* record) {
 }
 
 RecordAsRead File::takeRecordAsRead(const ENTITY* record) {
-  RecordAsRead parts;
+  RecordAsRead entry;
   if (RecordAsRead* kept = findRecordAsRead(record)) {
-    parts = std::move(*kept);
+    entry = std::move(*kept);
     m_recordsAsRead->erase(record);
   }
-  return parts;
+  return entry;
 }
 
 const std::vector<int>& File::selection() const {

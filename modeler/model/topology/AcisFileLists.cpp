@@ -6,8 +6,8 @@
 
 namespace ACIS {
 
-// The three lists written into their parts of one buffer, each part as long as the model's
-// records of its kind: no record enters a list twice, so no part overflows.
+// The three lists written into their stretches of one buffer, each stretch as long as the
+// model's records of its kind: no record enters a list twice, so no stretch overflows.
 struct File::ListsBeingMade {
   std::array<std::size_t, 3> start{};
   std::array<std::size_t, 3> next{};
@@ -122,7 +122,7 @@ void File::rebuildLists() {
     for (int slot = 0; slot < count; ++slot)
       if (ENTITY* const record = recordInSlot(slot); recordAs<Edge>(record)) listAdd(lists, record);
   }
-  // Records the walk did not reach leave their parts short: the parts close up.
+  // Records the walk did not reach leave their stretches short: the stretches close up.
   m_faceCount = std::uint32_t(lists.next[0]);
   m_edgeCount = std::uint32_t(lists.next[1] - lists.start[1]);
   const auto at = [&](std::size_t position) {
