@@ -122,17 +122,6 @@ double convertSeconds(const std::string& program, const fs::path& drawing) {
   return WIFEXITED(status) && WEXITSTATUS(status) <= 1 ? seconds : -1.0;
 }
 
-double median(std::vector<double> values) {
-  if (values.empty()) return 0.0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-std::string beforeProgram() {
-  const char* chosen = std::getenv("KESTRIX_BEFORE_PROGRAM");
-  return chosen && *chosen ? chosen : "";
-}
-
 // The median wall time of each drawing under each program, the programs taking turns drawing
 // by drawing, round by round; false when a run failed.
 bool pairedMedians(const std::vector<std::string>& programs, const std::vector<fs::path>& drawings,
@@ -148,14 +137,12 @@ bool pairedMedians(const std::vector<std::string>& programs, const std::vector<f
       }
   medians.assign(programs.size(), std::vector<double>(drawings.size()));
   for (std::size_t p = 0; p < programs.size(); ++p)
-    for (std::size_t d = 0; d < drawings.size(); ++d) medians[p][d] = median(times[p][d]);
+    for (std::size_t d = 0; d < drawings.size(); ++d) medians[p][d] = kxbench::medianOf(times[p][d]);
   return true;
 }
 
 std::vector<std::string> programsToRun() {
-  std::vector<std::string> programs = {kxbench::programToTime(KX_KESTRIX_PROGRAM)};
-  if (!beforeProgram().empty()) programs.push_back(beforeProgram());
-  return programs;
+  return kxbench::programsToCompare(kxbench::programToTime(KX_KESTRIX_PROGRAM));
 }
 
 void BM_PolyhedralSpheres(benchmark::State& state) {
