@@ -73,8 +73,10 @@ class OdDbDxfLoader : public OdDbFileLoader {
 
   // Files of at least this many bytes are scanned on a thread of their own while the load takes
   // the records scanned before (OdDxfScanOptions::readAhead), when the process may run on more
-  // than one core. For all loads of the process; tests set 0 to have every file read so.
-  static constexpr OdUInt64 kDefaultReadAheadThreshold = OdUInt64(1) << 20;
+  // than one core. The thread's start and its first fresh memory cost about a millisecond, which
+  // a file under 2 MiB does not win back (bench/DECISIONS.md). For all loads of the process;
+  // tests set 0 to have every file read so.
+  static constexpr OdUInt64 kDefaultReadAheadThreshold = OdUInt64(2) << 20;
   static void setReadAheadThreshold(OdUInt64 bytes);
   static OdUInt64 readAheadThreshold();
 

@@ -85,8 +85,12 @@ struct OdMTextLayoutsAhead::Walk {
   bool over = false;
 };
 
-OdMTextLayoutsAhead::OdMTextLayoutsAhead(OdDbDatabase* database, unsigned threads)
-    : m_database(database), m_outer(t_innermost), m_threadCount(database ? threads : 0) {
+OdMTextLayoutsAhead::OdMTextLayoutsAhead(OdDbDatabase* database, unsigned threads,
+                                         std::size_t queuedBeforeThreads)
+    : m_database(database),
+      m_outer(t_innermost),
+      m_threadCount(database ? threads : 0),
+      m_queuedBeforeThreads(queuedBeforeThreads) {
   if (m_threadCount > 0) m_context = std::make_unique<Context>(database, OdGiConversion::current());
   t_innermost = this;
 }
@@ -265,6 +269,8 @@ void OdMTextLayoutsAhead::queue(Candidate& candidate, LoadedStyle& loaded) {
   candidate.params.base.textStyle = loaded.sized;
   candidate.state.store(kReady, std::memory_order_relaxed);
   m_toQueue.push_back(&candidate);
+  // Until then the zoom lays the texts out itself; the threads take those it has not come to.
+  if (++m_queuedInAll < m_queuedBeforeThreads) return;
   while (m_threads.size() < m_threadCount) {
     try {
       m_threads.emplace_back([this] { work(); });

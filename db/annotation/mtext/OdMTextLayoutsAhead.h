@@ -34,9 +34,15 @@ class OdGiConversion;
 
 class OdMTextLayoutsAhead {
  public:
+  // Texts queued for the threads before they start: a thread's start and its first fresh memory
+  // cost more than the zoom's own thread takes to lay out a few dozen notes (bench/DECISIONS.md).
+  static constexpr std::size_t kQueuedBeforeThreads = 64;
+
   // Serves the calling thread for `database`'s texts while it lives; `threads` lay out beside it
-  // (none: every text is laid out where it is measured), in the calling thread's conversion.
-  OdMTextLayoutsAhead(OdDbDatabase* database, unsigned threads);
+  // (none: every text is laid out where it is measured), in the calling thread's conversion,
+  // started once `queuedBeforeThreads` texts were queued for them.
+  OdMTextLayoutsAhead(OdDbDatabase* database, unsigned threads,
+                      std::size_t queuedBeforeThreads = kQueuedBeforeThreads);
   // Stops serving (finish) and waits for the threads to end; layouts not taken go with them.
   ~OdMTextLayoutsAhead();
   // Stops serving the calling thread and tells the threads to stop, waiting for none of them:
@@ -112,6 +118,9 @@ class OdMTextLayoutsAhead {
   std::size_t m_taken = 0;
   // Walked over and not yet come to by the zoom.
   std::size_t m_queuedAhead = 0;
+  // Queued for the threads so far, and how many start them.
+  std::size_t m_queuedInAll = 0;
+  std::size_t m_queuedBeforeThreads;
   // Queued since the threads were last woken.
   std::vector<Candidate*> m_toQueue;
 

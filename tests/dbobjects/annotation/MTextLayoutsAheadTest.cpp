@@ -189,7 +189,8 @@ TEST_F(MTextLayoutsAheadTest, TheZoomAndTheDisplayGetWhatTheyGetWithoutThreads) 
   OdDbPictureMemo memo(m_db.get());
   std::vector<OdGeExtents3d> ahead;
   {
-    OdMTextLayoutsAhead threads(m_db.get(), 3);
+    // Fewer notes than start the threads by default: these start with the first one queued.
+    OdMTextLayoutsAhead threads(m_db.get(), 3, 1);
     // 60 notes: 5 with a background fill, 9 with a font code (one of them with both), the two
     // the zoom lays out first: 45 to lay out ahead.
     ahead = measureAllOnceLaidOutAhead(threads, 45);
@@ -220,6 +221,28 @@ TEST_F(MTextLayoutsAheadTest, TextsTheThreadsHaveNotFinishedAreTheSame) {
       EXPECT_EQ(ahead.takenCount(), 0u);
     }
   }
+}
+
+// The threads start only once enough texts are queued for them: before that the zoom lays out
+// every text itself, and nothing is taken from them.
+TEST_F(MTextLayoutsAheadTest, ThreadsStartOnceEnoughTextsAreQueued) {
+  addNotes(200);
+  std::vector<OdGeExtents3d> alone;
+  {
+    OdDbPictureMemo memo(m_db.get());
+    alone = measureAll();
+  }
+  {
+    OdDbPictureMemo memo(m_db.get());
+    OdMTextLayoutsAhead ahead(m_db.get(), 3, 1000);
+    EXPECT_EQ(measureAll(), alone);
+    EXPECT_EQ(ahead.laidOutAhead(), 0u);
+    EXPECT_EQ(ahead.takenCount(), 0u);
+  }
+  OdDbPictureMemo memo(m_db.get());
+  OdMTextLayoutsAhead ahead(m_db.get(), 3);
+  EXPECT_EQ(measureAllOnceLaidOutAhead(ahead, 1), alone);
+  EXPECT_GE(ahead.laidOutAhead(), 1u);
 }
 
 // Many more texts than the walk holds at once: the candidates of texts the zoom has taken, or that
