@@ -29,19 +29,19 @@ void readUncountedSab(OdDbDwgFiler* filer, std::vector<OdUInt8>& bytes) {
   // A model whose end record is missing takes the rest of the data; it stays a placeholder.
   // Read in runs as long as the marker could not end within them (a solid's model is hundreds
   // of thousands of bytes: a call for each byte and a push_back was a third of reading a
-  // drawing of solids), never past the marker.
-  OdUInt8 run[16];
+  // drawing of solids), never past the marker: it can end only at a run's last byte. Each run
+  // goes straight to the end of the bytes.
   for (OdUInt64 left = filer->bytesLeft(); left > 0;) {
     const OdUInt32 count = OdUInt32(std::min<OdUInt64>(left, marker.fewestBytesToEnd()));
-    filer->rdBytes(run, count);
+    const std::size_t at = bytes.size();
+    bytes.resize(at + count);
+    filer->rdBytes(bytes.data() + at, count);
     left -= count;
-    for (OdUInt32 i = 0; i < count; ++i) {
-      if (marker.feed(run[i])) {
-        bytes.insert(bytes.end(), run, run + i + 1);
-        return;
-      }
+    std::size_t taken = 0;
+    if (marker.findEnd(bytes.data() + at, count, taken)) {
+      bytes.resize(at + taken);
+      return;
     }
-    bytes.insert(bytes.end(), run, run + count);
   }
 }
 

@@ -60,18 +60,32 @@ OdResult OdDummyModelerGeometry::readPlaceholder(OdStreamBuf* stream, OdUInt32* 
   if (typeVersion) *typeVersion = m_typeVersion;
   OdSabEndMarker marker(version);
   if (wordLength < 4) throw OdError(eDwgObjectImproperlyRead);
-  // Read in runs as long as the marker could not end within them, never past it.
-  OdUInt8 run[16];
+  // A stream that can go back is read in large pieces and put back after the marker; any other
+  // in runs as long as the marker could not end within them, never past it.
+  const bool goesBack = [&] {
+    try {
+      stream->seek(0, OdStreamBuf::kSeekFromCurrent);
+      return true;
+    } catch (const OdError&) {
+      return false;
+    }
+  }();
+  constexpr std::size_t kPiece = 64 * 1024;
   for (;;) {
     const OdUInt64 left = stream->length() - stream->tell();
     if (left == 0) throw OdError(eDwgObjectImproperlyRead);
-    const OdUInt32 count = OdUInt32(std::min<OdUInt64>(left, marker.fewestBytesToEnd()));
-    stream->getBytes(run, count);
-    OdUInt32 taken = 0;
-    bool ended = false;
-    while (taken < count && !ended) ended = marker.feed(run[taken++]);
-    m_bytes.insert(m_bytes.end(), run, run + taken);
-    if (ended) break;
+    const OdUInt32 count =
+        OdUInt32(std::min<OdUInt64>(left, goesBack ? kPiece : marker.fewestBytesToEnd()));
+    const std::size_t at = m_bytes.size();
+    m_bytes.resize(at + count);
+    stream->getBytes(m_bytes.data() + at, count);
+    std::size_t taken = 0;
+    const bool ended = marker.findEnd(m_bytes.data() + at, count, taken);
+    if (!ended) continue;
+    m_bytes.resize(at + taken);
+    // What follows the marker stays unread.
+    if (taken < count) stream->seek(-OdInt64(count - taken), OdStreamBuf::kSeekFromCurrent);
+    break;
   }
   if (typeVersion) *typeVersion = m_typeVersion;
   return eOk;

@@ -9,6 +9,7 @@
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "platform/kernel/OdRxModule.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
 
@@ -61,6 +62,27 @@ std::vector<OdUInt8> sabWithMarker(int version, const char* third, std::size_t f
   }
   return bytes;
 }
+
+// A stream that cannot go back (seek is the base's, which refuses), as a caller's may be.
+class ForwardOnlyStream : public OdStreamBuf {
+ public:
+  void setBytes(std::vector<OdUInt8> bytes) { m_bytes = std::move(bytes); }
+  OdUInt64 tell() override { return m_at; }
+  OdUInt64 length() override { return m_bytes.size(); }
+  OdUInt8 getByte() override {
+    if (m_at >= m_bytes.size()) throw OdError_EndOfFile();
+    return m_bytes[m_at++];
+  }
+  void getBytes(void* buffer, OdUInt32 count) override {
+    if (count > m_bytes.size() - m_at) throw OdError_EndOfFile();
+    if (count) std::memcpy(buffer, m_bytes.data() + m_at, count);
+    m_at += count;
+  }
+
+ private:
+  std::vector<OdUInt8> m_bytes;
+  std::size_t m_at = 0;
+};
 
 class PlaceholderModelerTest : public ModelerTest {};
 
@@ -122,6 +144,37 @@ TEST_F(PlaceholderModelerTest, SabEndsAtItsMarkerByVersion) {
     EXPECT_EQ(kOdModelerSabKind | OdUInt32(c.version), word);
     EXPECT_EQ(model, placeholder->storedBytes());
     EXPECT_EQ(model.size(), stream->tell());
+  }
+}
+
+// The model's end is the same whether the stream can go back (read in large pieces, then put
+// back after the marker) or not (read in runs that end where the marker could): a marker
+// across a piece's end, and a start of one that fails, whose failing letter starts nothing.
+TEST_F(PlaceholderModelerTest, SabEndsAtItsMarkerWhateverTheStream) {
+  const std::string nearMiss = "EEnd-of-ACIS-data";
+  for (const std::size_t filler : {std::size_t(0), std::size_t(65520), std::size_t(200000)}) {
+    for (const bool goesBack : {true, false}) {
+      SCOPED_TRACE(testing::Message() << filler << (goesBack ? " seekable" : " forward only"));
+      std::vector<OdUInt8> model = sabWithMarker(21700, "ACIS", filler, true);
+      // Before the end marker: a false start in which its second letter fails.
+      model.insert(model.end() - 16, nearMiss.begin(), nearMiss.end());
+      std::vector<OdUInt8> bytes = model;
+      bytes.insert(bytes.end(), {0x55, 'E', 'n', 'd'});
+      OdSmartPtr<OdStreamBuf> stream;
+      if (goesBack) {
+        stream = streamOf(bytes);
+      } else {
+        auto forward = OdRxObjectImpl<ForwardOnlyStream>::createObject();
+        forward->setBytes(bytes);
+        stream = forward;
+      }
+      auto placeholder = OdDummyModelerGeometry::createObject();
+      OdUInt32 word = 0;
+      ASSERT_EQ(eOk, placeholder->readFromStream(stream.get(), &word, 1));
+      EXPECT_EQ(kOdModelerSabKind | 21700u, word);
+      EXPECT_EQ(model, placeholder->storedBytes());
+      EXPECT_EQ(model.size(), stream->tell());
+    }
   }
 }
 
