@@ -17,6 +17,7 @@
 #include "tests/modelerrender/BrepTestModels.h"
 #include "tests/modelerrender/CacheRecordingDraw.h"
 #include "tests/modelerrender/RecordingDraw.h"
+#include "tests/modelerrender/RendererOverModel.h"
 #include "tests/modelerrender/ShadedMeshCheck.h"
 #include "tests/support/Corpus.h"
 
@@ -303,10 +304,8 @@ TEST(FaceShell, TheGridFormJudgesSliversInSpace) {
 TEST(ShadedFaces, ABoxDrawsSixShellsThatCloseUpWithOutwardNormals) {
   auto model = readSat(boxRecords(2, 3, 4));
   ASSERT_TRUE(model);
-  OdBrBrep brep;
-  brep.set(model.get());
-  OdBrepRendererImpl renderer;
-  renderer.setBrep(&brep);
+  RendererOverModel over(model.get());
+  OdBrepRendererImpl& renderer = over.renderer;
   OdStaticRxObject<CacheRecordingDraw> draw;
   const OdBrepDrawResult result = renderer.drawWithResult(&draw, kBrepDrawShaded, nullptr);
   EXPECT_EQ(result.unshadedFaces, 0);
@@ -338,10 +337,8 @@ TEST(ShadedFaces, ABoxDrawsSixShellsThatCloseUpWithOutwardNormals) {
 // silhouettes of a view find a cache even when no shaded drawing made one.
 TEST(ShadedFaces, TheCacheIsFilledOnceAndReplayedAndViewDependentDrawingMakesOne) {
   auto model = readSat(boxRecords(1, 1, 1));
-  OdBrBrep brep;
-  brep.set(model.get());
-  OdBrepRendererImpl renderer;
-  renderer.setBrep(&brep);
+  RendererOverModel over(model.get());
+  OdBrepRendererImpl& renderer = over.renderer;
   renderer.enableCache();
   OdStaticRxObject<CacheRecordingDraw> first, second;
   renderer.draw(&first, kBrepDrawShaded, nullptr);
@@ -355,7 +352,7 @@ TEST(ShadedFaces, TheCacheIsFilledOnceAndReplayedAndViewDependentDrawingMakesOne
   }
 
   OdBrepRendererImpl viewOnly;
-  viewOnly.setBrep(&brep);
+  viewOnly.setBrep(&over.brep);
   OdStaticRxObject<CacheRecordingDraw> view;
   EXPECT_TRUE(viewOnly.drawViewDependent(&view));
   EXPECT_EQ(viewOnly.renderCache(), nullptr) << "caching is off: the cache served one call";
@@ -367,10 +364,8 @@ TEST(ShadedFaces, TheCacheIsFilledOnceAndReplayedAndViewDependentDrawingMakesOne
 TEST(ShadedFaces, FacesWithoutAreaDrawNothingAndTheRestDraws) {
   auto model = readSat(boxRecords(1, 1, 0));
   ASSERT_TRUE(model);
-  OdBrBrep brep;
-  brep.set(model.get());
-  OdBrepRendererImpl renderer;
-  renderer.setBrep(&brep);
+  RendererOverModel over(model.get());
+  OdBrepRendererImpl& renderer = over.renderer;
   OdStaticRxObject<CacheRecordingDraw> draw;
   renderer.draw(&draw, kBrepDrawShaded, nullptr);
   EXPECT_EQ(draw.geometry.shells.size(), 2u);
@@ -525,10 +520,8 @@ TEST(ShadedFacesCorpus, TheBoxOfTs1ClosesUpWithItsVolume) {
   for (const std::string& text : texts) {
     auto model = acistest::readModel(text);
     ASSERT_TRUE(model);
-    OdBrBrep brep;
-    brep.set(model.get());
-    OdBrepRendererImpl renderer;
-    renderer.setBrep(&brep);
+    RendererOverModel over(model.get());
+    OdBrepRendererImpl& renderer = over.renderer;
     OdStaticRxObject<CacheRecordingDraw> draw;
     const OdBrepDrawResult result = renderer.drawWithResult(&draw, kBrepDrawShaded, nullptr);
     EXPECT_EQ(result.unshadedFaces, 0);

@@ -7,6 +7,7 @@
 #include "tests/modelerrender/BrepTestModels.h"
 #include "tests/modelerrender/FaceRegionCheck.h"
 #include "tests/modelerrender/RecordingDraw.h"
+#include "tests/modelerrender/RendererOverModel.h"
 
 namespace {
 
@@ -24,13 +25,10 @@ std::vector<Primitive> drawIsolines(const std::string& sat, std::uint32_t flags,
   auto model = readSat(sat);
   EXPECT_TRUE(model);
   if (!model) return {};
-  OdBrBrep brep;
-  brep.set(model.get());
+  RendererOverModel over(model.get());
   OdStaticRxObject<IsolineDraw> draw;
   draw.isolines = isolines;
-  OdBrepRendererImpl renderer;
-  renderer.setBrep(&brep);
-  EXPECT_TRUE(renderer.draw(&draw, flags, pair));
+  EXPECT_TRUE(over.renderer.draw(&draw, flags, pair));
   return draw.geometry.drawn;
 }
 
@@ -147,10 +145,8 @@ TEST(WireIsolines, BrokenBoxesReportTheirFacesWhetherOrNotTheyWantIsolines) {
     SCOPED_TRACE(c.what);
     auto model = readSat(c.sat);
     ASSERT_TRUE(model);
-    OdBrBrep brep;
-    brep.set(model.get());
-    OdBrepRendererImpl renderer;
-    renderer.setBrep(&brep);
+    RendererOverModel over(model.get());
+    OdBrepRendererImpl& renderer = over.renderer;
     OdStaticRxObject<IsolineDraw> draw;
     OdBrepDrawResult result;
     ASSERT_NO_THROW(result = renderer.drawWithResult(&draw, kBrepDrawWireframe, nullptr));
@@ -206,11 +202,9 @@ TEST(WireIsolines, BrokenFacesDrawWhatTheyCanInsideTheirBounds) {
   for (const std::string& sat : {flat, straight}) {
     auto model = readSat(sat);
     if (!model) continue;
-    OdBrBrep brep;
-    brep.set(model.get());
+    RendererOverModel over(model.get());
+    OdBrepRendererImpl& renderer = over.renderer;
     OdStaticRxObject<IsolineDraw> draw;
-    OdBrepRendererImpl renderer;
-    renderer.setBrep(&brep);
     EXPECT_NO_THROW(renderer.draw(&draw, kBrepDrawWireframe, nullptr));
   }
 }
