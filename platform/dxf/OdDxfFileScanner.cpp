@@ -29,6 +29,16 @@ void giveUpLongValues(OdDxfRecord* records, std::size_t count) {
     if (holdsLongValues(records[i])) records[i].groups.clear();
 }
 
+// Read ahead, a record of long texts gives them up when the scan takes its batch back, on the
+// thread that made them. One of more bytes than this gives them up as soon as the sink is done
+// with it: its room is not left waiting for the ring to come round, and the cost of a free from
+// another thread is little beside its reading.
+constexpr OdUInt64 kVeryLargeRecordBytes = 64 * 1024;
+
+bool holdsVeryLongValues(const OdDxfRecord& record) {
+  return record.length == 0 || record.length > kVeryLargeRecordBytes;
+}
+
 // What a sink sees of the contents besides their lists.
 void copyScalars(const OdDxfFileContents& from, OdDxfFileContents& to) {
   to.binary = from.binary;
@@ -406,7 +416,7 @@ class Scanner {
   // takes in exchange (those of a batch the sink gave back). The record being read, if any,
   // takes the first of them.
   void sendWaiting() {
-    OdDxfRecordBatch& batch = m_channel->emptyBatch();
+    OdDxfRecordBatch& batch = takeEmptyBatch();
     const std::size_t waiting = std::exchange(m_waiting, 0);
     m_waitingBytes = 0;
     std::swap(batch.records, m_slots);  // the places keep their addresses
@@ -423,12 +433,22 @@ class Scanner {
 
   // A record too large to wait goes into the channel alone.
   void sendLarge() {
-    OdDxfRecordBatch& batch = m_channel->emptyBatch();
+    OdDxfRecordBatch& batch = takeEmptyBatch();
     if (batch.records.empty()) batch.records.emplace_back();
     std::swap(batch.records[0], m_large);
     batch.count = 1;
     batch.holdsMuch = true;
     send(batch);
+  }
+
+  // A batch the sink gave back. Its long texts are let go of here, on the thread that made them:
+  // freed on the sink's thread, each went back to this thread's heap as a free from another
+  // thread, which this thread's next allocations had to collect (the 2,000-box drawing's scan
+  // spent as long in the allocator as in its own code).
+  OdDxfRecordBatch& takeEmptyBatch() {
+    OdDxfRecordBatch& batch = m_channel->emptyBatch();
+    if (std::exchange(batch.holdsMuch, false)) giveUpLongValues(batch.records.data(), batch.count);
+    return batch;
   }
 
   // The batch goes with the scan as the sink would have seen it when its records went.
@@ -735,6 +755,21 @@ void demotePlaces(const OdDxfRecordBatch& batch) {
   }
 }
 
+// The texts of a record of long values, asked for before the sink reads them. The scan wrote
+// them on its own core and the sink reads them one after another, each text's first line a wait
+// of its own; asked for together, the waits overlap. A text's length lies in the text itself, so
+// the first three lines of each are asked for (a line of a model's text, most of such records,
+// takes two or three). A hint: a processor without it runs it as no instruction.
+void fetchTexts(const OdDxfRecord& record) {
+  for (const OdDxfGroup& group : record.groups)
+    if (const auto* text = std::get_if<OdString>(&group.value)) {
+      const char* units = reinterpret_cast<const char*>(text->c_str());
+      __builtin_prefetch(units);
+      __builtin_prefetch(units + 64);
+      __builtin_prefetch(units + 128);
+    }
+}
+
 // The scan on a thread of its own, the sink on this one (OdDxfScanOptions::readAhead).
 OdDxfFileContents scanReadingAhead(OdDxfGroupReader& reader, const OdDxfScanOptions& options,
                                    OdDxfRecordSink* sink) {
@@ -769,9 +804,13 @@ OdDxfFileContents scanReadingAhead(OdDxfGroupReader& reader, const OdDxfScanOpti
   OdDxfFileContents seen;
   while (OdDxfRecordBatch* batch = channel.nextFull()) {
     takeView(*batch, seen);
-    for (std::size_t i = 0; i < batch->count; ++i)
-      sink->record(batch->section, batch->records[i], seen);
-    if (batch->holdsMuch) giveUpLongValues(batch->records.data(), batch->count);
+    for (std::size_t i = 0; i < batch->count; ++i) {
+      const OdDxfRecord& record = batch->records[i];
+      const bool veryLong = batch->holdsMuch && holdsVeryLongValues(record);
+      if (batch->holdsMuch && !veryLong && holdsLongValues(record)) fetchTexts(record);
+      sink->record(batch->section, record, seen);
+      if (veryLong) batch->records[i].groups.clear();
+    }
     demotePlaces(*batch);
     channel.giveBack(*batch);
   }

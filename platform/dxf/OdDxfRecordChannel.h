@@ -26,7 +26,8 @@ struct OdDxfRecordBatch {
   std::vector<OdDxfRecord> records;
   std::size_t count = 0;
   OdDxfRecordSection section{};
-  // Records of long texts in the batch: they give up their values once the sink has them.
+  // Records of long texts in the batch: they give up their values when the scan takes the batch
+  // back from the sink.
   bool holdsMuch = false;
   // The scan as it stood: its scalars, and the issues, section names, header variables and
   // classes it found since the batch before (its lists only grow).

@@ -401,6 +401,10 @@ std::string recordsOfEveryKind() {
       data += "  0\nMTEXT\n";
       for (int t = 0; t < 3; ++t) data += "  3\n" + std::string(2000, char('a' + t)) + "\n";
     }
+    if (i == 2500) {  // past the bytes from which a sink read ahead lets go of values at once
+      data += "  0\nMTEXT\n";
+      for (int t = 0; t < 40; ++t) data += "  3\n" + std::string(2000, char('a' + t % 26)) + "\n";
+    }
   }
   data += "  0\nENDSEC\n  0\nEOF\n";
   return data;
@@ -413,7 +417,7 @@ TEST(DxfScanner, SinkInBatchesSeesWhatItWouldRecordByRecord) {
   options.recover = true;
   const OdDxfFileContents whole = odDxfScanMemory(data.data(), data.size(), options);
   ASSERT_EQ(whole.issueCount, 1u);
-  ASSERT_EQ(whole.entities.size(), 3002u);
+  ASSERT_EQ(whole.entities.size(), 3003u);
 
   struct Seen {
     OdDxfRecord record;
@@ -512,7 +516,7 @@ TEST(DxfScanner, ReadingAheadHandsTheSinkWhatAScanInTurnDoes) {
   EXPECT_EQ(got.issueCount, 1u);
   EXPECT_EQ(got.header.size(), expected.header.size());
   EXPECT_EQ(got.version, expected.version);
-  ASSERT_EQ(inTurn.seen.size(), 3003u);
+  ASSERT_EQ(inTurn.seen.size(), 3004u);
   ASSERT_EQ(ahead.seen.size(), inTurn.seen.size());
   for (std::size_t i = 0; i < inTurn.seen.size(); ++i) {
     const Seen& a = ahead.seen[i];
