@@ -110,13 +110,21 @@ demo: setup
 
 # Every bench program, each writing its figures as JSON too (build-bench/results/<program>.json),
 # then one table of every goal of bench/goals.txt beside its figure (scripts/bench-goals).
+# The whole-process benchmarks time the program installed, as a user runs it: a copy of the
+# build's, with its wizard and help beside it. The file as the linker wrote it stays in the page
+# cache as the linker's writes left it and starts dearer than the same program read from disk
+# (bench/DECISIONS.md). KESTRIX_PROGRAM, when set, names another program to time.
 BENCH_RESULTS ?= build-bench/results
+BENCH_INSTALLED = build-bench/installed
 bench: setup
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRIX_TESTS=OFF -DKESTRIX_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
+	@rm -rf $(BENCH_INSTALLED) && mkdir -p $(BENCH_INSTALLED)
+	cp -r build-bench/app/kestrix build-bench/app/kestrix-wizard.so build-bench/app/help $(BENCH_INSTALLED)/
 	@mkdir -p $(BENCH_RESULTS)
 	@for b in build-bench/bench/bench_*; do \
 	  [ -x "$$b" ] || continue; \
+	  KESTRIX_PROGRAM="$${KESTRIX_PROGRAM:-$(CURDIR)/$(BENCH_INSTALLED)/kestrix}" \
 	  "$$b" --benchmark_out=$(BENCH_RESULTS)/$$(basename $$b).json --benchmark_out_format=json || exit 1; \
 	done
 	@uptime

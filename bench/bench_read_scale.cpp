@@ -43,6 +43,7 @@
 #include <string>
 #include <vector>
 #include "bench/HostSpeed.h"
+#include "bench/WholeProcessRuns.h"
 
 namespace {
 
@@ -54,8 +55,12 @@ fs::path folder() {
   return path;
 }
 
-// The program of this build: build-bench/app/kestrix beside build-bench/bench.
-fs::path program() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "kestrix"; }
+// The program timed: KESTRIX_PROGRAM's (`make bench` names a copy installed), else this build's,
+// build-bench/app/kestrix beside build-bench/bench.
+fs::path program() {
+  return kxbench::programToTime(
+      (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "kestrix").string());
+}
 
 struct Run {
   bool ok = false;
