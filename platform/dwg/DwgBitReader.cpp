@@ -90,6 +90,14 @@ void DwgBitReader::throwUnusedCode(const char* form) const {
   dwgThrowCorrupt(std::string(form) + " with the unused code 3 in " + what());
 }
 
+std::size_t DwgBitReader::peekBytes(void* buffer, std::size_t count) {
+  count = std::min<std::size_t>(count, std::size_t((m_limit - m_pos) / 8));
+  const OdUInt64 from = m_pos;
+  readBytes(buffer, count);
+  m_pos = from;
+  return count;
+}
+
 void DwgBitReader::readBytes(void* buffer, std::size_t count) {
   if (count > (m_limit - m_pos) / 8) throwEnd();
   auto* out = static_cast<OdUInt8*>(buffer);

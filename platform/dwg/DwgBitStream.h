@@ -130,6 +130,8 @@ class DwgBitReader {
   OdUInt64 readRawLongLong();         // 8 bytes
   double readRawDouble();             // RD
   void readBytes(void* buffer, std::size_t count);
+  // Up to `count` of the bytes ahead, copied and left unread; how many (no more than are left).
+  std::size_t peekBytes(void* buffer, std::size_t count);
   // Compressed forms.
   OdInt16 readBitShort();                                // BS
   OdInt32 readBitLong();                                 // BL

@@ -150,6 +150,9 @@ class OdDwgFileStream : public OdDwgStreamFilerBase, public OdDbDwgBitForms, pub
   double rdDouble() final { return m_main.readBitDouble(); }
   OdString rdString() final;
   void rdBytes(void* buffer, OdUInt32 count) final { m_main.readBytes(buffer, count); }
+  OdUInt32 peekBytes(void* buffer, OdUInt32 count) override {
+    return OdUInt32(m_main.peekBytes(buffer, count));
+  }
   OdDbHandle rdDbHandle() final { return OdDbHandle(m_main.readHandle().value); }
   OdDbObjectId rdSoftOwnershipId() final { return readId(OdDb::kSoftOwnershipRef); }
   OdDbObjectId rdHardOwnershipId() final { return readId(OdDb::kHardOwnershipRef); }

@@ -29,6 +29,10 @@ class OdDbDwgFiler : public OdDbFiler {
   virtual OdUInt64 tell() const;
   // The bytes still there to read; a filer that cannot tell answers the largest value.
   virtual OdUInt64 bytesLeft() const;
+  // Copies up to `count` of the bytes ahead into `buffer` without reading them, so that a
+  // reader of data that only an end record ends can look for it in large pieces; how many were
+  // copied, 0 for a filer that cannot look ahead.
+  virtual OdUInt32 peekBytes(void* buffer, OdUInt32 count);
   // Bytes whose count the data itself gives. A negative count, or one beyond what is left, is
   // refused (eDwgObjectImproperlyRead) before anything is allocated: every count of bytes read
   // from a drawing goes through here.

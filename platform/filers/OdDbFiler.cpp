@@ -33,6 +33,7 @@ int OdDbFiler::dwgVersion(int* maintReleaseVer) const {
 void OdDbDwgFiler::seek(OdInt64, int) { throw OdError(eNotImplementedYet); }
 OdUInt64 OdDbDwgFiler::tell() const { return 0; }
 OdUInt64 OdDbDwgFiler::bytesLeft() const { return ~OdUInt64(0); }
+OdUInt32 OdDbDwgFiler::peekBytes(void*, OdUInt32) { return 0; }
 
 std::vector<OdUInt8> OdDbDwgFiler::rdCountedBytes(OdInt64 count) {
   if (count < 0 || OdUInt64(count) > bytesLeft() || OdUInt64(count) > 0xFFFFFFFFu)

@@ -346,7 +346,7 @@ TEST(DwgBitStream, ReadsStopAtTheBitLimit) {
 TEST(DwgBitReader, UnalignedByteRunsOfEveryLengthReadBackWithAndWithoutRoomAfter) {
   // Runs are taken eight bytes a step while the buffer has a byte past them, the rest a few
   // bytes at a time: every bit offset and length, in a buffer that ends with the run and in
-  // one with bytes after it.
+  // one with bytes after it, looked at ahead and then read.
   std::vector<OdUInt8> run(40);
   for (std::size_t i = 0; i < run.size(); ++i) run[i] = OdUInt8(0x9D * (i + 1));
   for (unsigned offset = 1; offset < 8; ++offset) {
@@ -360,6 +360,11 @@ TEST(DwgBitReader, UnalignedByteRunsOfEveryLengthReadBackWithAndWithoutRoomAfter
         DwgBitReader r(data.data(), w.bytes().size());
         r.setBitLimit(w.bitSize());
         r.readBits(offset);
+        // Looked at ahead first, asking for more than is left: the run alone, left unread.
+        std::vector<OdUInt8> ahead(length + 3);
+        ASSERT_EQ(r.peekBytes(ahead.data(), ahead.size()), length);
+        EXPECT_TRUE(std::equal(run.begin(), run.begin() + std::ptrdiff_t(length), ahead.begin()));
+        EXPECT_EQ(r.bitPosition(), offset);
         std::vector<OdUInt8> back(length);
         r.readBytes(back.data(), length);
         EXPECT_TRUE(std::equal(back.begin(), back.end(), run.begin()))

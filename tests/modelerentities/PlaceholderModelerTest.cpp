@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "ModelerTestSupport.h"
+#include "modeler/entities/OdAcisDataFiling.h"
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
 #include "modeler/entities/OdModelerGeometryOnDemand.h"
 #include "modeler/model/topology/AcisFile.h"
+#include "platform/dwg/OdDwgFileStream.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "platform/kernel/OdRxModule.h"
@@ -174,6 +176,43 @@ TEST_F(PlaceholderModelerTest, SabEndsAtItsMarkerWhateverTheStream) {
       EXPECT_EQ(kOdModelerSabKind | 21700u, word);
       EXPECT_EQ(model, placeholder->storedBytes());
       EXPECT_EQ(model.size(), stream->tell());
+    }
+  }
+}
+
+// A DWG record's filer that cannot look ahead, as a filer of another kind may be.
+class NotLookingAheadDwgStream : public OdDwgFileStream {
+ public:
+  OdUInt32 peekBytes(void*, OdUInt32) override { return 0; }
+};
+
+// A DWG record's SAB model, stored without its length, ends at its marker whether the filer
+// looks ahead (in pieces from 4 KB) or not (in runs that end where the marker could): a marker
+// across a piece's end and a false start before it, the record's next field read as written.
+TEST(DwgAcisBlock, SabEndsAtItsMarkerWithOrWithoutLookingAhead) {
+  const std::string nearMiss = "EEnd-of-ACIS-data";
+  for (const std::size_t filler : {std::size_t(0), std::size_t(4080), std::size_t(70000)}) {
+    for (const bool looksAhead : {true, false}) {
+      SCOPED_TRACE(testing::Message() << filler << (looksAhead ? " looking ahead" : " in runs"));
+      std::vector<OdUInt8> model = sabWithMarker(21700, "ACIS", filler, true);
+      model.insert(model.end() - 16, nearMiss.begin(), nearMiss.end());
+      OdStaticRxObject<OdDwgFileStreamWriter> w(OdDb::vAC24);
+      w.wrBool(false);  // a model
+      w.wrBool(false);
+      w.wrInt16(2);                                     // SAB
+      w.wrBytes(model.data(), OdUInt32(model.size()));  // bit-unaligned after the flags
+      w.wrInt32(12345);
+      DwgBitReader main(w.main().bytes().data(), w.main().bytes().size(), OdDb::vAC24, "main");
+      main.setBitLimit(w.main().bitSize());
+      OdStaticRxObject<OdDwgFileStream> ahead;
+      OdStaticRxObject<NotLookingAheadDwgStream> inRuns;
+      OdDwgFileStream& filer = looksAhead ? static_cast<OdDwgFileStream&>(ahead) : inRuns;
+      filer.setStreams(main, std::nullopt, std::nullopt);
+      filer.setVersion(OdDb::vAC24);
+      std::vector<OdUInt8> bytes;
+      ASSERT_TRUE(odReadDwgAcisBlock(&filer, bytes));
+      EXPECT_EQ(model, bytes);
+      EXPECT_EQ(12345, filer.rdInt32());
     }
   }
 }
