@@ -17,6 +17,7 @@
 #include "modeler/entities/surfaces/AutoSurfServicesModule.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"
+#include "platform/startup/OdHugePagesChoice.h"
 
 namespace {
 
@@ -104,17 +105,20 @@ void CKestrixApp::StopKernel() {
 }
 
 bool CKestrixApp::InitInstance(const std::vector<std::string>& args) {
+  const CommandLineRequest request = parseCommandLine(args);
+  const bool convert = request.kind == CommandLineRequest::Kind::Convert;
+  const std::size_t workers =
+      convert && request.folderMode != 0 ? batchJobs(std::numeric_limits<std::size_t>::max()) : 1;
+  // A conversion without a batch's workers converts one drawing at a time, and the threads it
+  // makes beside this one hold little each (the wizard's batches keep every thread's first span
+  // whole, as the workers do).
+  if (convert && workers <= 1) odLaterThreadsCommitFirstSpansAsTouched();
   // The warm-up thread of a single drawing needs nothing of the kernel or the settings, and
   // their start (some 4 ms, most of it fresh memory touched) is time it has on another core.
-  const CommandLineRequest request = parseCommandLine(args);
-  if (request.kind == CommandLineRequest::Kind::Convert && request.folderMode == 0)
-    converter.startReadWarmup(request.inputPath);
+  if (convert && request.folderMode == 0) converter.startReadWarmup(request.inputPath);
   // A folder batch's workers, as many as a batch of any size would have, are made on other
   // cores meanwhile; a batch of one worker (KESTRIX_JOBS=1) makes none.
-  if (request.kind == CommandLineRequest::Kind::Convert && request.folderMode != 0) {
-    const std::size_t workers = batchJobs(std::numeric_limits<std::size_t>::max());
-    if (workers > 1) batchThreadsAhead_ = std::make_unique<BatchThreadsAhead>(workers);
-  }
+  if (workers > 1) batchThreadsAhead_ = std::make_unique<BatchThreadsAhead>(workers);
   try {
     StartKernel();
   } catch (const std::exception& error) {

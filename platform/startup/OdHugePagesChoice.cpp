@@ -84,6 +84,10 @@ extern "C" int odHugePagesWorthAsking(void) {
   return worth;
 }
 
+// The program's own file defines it where its heap is mimalloc in huge pages; elsewhere
+// nothing is to be done.
+extern "C" __attribute__((weak)) void odLaterThreadsCommitFirstSpansAsTouched(void) {}
+
 extern "C" void odNoteRunEnded(void) {
   if (!odStartupPieceOn(kOdHugePages)) return;
   char path[4096];

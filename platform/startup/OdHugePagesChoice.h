@@ -29,6 +29,16 @@ int odHugePagesWorthAsking(void);
  * piece off. */
 void odNoteRunEnded(void);
 
+/* The threads made after this call take the first span of their heap committed as they touch
+ * it, in small pages, where a run that takes huge pages has every thread's first span committed
+ * whole (platform/startup/program/MimallocHugePages.c): for a run that converts one drawing at
+ * a time, whose other threads (the read-ahead, the text layouts, the painter, the picture
+ * save's helpers) each hold little. A whole first span in huge pages is 2 MB or more of each
+ * such thread's memory (200,000 dimensions: some 18 MB of 300). A folder batch's workers keep
+ * theirs whole: each fills its own. Called before any such thread is made; does nothing in a
+ * program whose heap is not mimalloc in huge pages. */
+void odLaterThreadsCommitFirstSpansAsTouched(void);
+
 #ifdef __cplusplus
 }
 

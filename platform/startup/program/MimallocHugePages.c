@@ -20,3 +20,10 @@ __attribute__((constructor(101))) static void kxAskMimallocForHugePages(void) {
    * with every span in huge pages from the first). */
   mi_option_set(mi_option_eager_commit_delay, 0);
 }
+
+/* The heap reads the option as each thread maps its first span: this thread's is mapped, so
+ * only the threads made from now on take theirs as touched. */
+void odLaterThreadsCommitFirstSpansAsTouched(void) {
+  if (!odHugePagesWorthAsking()) return;
+  mi_option_set(mi_option_eager_commit_delay, 1);
+}
