@@ -109,9 +109,9 @@ bool CKestrixApp::InitInstance(const std::vector<std::string>& args) {
   const bool convert = request.kind == CommandLineRequest::Kind::Convert;
   const std::size_t workers =
       convert && request.folderMode != 0 ? batchJobs(std::numeric_limits<std::size_t>::max()) : 1;
-  // A conversion without a batch's workers converts one drawing at a time, and the threads it
-  // makes beside this one hold little each (the wizard's batches keep every thread's first span
-  // whole, as the workers do).
+  // A conversion of one drawing at a time (a single drawing, or a batch of one worker) makes
+  // threads beside the one converting that hold little each. A batch of several workers keeps
+  // every thread's first span whole, as the wizard's batches do.
   if (convert && workers <= 1) odLaterThreadsCommitFirstSpansAsTouched();
   // The warm-up thread of a single drawing needs nothing of the kernel or the settings, and
   // their start (some 4 ms, most of it fresh memory touched) is time it has on another core.
