@@ -152,14 +152,20 @@ TEST_F(PlaceholderModelerTest, SabEndsAtItsMarkerByVersion) {
 // The model's end is the same whether the stream can go back (read in large pieces, then put
 // back after the marker) or not (read in runs that end where the marker could): a marker
 // across a piece's end, and a start of one that fails, whose failing letter starts nothing.
-TEST_F(PlaceholderModelerTest, SabEndsAtItsMarkerWhateverTheStream) {
+// A model of `filler` bytes and its end marker, before which stands a false start of one whose
+// second letter fails.
+std::vector<OdUInt8> sabWithNearMissBeforeItsEnd(std::size_t filler) {
   const std::string nearMiss = "EEnd-of-ACIS-data";
+  std::vector<OdUInt8> model = sabWithMarker(21700, "ACIS", filler, true);
+  model.insert(model.end() - 16, nearMiss.begin(), nearMiss.end());
+  return model;
+}
+
+TEST_F(PlaceholderModelerTest, SabEndsAtItsMarkerWhateverTheStream) {
   for (const std::size_t filler : {std::size_t(0), std::size_t(65520), std::size_t(200000)}) {
     for (const bool goesBack : {true, false}) {
       SCOPED_TRACE(testing::Message() << filler << (goesBack ? " seekable" : " forward only"));
-      std::vector<OdUInt8> model = sabWithMarker(21700, "ACIS", filler, true);
-      // Before the end marker: a false start in which its second letter fails.
-      model.insert(model.end() - 16, nearMiss.begin(), nearMiss.end());
+      const std::vector<OdUInt8> model = sabWithNearMissBeforeItsEnd(filler);
       std::vector<OdUInt8> bytes = model;
       bytes.insert(bytes.end(), {0x55, 'E', 'n', 'd'});
       OdSmartPtr<OdStreamBuf> stream;
@@ -190,12 +196,10 @@ class NotLookingAheadDwgStream : public OdDwgFileStream {
 // looks ahead (in pieces from 4 KB) or not (in runs that end where the marker could): a marker
 // across a piece's end and a false start before it, the record's next field read as written.
 TEST(DwgAcisBlock, SabEndsAtItsMarkerWithOrWithoutLookingAhead) {
-  const std::string nearMiss = "EEnd-of-ACIS-data";
   for (const std::size_t filler : {std::size_t(0), std::size_t(4080), std::size_t(70000)}) {
     for (const bool looksAhead : {true, false}) {
       SCOPED_TRACE(testing::Message() << filler << (looksAhead ? " looking ahead" : " in runs"));
-      std::vector<OdUInt8> model = sabWithMarker(21700, "ACIS", filler, true);
-      model.insert(model.end() - 16, nearMiss.begin(), nearMiss.end());
+      const std::vector<OdUInt8> model = sabWithNearMissBeforeItsEnd(filler);
       OdStaticRxObject<OdDwgFileStreamWriter> w(OdDb::vAC24);
       w.wrBool(false);  // a model
       w.wrBool(false);
