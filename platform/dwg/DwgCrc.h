@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstddef>
-
 #include "platform/kernel/OdTypes.h"
 
 constexpr OdUInt16 kDwgCrcSeed = 0xC0C1;
@@ -15,3 +14,8 @@ constexpr OdUInt16 kDwgCrcSeed = 0xC0C1;
 OdUInt16 dwgCrc16(OdUInt16 seed, const OdUInt8* data, std::size_t size);
 OdUInt32 dwgCrc32(OdUInt32 seed, const OdUInt8* data, std::size_t size);
 OdUInt32 dwgPageChecksum(OdUInt32 seed, const OdUInt8* data, std::size_t size);
+
+// The bytes a scan for records or pages over `scanned` bytes may check sums over: each is checked
+// once, with what lies between them, while data made to look like records or pages everywhere
+// would make every byte cost a sum over what follows it. A little more for a small scan.
+constexpr OdUInt64 dwgScanCheckBudget(OdUInt64 scanned) { return scanned * 4 + (1 << 16); }

@@ -13,11 +13,6 @@ constexpr OdUInt16 kProxyObjectType = 0x1F3;
 // No object's record is shorter: its type, its handle, and before R2000 the size of its
 // extended data (R2000 adds the 32-bit size of its data).
 constexpr std::size_t kShortestRecord = 4;
-// The scan checks the CRCs of at most this many times the bytes it scans (plus a little for a
-// small scan): a file's records are checked once each, with what lies between them, while data
-// made to look like records everywhere would make every byte cost a CRC over what follows.
-constexpr std::size_t kCheckedBytesPerByte = 4;
-constexpr std::size_t kCheckedBytesSlack = 1 << 16;
 
 bool plausibleType(OdUInt16 type, std::size_t classCount) {
   if (type >= 500) return std::size_t(type - 500) < classCount;
@@ -75,7 +70,7 @@ DwgObjectScan dwgScanObjectRecords(std::span<const OdUInt8> bytes, std::size_t b
   DwgObjectScan scan;
   end = std::min(end, bytes.size());
   if (begin >= end) return scan;
-  const std::size_t budget = (end - begin) * kCheckedBytesPerByte + kCheckedBytesSlack;
+  const std::size_t budget = std::size_t(dwgScanCheckBudget(end - begin));
   std::size_t checked = 0;
   std::unordered_map<OdUInt64, std::size_t> seen;  // handle -> its place in `found`
   std::size_t at = begin;

@@ -10,10 +10,6 @@ namespace {
 // The file is read in windows of this many bytes (and a page head's worth more), so that a file
 // read from disk is not held whole.
 constexpr std::size_t kScanWindow = std::size_t(1) << 20;
-// The data checksums computed are capped at this many times the file's size, and a little more
-// for a small file.
-constexpr OdUInt64 kCheckedBytesPerByte = 4;
-constexpr OdUInt64 kCheckedBytesSlack = 1 << 16;
 
 OdUInt32 wordAt(const OdUInt8* p) {
   return OdUInt32(p[0]) | (OdUInt32(p[1]) << 8) | (OdUInt32(p[2]) << 16) | (OdUInt32(p[3]) << 24);
@@ -42,7 +38,7 @@ bool unmaskedHead(const OdUInt8* at, OdUInt64 address, OdUInt8 (&head)[kDwgDataP
 DwgPageScan dwgScanDataPages(const DwgFileBytes& file, OdUInt64 from) {
   DwgPageScan scan;
   const OdUInt64 size = file.size();
-  const OdUInt64 budget = size * kCheckedBytesPerByte + kCheckedBytesSlack;
+  const OdUInt64 budget = dwgScanCheckBudget(size);
   OdUInt64 checked = 0;
   std::vector<OdUInt8> window;
   std::vector<OdUInt8> data;
