@@ -30,36 +30,21 @@ void readUncountedSab(OdDbDwgFiler* filer, std::vector<OdUInt8>& bytes) {
                                   OdUInt32(bytes[17]) << 16 | OdUInt32(bytes[18]) << 24);
   OdSabEndMarker marker(version);
   // A model whose end record is missing takes the rest of the data; it stays a placeholder.
-  // A filer that can look ahead is looked at in pieces growing to 64 KB (a box's model is a few
-  // KB, a curved solid's hundreds of thousands of bytes), and only the bytes up to the marker
-  // are read. Any other is read in runs as long as the marker could not end within them (a
-  // call for each byte and a push_back was a third of reading a drawing of solids), never past
-  // the marker: it can end only at a run's last byte. Each piece goes straight to the end of
-  // the bytes.
-  bool looksAhead = true;
-  OdUInt64 piece = kFirstSabPieceBytes;
-  for (OdUInt64 left = filer->bytesLeft(); left > 0;) {
-    const std::size_t at = bytes.size();
-    std::size_t count = 0;
-    if (looksAhead) {
-      bytes.resize(at + std::size_t(std::min(left, piece)));
-      count = filer->peekBytes(bytes.data() + at, OdUInt32(bytes.size() - at));
-      looksAhead = count > 0;
-      piece = std::min(2 * piece, kMostSabPieceBytes);
+  // A box's model is a few KB, a curved solid's hundreds of thousands of bytes.
+  struct FilerSource {
+    OdDbDwgFiler* filer;
+    bool canLook() const { return true; }
+    OdUInt64 left() const { return filer->bytesLeft(); }
+    std::size_t look(OdUInt8* to, std::size_t count) const {
+      return filer->peekBytes(to, OdUInt32(count));
     }
-    if (!looksAhead) {
-      count = std::size_t(std::min<OdUInt64>(left, marker.fewestBytesToEnd()));
-      bytes.resize(at + count);
-      filer->rdBytes(bytes.data() + at, OdUInt32(count));
+    // The bytes looked at are read now, the same bytes to the same place.
+    void take(OdUInt8* to, std::size_t count, std::size_t) const {
+      filer->rdBytes(to, OdUInt32(count));
     }
-    std::size_t taken = 0;
-    const bool ended = marker.findEnd(bytes.data() + at, count, taken);
-    // The bytes looked at are read now, the same bytes to the same place, up to the marker.
-    if (looksAhead) filer->rdBytes(bytes.data() + at, OdUInt32(taken));
-    bytes.resize(at + taken);
-    if (ended) return;
-    left -= taken;
-  }
+    void read(OdUInt8* to, std::size_t count) const { filer->rdBytes(to, OdUInt32(count)); }
+  } source{filer};
+  odReadSabToEndMarker(marker, source, bytes, kFirstSabPieceBytes, kMostSabPieceBytes);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "modeler/entities/OdDummyModelerGeometry.h"
-#include "platform/kernel/OdRxObjectImpl.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include "modeler/entities/OdSabEndMarker.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 ODRX_CONS_DEFINE_MEMBERS(OdDummyModelerGeometry, OdModelerGeometry, OdDummyModelerGeometry)
 
@@ -62,31 +62,31 @@ OdResult OdDummyModelerGeometry::readPlaceholder(OdStreamBuf* stream, OdUInt32* 
   if (wordLength < 4) throw OdError(eDwgObjectImproperlyRead);
   // A stream that can go back is read in large pieces and put back after the marker; any other
   // in runs as long as the marker could not end within them, never past it.
-  const bool goesBack = [&] {
-    try {
-      stream->seek(0, OdStreamBuf::kSeekFromCurrent);
-      return true;
-    } catch (const OdError&) {
-      return false;
+  struct StreamSource {
+    OdStreamBuf* stream;
+    bool goesBack;
+    bool canLook() const { return goesBack; }
+    OdUInt64 left() const { return stream->length() - stream->tell(); }
+    std::size_t look(OdUInt8* to, std::size_t count) const {
+      stream->getBytes(to, OdUInt32(count));
+      return count;
     }
-  }();
-  constexpr std::size_t kPiece = 64 * 1024;
-  for (;;) {
-    const OdUInt64 left = stream->length() - stream->tell();
-    if (left == 0) throw OdError(eDwgObjectImproperlyRead);
-    const OdUInt32 count =
-        OdUInt32(std::min<OdUInt64>(left, goesBack ? kPiece : marker.fewestBytesToEnd()));
-    const std::size_t at = m_bytes.size();
-    m_bytes.resize(at + count);
-    stream->getBytes(m_bytes.data() + at, count);
-    std::size_t taken = 0;
-    const bool ended = marker.findEnd(m_bytes.data() + at, count, taken);
-    if (!ended) continue;
-    m_bytes.resize(at + taken);
     // What follows the marker stays unread.
-    if (taken < count) stream->seek(-OdInt64(count - taken), OdStreamBuf::kSeekFromCurrent);
-    break;
-  }
+    void take(OdUInt8*, std::size_t count, std::size_t looked) const {
+      if (count < looked) stream->seek(-OdInt64(looked - count), OdStreamBuf::kSeekFromCurrent);
+    }
+    void read(OdUInt8* to, std::size_t count) const { stream->getBytes(to, OdUInt32(count)); }
+  } source{stream, [&] {
+             try {
+               stream->seek(0, OdStreamBuf::kSeekFromCurrent);
+               return true;
+             } catch (const OdError&) {
+               return false;
+             }
+           }()};
+  constexpr OdUInt64 kPiece = 64 * 1024;
+  if (!odReadSabToEndMarker(marker, source, m_bytes, kPiece, kPiece))
+    throw OdError(eDwgObjectImproperlyRead);
   if (typeVersion) *typeVersion = m_typeVersion;
   return eOk;
 }

@@ -3,7 +3,9 @@
 // binary form (a tag byte 13 or 14 and a length before its letters) or joined by '-'.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 #include "platform/kernel/OdTypes.h"
 
 class OdSabEndMarker {
@@ -33,3 +35,46 @@ class OdSabEndMarker {
   std::size_t m_letter = 0;
   State m_state = State::kLetters;
 };
+
+// Appends the data of an uncounted SAB model from `source` to `bytes`, up to and including its
+// end marker: true once the marker ends it, false when the source ran out first (every byte it
+// had then appended). A source that can look ahead is looked at in pieces growing from
+// `firstPiece` to `mostPiece` bytes, and only the bytes up to the marker are taken from it; any
+// other is read in runs as long as the marker could not end within them (a call for each byte
+// was a third of reading a drawing of solids), never past the marker, which can end only at a
+// run's last byte. Each piece goes straight to the end of the bytes. The source answers
+//   canLook()                    whether it may look ahead;
+//   left()                       the bytes it has from where it is;
+//   look(to, count)              up to `count` bytes from where it is copied to `to`: how many
+//                                (0: it cannot look ahead after all);
+//   take(to, count, looked)      leaves it just past the first `count` of the `looked` bytes the
+//                                look showed at `to` (read again there, or gone back to);
+//   read(to, count)              reads `count` bytes to `to`.
+template <class Source>
+bool odReadSabToEndMarker(OdSabEndMarker& marker, Source& source, std::vector<OdUInt8>& bytes,
+                          OdUInt64 firstPiece, OdUInt64 mostPiece) {
+  bool looksAhead = source.canLook();
+  OdUInt64 piece = firstPiece;
+  for (OdUInt64 left = source.left(); left > 0;) {
+    const std::size_t at = bytes.size();
+    std::size_t count = 0;
+    if (looksAhead) {
+      bytes.resize(at + std::size_t(std::min(left, piece)));
+      count = source.look(bytes.data() + at, bytes.size() - at);
+      looksAhead = count > 0;
+      piece = std::min(2 * piece, mostPiece);
+    }
+    if (!looksAhead) {
+      count = std::size_t(std::min<OdUInt64>(left, marker.fewestBytesToEnd()));
+      bytes.resize(at + count);
+      source.read(bytes.data() + at, count);
+    }
+    std::size_t taken = 0;
+    const bool ended = marker.findEnd(bytes.data() + at, count, taken);
+    if (looksAhead) source.take(bytes.data() + at, taken, count);
+    bytes.resize(at + taken);
+    if (ended) return true;
+    left -= taken;
+  }
+  return false;
+}
