@@ -3,6 +3,7 @@
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/io/OdDbDxfLoader.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
@@ -110,13 +111,22 @@ std::vector<std::string> odDbDwgMakeLostStandardRecords(OdDbDatabase* db,
     OdDbObjectId tableId;
     const OdChar* recordClass;
     const OdChar* name;
-    OdDbObjectId id;  // where the header variables place it; null when they do not
+    OdDbObjectId id;  // where the header variables (or the block table) place it; else null
   };
+  // Without the header variables (a file cut short before them), the block table names the two
+  // spaces' records, where the entities they own name them too.
+  OdDbObjectId modelSpace = impl->m_caches[OdDbDatabaseImpl::kModelSpace];
+  OdDbObjectId paperSpace = impl->m_dwgExtras.paperSpaceBlock;
+  {
+    OdDbObjectPtr object = db->idOfBlockTable().openObject(OdDb::kForRead);
+    if (const auto* blocks = dynamic_cast<const OdDbBlockTable*>(object.get())) {
+      if (modelSpace.isNull()) modelSpace = blocks->getModelSpaceId();
+      if (paperSpace.isNull()) paperSpace = blocks->getPaperSpaceId();
+    }
+  }
   const StandardRecord records[] = {
-      {db->idOfBlockTable(), u"AcDbBlockTableRecord", u"*Model_Space",
-       impl->m_caches[OdDbDatabaseImpl::kModelSpace]},
-      {db->idOfBlockTable(), u"AcDbBlockTableRecord", u"*Paper_Space",
-       impl->m_dwgExtras.paperSpaceBlock},
+      {db->idOfBlockTable(), u"AcDbBlockTableRecord", u"*Model_Space", modelSpace},
+      {db->idOfBlockTable(), u"AcDbBlockTableRecord", u"*Paper_Space", paperSpace},
       {db->idOfLayerTable(), u"AcDbLayerTableRecord", u"0", OdDbObjectId()},
       {db->idOfLinetypeTable(), u"AcDbLinetypeTableRecord", u"ByBlock",
        impl->m_caches[OdDbDatabaseImpl::kByBlock]},

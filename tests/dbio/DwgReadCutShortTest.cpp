@@ -5,6 +5,7 @@
 #include <set>
 #include "DwgReadSupport.h"
 #include "db/core/entity/OdDbEntity.h"
+#include "db/symboltables/blocks/OdDbBlockTable.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgDataPageFormat.h"
@@ -210,4 +211,41 @@ TEST_F(DwgReadCutShort, EveryR2004To2018DrawingKeepsTheEntitiesOfThePagesBeforeT
   EXPECT_EQ(drawings, 74u);
   EXPECT_EQ(entitiesKept, 320u);
   EXPECT_EQ(entitiesLost, 175u);
+}
+
+// Dynblocks cut at three fifths keeps its block table but neither the records of its two spaces
+// nor its header variables: the spaces are made again at the handles the table names, as model
+// space and paper space, not as anonymous blocks ("*Model_Space74" before, which left the
+// drawing without a model space and its conversion failing on the lost record).
+TEST_F(DwgReadCutShort, SpacesLostWithTheHeaderAreMadeWhereTheBlockTableNamesThem) {
+  KX_SKIP_WITHOUT_CORPUS();
+  const std::vector<OdUInt8> whole = fileBytes(kxtest::corpusDrawing("2018/Dynblocks.dwg"));
+  OdDbDatabasePtr wholeDb = emptyDatabase();
+  OdDbDwgLoader(wholeDb.get()).readBytes(whole, OdString(u"whole.dwg"));
+  const OdUInt64 modelSpace = wholeDb->idOfModelSpaceBlock().handle();
+  const std::vector<OdUInt8> part(whole.begin(),
+                                  whole.begin() + std::ptrdiff_t(whole.size() * 3 / 5));
+  OdDbDatabasePtr db = emptyDatabase();
+  DwgReadAudit audit;
+  ASSERT_NO_THROW(OdDbDwgLoader(db.get(), &audit).readBytes(part, OdString(u"cut.dwg")));
+  for (const char* made : {"database: header variables not found: a new drawing's taken",
+                           "database: block *Model_Space not found: made anew, empty",
+                           "database: block *Paper_Space not found: made anew, empty"})
+    EXPECT_NE(std::find(audit.lines.begin(), audit.lines.end(), made), audit.lines.end()) << made;
+  EXPECT_EQ(db->idOfModelSpaceBlock().handle(), modelSpace);
+  OdDbObjectPtr object = db->idOfModelSpaceBlock().openObject();
+  auto* model = dynamic_cast<OdDbBlockTableRecord*>(object.get());
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->getName(), OdString(u"*Model_Space"));
+  OdDbObjectPtr tableObject = db->idOfBlockTable().openObject();
+  auto* table = dynamic_cast<OdDbBlockTable*>(tableObject.get());
+  ASSERT_NE(table, nullptr);
+  for (const OdDbObjectId& id : table->recordIds()) {
+    OdDbObjectPtr record = id.openObject();
+    auto* block = dynamic_cast<OdDbBlockTableRecord*>(record.get());
+    ASSERT_NE(block, nullptr);
+    EXPECT_FALSE(block->getName().toUtf8().starts_with("*Model_Space")) << std::hex << id.handle();
+  }
+  // The closing step that points the layouts at the spaces' blocks finds them.
+  for (const std::string& line : audit.lines) EXPECT_FALSE(line.starts_with("Layouts")) << line;
 }

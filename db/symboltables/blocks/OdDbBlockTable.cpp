@@ -1,7 +1,7 @@
 #include "db/symboltables/blocks/OdDbBlockTable.h"
-#include "db/core/object/OdDbClassMacros.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
@@ -179,9 +179,14 @@ OdDbObjectId OdDbBlockTable::addRecord(OdDbObject* record) {
     } else {
       // The full name decides: a numbered "*Paper_Space0" read from a file has the base name of
       // the active layout's block but is another layout's block.
+      // A space's record made again where the table names it (a recovering read that lost it)
+      // is that space, as is one the table has none for.
       const OdString& full = block->m_fullName;
-      const bool model = full.iCompare(kModelSpaceName) == 0 && table->m_modelSpaceId.isNull();
-      const bool paper = full.iCompare(kPaperSpaceName) == 0 && table->m_paperSpaceId.isNull();
+      const auto isSpace = [&](const OdChar* name, const OdDbObjectId& tableNames) {
+        return full.iCompare(name) == 0 && (tableNames.isNull() || tableNames == record->selfId());
+      };
+      const bool model = isSpace(kModelSpaceName, table->m_modelSpaceId);
+      const bool paper = isSpace(kPaperSpaceName, table->m_paperSpaceId);
       if (model || paper) {
         OdDbDatabase* db = hostDatabase();
         OdDbObjectId id = record->selfId();
@@ -306,4 +311,3 @@ void OdDbBlockTable::writeDwgFields(OdDbDwgFiler* filer) const {
   filer->wrHardOwnershipId(blockTableImpl()->m_modelSpaceId);
   filer->wrHardOwnershipId(blockTableImpl()->m_paperSpaceId);
 }
-
