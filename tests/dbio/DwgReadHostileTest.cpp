@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 #include "DwgReadSupport.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/dwg/DwgCrc.h"
 #include "platform/dwg/DwgFile.h"
 #include "platform/kernel/OdError.h"
@@ -94,6 +95,41 @@ TEST_F(DwgReadHostile, OneBadObjectIsReportedAndLeftOut) {
   EXPECT_TRUE(named);
   EXPECT_FALSE(m_host.warnings.empty());
   EXPECT_TRUE(db->getOdDbObjectId(victim.handle).isNullOrErased());
+}
+
+// The same with model space's own record damaged: a plain read cannot give the drawing and asks
+// for recovery, and a recovering read makes the record again at its handle, where every entity
+// of model space comes back.
+TEST_F(DwgReadHostile, ADamagedModelSpaceRecordIsMadeAgainByRecovery) {
+  KX_SKIP_WITHOUT_CORPUS();
+  std::vector<OdUInt8> bytes = fileBytes(kxtest::corpusDrawing("2000/Leader.dwg"));
+  const auto entitiesOf = [](OdDbDatabase* db) {
+    std::vector<OdUInt64> handles;
+    OdDbObjectPtr object = db->idOfModelSpaceBlock().openObject();
+    if (auto* model = dynamic_cast<OdDbBlockTableRecord*>(object.get()))
+      for (OdDbBlockEntityIteratorPtr e = model->newIterator(); !e->done(); e->step())
+        handles.push_back(e->objectId().handle());
+    return handles;
+  };
+  OdDbDatabasePtr whole = emptyDatabase();
+  OdDbDwgLoader(whole.get()).readBytes(bytes);
+  const OdUInt64 modelSpace = whole->idOfModelSpaceBlock().handle();
+  const std::vector<OdUInt64> entities = entitiesOf(whole.get());
+  ASSERT_FALSE(entities.empty());
+  auto file = DwgFile::read(bytes);
+  bool flipped = false;
+  for (const DwgObjectLocation& location : file->objectMap())
+    if (location.handle == modelSpace) {
+      bytes[std::size_t(location.offset + 4)] ^= 0x5A;
+      flipped = true;
+    }
+  ASSERT_TRUE(flipped);
+  EXPECT_EQ(loadCode(emptyDatabase().get(), bytes, nullptr), eDwgNeedsRecovery);
+  OdDbDatabasePtr db = emptyDatabase();
+  DwgReadAudit audit;
+  ASSERT_EQ(loadCode(db.get(), bytes, &audit), eOk);
+  EXPECT_EQ(db->idOfModelSpaceBlock().handle(), modelSpace);
+  EXPECT_EQ(entitiesOf(db.get()), entities);
 }
 
 // The table of TS1 (its grid, cells and override blocks) with bits flipped in its data and its
