@@ -510,10 +510,12 @@ void OdDbDwgLoader::readStructure(const std::function<std::unique_ptr<DwgFile>()
   if (m_audit) makeLostTables(*fileRead, plan);
   readObjects(*fileRead, plan);
   if (m_audit) makeLostRecords(plan);
-  // A drawing without its model space cannot be drawn or kept: a recovering read makes the
-  // record again, and its entities join it.
+  // A drawing without its model space or its paper space cannot be drawn or kept whole: a
+  // recovering read makes the record again, and its entities join it.
   else if (m_db->idOfModelSpaceBlock().openObject().isNull())
     dwgThrow(eDwgNeedsRecovery, "the model space's block record could not be read");
+  else if (m_db->idOfPaperSpaceBlock().openObject().isNull())
+    dwgThrow(eDwgNeedsRecovery, "the paper space's block record could not be read");
   if (m_stats.version <= OdDb::vAC15) linkEntityChains(plan);
   // R13 and R14 name the dimension arrowhead blocks by text: they resolve once the blocks exist.
   if (m_stats.version < OdDb::vAC150) odDbResolveHeaderVariableNames(m_db);

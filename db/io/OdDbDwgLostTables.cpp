@@ -60,12 +60,15 @@ OdDbObjectId makeAt(OdDbDatabase* db, const OdChar* className, const OdDbObjectI
 }
 
 // The record `name` of `className` in the table `tableId`, made at `id`'s handle; the null id when
-// the table holds one of that name already.
+// the table holds one of that name already (unless `whateverTheNames`: a space's record, which a
+// numbered layout block's name would match).
 OdDbObjectId makeRecord(OdDbDatabase* db, const OdDbObjectId& tableId, const OdChar* className,
-                        const OdString& name, const OdDbObjectId& id) {
+                        const OdString& name, const OdDbObjectId& id,
+                        bool whateverTheNames = false) {
   OdDbObjectPtr table = tableId.openObject(OdDb::kForWrite);
   OdDbRecordTable* records = odDbRecordTable(table.get());
-  if (records == nullptr || !records->recordId(name).isNull()) return OdDbObjectId();
+  if (records == nullptr || (!whateverTheNames && !records->recordId(name).isNull()))
+    return OdDbObjectId();
   const OdDbObjectId made = makeAt(db, className, id, tableId);
   OdDbObjectPtr record = made.openObject(OdDb::kForWrite);
   OdDbNamedRecord* named = odDbNamedRecord(record.get());
@@ -111,39 +114,46 @@ std::vector<std::string> odDbDwgMakeLostStandardRecords(OdDbDatabase* db,
     OdDbObjectId tableId;
     const OdChar* recordClass;
     const OdChar* name;
-    OdDbObjectId id;  // where the header variables (or the block table) place it; else null
+    OdDbObjectId id;        // where the header variables (or the block table) place it; else null
+    const bool* spaceLost;  // a space's: whether the record the block table names is lost
   };
   // Without the header variables (a file cut short before them), the block table names the two
-  // spaces' records, where the entities they own name them too.
+  // spaces' records, where the entities they own name them too. A space is lost when the record
+  // the table names for it is.
   OdDbObjectId modelSpace = impl->m_caches[OdDbDatabaseImpl::kModelSpace];
   OdDbObjectId paperSpace = impl->m_dwgExtras.paperSpaceBlock;
+  bool modelSpaceLost = true;
+  bool paperSpaceLost = true;
   {
     OdDbObjectPtr object = db->idOfBlockTable().openObject(OdDb::kForRead);
     if (const auto* blocks = dynamic_cast<const OdDbBlockTable*>(object.get())) {
       if (modelSpace.isNull()) modelSpace = blocks->getModelSpaceId();
       if (paperSpace.isNull()) paperSpace = blocks->getPaperSpaceId();
+      modelSpaceLost = isLost(blocks->getModelSpaceId());
+      paperSpaceLost = isLost(blocks->getPaperSpaceId());
     }
   }
   const StandardRecord records[] = {
-      {db->idOfBlockTable(), u"AcDbBlockTableRecord", u"*Model_Space", modelSpace},
-      {db->idOfBlockTable(), u"AcDbBlockTableRecord", u"*Paper_Space", paperSpace},
-      {db->idOfLayerTable(), u"AcDbLayerTableRecord", u"0", OdDbObjectId()},
+      {db->idOfBlockTable(), u"AcDbBlockTableRecord", u"*Model_Space", modelSpace, &modelSpaceLost},
+      {db->idOfBlockTable(), u"AcDbBlockTableRecord", u"*Paper_Space", paperSpace, &paperSpaceLost},
+      {db->idOfLayerTable(), u"AcDbLayerTableRecord", u"0", OdDbObjectId(), nullptr},
       {db->idOfLinetypeTable(), u"AcDbLinetypeTableRecord", u"ByBlock",
-       impl->m_caches[OdDbDatabaseImpl::kByBlock]},
+       impl->m_caches[OdDbDatabaseImpl::kByBlock], nullptr},
       {db->idOfLinetypeTable(), u"AcDbLinetypeTableRecord", u"ByLayer",
-       impl->m_caches[OdDbDatabaseImpl::kByLayer]},
+       impl->m_caches[OdDbDatabaseImpl::kByLayer], nullptr},
       {db->idOfLinetypeTable(), u"AcDbLinetypeTableRecord", u"Continuous",
-       impl->m_caches[OdDbDatabaseImpl::kContinuous]},
+       impl->m_caches[OdDbDatabaseImpl::kContinuous], nullptr},
   };
   for (const StandardRecord& record : records) {
-    // A record the header places but the read did not find, or one the table lacks.
-    if (!record.id.isNull() && !isLost(record.id)) continue;
+    const bool space = record.spaceLost != nullptr;
+    // A space the table has, a record the header places and the read found, or one the table
+    // holds.
+    if (space ? !*record.spaceLost : !record.id.isNull() && !isLost(record.id)) continue;
     const OdDbObjectId id =
-        makeRecord(db, record.tableId, record.recordClass, OdString(record.name), record.id);
+        makeRecord(db, record.tableId, record.recordClass, OdString(record.name), record.id, space);
     if (id.isNull()) continue;
-    const bool block = record.recordClass == OdString(u"AcDbBlockTableRecord");
-    if (block) madeBlocks.push_back(id);
-    made.push_back((block ? "block " : "record ") + OdString(record.name).toUtf8());
+    if (space) madeBlocks.push_back(id);
+    made.push_back((space ? "block " : "record ") + OdString(record.name).toUtf8());
   }
   return made;
 }

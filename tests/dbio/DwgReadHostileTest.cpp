@@ -97,39 +97,53 @@ TEST_F(DwgReadHostile, OneBadObjectIsReportedAndLeftOut) {
   EXPECT_TRUE(db->getOdDbObjectId(victim.handle).isNullOrErased());
 }
 
-// The same with model space's own record damaged: a plain read cannot give the drawing and asks
-// for recovery, and a recovering read makes the record again at its handle, where every entity
-// of model space comes back.
-TEST_F(DwgReadHostile, ADamagedModelSpaceRecordIsMadeAgainByRecovery) {
+// The same with a space's own record damaged, model space's or paper space's: a plain read
+// cannot give the drawing and asks for recovery, and a recovering read makes the record again at
+// its handle, where every entity of the space comes back. (Before, paper space was not made
+// again: the numbered "*Paper_Space0" of another layout answered for its name.)
+TEST_F(DwgReadHostile, ADamagedSpaceRecordIsMadeAgainByRecovery) {
   KX_SKIP_WITHOUT_CORPUS();
-  std::vector<OdUInt8> bytes = fileBytes(kxtest::corpusDrawing("2000/Leader.dwg"));
-  const auto entitiesOf = [](OdDbDatabase* db) {
+  const std::vector<OdUInt8> whole = fileBytes(kxtest::corpusDrawing("2000/Leader.dwg"));
+  const auto entitiesOf = [](const OdDbObjectId& space) {
     std::vector<OdUInt64> handles;
-    OdDbObjectPtr object = db->idOfModelSpaceBlock().openObject();
-    if (auto* model = dynamic_cast<OdDbBlockTableRecord*>(object.get()))
-      for (OdDbBlockEntityIteratorPtr e = model->newIterator(); !e->done(); e->step())
+    OdDbObjectPtr object = space.openObject();
+    if (auto* block = dynamic_cast<OdDbBlockTableRecord*>(object.get()))
+      for (OdDbBlockEntityIteratorPtr e = block->newIterator(); !e->done(); e->step())
         handles.push_back(e->objectId().handle());
     return handles;
   };
-  OdDbDatabasePtr whole = emptyDatabase();
-  OdDbDwgLoader(whole.get()).readBytes(bytes);
-  const OdUInt64 modelSpace = whole->idOfModelSpaceBlock().handle();
-  const std::vector<OdUInt64> entities = entitiesOf(whole.get());
-  ASSERT_FALSE(entities.empty());
-  auto file = DwgFile::read(bytes);
-  bool flipped = false;
-  for (const DwgObjectLocation& location : file->objectMap())
-    if (location.handle == modelSpace) {
-      bytes[std::size_t(location.offset + 4)] ^= 0x5A;
-      flipped = true;
-    }
-  ASSERT_TRUE(flipped);
-  EXPECT_EQ(loadCode(emptyDatabase().get(), bytes, nullptr), eDwgNeedsRecovery);
-  OdDbDatabasePtr db = emptyDatabase();
-  DwgReadAudit audit;
-  ASSERT_EQ(loadCode(db.get(), bytes, &audit), eOk);
-  EXPECT_EQ(db->idOfModelSpaceBlock().handle(), modelSpace);
-  EXPECT_EQ(entitiesOf(db.get()), entities);
+  OdDbDatabasePtr wholeDb = emptyDatabase();
+  OdDbDwgLoader(wholeDb.get()).readBytes(whole);
+  const auto file = DwgFile::read(whole);
+  for (const bool model : {true, false}) {
+    SCOPED_TRACE(model ? "model space" : "paper space");
+    const auto spaceOf = [model](OdDbDatabase* db) {
+      return model ? db->idOfModelSpaceBlock() : db->idOfPaperSpaceBlock();
+    };
+    const OdUInt64 space = spaceOf(wholeDb.get()).handle();
+    const std::vector<OdUInt64> entities = entitiesOf(spaceOf(wholeDb.get()));
+    // Model space holds the drawing; paper space only the layout's own viewport, which its
+    // list does not give.
+    ASSERT_EQ(entities.empty(), !model);
+    std::vector<OdUInt8> bytes = whole;
+    bool flipped = false;
+    for (const DwgObjectLocation& location : file->objectMap())
+      if (location.handle == space) {
+        bytes[std::size_t(location.offset + 4)] ^= 0x5A;
+        flipped = true;
+      }
+    ASSERT_TRUE(flipped);
+    EXPECT_EQ(loadCode(emptyDatabase().get(), bytes, nullptr), eDwgNeedsRecovery);
+    OdDbDatabasePtr db = emptyDatabase();
+    DwgReadAudit audit;
+    ASSERT_EQ(loadCode(db.get(), bytes, &audit), eOk);
+    EXPECT_EQ(spaceOf(db.get()).handle(), space);
+    EXPECT_EQ(entitiesOf(spaceOf(db.get())), entities);
+    OdDbObjectPtr record = spaceOf(db.get()).openObject();
+    auto* block = dynamic_cast<OdDbBlockTableRecord*>(record.get());
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->getName(), OdString(model ? u"*Model_Space" : u"*Paper_Space"));
+  }
 }
 
 // The table of TS1 (its grid, cells and override blocks) with bits flipped in its data and its
