@@ -346,6 +346,30 @@ bool decodePlainLine(const DwgFile& file, const DwgRawObject& raw,
 }  // namespace
 
 namespace {
+
+// What of the objects every drawing stands on a plain read named and could not read (its tables,
+// the named objects dictionary, the two spaces' records); null when it read them all.
+const char* lostFoundation(OdDbDatabase* db) {
+  const OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(db);
+  const auto lost = [](const OdDbObjectId& id) {
+    return !id.isNull() && id.openObject(OdDb::kForRead, true).isNull();
+  };
+  static constexpr const char* kTables[OdDbDatabaseImpl::kTableCount] = {
+      "the block table",    "the layer table",       "the text style table",
+      "the linetype table", "the view table",        "the UCS table",
+      "the viewport table", "the application table", "the dimension style table",
+      "the VX table"};
+  for (int table = 0; table < OdDbDatabaseImpl::kTableCount; ++table)
+    if (lost(impl->m_tableIds[table])) return kTables[table];
+  if (lost(impl->m_rootDictionaryId)) return "the named objects dictionary";
+  if (db->idOfModelSpaceBlock().openObject().isNull()) return "the model space's block record";
+  if (db->idOfPaperSpaceBlock().openObject().isNull()) return "the paper space's block record";
+  return nullptr;
+}
+
+}  // namespace
+
+namespace {
 std::atomic<bool> g_dwgLeavesPlainLines{true};
 }  // namespace
 
@@ -510,12 +534,11 @@ void OdDbDwgLoader::readStructure(const std::function<std::unique_ptr<DwgFile>()
   if (m_audit) makeLostTables(*fileRead, plan);
   readObjects(*fileRead, plan);
   if (m_audit) makeLostRecords(plan);
-  // A drawing without its model space or its paper space cannot be drawn or kept whole: a
-  // recovering read makes the record again, and its entities join it.
-  else if (m_db->idOfModelSpaceBlock().openObject().isNull())
-    dwgThrow(eDwgNeedsRecovery, "the model space's block record could not be read");
-  else if (m_db->idOfPaperSpaceBlock().openObject().isNull())
-    dwgThrow(eDwgNeedsRecovery, "the paper space's block record could not be read");
+  // A drawing without one of its tables, its named objects dictionary or a space's record
+  // cannot be drawn or kept whole: a recovering read makes it again, and its entries (a space's
+  // entities) join it.
+  else if (const char* lost = lostFoundation(m_db))
+    dwgThrow(eDwgNeedsRecovery, std::string(lost) + " could not be read");
   if (m_stats.version <= OdDb::vAC15) linkEntityChains(plan);
   // R13 and R14 name the dimension arrowhead blocks by text: they resolve once the blocks exist.
   if (m_stats.version < OdDb::vAC150) odDbResolveHeaderVariableNames(m_db);

@@ -80,8 +80,12 @@ TEST_F(DwgReadHostile, OneBadObjectIsReportedAndLeftOut) {
   KX_SKIP_WITHOUT_CORPUS();
   std::vector<OdUInt8> bytes = fileBytes(kxtest::corpusDrawing("2000/Arc.dwg"));
   auto file = DwgFile::read(bytes);
-  ASSERT_GT(file->objectMap().size(), 10u);
-  const DwgObjectLocation victim = file->objectMap()[5];
+  // An entity's record: a table's or a space's would have the read ask for recovery
+  // (ADamagedFoundationObjectIsMadeAgainByRecovery).
+  DwgObjectLocation victim;
+  for (const DwgObjectLocation& location : file->objectMap())
+    if (location.handle == 0x1BD) victim = location;  // the drawing's arc
+  ASSERT_EQ(victim.handle, 0x1BDu);
   // R13–R2000 offsets are file offsets: flip a byte inside the record's data.
   bytes[std::size_t(victim.offset + 4)] ^= 0x5A;
   OdDbDatabasePtr db = emptyDatabase();
@@ -97,11 +101,13 @@ TEST_F(DwgReadHostile, OneBadObjectIsReportedAndLeftOut) {
   EXPECT_TRUE(db->getOdDbObjectId(victim.handle).isNullOrErased());
 }
 
-// The same with a space's own record damaged, model space's or paper space's: a plain read
-// cannot give the drawing and asks for recovery, and a recovering read makes the record again at
-// its handle, where every entity of the space comes back. (Before, paper space was not made
-// again: the numbered "*Paper_Space0" of another layout answered for its name.)
-TEST_F(DwgReadHostile, ADamagedSpaceRecordIsMadeAgainByRecovery) {
+// The same with an object every drawing stands on damaged: a space's own record, a table or
+// the named objects dictionary. A plain read cannot give the drawing and asks for recovery, and
+// a recovering read makes the object again at its handle, where every entity of each space
+// comes back. (Before, a drawing without its viewport table or its dictionary failed to
+// convert, and paper space was not made again: the numbered "*Paper_Space0" of another layout
+// answered for its name.)
+TEST_F(DwgReadHostile, ADamagedFoundationObjectIsMadeAgainByRecovery) {
   KX_SKIP_WITHOUT_CORPUS();
   const std::vector<OdUInt8> whole = fileBytes(kxtest::corpusDrawing("2000/Leader.dwg"));
   const auto entitiesOf = [](const OdDbObjectId& space) {
@@ -114,21 +120,29 @@ TEST_F(DwgReadHostile, ADamagedSpaceRecordIsMadeAgainByRecovery) {
   };
   OdDbDatabasePtr wholeDb = emptyDatabase();
   OdDbDwgLoader(wholeDb.get()).readBytes(whole);
+  // Model space holds the drawing; paper space only the layout's own viewport, which its list
+  // does not give.
+  const std::vector<OdUInt64> modelEntities = entitiesOf(wholeDb->idOfModelSpaceBlock());
+  ASSERT_FALSE(modelEntities.empty());
+  struct Case {
+    const char* what;
+    OdDbObjectId (*of)(OdDbDatabase*);
+  };
+  const Case cases[] = {
+      {"model space", [](OdDbDatabase* db) { return db->idOfModelSpaceBlock(); }},
+      {"paper space", [](OdDbDatabase* db) { return db->idOfPaperSpaceBlock(); }},
+      {"viewport table", [](OdDbDatabase* db) { return db->idOfViewportTable(); }},
+      {"named objects dictionary",
+       [](OdDbDatabase* db) { return db->idOfNamedObjectsDictionary(); }},
+  };
   const auto file = DwgFile::read(whole);
-  for (const bool model : {true, false}) {
-    SCOPED_TRACE(model ? "model space" : "paper space");
-    const auto spaceOf = [model](OdDbDatabase* db) {
-      return model ? db->idOfModelSpaceBlock() : db->idOfPaperSpaceBlock();
-    };
-    const OdUInt64 space = spaceOf(wholeDb.get()).handle();
-    const std::vector<OdUInt64> entities = entitiesOf(spaceOf(wholeDb.get()));
-    // Model space holds the drawing; paper space only the layout's own viewport, which its
-    // list does not give.
-    ASSERT_EQ(entities.empty(), !model);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const OdUInt64 damaged = c.of(wholeDb.get()).handle();
     std::vector<OdUInt8> bytes = whole;
     bool flipped = false;
     for (const DwgObjectLocation& location : file->objectMap())
-      if (location.handle == space) {
+      if (location.handle == damaged) {
         bytes[std::size_t(location.offset + 4)] ^= 0x5A;
         flipped = true;
       }
@@ -137,12 +151,16 @@ TEST_F(DwgReadHostile, ADamagedSpaceRecordIsMadeAgainByRecovery) {
     OdDbDatabasePtr db = emptyDatabase();
     DwgReadAudit audit;
     ASSERT_EQ(loadCode(db.get(), bytes, &audit), eOk);
-    EXPECT_EQ(spaceOf(db.get()).handle(), space);
-    EXPECT_EQ(entitiesOf(spaceOf(db.get())), entities);
-    OdDbObjectPtr record = spaceOf(db.get()).openObject();
-    auto* block = dynamic_cast<OdDbBlockTableRecord*>(record.get());
-    ASSERT_NE(block, nullptr);
-    EXPECT_EQ(block->getName(), OdString(model ? u"*Model_Space" : u"*Paper_Space"));
+    EXPECT_EQ(c.of(db.get()).handle(), damaged);
+    EXPECT_FALSE(c.of(db.get()).openObject().isNull());
+    EXPECT_EQ(entitiesOf(db->idOfModelSpaceBlock()), modelEntities);
+    for (const auto& [space, name] : {std::pair(db->idOfModelSpaceBlock(), u"*Model_Space"),
+                                      std::pair(db->idOfPaperSpaceBlock(), u"*Paper_Space")}) {
+      OdDbObjectPtr record = space.openObject();
+      auto* block = dynamic_cast<OdDbBlockTableRecord*>(record.get());
+      ASSERT_NE(block, nullptr);
+      EXPECT_EQ(block->getName(), OdString(name));
+    }
   }
 }
 
