@@ -5,11 +5,11 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/graphics/OdDbGraphicsPE.h"
-#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbStandardContent.h"
+#include "db/symboltables/blocks/OdDbXrefLoad.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "db/symboltables/viewports/OdDbViewportTable.h"
 #include "db/symboltables/viewports/OdDbViewportTableRecord.h"
-#include "db/symboltables/blocks/OdDbXrefLoad.h"
 #include "gs/OdGsDevice.h"
 #include "gs/OdGsLayoutHelper.h"
 #include "gs/OdGsView.h"
@@ -126,6 +126,8 @@ void CIMGOpenDwg::chooseLayout(OdDbDatabase* database) const {
     if (!layouts) return;
     // Dictionary order, not tab order: "Paper space" is the first paper layout added.
     for (const auto& [key, id] : layouts->entries()) {
+      // Erased layouts are passed over, as the dictionary's own walk passes over them.
+      if (id.isErased()) continue;
       const bool isModel = key.iCompare(OdString(u"Model")) == 0;
       const bool match = SpaceType == 0   ? isModel
                          : SpaceType == 3 ? sameNameCaseless(key, SpaceName)

@@ -101,6 +101,22 @@ TEST_F(AllLayoutsTest, OnlyLayoutsHoldingMoreThanTheirSheetViewportAreListed) {
   }
 }
 
+// A layout the read erased (its block was not found: a damaged record, a DXF file without its
+// tables) is passed over, not a failure of every picture.
+TEST_F(AllLayoutsTest, AnErasedLayoutIsPassedOver) {
+  OdDbDatabasePtr database = converter().openDrawing(kSample);
+  ASSERT_FALSE(database.isNull()) << converter().failureReason();
+  OdDbObjectPtr paper = database->idOfPaperSpaceBlock().openReferencedOrThrow();
+  auto* block = dynamic_cast<OdDbBlockTableRecord*>(paper.get());
+  ASSERT_NE(block, nullptr);
+  OdDbObjectPtr layout = block->getLayoutId().openReferencedOrThrow(OdDb::kForWrite);
+  ASSERT_EQ(layout->setErasedState(true), eOk);
+  layout.release();
+  std::vector<std::string> names;
+  ASSERT_NO_THROW(CIMGOpenDwg::collectLayoutNames(database.get(), names));
+  EXPECT_EQ(names, std::vector<std::string>{"Model"});
+}
+
 TEST_F(AllLayoutsTest, ADrawingThatCannotBeReadFailsWithItsReasonAndWritesNothing) {
   const std::string input = dir.write("broken.dwg", std::string(2000, '\x5A'));
   converter().OutputFolder = (dir.path() / "out").string();
