@@ -343,10 +343,6 @@ bool decodePlainLine(const DwgFile& file, const DwgRawObject& raw,
   }
 }
 
-}  // namespace
-
-namespace {
-
 // What of the objects every drawing stands on a plain read named and could not read (its tables,
 // the named objects dictionary, the two spaces' records); null when it read them all.
 const char* lostFoundation(OdDbDatabase* db) {

@@ -146,8 +146,8 @@ std::vector<std::string> odDbDwgMakeLostStandardRecords(OdDbDatabase* db,
   };
   for (const StandardRecord& record : records) {
     const bool space = record.spaceLost != nullptr;
-    // A space the table has, a record the header places and the read found, or one the table
-    // holds.
+    // Nothing to make: a space whose record the block table names was found, or a record the
+    // header places was (one the table holds by its name, makeRecord leaves).
     if (space ? !*record.spaceLost : !record.id.isNull() && !isLost(record.id)) continue;
     const OdDbObjectId id =
         makeRecord(db, record.tableId, record.recordClass, OdString(record.name), record.id, space);
