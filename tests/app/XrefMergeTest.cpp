@@ -5,18 +5,22 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "app/KestrixApp.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/blocks/OdDbXrefLoad.h"
+#include "platform/dwg/DwgFile.h"
 #include "platform/gfx/Image.h"
 #include "platform/kernel/OdRxEvent.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ConverterFixture.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
@@ -284,6 +288,32 @@ class XrefLoadEventLog : public OdRxEventReactor {
 
 // A load tells the reactors of its steps; one whose drawing is damaged tells them it aborted,
 // and is named in the log.
+// A referenced DWG whose viewport table is damaged: its plain read asks for recovery, as a
+// drawing converted on its own does, and the reference is read recovering and drawn as the intact
+// drawing draws (before, the plain read's failure left the reference out).
+TEST_F(XrefMergeTest, AReferenceWhosePlainReadAsksForRecoveryIsReadRecovering) {
+  KX_SKIP_WITHOUT_CORPUS();
+  std::ifstream in(kxtest::corpusDrawing("2000/Leader.dwg"), std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), {});
+  std::string damaged = whole;
+  const auto file = DwgFile::read(std::vector<OdUInt8>(whole.begin(), whole.end()));
+  bool flipped = false;
+  for (const DwgObjectLocation& location : file->objectMap())
+    if (location.handle == 8) {  // the viewport table
+      damaged[std::size_t(location.offset + 4)] ^= 0x5A;
+      flipped = true;
+    }
+  ASSERT_TRUE(flipped);
+  const auto host = [](const std::string& child) {
+    return xrefDrawing(xrefInsert("CHILD", 0, 0), {}, {{"CHILD", "4", child}});
+  };
+  const kx::gfx::Image intact = convert({{"host.dxf", host("intact.dwg")}, {"intact.dwg", whole}});
+  const kx::gfx::Image recovered =
+      convert({{"host.dxf", host("damaged.dwg")}, {"damaged.dwg", damaged}});
+  EXPECT_GT(countXrefPixels(intact, 0xFFFFFFFFu), 0);
+  EXPECT_EQ(recovered.pixels(), intact.pixels());
+}
+
 TEST_F(XrefMergeTest, ReactorsHearEachLoadAndEachAbortedOne) {
   OdRxObjectPtr object = OdRxObjectImpl<XrefLoadEventLog>::createObject();
   auto* log = static_cast<XrefLoadEventLog*>(object.get());

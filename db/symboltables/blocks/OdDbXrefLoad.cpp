@@ -14,6 +14,7 @@
 #include "db/core/database/OdDbXrefReport.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/blocks/OdDbXrefMerge.h"
+#include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileModes.h"
@@ -193,7 +194,17 @@ OdResult odXrefLoad(OdDbBlockTableRecord* block) {
     OdStreamBufPtr stream = system->createFile(found, Oda::kFileRead | Oda::kFileNoLinks,
                                                Oda::kShareDenyNo, Oda::kOpenExisting);
     mapping = std::make_shared<OdDbIdMapping>(nullptr, target);
-    external = services->readDrawingStream(stream.get(), false, false, OdString());
+    try {
+      external = services->readDrawingStream(stream.get(), false, false, OdString());
+    } catch (const OdError& error) {
+      // A drawing whose plain read cannot give it whole (an object every drawing stands on was
+      // damaged) is read again recovering, as the drawing converted is.
+      if (error.code() != eDwgNeedsRecovery) throw;
+      OdStreamBufPtr again = system->createFile(found, Oda::kFileRead | Oda::kFileNoLinks,
+                                                Oda::kShareDenyNo, Oda::kOpenExisting);
+      OdDbAuditInfo audit;
+      external = services->salvageDrawingFile(again.get(), &audit, OdString());
+    }
     if (external.isNull()) throw OdError(eNullObjectPointer);
     OdDbDatabaseImpl* externalImpl = OdDbDatabaseImpl::getImpl(external.get());
     externalImpl->m_xrefChain = chain;
