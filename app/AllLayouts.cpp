@@ -47,10 +47,8 @@ void CIMGOpenDwg::collectLayoutNames(OdDbDatabase* database, std::vector<std::st
   const OdDbEntryDictionary* layouts = odDbEntryDictionary(object.get());
   if (layouts == nullptr) throw OdError(eWrongObjectType);
   // Dictionary order, the order the layouts were added, as the pictures are written.
-  for (const auto& [key, id] : layouts->entries()) {
-    // An erased layout (one whose block a read could not find) is passed over, as the
-    // dictionary's own walk passes over erased entries.
-    if (id.isErased()) continue;
+  // An erased layout (one whose block a read could not find) is passed over.
+  for (const auto& [key, id] : layouts->entriesNotErased()) {
     OdDbObjectPtr entry = id.openReferencedOrThrow();
     if (layoutHasContent(dynamic_cast<const OdDbLayout*>(entry.get())))
       names.push_back(key.toUtf8());

@@ -125,9 +125,7 @@ void CIMGOpenDwg::chooseLayout(OdDbDatabase* database) const {
     const OdDbEntryDictionary* layouts = odDbEntryDictionary(object.get());
     if (!layouts) return;
     // Dictionary order, not tab order: "Paper space" is the first paper layout added.
-    for (const auto& [key, id] : layouts->entries()) {
-      // Erased layouts are passed over, as the dictionary's own walk passes over them.
-      if (id.isErased()) continue;
+    for (const auto& [key, id] : layouts->entriesNotErased()) {
       const bool isModel = key.iCompare(OdString(u"Model")) == 0;
       const bool match = SpaceType == 0   ? isModel
                          : SpaceType == 3 ? sameNameCaseless(key, SpaceName)

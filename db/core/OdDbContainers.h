@@ -79,6 +79,12 @@ class OdDbEntryDictionary {
   virtual OdDbObjectId storeEntry(const OdString& name, OdDbObject* object) = 0;
   // The entries in the order they were added.
   virtual std::vector<std::pair<OdString, OdDbObjectId>> entries() const = 0;
+  // The same without those whose objects are erased, as the dictionary's own walk gives them.
+  std::vector<std::pair<OdString, OdDbObjectId>> entriesNotErased() const {
+    std::vector<std::pair<OdString, OdDbObjectId>> kept = entries();
+    std::erase_if(kept, [](const auto& entry) { return entry.second.isErased(); });
+    return kept;
+  }
   // Dictionaries with a default entry store it here (no write check); others ignore it.
   virtual void setDefaultEntryId(const OdDbObjectId& /*id*/) {}
   virtual OdDbObjectId defaultEntryId() const { return OdDbObjectId(); }
