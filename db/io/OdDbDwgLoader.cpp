@@ -436,14 +436,21 @@ void OdDbDwgLoader::readPreR13(const std::vector<OdUInt8>& bytes, const DwgReadO
   m_stats.headerRead = true;
   for (const DwgIssue& issue : read.issues) report(issue);
   for (const auto& [kind, count] : read.omitted)
-    for (int i = 0; i < count; ++i) odDbReportObjectNotRead(m_db, kind, true);
+    for (int i = 0; i < count; ++i) objectNotRead(kind, true);
   for (const auto& [table, count] : read.omittedRecords)
-    for (int i = 0; i < count; ++i) odDbReportObjectNotRead(m_db, table, false);
+    for (int i = 0; i < count; ++i) objectNotRead(table, false);
   // The variables of the old head that are not read keep the defaults of a new drawing.
   OdDbDatabaseImpl::getImpl(m_db)->setHeaderDefaults(0);
   // Those releases had no insertion units: the drawing stays unitless, as a DXF file of theirs.
   m_db->setINSUNITS(0);
   odDbLoadDxfContents(m_db, m_audit, read.contents, meter);
+  tellObjectsNotRead();
+}
+
+void OdDbDwgLoader::tellObjectsNotRead() {
+  for (const auto& [className, entity] : m_notRead)
+    odDbReportObjectNotRead(m_db, className, entity);
+  m_notRead.clear();
 }
 
 DwgReadOptions OdDbDwgLoader::readOptions(const OdString& fileName) const {
@@ -541,6 +548,7 @@ void OdDbDwgLoader::readStructure(const std::function<std::unique_ptr<DwgFile>()
   impl->m_fileVersion = impl->m_lastReadVersion = m_stats.version;
   impl->m_maintenanceVersion = impl->m_lastReadMaintenance = m_stats.maintenance;
   if (!wasLoading) m_db->setBeingLoaded(false, m_stats.version, 0);
+  tellObjectsNotRead();
 }
 
 void OdDbDwgLoader::loadClasses(const DwgFile& file) {
@@ -662,7 +670,7 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, const std::vector<DwgObje
     } catch (const OdError& e) {
       ++m_stats.objectsSkipped;
       report("object " + hex(location.handle), errorText(e));
-      odDbReportObjectNotRead(m_db, cls ? cls->name() : OdString(), entity);
+      objectNotRead(cls ? cls->name() : OdString(), entity);
     }
   }
   // What adding each object one by one would have marked.
@@ -1023,8 +1031,7 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
     return true;
   } catch (const std::exception& e) {
     report(where(), errorText(e));
-    odDbReportObjectNotRead(m_db, opened && opened->isA() ? opened->isA()->name() : OdString(),
-                            item.entity());
+    objectNotRead(opened && opened->isA() ? opened->isA()->name() : OdString(), item.entity());
   }
   // Leave the object out: its stub stays, empty, as for a reference to a missing object.
   if (OdDbStub* stub = item.id.stub()) stub->detachObject();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/io/OdDbDwgLinesOnDemand.h"
@@ -119,10 +120,17 @@ class OdDbDwgLoader {
   void report(const std::string& where, const std::string& what) {
     report(DwgIssue{where, what, {}});
   }
+  // An object left out of the read, told to the host once the read ends whole: a plain read
+  // that asks for recovery is read again, and the recovering read tells its own.
+  void objectNotRead(const OdString& className, bool entity) {
+    m_notRead.emplace_back(className, entity);
+  }
+  void tellObjectsNotRead();
 
   OdDbDatabase* m_db;
   OdDbAuditInfo* m_audit;
   OdDbDwgLoadStats m_stats;
+  std::vector<std::pair<OdString, bool>> m_notRead;
   // The plainest LINEs left in the object data while the objects are read (null otherwise).
   OdSmartPtr<OdDbDwgLinesOnDemand> m_lines;
   // The layer and block the line kept last named, by handle.

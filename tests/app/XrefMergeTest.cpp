@@ -312,6 +312,9 @@ TEST_F(XrefMergeTest, AReferenceWhosePlainReadAsksForRecoveryIsReadRecovering) {
       convert({{"host.dxf", host("damaged.dwg")}, {"damaged.dwg", damaged}});
   EXPECT_GT(countXrefPixels(intact, 0xFFFFFFFFu), 0);
   EXPECT_EQ(recovered.pixels(), intact.pixels());
+  // The damaged table is told once, by the recovering read, not by the plain read before it.
+  const std::string told = converter().omissions().text();
+  EXPECT_NE(told.find("1 object not read"), std::string::npos) << told;
 }
 
 TEST_F(XrefMergeTest, ReactorsHearEachLoadAndEachAbortedOne) {
