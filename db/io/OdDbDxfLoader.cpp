@@ -830,6 +830,9 @@ void finishDxfLoad(StreamingLoad& load, const OdDxfFileContents& contents,
   });
   repairOwners(cx);
   finishSpaces(cx);
+  for (const auto& [recordName, entity] : cx.notRead)
+    odDbReportObjectNotRead(cx.db, recordName, entity);
+  cx.notRead.clear();
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <mutex>
 #include <string>
 #include "db/core/database/OdDbHostAppServices.h"
-#include "db/core/database/OdDbReadOmissionReport.h"
 #include "db/core/entity/OdDbEntity.h"
 #include "db/core/object/OdDbDrawingClasses.h"
 #include "db/core/object/OdDbObject.h"
@@ -323,7 +322,7 @@ void Context::note(const OdString& object, const OdString& text, const OdString&
 }
 
 void Context::skip(const OdString& recordName, OdUInt64 where, bool entity, const OdChar* why) {
-  odDbReportObjectNotRead(db, recordName, entity);
+  notRead.emplace_back(recordName, entity);
   const std::size_t count = ++skipped[recordName];
   if (count > 1) return;
   OdString object(u"Record \"");

@@ -47,6 +47,10 @@ class Context {
   int generatedBlockNames = 0;
   OdDxfLoaderController controller;
   std::map<OdString, std::size_t>& skipped;
+  // The records skipped, by name and whether each was an entity: told to the host services
+  // once the load ends whole (tellObjectsNotRead), so that a read that fails and is made again
+  // recovering does not count them twice.
+  std::vector<std::pair<OdString, bool>> notRead;
   // Entities of a file from R13 on were read without subclass markers: the drawing's line says
   // so once the load is done.
   bool readWithoutSubclassMarkers = false;

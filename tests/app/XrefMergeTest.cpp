@@ -317,6 +317,23 @@ TEST_F(XrefMergeTest, AReferenceWhosePlainReadAsksForRecoveryIsReadRecovering) {
   EXPECT_NE(told.find("1 object not read"), std::string::npos) << told;
 }
 
+// A reference cut short is read recovering, as the drawing would be converted on its own: what
+// it holds before the cut is drawn, the host's line says why it was recovered, and a record
+// neither read knows is counted once.
+TEST_F(XrefMergeTest, AReferenceCutShortIsDrawnAsRecovered) {
+  const std::string child = xrefChildDrawing(xrefGroups({{0, "FOOBAR"}, {8, "0"}}));
+  const std::string cut = child.substr(0, child.rfind("0\nENDSEC\n"));
+  const kx::gfx::Image picture = convert(
+      {{"host.dxf", xrefDrawing(xrefInsert("CHILD", 0, 0), {}, {{"CHILD", "4", "child.dxf"}})},
+       {"child.dxf", cut}});
+  EXPECT_GT(countXrefPixels(picture, kXrefRed), 0);
+  EXPECT_TRUE(converter().refusedFiles().empty());
+  EXPECT_NE(converter().omissions().recoveredBecause().find("ends before"), std::string::npos)
+      << converter().omissions().recoveredBecause();
+  const std::string told = converter().omissions().text();
+  EXPECT_NE(told.find("1 FOOBAR entity"), std::string::npos) << told;
+}
+
 TEST_F(XrefMergeTest, ReactorsHearEachLoadAndEachAbortedOne) {
   OdRxObjectPtr object = OdRxObjectImpl<XrefLoadEventLog>::createObject();
   auto* log = static_cast<XrefLoadEventLog*>(object.get());
@@ -326,7 +343,7 @@ TEST_F(XrefMergeTest, ReactorsHearEachLoadAndEachAbortedOne) {
   convert({{"host.dxf", xrefDrawing(xrefInsert("CHILD", 0, 0) + xrefInsert("BAD", 50, 0), {},
                                     {{"CHILD", "4", "child.dxf"}, {"BAD", "4", "bad.dxf"}})},
            {"child.dxf", xrefChildDrawing()},
-           {"bad.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n"}});
+           {"bad.dxf", "not a drawing at all\n"}});
   events->removeReactor(log);
   EXPECT_EQ(log->events, (std::vector<std::string>{"attach child.dxf", "clone", "translate",
                                                    "other", "clone ended", "attach ended",

@@ -196,14 +196,20 @@ OdResult odXrefLoad(OdDbBlockTableRecord* block) {
     mapping = std::make_shared<OdDbIdMapping>(nullptr, target);
     try {
       external = services->readDrawingStream(stream.get(), false, false, OdString());
-    } catch (const OdError& error) {
-      // A drawing whose plain read cannot give it whole (an object every drawing stands on was
-      // damaged) is read again recovering, as the drawing converted is.
-      if (error.code() != eDwgNeedsRecovery) throw;
-      OdStreamBufPtr again = system->createFile(found, Oda::kFileRead | Oda::kFileNoLinks,
-                                                Oda::kShareDenyNo, Oda::kOpenExisting);
-      OdDbAuditInfo audit;
-      external = services->salvageDrawingFile(again.get(), &audit, OdString());
+    } catch (const OdError&) {
+      // A drawing whose plain read fails (damaged, cut short, an object every drawing stands on
+      // lost) is read again recovering, as the drawing converted is; when that fails too, the
+      // plain read's error says why the reference is not drawn.
+      const std::exception_ptr plainReadError = std::current_exception();
+      try {
+        OdStreamBufPtr again = system->createFile(found, Oda::kFileRead | Oda::kFileNoLinks,
+                                                  Oda::kShareDenyNo, Oda::kOpenExisting);
+        OdDbAuditInfo audit;
+        external = services->salvageDrawingFile(again.get(), &audit, OdString());
+      } catch (const OdError&) {
+        external = nullptr;
+      }
+      if (external.isNull()) std::rethrow_exception(plainReadError);
     }
     if (external.isNull()) throw OdError(eNullObjectPointer);
     OdDbDatabaseImpl* externalImpl = OdDbDatabaseImpl::getImpl(external.get());
