@@ -57,7 +57,7 @@
 //   ("before_conversion_s", "before_conversion_over_floor", ...).
 // - FolderBatch40: the 40 largest corpus drawings as one folder batch (links in a temporary
 //   folder) with KESTRIX_JOBS=1 (one drawing after another), =8 and =15, 11 rounds in which
-//   each runs once, the order turned round every round. "serial_s", "parallel_s" (8 workers)
+//   each runs once, no setting twice in a row. "serial_s", "parallel_s" (8 workers)
 //   and "jobs15_s" are the medians of wall time, "..._cpu_s" of processor time (user and
 //   system), "..._faults" of the pages a run touched fresh; "speedup" is serial over 8 workers
 //   (the goal: 5.5), "cpu_over_serial" 8 workers' processor time over one worker's (the goal:
@@ -614,17 +614,23 @@ void BM_FolderBatch40(benchmark::State& state) {
       "/D", batch.string(), "/O", (folder / "out").string(), "/C", (folder / "png.kxc").string()};
   // One run swings by half on a shared virtual machine, and a run's fresh memory costs what the
   // run before it left warm: every setting (of both programs with KESTRIX_BEFORE_PROGRAM) runs
-  // once a round, the order turned round each round, so that each meets the others' drift and
-  // follows each alike; the figures are medians over the rounds.
+  // once a round, so that each meets the others' drift alike; the figures are medians over the
+  // rounds. Each round takes the workers' counts in turn, starting one further on each round,
+  // and each count's two programs one after the other, the first changing from count to count:
+  // no setting runs twice in a row, and each follows its own program about as often as the
+  // other. (With the whole round's list turned round each round, the settings at its ends ran
+  // twice in a row at every boundary: a copy of the same program as the older build read its 15
+  // workers at 0.85 to 1.76 times its 8, against 0.90 to 0.98 as this build.)
   const std::vector<std::string> programs = kxbench::programsToCompare(programPath());
   std::vector<BatchRuns> runs(programs.size());
-  std::vector<std::pair<std::size_t, int>> turns;  // program, index into kFolderBatchJobs
-  for (std::size_t p = 0; p < programs.size(); ++p)
-    for (int j = 0; j < 3; ++j) turns.emplace_back(p, j);
+  const std::size_t count = programs.size();
   for (auto _ : state) {
     for (int round = 0; round < kFolderBatchRounds; ++round) {
-      for (std::size_t turn = 0; turn < turns.size(); ++turn) {
-        const auto [p, j] = turns[round % 2 == 0 ? turn : turns.size() - 1 - turn];
+      for (int turn = 0; turn < 3 * int(count); ++turn) {
+        const int step = turn / int(count);
+        const int j = (step + round) % 3;  // index into kFolderBatchJobs
+        const std::size_t within = std::size_t(turn) % count;
+        const std::size_t p = (step + round) % 2 == 0 ? within : count - 1 - within;
         const ProcessFigures figures = runProgram(arguments, kFolderBatchJobs[j], programs[p]);
         if (!figures.ok) return state.SkipWithError("the program failed");
         runs[p].seconds[j].push_back(figures.seconds);
