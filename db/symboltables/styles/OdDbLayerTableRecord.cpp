@@ -313,13 +313,18 @@ void setFound(bool* found, bool value) {
   if (found) *found = value;
 }
 
-// A colour stored in an override: an index (62), an RGB (420) or a raw colour word.
+// A colour stored in an override: an index (62), a colour in a 420 item, or a raw colour word.
+// Drawings keep the raw word (method byte and value) in the 420 item too, 0xC3000004 for index
+// 4: a word that carries a colour method stands as it is, any other is an RGB.
 OdCmColor colorOfItem(const OdResBuf* item) {
   OdCmColor color;
   if (item->restype() == 62) {
     color.setColorIndex(item->getInt16());
   } else if (item->restype() == 420) {
-    color.setColor(0xC2000000u | (OdUInt32(item->getInt32()) & 0xFFFFFFu));
+    const OdUInt32 word = OdUInt32(item->getInt32());
+    const OdUInt32 method = word >> 24;
+    const bool carriesMethod = method >= 0xC0 && method <= 0xC8 && method != 0xC6;
+    color.setColor(carriesMethod ? word : 0xC2000000u | (word & 0xFFFFFFu));
   } else {
     color.setColor(OdUInt32(item->getInt32()));
   }

@@ -355,6 +355,33 @@ TEST_F(LayerTest, LayerRecordViewportOverrideFoundByItsViewport) {
   EXPECT_TRUE(layer->drawInWorld());  // the emptied xrecord is gone
 }
 
+TEST_F(LayerTest, LayerRecordViewportColourIn420ItemKeepsItsColourMethod) {
+  // Drawings store the override colour as the raw colour word in a 420 item; only a word
+  // without a method byte is a bare RGB.
+  const struct Case {
+    OdUInt32 stored;
+    OdUInt32 expected;
+  } cases[] = {
+      {0xC3000004u, 0xC3000004u},  // index 4 (cyan), not the RGB 0,0,4
+      {0xC2FF8000u, 0xC2FF8000u},  // true colour orange
+      {0x00FF8000u, 0xC2FF8000u},  // bare RGB
+  };
+  OdDbLayerTableRecordPtr layer = addLayer(u"Overridden");
+  const OdDbObjectId viewport = addLayer(u"vp")->selfId();
+  for (const Case& c : cases) {
+    OdResBufPtr data;
+    OdDbRoundTrip::append(data, OdResBuf::newRb(102, OdString(OdDbLayerOverride::kColorTag)));
+    OdDbRoundTrip::append(data, OdResBuf::newRb(335, viewport));
+    OdDbRoundTrip::append(data, OdResBuf::newRb(420, OdInt64(OdInt32(c.stored))));
+    OdDbRoundTrip::append(data, OdResBuf::newRb(102, OdString(u"}")));
+    putXrecord(layer.get(), OdDbLayerOverride::kColorXrecord, data.get());
+    bool found = false;
+    EXPECT_EQ(layer->colorForViewport(viewport, &found).color(), c.expected)
+        << std::hex << c.stored;
+    EXPECT_TRUE(found);
+  }
+}
+
 TEST_F(LayerTest, LayerRecordEraseAndRenameRules) {
   OdDbLayerTableRecordPtr zero = openLayer(m_db->idOfLayerZero());
   EXPECT_EQ(zero->setErasedState(true), eCannotBeErased);
