@@ -9,8 +9,9 @@
 #include "db/entities/hatches/OdDbHatchFlatten.h"
 #include "db/entities/hatches/OdDbHatchGradient.h"
 #include "gi/OdGiCommonDraw.h"
-#include "gi/simplifier/OdGiHatchStrokes.h"
+#include "gi/OdGiContext.h"
 #include "gi/OdGiOmissionReport.h"
+#include "gi/simplifier/OdGiHatchStrokes.h"
 #include "gi/simplifier/OdGiShellData.h"
 #include "gi/traits/OdGiSubEntityTraits.h"
 #include "platform/ge/OdGe.h"
@@ -182,6 +183,12 @@ void drawHatchBody(const OdDbHatch* hatch, const OdGiCommonDraw* worldDraw, OdGi
     drawLoopsForExtents(geometry, boundary, toWorld, impl->m_elevation);
     return;
   }
+  // The pattern brings its own dashes: its lines are drawn unbroken whatever the entity's
+  // linetype (or the reference's, for ByBlock), unless the host's HPLINETYPE lets it apply.
+  const OdGiContext* context = worldDraw->drawContext();
+  if (OdDbDatabase* db = context ? OdDbDatabase::cast(context->database()).get() : nullptr)
+    if (db->appServices() && db->appServices()->getHPLINETYPE() == 0)
+      worldDraw->entityTraits().assignLineType(db->idOfContinuousLinetype().stub());
   const OdGeHatchTolerance tolerance = odDbHatchFillTolerance(boundary);
 
   // A fill past the memory budget shows as its outline, and is counted.

@@ -2,6 +2,7 @@
 // outline when the pattern is too dense for its area.
 #include <cmath>
 #include "../core/DbDatabaseTestSupport.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/hatches/OdDbHatch.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "tests/support/ErrorCode.h"
@@ -142,6 +143,34 @@ TEST_F(HatchDrawTest, ABackgroundColourIsFilledUnderThePattern) {
       ->appendOdDbEntity(resident.get());
   resident->storeBackgroundColor(blue);
   EXPECT_EQ(resident->fetchBackgroundColor().color(), blue.color());
+}
+
+// A hatch draws its pattern lines unbroken, whatever linetype the entity (or the block
+// reference it takes ByBlock from) has, unless the host's HPLINETYPE lets the linetype apply.
+TEST_F(HatchDrawTest, PatternLinesAreContinuousUnlessTheHostLetsTheLinetypeApply) {
+  OdDbDatabasePtr db = newDatabase();
+  OdStaticRxObject<OdGiContextForDbDatabase> context;
+  context.bindDatabase(db.get(), false);
+  for (const OdInt16 hplinetype : {0, 1}) {
+    m_host.setHPLINETYPE(hplinetype);
+    KxDrawLog log;
+    log.nameId(db->idOfContinuousLinetype().stub(), "Continuous");
+    KxRecordingWorldDraw draw(log);
+    draw.setContext(&context);
+    OdDbHatchPtr hatch = ringHatch();
+    hatch->hatchImpl()->m_patternType = 0;  // user-defined: one line a unit
+    hatch->hatchImpl()->m_patternScale = 1.0;
+    hatch->drawInWorld(&draw);
+    const std::vector<std::string> order = log.only({"assignLineType", "drawPolyline"});
+    ASSERT_FALSE(order.empty());
+    if (hplinetype == 0)
+      EXPECT_EQ(order.front(), "assignLineType Continuous");
+    else
+      EXPECT_EQ(order.front().substr(0, 12), "drawPolyline");
+  }
+  m_host.setHPLINETYPE(0);
+  // Outside a drawing there is no Continuous linetype to give.
+  EXPECT_TRUE(drawn(ringHatch().get(), {"assignLineType"}).empty());
 }
 
 // Gradient setters refuse a hatch that is no gradient object; two colours at 0 and 1 only.
