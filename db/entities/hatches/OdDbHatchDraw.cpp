@@ -244,6 +244,12 @@ void drawHatchBody(const OdDbHatch* hatch, const OdGiCommonDraw* worldDraw, OdGi
 
 bool OdDbHatch::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   const OdDbHatchImpl* impl = hatchImpl();
+  // With the drawing's FILLMODE off no hatch is drawn, pattern or fill; its extents still
+  // count.
+  if (worldDraw->regenerationKind() != kOdGiForExtents)
+    if (const OdGiContext* context = worldDraw->drawContext())
+      if (OdDbDatabase* db = OdDbDatabase::cast(context->database()).get())
+        if (!db->getFILLMODE()) return true;
   // An annotative hatch keeps its pattern per annotation scale: the viewport pass draws it.
   if (worldDraw->regenerationKind() < kOdGiForExtents && !impl->m_solidFill && !impl->m_gradient) {
     odDbTakeFiledScaleRecords(this, impl->m_scaleRecordsTaken);

@@ -6,6 +6,7 @@
 #include "db/entities/hatches/OdDbHatch.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "tests/support/ErrorCode.h"
+#include "tests/support/HeaderVariable.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
@@ -171,6 +172,35 @@ TEST_F(HatchDrawTest, PatternLinesAreContinuousUnlessTheHostLetsTheLinetypeApply
   m_host.setHPLINETYPE(0);
   // Outside a drawing there is no Continuous linetype to give.
   EXPECT_TRUE(drawn(ringHatch().get(), {"assignLineType"}).empty());
+}
+
+// With the drawing's FILLMODE off a hatch draws nothing, pattern or fill, though it is still
+// measured for the extents.
+TEST_F(HatchDrawTest, FillmodeOffDrawsNoHatchButKeepsItsExtents) {
+  OdDbDatabasePtr db = newDatabase();
+  OdStaticRxObject<OdGiContextForDbDatabase> context;
+  context.bindDatabase(db.get(), false);
+  for (const bool solid : {false, true}) {
+    for (const bool fillmode : {true, false}) {
+      ASSERT_EQ(kxSetHeaderVariable(db.get(), u"$FILLMODE", 70, OdInt64(fillmode ? 1 : 0)), eOk);
+      KxDrawLog log;
+      KxRecordingWorldDraw draw(log);
+      draw.setContext(&context);
+      OdDbHatchPtr hatch = ringHatch();
+      hatch->hatchImpl()->m_patternType = 0;
+      hatch->hatchImpl()->m_patternScale = 1.0;
+      hatch->hatchImpl()->m_solidFill = solid;
+      hatch->drawInWorld(&draw);
+      EXPECT_EQ(log.only({"drawPolyline", "drawShell"}).empty(), !fillmode)
+          << "solid " << solid << ", FILLMODE " << fillmode;
+    }
+  }
+  KxDrawLog log;
+  KxRecordingWorldDraw draw(log);
+  draw.setContext(&context);
+  draw.setRegenType(kOdGiForExtents);
+  ringHatch()->drawInWorld(&draw);
+  EXPECT_EQ(log.only({"drawPolygon"}).size(), 2u);
 }
 
 // Gradient setters refuse a hatch that is no gradient object; two colours at 0 and 1 only.
