@@ -319,6 +319,9 @@ OdResult OdDbSpline::readDxfFields(OdDbDxfFiler* filer) {
   try {
     if (fitPoints.size() >= 2 && impl->m_knotParam <= 2)
       impl->m_curve.setFitKnotParameterization(OdGe::OdGeKnotParameterization(impl->m_knotParam));
+    // A closed fit spline stores its fit points once round, the first not repeated: the loop
+    // through them is closed smoothly, as the DWG reader does, not left open at the last point.
+    if (fitPoints.size() >= 2 && periodic) impl->m_curve.makePeriodic();
   } catch (const OdError&) {
   }
   return eOk;

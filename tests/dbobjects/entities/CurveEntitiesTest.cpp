@@ -544,6 +544,39 @@ TEST_F(CurveEntitiesTest, SplineFitPointsWinOverKnotsAndRepeatsAreDropped) {
   EXPECT_TRUE(end.isEqualTo(P(3, 1)));
 }
 
+TEST_F(CurveEntitiesTest, PeriodicFitSplineClosesSmoothlyThroughItsFirstPoint) {
+  // The fit points go once round; flag 2 (with 1 and 8, as closed splines are written) asks for
+  // the loop back to the first point. Without it the same points make an open curve.
+  for (const OdInt64 flags : {OdInt64(11), OdInt64(8)}) {
+    SCOPED_TRACE(flags);
+    OdDbSplinePtr spline = OdDbSpline::createObject();
+    auto filer = dxf({{100, S(u"AcDbSpline")},
+                      {70, flags},
+                      {71, OdInt64(3)},
+                      {11, V(-6, -4, 0)},
+                      {11, V(-2, 6, 0)},
+                      {11, V(6, 4, 0)},
+                      {11, V(4, -6, 0)}});
+    ASSERT_EQ(spline->readDxfFields(filer.get()), eOk);
+    OdGePoint3d start, end;
+    ASSERT_EQ(spline->startPointOf(start), eOk);
+    ASSERT_EQ(spline->endPointOf(end), eOk);
+    EXPECT_TRUE(start.isEqualTo(P(-6, -4)));
+    if (flags == 8) {
+      EXPECT_TRUE(end.isEqualTo(P(4, -6)));
+      continue;
+    }
+    EXPECT_TRUE(end.isEqualTo(start, OdGeTol(1e-9)));
+    double t0 = 0.0, t1 = 0.0;
+    ASSERT_EQ(spline->startParameter(t0), eOk);
+    ASSERT_EQ(spline->endParameter(t1), eOk);
+    OdGeVector3d d0, d1;
+    ASSERT_EQ(spline->firstDerivativeAtParameter(t0, d0), eOk);
+    ASSERT_EQ(spline->firstDerivativeAtParameter(t1, d1), eOk);
+    EXPECT_TRUE(d0.normal().isEqualTo(d1.normal(), OdGeTol(1e-6))) << "a corner at the seam";
+  }
+}
+
 TEST_F(CurveEntitiesTest, SplineWhoseKnotsDoNotFitIsRefusedNotEvaluated) {
   OdDbSplinePtr spline = resident<OdDbSpline>();
   AuditLog audit;
