@@ -119,6 +119,9 @@ bool OdDbMPolygon::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   const int display = polyDisplay(hostDatabase());
   OdGiSubEntityTraits& traits = worldDraw->entityTraits();
   if (display != 2) {
+    // The fill draws as a hatch, whose pattern takes the Continuous linetype while HPLINETYPE
+    // is 0: the outlines after it keep the polygon's own.
+    OdDbStub* const lineType = traits.currentLineType();
     traits.assignTrueColor(impl->m_fillHatch->entityColor());
     // The hatch keeps its loops relative to the origin offset: shifted for the drawing only.
     const std::vector<OdDbHatchLoop> stored = fill.m_loops;
@@ -131,6 +134,7 @@ bool OdDbMPolygon::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
       throw;
     }
     fill.m_loops = stored;
+    traits.assignLineType(lineType);
   }
   if (display != 1) {
     traits.assignTrueColor(entityColor());

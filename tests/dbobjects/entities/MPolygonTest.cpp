@@ -1,9 +1,12 @@
 // MPolygons: loops kept in the embedded hatch, the fields through DWG and DXF by file version,
 // and a drawing of fill and outlines.
+#include <algorithm>
+#include <iterator>
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/entities/polylines/OdDb2dPolyline.h"
 #include "db/entities/polylines/OdDb2dVertex.h"
 #include "db/entities/curves/OdDbCircle.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/hatches/OdDbMPolygon.h"
 #include "db/entities/polylines/OdDbPolyline.h"
 #include "db/objects/OdDbDictionaryVar.h"
@@ -129,6 +132,36 @@ TEST_F(MPolygonTest, DrawsTheFillThenEachLoopShiftedByTheOriginOffset) {
   EXPECT_EQ(outlines[1], "drawPolyline 4 (5,6,3) (7,6,3) (6,8,3) (5,6,3) n- m-1");
   // The fill saw the shifted loops, and the hatch keeps them as stored.
   EXPECT_EQ(p->mpolygonImpl()->fill().m_loops[1].vertices[0], OdGePoint2d(4, 4));
+}
+
+// The fill's pattern is drawn Continuous (HPLINETYPE 0); the outlines after it keep the
+// polygon's own linetype.
+TEST_F(MPolygonTest, TheOutlinesKeepTheLinetypeThePatternFillSetsAside) {
+  OdDbMPolygonPtr p = sample();
+  OdDbHatchImpl& fill = p->mpolygonImpl()->fill();
+  fill.m_solidFill = fill.m_gradient = 0;
+  fill.m_patternType = 0;  // user-defined: one line a unit
+  fill.m_patternScale = 1.0;
+  OdStaticRxObject<OdGiContextForDbDatabase> context;
+  context.bindDatabase(m_db, false);
+  KxDrawLog log;
+  log.nameId(m_db->idOfContinuousLinetype().stub(), "Continuous");
+  KxRecordingWorldDraw draw(log);
+  draw.setContext(&context);
+  OdDbStub* const dashed = m_db->idOfLinetypeTable().stub();  // any id not Continuous
+  log.nameId(dashed, "Dashed");
+  draw.entityTraits().assignLineType(dashed);
+  p->drawInWorld(&draw);
+  const std::vector<std::string> order = log.only({"assignLineType", "drawPolyline"});
+  ASSERT_GE(order.size(), 3u);
+  const auto firstOutline = std::find(order.begin(), order.end(),
+                                      "drawPolyline 4 (5,6,3) (7,6,3) (6,8,3) (5,6,3) n- m-1");
+  ASSERT_NE(firstOutline, order.end());
+  const auto lastLinetype =
+      std::find_if(std::make_reverse_iterator(firstOutline), order.rend(),
+                   [](const std::string& line) { return line.starts_with("assignLineType"); });
+  ASSERT_NE(lastLinetype, order.rend());
+  EXPECT_EQ(*lastLinetype, "assignLineType Dashed");
 }
 
 // POLYDISPLAY of the variable dictionary: 1 only the fill, 2 only the outlines, else both.
