@@ -64,6 +64,12 @@ OdGsView* zoomedView(OdGsDevice* device) {
   return nullptr;
 }
 
+// The active view of model space shown in tiles (a view per "*Active" record), else none.
+OdGsView* tiledModelView(OdGsDevice* device) {
+  auto* model = dynamic_cast<OdGsModelLayoutHelper*>(device);
+  return model && device->numViews() > 1 ? model->activeView() : nullptr;
+}
+
 // Extents of no size: one point, or geometry that all coincides.
 bool hasNoSize(const OdGeExtents3d& extents) {
   return extents.isValidExtents() && isFinite(extents.minPoint()) &&
@@ -164,6 +170,11 @@ void CIMGOpenDwg::makeLayoutCurrent(OdDbDatabase* database, const std::string& l
 void CIMGOpenDwg::zoomToExtents(OdGsDevice* device, OdDbDatabase* database) const {
   std::vector<SavedView> before;
   for (int i = 0; i < device->numViews(); ++i) before.push_back(saveView(*device->viewAt(i)));
+  // The zoom spreads model space's active view over the whole picture. Model space split into
+  // tiles keeps them: the active tile shows the extents in its own place, beside the others.
+  OdGsView* const tile = tiledModelView(device);
+  OdGePoint2d tileLowerLeft, tileUpperRight;
+  if (tile) tile->viewport(tileLowerLeft, tileUpperRight);
   OdGsDCRect rect;
   rect.left = 0;
   rect.bottom = 0;
@@ -184,6 +195,7 @@ void CIMGOpenDwg::zoomToExtents(OdGsDevice* device, OdDbDatabase* database) cons
         OdGePoint3d::kOrigin + (extents.minPoint() - OdGePoint3d::kOrigin) / margin;
     centreOnPoint(*zoomed, point, saveView(*zoomed));
   }
+  if (tile) tile->setViewport(tileLowerLeft, tileUpperRight);
   for (int i = 0; i < device->numViews() && i < static_cast<int>(before.size()); ++i) {
     OdGsView& view = *device->viewAt(i);
     if (isUsableView(view)) continue;

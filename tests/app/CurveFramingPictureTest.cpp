@@ -1,8 +1,8 @@
 // Shapes measured in the saved picture: elliptical arcs stored across parameter 0, point symbols
-// of relative and absolute size, and the framing of a drawing whose extents have no size. Each
-// drawing is a small DXF file the test writes and converts through the whole program; a red
-// reference entity of known drawing coordinates gives the scale of the picture where one is
-// needed.
+// of relative and absolute size, and the framing of a drawing whose extents have no size and of
+// model space saved in tiles. Each drawing is a small DXF file the test writes and converts
+// through the whole program; a red reference entity of known drawing coordinates gives the scale
+// of the picture where one is needed.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -40,36 +40,38 @@ GroupList& operator<<(GroupList& groups, const GroupList& more) {
   return groups;
 }
 
-// An R2000 drawing: the header variables given, a saved model view "*ACTIVE" centred at
-// (cx, cy) with the height and width/height ratio given, layer "0" white, and the entities.
-std::string framingDrawing(const GroupList& header, const GroupList& entities, double cx = 0.0,
-                           double cy = 0.0, double height = 10.0,
-                           double aspect = double(kPictureWidth) / kPictureHeight) {
+// A saved model view "*ACTIVE" centred at (cx, cy) with the height and width/height ratio
+// given, on the part of the picture from left to right (shares of its width).
+GroupList savedView(double cx, double cy, double height, double aspect, double left = 0.0,
+                    double right = 1.0) {
+  return {{0, "VPORT"},
+          {100, "AcDbSymbolTableRecord"},
+          {100, "AcDbViewportTableRecord"},
+          {2, "*ACTIVE"},
+          {70, "0"},
+          {10, number(left)},
+          {20, "0"},
+          {11, number(right)},
+          {21, "1"},
+          {12, number(cx)},
+          {22, number(cy)},
+          {16, "0"},
+          {26, "0"},
+          {36, "1"},
+          {40, number(height)},
+          {41, number(aspect)}};
+}
+
+// An R2000 drawing: the header variables given, the saved model views, layer "0" white, and
+// the entities.
+std::string drawingWithViews(const GroupList& header, const GroupList& entities,
+                             const GroupList& views) {
   GroupList g = {{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}};
   g << header;
-  g << GroupList{{0, "ENDSEC"},
-                 {0, "SECTION"},
-                 {2, "TABLES"},
-                 {0, "TABLE"},
-                 {2, "VPORT"},
-                 {70, "1"},
-                 {0, "VPORT"},
-                 {100, "AcDbSymbolTableRecord"},
-                 {100, "AcDbViewportTableRecord"},
-                 {2, "*ACTIVE"},
-                 {70, "0"},
-                 {10, "0"},
-                 {20, "0"},
-                 {11, "1"},
-                 {21, "1"},
-                 {12, number(cx)},
-                 {22, number(cy)},
-                 {16, "0"},
-                 {26, "0"},
-                 {36, "1"},
-                 {40, number(height)},
-                 {41, number(aspect)},
-                 {0, "ENDTAB"},
+  g << GroupList{{0, "ENDSEC"}, {0, "SECTION"}, {2, "TABLES"},
+                 {0, "TABLE"},  {2, "VPORT"},   {70, "1"}};
+  g << views;
+  g << GroupList{{0, "ENDTAB"},
                  {0, "TABLE"},
                  {2, "LAYER"},
                  {70, "1"},
@@ -89,6 +91,13 @@ std::string framingDrawing(const GroupList& header, const GroupList& entities, d
   std::string text;
   for (const auto& [code, value] : g) text += std::to_string(code) + "\n" + value + "\n";
   return text;
+}
+
+// The same with one saved model view over the whole picture.
+std::string framingDrawing(const GroupList& header, const GroupList& entities, double cx = 0.0,
+                           double cy = 0.0, double height = 10.0,
+                           double aspect = double(kPictureWidth) / kPictureHeight) {
+  return drawingWithViews(header, entities, savedView(cx, cy, height, aspect));
 }
 
 GroupList framingLine(double x1, double y1, double x2, double y2, int colour) {
@@ -258,6 +267,19 @@ TEST_F(CurveFramingPictureTest, ADrawingOfOnePointIsCentredOnItAtTheSavedViewsHe
     EXPECT_NEAR((plus.top + plus.bottom) / 2.0, kPictureHeight / 2.0, 1.5);
     EXPECT_NEAR(plus.height(), 2 * 0.1 * kPictureHeight / c.shownHeight, 2.0);
   }
+}
+
+TEST_F(CurveFramingPictureTest, TiledModelViewsKeepTheirPlacesWhenZoomedToExtents) {
+  // Model space saved in two tiles side by side, each looking where nothing is drawn; the left
+  // one, first in the table, is the active one. The zoom shows the red line, 10 units long, in
+  // the left tile alone, as wide as the tile leaves room for.
+  GroupList views = savedView(500, 500, 10, 2.0 / 3.0, 0.0, 0.5);
+  views << savedView(-1000, -1000, 10, 2.0 / 3.0, 0.5, 1.0);
+  const kx::gfx::Image picture = convert(drawingWithViews({}, framingLine(0, 0, 10, 0, 1), views));
+  const PixelBox red = boxOfColour(picture, kRedPixel);
+  ASSERT_FALSE(red.empty()) << "the line is outside the picture";
+  EXPECT_LT(red.right, kPictureWidth / 2);
+  EXPECT_NEAR(red.width(), kPictureWidth / 2 / 1.02, 3.0);
 }
 
 }  // namespace curve_framing
