@@ -58,7 +58,7 @@ DecodedPicture pictureOfLoaded(detail::Dib loaded, const std::string& utf8Path,
                      (depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 ||
                       depth == 32);
   if (!plain) {
-    detail::Dib converted(fi.ConvertTo32Bits(loaded.get()));
+    detail::Dib converted = detail::convertTo32Bits(loaded.get());
     if (!converted) {
       throw GfxError(detail::pictureFailure(
           utf8Path, "its pixel type cannot be converted to 32 bits"));

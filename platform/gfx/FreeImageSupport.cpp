@@ -80,6 +80,7 @@ OdLoadedLibraryApi<FreeImageApi> loadFreeImage() {
         library.resolve("FreeImage_GetFIFFromFilename", api.GetFIFFromFilename);
         library.resolve("FreeImage_FIFSupportsExportBPP", api.FIFSupportsExportBPP);
         library.resolve("FreeImage_ConvertTo24Bits", api.ConvertTo24Bits);
+        library.resolve("FreeImage_ConvertTo8Bits", api.ConvertTo8Bits);
         setTiffHandlers[0] =
             reinterpret_cast<SetTiffHandler>(library.optionalSymbol("TIFFSetErrorHandler"));
         setTiffHandlers[1] =
@@ -105,6 +106,13 @@ std::string takeFreeImageMessage() {
   std::string message;
   message.swap(lastMessage);
   return message;
+}
+
+Dib convertTo32Bits(FIBITMAP* dib) {
+  const FreeImageApi& fi = freeImage();
+  if (fi.GetImageType(dib) != FIT_UINT16) return Dib(fi.ConvertTo32Bits(dib));
+  const Dib grey(fi.ConvertTo8Bits(dib));
+  return grey ? Dib(fi.ConvertTo32Bits(grey.get())) : Dib();
 }
 
 PictureFile openPictureFile(const std::string& utf8Path) {

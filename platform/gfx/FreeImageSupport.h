@@ -42,6 +42,7 @@ struct FreeImageApi {
   decltype(&::FreeImage_GetFIFFromFilename) GetFIFFromFilename;
   decltype(&::FreeImage_FIFSupportsExportBPP) FIFSupportsExportBPP;
   decltype(&::FreeImage_ConvertTo24Bits) ConvertTo24Bits;
+  decltype(&::FreeImage_ConvertTo8Bits) ConvertTo8Bits;
 };
 
 // Opens FreeImage once per process, initialises it and routes its messages to
@@ -57,6 +58,11 @@ struct FreeImageUnloader {
   void operator()(FIBITMAP* dib) const { freeImage().Unload(dib); }
 };
 using Dib = std::unique_ptr<FIBITMAP, FreeImageUnloader>;
+
+// A decoded picture as 32-bit colour with alpha; null when its pixel type has no such form.
+// FreeImage's own conversion refuses greys of 16 bits a sample (scans, aerial and elevation
+// pictures): they go through 8-bit grey, their high bytes, first.
+Dib convertTo32Bits(FIBITMAP* dib);
 
 struct PictureFileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }

@@ -171,7 +171,7 @@ Image imageHere(std::FILE* file, const std::string& utf8Path, unsigned long long
   checkPictureSize(width, height, 96.0);
   const double dpi = dpiOf(loaded.get());
 
-  Dib rgba(freeImage().ConvertTo32Bits(loaded.get()));
+  Dib rgba = convertTo32Bits(loaded.get());
   if (!rgba) throw GfxError(failure(utf8Path, "its pixel type cannot be converted to 32 bits"));
   loaded.reset();
 

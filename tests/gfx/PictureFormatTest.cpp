@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -316,6 +317,66 @@ TEST(PictureFormat, ATargaWhosePixelsDoNotFitIsRefused) {
   for (const FileBytes& bytes : {runWithoutItsPixel, packetsShort, rowsShort}) {
     SCOPED_TRACE(bytes.size());
     expectRefusedFromFileAndMemory(path, bytes, "its pixels end before the picture does");
+  }
+}
+
+// A PNG file of one row of greys of 16 bits a sample, without a gamma of its own (the picture
+// library corrects the samples of a file that states one).
+FileBytes greyPngOfSixteenBits(const std::vector<std::uint16_t>& samples) {
+  FileBytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto putBig = [&](FileBytes& to, std::uint32_t value) {
+    for (int k = 3; k >= 0; --k) to.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
+  };
+  const auto chunk = [&](const char* type, const FileBytes& data) {
+    putBig(file, static_cast<std::uint32_t>(data.size()));
+    FileBytes typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    file.insert(file.end(), typed.begin(), typed.end());
+    putBig(file, static_cast<std::uint32_t>(crc32(0, typed.data(), uInt(typed.size()))));
+  };
+  FileBytes header;
+  putBig(header, static_cast<std::uint32_t>(samples.size()));
+  putBig(header, 1);
+  header.insert(header.end(), {16, 0, 0, 0, 0});  // 16 bits, grey, no interlace
+  chunk("IHDR", header);
+  FileBytes row = {0};  // no filter
+  for (const std::uint16_t sample : samples)
+    row.insert(row.end(),
+               {static_cast<std::uint8_t>(sample >> 8), static_cast<std::uint8_t>(sample)});
+  FileBytes packed(compressBound(uLong(row.size())));
+  uLongf packedSize = uLongf(packed.size());
+  compress(packed.data(), &packedSize, row.data(), uLong(row.size()));
+  packed.resize(packedSize);
+  chunk("IDAT", packed);
+  chunk("IEND", {});
+  return file;
+}
+
+// A grey of 16 bits a sample (scans, aerial and elevation pictures) is read as the grey of its
+// high bytes, through the helper as in this process, for the image entities' pixels and for the
+// picture pass alike.
+TEST(PictureFormat, AGreyOfSixteenBitsASampleIsReadAsItsHighBytes) {
+  const TempFolder folder;
+  const std::string path = folder.file("grey16.png");
+  writeFile(path, greyPngOfSixteenBits({0x0000, 0x12FF, 0xFFFF}));
+  const std::uint8_t greys[] = {0x00, 0x12, 0xFF};
+  try {
+    const DecodedPicture decoded = decodePicture(path, 100);
+    ASSERT_EQ(decoded.width, 3);
+    ASSERT_EQ(decoded.bitsPerPixel, 32);
+    for (int x = 0; x < 3; ++x) {
+      SCOPED_TRACE(x);
+      const std::uint8_t* pixel = decoded.rows.data() + 4 * x;
+      EXPECT_EQ(pixel[0], greys[x]);
+      EXPECT_EQ(pixel[1], greys[x]);
+      EXPECT_EQ(pixel[2], greys[x]);
+    }
+    const Image loaded = loadImage(path);
+    ASSERT_EQ(loaded.pixels().size(), 3u);
+    for (int x = 0; x < 3; ++x)
+      EXPECT_EQ(loaded.pixels()[x], 0xFF000000u | greys[x] * 0x010101u) << x;
+  } catch (const GfxError& error) {
+    ADD_FAILURE() << error.what();
   }
 }
 
