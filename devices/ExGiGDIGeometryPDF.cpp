@@ -744,6 +744,21 @@ void ExGiGDIGeometryPDF::shellFaceOut(OdInt32 faceListSize, const OdInt32* faceL
     fillGatheredTriangles();
     return;
   }
+  // A mask that a clip has cut (a wipeout in a viewport clipped to an outline, or under a
+  // block's clip) reaches here as a face: it takes the background as its uncut outline does,
+  // never the colour the converter sets against the background.
+  if ((options() & kTextRendering) == 0 &&
+      (m_state.fillStyle == kFillSolid || m_state.fillStyle == kFillNone) &&
+      classifyDrawable(m_state.fillMode) == 2) {
+    std::vector<OdGePoint3d> corners;
+    corners.reserve(static_cast<std::size_t>(count));
+    for (OdInt32 i = 1; i <= count; ++i) {
+      checkIndex(faceList[i]);
+      corners.push_back(m_vertices[faceList[i]]);
+    }
+    routePolygon(count, corners.data(), normal);
+    return;
+  }
   std::vector<DevicePointI> loop;
   loop.reserve(static_cast<std::size_t>(count));
   for (OdInt32 i = 1; i <= count; ++i) {

@@ -131,6 +131,35 @@ TEST_F(GeometryOutputTest, APolygonReachesTheRoutineItsDrawableCallsFor) {
   }
 }
 
+// A mask that a clip has cut (a wipeout in a viewport clipped to an outline) comes as a face
+// of a shell: it still takes the background, where the face of another drawable is its own.
+TEST_F(GeometryOutputTest, AFaceOfAMaskReachesTheBackgroundFillAsItsPolygonDoes) {
+  struct Case {
+    const OdChar* className;
+    const char* routine;
+    OdCmEntityColor color{OdCmEntityColor::kByACI};
+  };
+  const Case cases[] = {
+      {u"AcDbWipeout", "background"},
+      {u"AcDbViewport", "background"},
+      {u"AcDbMText", "background", OdCmEntityColor(0, 0, 0)},
+      {u"AcDbMText", "face", OdCmEntityColor(200, 200, 200)},
+      {u"AcDbLine", "face"},
+  };
+  const OdInt32 faces[6] = {5, 0, 1, 2, 3, 4};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(OdString(c.className).toUtf8());
+    m_converter.calls.clear();
+    drawAs(c.className);
+    m_context.traits.data.fillType = kOdGiFillAlways;
+    m_context.traits.data.color = c.color;
+    m_output.drawShell(5, kSquare, 6, faces);
+    const auto calls = m_converter.drawing();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].substr(0, calls[0].find(' ')), c.routine) << calls[0];
+  }
+}
+
 TEST_F(GeometryOutputTest, FacesWithoutHolesReachTheConverterInWholePixels) {
   m_context.traits.data.fillType = kOdGiFillAlways;
   const OdGePoint3d points[4] = {{0.5, 0.4, 0}, {-0.5, 0, 0}, {10.5, 2.49, 0}, {3, 3, 0}};
