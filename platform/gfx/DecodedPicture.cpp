@@ -128,7 +128,9 @@ DecodedPicture decodedPictureHere(std::FILE* file, const std::string& utf8Path,
   long long declaredWidth = 0, declaredHeight = 0;
   const FREE_IMAGE_FORMAT format = declaredPicture(utf8Path, file, declaredWidth, declaredHeight);
   checkDecodeBudget(utf8Path, declaredWidth, declaredHeight, maxPixels);
-  return pictureOfLoaded(Dib(loadPictureFile(format, file)), utf8Path, maxPixels);
+  const int orientation = taggedOrientation(format, file);
+  return pictureOfLoaded(orientedAsTagged(orientation, Dib(loadPictureFile(format, file))),
+                         utf8Path, maxPixels);
 }
 
 DecodedPicture decodedPictureBytesHere(std::span<const std::uint8_t> bytes,
@@ -155,8 +157,10 @@ DecodedPicture decodedPictureBytesHere(std::span<const std::uint8_t> bytes,
     checkDecodeBudget(label, fi.GetWidth(header.get()), fi.GetHeight(header.get()), maxPixels);
   }
   std::rewind(stream.get());
-  return pictureOfLoaded(Dib(fi.LoadFromHandle(format, &io, handleOf(stream.get()), 0)), label,
-                         maxPixels);
+  return pictureOfLoaded(
+      orientedAsTagged(taggedOrientation(format, bytes),
+                       Dib(fi.LoadFromHandle(format, &io, handleOf(stream.get()), 0))),
+      label, maxPixels);
 }
 
 }  // namespace detail

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cstdarg>
+#include <cstring>
 #include <string>
 #include "platform/gfx/GfxError.h"
 #include "platform/kernel/OdRegularFile.h"
@@ -81,6 +82,9 @@ OdLoadedLibraryApi<FreeImageApi> loadFreeImage() {
         library.resolve("FreeImage_FIFSupportsExportBPP", api.FIFSupportsExportBPP);
         library.resolve("FreeImage_ConvertTo24Bits", api.ConvertTo24Bits);
         library.resolve("FreeImage_ConvertTo8Bits", api.ConvertTo8Bits);
+        library.resolve("FreeImage_Rotate", api.Rotate);
+        library.resolve("FreeImage_FlipHorizontal", api.FlipHorizontal);
+        library.resolve("FreeImage_FlipVertical", api.FlipVertical);
         setTiffHandlers[0] =
             reinterpret_cast<SetTiffHandler>(library.optionalSymbol("TIFFSetErrorHandler"));
         setTiffHandlers[1] =
@@ -113,6 +117,86 @@ Dib convertTo32Bits(FIBITMAP* dib) {
   if (fi.GetImageType(dib) != FIT_UINT16) return Dib(fi.ConvertTo32Bits(dib));
   const Dib grey(fi.ConvertTo8Bits(dib));
   return grey ? Dib(fi.ConvertTo32Bits(grey.get())) : Dib();
+}
+
+namespace {
+
+// The Orientation tag (274) of a TIFF's first directory, read by `read`(offset, bytes, count);
+// 0 when there is none or the directory cannot be read. The library's own reading leaves that
+// tag out of the picture's metadata.
+template <class Read>
+int tiffOrientationReadBy(Read read) {
+  std::uint8_t head[8];
+  if (!read(0, head, sizeof head)) return 0;
+  const bool little = head[0] == 'I' && head[1] == 'I';
+  if (!little && !(head[0] == 'M' && head[1] == 'M')) return 0;
+  const auto u16 = [little](const std::uint8_t* p) {
+    return little ? unsigned(p[0] | p[1] << 8) : unsigned(p[0] << 8 | p[1]);
+  };
+  const auto u32 = [&](const std::uint8_t* p) {
+    return little ? std::uint32_t(u16(p) | std::uint32_t(u16(p + 2)) << 16)
+                  : std::uint32_t(std::uint32_t(u16(p)) << 16 | u16(p + 2));
+  };
+  if (u16(head + 2) != 42) return 0;
+  const std::uint64_t directory = u32(head + 4);
+  std::uint8_t countBytes[2];
+  if (!read(directory, countBytes, sizeof countBytes)) return 0;
+  const unsigned count = u16(countBytes);
+  std::uint8_t entry[12];
+  for (unsigned i = 0; i < count; ++i) {
+    if (!read(directory + 2 + 12 * std::uint64_t(i), entry, sizeof entry)) return 0;
+    const unsigned tag = u16(entry);
+    // Entries stand in the order of their tags.
+    if (tag > 274) return 0;
+    if (tag == 274) return u16(entry + 2) == 3 && u32(entry + 4) >= 1 ? int(u16(entry + 8)) : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int taggedOrientation(FREE_IMAGE_FORMAT format, std::FILE* file) {
+  if (format != FIF_TIFF || file == nullptr) return 0;
+  const int orientation = tiffOrientationReadBy([file](std::uint64_t at, void* to, std::size_t n) {
+    return ::fseeko(file, off_t(at), SEEK_SET) == 0 && std::fread(to, 1, n, file) == n;
+  });
+  std::rewind(file);
+  return orientation;
+}
+
+int taggedOrientation(FREE_IMAGE_FORMAT format, std::span<const std::uint8_t> bytes) {
+  if (format != FIF_TIFF) return 0;
+  return tiffOrientationReadBy([bytes](std::uint64_t at, void* to, std::size_t n) {
+    if (at > bytes.size() || n > bytes.size() - at) return false;
+    std::memcpy(to, bytes.data() + at, n);
+    return true;
+  });
+}
+
+Dib orientedAsTagged(int orientation, Dib dib) {
+  if (!dib) return dib;
+  const FreeImageApi& fi = freeImage();
+  // Turns are counter-clockwise; a flip mirrors columns (horizontal) or rows (vertical).
+  double turn = 0.0;
+  bool flipColumns = false, flipRows = false;
+  switch (orientation) {
+    case 2: flipColumns = true; break;
+    case 3: turn = 180.0; break;
+    case 4: flipRows = true; break;
+    case 5: turn = 90.0, flipRows = true; break;
+    case 6: turn = -90.0; break;
+    case 7: turn = -90.0, flipRows = true; break;
+    case 8: turn = 90.0; break;
+    default: return dib;
+  }
+  if (turn != 0.0) {
+    Dib turned(fi.Rotate(dib.get(), turn, nullptr));
+    if (!turned) return dib;
+    dib = std::move(turned);
+  }
+  if (flipColumns) fi.FlipHorizontal(dib.get());
+  if (flipRows) fi.FlipVertical(dib.get());
+  return dib;
 }
 
 PictureFile openPictureFile(const std::string& utf8Path) {

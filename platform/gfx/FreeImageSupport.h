@@ -3,8 +3,10 @@
 // Internal to the graphics layer: FreeImage set-up, its error text and an owning handle.
 
 #include <FreeImage.h>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace kx::gfx::detail {
@@ -43,6 +45,9 @@ struct FreeImageApi {
   decltype(&::FreeImage_FIFSupportsExportBPP) FIFSupportsExportBPP;
   decltype(&::FreeImage_ConvertTo24Bits) ConvertTo24Bits;
   decltype(&::FreeImage_ConvertTo8Bits) ConvertTo8Bits;
+  decltype(&::FreeImage_Rotate) Rotate;
+  decltype(&::FreeImage_FlipHorizontal) FlipHorizontal;
+  decltype(&::FreeImage_FlipVertical) FlipVertical;
 };
 
 // Opens FreeImage once per process, initialises it and routes its messages to
@@ -63,6 +68,17 @@ using Dib = std::unique_ptr<FIBITMAP, FreeImageUnloader>;
 // FreeImage's own conversion refuses greys of 16 bits a sample (scans, aerial and elevation
 // pictures): they go through 8-bit grey, their high bytes, first.
 Dib convertTo32Bits(FIBITMAP* dib);
+
+// The Orientation tag of a TIFF file (1 to 8: how its picture's rows and columns lie), read
+// from its first directory; 0 for any other format, or a TIFF without the tag. The file is
+// left at its start.
+int taggedOrientation(FREE_IMAGE_FORMAT format, std::FILE* file);
+int taggedOrientation(FREE_IMAGE_FORMAT format, std::span<const std::uint8_t> bytes);
+
+// A picture turned and mirrored as a TIFF's Orientation tag (taggedOrientation) says its rows
+// and columns lie, so that it stands as it was taken. A turn the library cannot make for the
+// picture's pixel type leaves it as loaded.
+Dib orientedAsTagged(int orientation, Dib dib);
 
 struct PictureFileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }

@@ -130,6 +130,10 @@ FREE_IMAGE_FORMAT declaredPicture(const std::string& utf8Path, std::FILE* file, 
     if (!header) throw GfxError(failure(utf8Path, damaged(takeFreeImageMessage())));
     width = freeImage().GetWidth(header.get());
     height = freeImage().GetHeight(header.get());
+    // A picture that its tag turns a quarter stands the other way round once decoded.
+    if (const int orientation = taggedOrientation(format, file);
+        orientation >= 5 && orientation <= 8)
+      std::swap(width, height);
   } else if (format == FIF_GIF) {
     std::tie(width, height) = gifSize(utf8Path, file);
   } else {
@@ -164,7 +168,8 @@ Image imageHere(std::FILE* file, const std::string& utf8Path, unsigned long long
                                          " pixels are more than the picture being made can show"));
   }
 
-  Dib loaded(loadPictureFile(format, file));
+  const int orientation = taggedOrientation(format, file);
+  Dib loaded = orientedAsTagged(orientation, Dib(loadPictureFile(format, file)));
   if (!loaded) throw GfxError(failure(utf8Path, damaged(takeFreeImageMessage())));
   const long long width = freeImage().GetWidth(loaded.get());
   const long long height = freeImage().GetHeight(loaded.get());

@@ -380,6 +380,69 @@ TEST(PictureFormat, AGreyOfSixteenBitsASampleIsReadAsItsHighBytes) {
   }
 }
 
+// A TIFF of 2 x 1 pixels, red then blue, uncompressed, with the Orientation tag given.
+FileBytes tiffWithOrientation(std::uint16_t orientation) {
+  FileBytes file = {'I', 'I', 42, 0, 8, 0, 0, 0};
+  const auto put16 = [&](std::uint16_t v) { file.insert(file.end(), {std::uint8_t(v), std::uint8_t(v >> 8)}); };
+  const auto put32 = [&](std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) file.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+  };
+  constexpr std::uint16_t kShort = 3, kLong = 4;
+  const std::uint32_t samplesAt = 8 + 2 + 10 * 12 + 4, pixelsAt = samplesAt + 6;
+  const struct {
+    std::uint16_t tag, type;
+    std::uint32_t count, value;
+  } entries[] = {{256, kShort, 1, 2},       {257, kShort, 1, 1},        {258, kShort, 3, samplesAt},
+                 {259, kShort, 1, 1},       {262, kShort, 1, 2},        {273, kLong, 1, pixelsAt},
+                 {274, kShort, 1, orientation}, {277, kShort, 1, 3},    {278, kShort, 1, 1},
+                 {279, kLong, 1, 6}};
+  put16(10);
+  for (const auto& entry : entries) {
+    put16(entry.tag);
+    put16(entry.type);
+    put32(entry.count);
+    put32(entry.value);
+  }
+  put32(0);
+  for (int i = 0; i < 3; ++i) put16(8);
+  file.insert(file.end(), {255, 0, 0, 0, 0, 255});
+  return file;
+}
+
+// A TIFF is turned and mirrored as its Orientation tag says, its size read turned alike; the
+// pixels in reading order, 0 red and 1 blue.
+TEST(PictureFormat, ATiffStandsAsItsOrientationTagSays) {
+  const TempFolder folder;
+  const struct {
+    std::uint16_t orientation;
+    int width, height;
+    int first;
+  } cases[] = {{1, 2, 1, 0}, {2, 2, 1, 1}, {3, 2, 1, 1}, {4, 2, 1, 0},
+               {5, 1, 2, 0}, {6, 1, 2, 0}, {7, 1, 2, 1}, {8, 1, 2, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    const std::string path = folder.file("turned" + std::to_string(c.orientation) + ".tif");
+    writeFile(path, tiffWithOrientation(c.orientation));
+    try {
+      long long width = 0, height = 0;
+      readPictureSize(path, width, height);
+      EXPECT_EQ(width, c.width);
+      EXPECT_EQ(height, c.height);
+      const DecodedPicture decoded = decodePicture(path, 100);
+      EXPECT_EQ(decoded.width, c.width);
+      EXPECT_EQ(decoded.height, c.height);
+      const Image loaded = loadImage(path);
+      ASSERT_EQ(loaded.width(), c.width);
+      ASSERT_EQ(loaded.pixels().size(), 2u);
+      const std::uint32_t red = 0xFFFF0000u, blue = 0xFF0000FFu;
+      EXPECT_EQ(loaded.pixels()[0], c.first == 0 ? red : blue);
+      EXPECT_EQ(loaded.pixels()[1], c.first == 0 ? blue : red);
+    } catch (const GfxError& error) {
+      ADD_FAILURE() << error.what();
+    }
+  }
+}
+
 // A picture is read from the file that was checked: through a descriptor the caller opened, the
 // path may since name another file; and by its path, a FIFO there is refused without waiting.
 TEST(PictureFormat, APictureIsReadFromTheFileCheckedAndNeverWaits) {
