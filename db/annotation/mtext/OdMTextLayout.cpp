@@ -29,6 +29,19 @@ void loadBaseFonts(OdGiContext* context, SharedTextStyle& base) {
   style.setLoadedFlag(true);
 }
 
+// A multiline text takes its style's fonts and factors, not its style's orientation: the layout
+// places every fragment, so a backward or upside-down style would mirror each fragment in its
+// place, and a vertical one would stand each fragment on end where the text is laid across. The
+// layout's own choice of flow decides which way it runs.
+void clearStyleOrientation(SharedTextStyle& base, bool laidOutVertically) {
+  const bool vertical = !laidOutVertically && base->isVertical();
+  if (!vertical && !base->isBackward() && !base->isUpsideDown()) return;
+  OdGiTextStyle& style = base.edit();
+  style.markBackward(false);
+  style.markUpsideDown(false);
+  if (vertical) style.markVertical(false);
+}
+
 struct Measured {
   double advance = 0.0;  // where the next fragment starts
   double ink = 0.0;      // the width without trailing spaces
@@ -771,6 +784,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   TextPropsList& fragments = scratch.fragments;
   TextPropsStack& stack = scratch.stack;
   stack.push_back(params.base);
+  clearStyleOrientation(stack.back().textStyle, params.vertical);
   loadBaseFonts(context, stack.back().textStyle);
   if (params.keepLines) layout.base = stack.back();
   // Most contents make a fragment of every few characters: room for them up front spares the

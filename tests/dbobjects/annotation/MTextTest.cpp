@@ -235,6 +235,30 @@ TEST(MTextLayout, AttachmentPlacesTheBox) {
   }
 }
 
+// The layout places each fragment itself: a style's backward, upside-down and vertical flags
+// would turn every fragment about its own place (mirrored words in their reading order, words
+// stood on end across the line). Only a text laid out downward keeps its style's vertical flag.
+TEST(MTextLayout, FragmentsDropTheStylesOrientation) {
+  OdStaticRxObject<MonospaceContext> context;
+  for (const bool downward : {false, true}) {
+    OdMTextLayoutParams params;
+    OdGiTextStyle& style = params.base.textStyle.edit();
+    style.setTextSize(1.0);
+    style.markBackward(true);
+    style.markUpsideDown(true);
+    style.markVertical(true);
+    params.vertical = downward;
+    OdMTextLayout layout;
+    odLayOutMText(&context, OdString(u"ab cd\\Pef"), params, layout);
+    ASSERT_FALSE(layout.placed.empty()) << downward;
+    for (const TextProps& f : layout.placed) {
+      EXPECT_FALSE(f.textStyle->isBackward()) << downward;
+      EXPECT_FALSE(f.textStyle->isUpsideDown()) << downward;
+      EXPECT_EQ(f.textStyle->isVertical(), downward);
+    }
+  }
+}
+
 TEST(MTextLayout, TabsStacksAndIndents) {
   const OdMTextLayout tab = layOut(u"a\tb", 0.0);
   ASSERT_EQ(tab.placed.size(), 2u);
