@@ -253,8 +253,12 @@ class OdDbMLeaderImpl : public OdDbEntityImpl {
   // content's placement. An annotative definition gives a plain attribute of the height its
   // default scale shows; outside an explode, content whose text direction was turned back (and
   // MIRRTEXT off) turns them over too. A multileader of a colour of its own gives them that colour.
-  std::vector<OdDbEntityPtr> makeContentAttributes(const OdMLeaderBlockContent& content,
+  std::vector<OdDbEntityPtr> makeContentAttributes(const OdGeMatrix3d& placement,
                                                    bool forExplode) const;
+  // Where block content is drawn: the record's placement while it carries the block onto the
+  // content's location, else the placement of the block reference made from the record.
+  OdGeMatrix3d blockContentPlacement(const OdDbObject* entity,
+                                     const OdMLeaderContext& context) const;
   // Puts block content at `point` (brought into the context's plane) and sets the content base
   // point where the leaders meet it: the edge of what the block draws, found by a ray towards
   // the leaders' side. 225 "Invalid context of execution" (thrown) without block content.

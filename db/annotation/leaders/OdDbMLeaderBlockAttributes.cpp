@@ -46,8 +46,8 @@ void turnMLeaderAttributeOver(OdDbAttribute* attribute) {
 
 }  // namespace
 
-std::vector<OdDbEntityPtr> OdDbMLeaderImpl::makeContentAttributes(
-    const OdMLeaderBlockContent& content, bool forExplode) const {
+std::vector<OdDbEntityPtr> OdDbMLeaderImpl::makeContentAttributes(const OdGeMatrix3d& placement,
+                                                                  bool forExplode) const {
   std::vector<OdDbEntityPtr> attributes;
   OdCmColor own;
   own.setColor(m_color);
@@ -56,7 +56,7 @@ std::vector<OdDbEntityPtr> OdDbMLeaderImpl::makeContentAttributes(
   const OdDbDatabase* db = database();
   const bool mirrorText = !db || OdDbDatabaseImpl::getImpl(db)->m_header.mirrtext;
   const bool turnOver =
-      !forExplode && m_textDirectionNegative && content.transform.det3x3() > 0.0 && !mirrorText;
+      !forExplode && m_textDirectionNegative && placement.det3x3() > 0.0 && !mirrorText;
   for (const OdMLeaderBlockAttribute& record : m_blockAttributes) {
     const OdDbObjectPtr object = openMLeaderAttributeDefinition(record.definitionId);
     const OdDbAttributeDefinition* definition = OdDbAttributeDefinition::cast(object.get());
@@ -64,7 +64,7 @@ std::vector<OdDbEntityPtr> OdDbMLeaderImpl::makeContentAttributes(
     try {
       OdDbAttributePtr attribute = OdDbAttribute::createObject();
       if (db) attribute->applyDatabaseCurrentProperties(const_cast<OdDbDatabase*>(db));
-      attribute->initFromDefinition(definition, content.transform);
+      attribute->initFromDefinition(definition, placement);
       attribute->storeTextString(record.text);
       makeMLeaderAttributePlain(attribute.get(), definition);
       if (turnOver) turnMLeaderAttributeOver(attribute.get());

@@ -3,6 +3,7 @@
 #include "db/annotation/leaders/OdDbMLeader.h"
 #include "db/annotation/leaders/OdDbMLeaderContentHit.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/styles/OdDbMLeaderStyle.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdError.h"
@@ -66,6 +67,32 @@ OdDbEntityPtr OdDbMLeaderImpl::makeContentBlockReference(const OdDbObject* entit
     rotation = style->fetchBlockRotation();
   reference->setRotation(rotation);
   return reference;
+}
+
+OdGeMatrix3d OdDbMLeaderImpl::blockContentPlacement(const OdDbObject* entity,
+                                                    const OdMLeaderContext& context) const {
+  const OdMLeaderBlockContent& record = *context.block;
+  // Layout and transforms keep the placement and the location together, mirrors and turns
+  // included; a writer that leaves the placement at the identity (or anywhere else off the
+  // location) has only the location, scale and rotation right.
+  OdGePoint3d base = OdGePoint3d::kOrigin;
+  OdDbObjectPtr block;
+  if (!record.blockId.isNull() &&
+      record.blockId.tryOpenReferenced(block, OdDb::kForRead, false) == eOk) {
+    if (const OdDbBlockTableRecord* definition = OdDbBlockTableRecord::cast(block.get()))
+      base = definition->origin();
+  }
+  const OdGeTol tolerance(1e-8 * (1.0 + record.location.asVector().length()));
+  if ((record.transform * OdGePoint3d::kOrigin).isEqualTo(record.location, tolerance) ||
+      (record.transform * base).isEqualTo(record.location, tolerance))
+    return record.transform;
+  OdDbObjectPtr style;
+  if (!m_styleId.isNull() && m_styleId.tryOpenReferenced(style, OdDb::kForRead, false) != eOk)
+    style = nullptr;
+  const OdDbEntityPtr reference = makeContentBlockReference(
+      entity, context, OdDbMLeaderStyle::cast(style.get()) ? style.get() : nullptr);
+  const OdDbBlockReference* placed = OdDbBlockReference::cast(reference.get());
+  return placed ? placed->blockTransform() : record.transform;
 }
 
 void OdDbMLeaderImpl::placeBlockContent(const OdDbObject* entity, OdMLeaderContext& context,

@@ -429,7 +429,8 @@ void drawMLeaderTextExtensions(OdGiGeometry& geometry, const OdMLeaderContext& c
 }
 
 void drawMLeaderBlock(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbMLeaderImpl& m,
-                      const MLeaderLook& look, const OdMLeaderBlockContent& content) {
+                      const MLeaderLook& look, const OdMLeaderContext& context) {
+  const OdMLeaderBlockContent& content = *context.block;
   // A multileader that shows the block holding it would draw itself without end.
   const OdDbStub* self = m.stub();
   if (self && self->owner() == content.blockId) return;
@@ -440,12 +441,13 @@ void drawMLeaderBlock(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const 
   const OdCmColor& color = odIsByBlockColor(content.color) ? look.blockColor : content.color;
   if (!odIsByBlockColor(color)) traits.assignTrueColor(color.entityColor());
   traits.assignSelectionMarker(OdInt32(kMLeaderMarkerBlock));
+  const OdGeMatrix3d placement = m.blockContentPlacement(nullptr, context);
   {
-    MLeaderTransform scope(geometry, content.transform);
+    MLeaderTransform scope(geometry, placement);
     geometry.drawNested(static_cast<const OdGiDrawable*>(block.get()));
   }
   for (const OdDbEntityPtr& attribute :
-       m.makeContentAttributes(content, draw->regenerationKind() == kOdGiForExplode))
+       m.makeContentAttributes(placement, draw->regenerationKind() == kOdGiForExplode))
     geometry.drawNested(attribute.get());
   traits.assignTrueColor(ownColor);
 }
@@ -466,7 +468,7 @@ void drawMLeaderContext(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
       drawMLeaderTextExtensions(geometry, context, text, normal);
     }
   }
-  if (context.hasBlock && context.block) drawMLeaderBlock(draw, geometry, m, look, *context.block);
+  if (context.hasBlock && context.block) drawMLeaderBlock(draw, geometry, m, look, context);
   if (look.lineType == 0) return;
   if (!odIsByBlockColor(look.lineColor)) traits.assignTrueColor(look.lineColor.entityColor());
   for (const OdMLeaderRoot& root : context.roots) {

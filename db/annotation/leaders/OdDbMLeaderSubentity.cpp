@@ -150,8 +150,9 @@ OdDbEntityPtr OdDbMLeader::subentityObjectDefault(const OdDbFullSubentPath& path
         this, context, OdDbMLeaderStyle::cast(style.get()) ? style.get() : nullptr);
     // The placement as drawn, mirrors and all.
     if (OdDbBlockReferencePtr block = OdDbBlockReference::cast(reference.get()); !block.isNull()) {
-      block->setBlockTransform(context.block->transform);
-      for (const OdDbEntityPtr& attribute : m.makeContentAttributes(*context.block, false))
+      const OdGeMatrix3d placement = m.blockContentPlacement(this, context);
+      block->setBlockTransform(placement);
+      for (const OdDbEntityPtr& attribute : m.makeContentAttributes(placement, false))
         block->appendAttribute(attribute.get());
     }
     return reference;

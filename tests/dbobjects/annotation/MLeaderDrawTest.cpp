@@ -65,6 +65,7 @@ class MLeaderDraw : public AnnotationDrawingTest {
     impl->m_context.hasBlock = true;
     impl->m_context.block = std::make_unique<OdMLeaderBlockContent>();
     impl->m_context.block->blockId = block->selfId();
+    impl->m_context.block->location = OdGePoint3d(5, 0, 0);
     impl->m_context.block->transform = OdGeMatrix3d::translation(OdGeVector3d(5, 0, 0));
     OdMLeaderBlockAttribute& record = impl->m_blockAttributes.emplace_back();
     record.definitionId = definition->selfId();
@@ -229,6 +230,44 @@ TEST_F(MLeaderDraw, BlockContentShowsItsAttributeValues) {
     if (const OdDbText* text = OdDbText::cast(piece.get()))
       values += text->fetchTextString() == u"42" && text->fetchPosition().x >= 5.0;
   EXPECT_EQ(values, 1);
+}
+
+// Block content is drawn by its placement while that puts the block on the content's location
+// (a turn the rotation field never heard of included); a placement left off the location, as
+// some writers leave the identity there, gives way to the location, scale and rotation.
+TEST_F(MLeaderDraw, BlockContentAtItsLocationWhateverThePlacementSays) {
+  struct Case {
+    OdGeMatrix3d placement;
+    OdGePoint3d start, end;  // where the block's line from (0, 0) to (1, 0) lands
+  };
+  const OdGeMatrix3d turned = OdGeMatrix3d::translation(OdGeVector3d(30, 20, 0)) *
+                              OdGeMatrix3d::rotation(OdaPI2, OdGeVector3d::kZAxis);
+  const Case cases[] = {{OdGeMatrix3d(), OdGePoint3d(30, 20, 0), OdGePoint3d(32, 20, 0)},
+                        {turned, OdGePoint3d(30, 20, 0), OdGePoint3d(30, 21, 0)}};
+  for (const Case& c : cases) {
+    OdDbMLeaderPtr mleader = blockMLeader();
+    OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(mleader.get());
+    OdMLeaderBlockContent& content = *impl->m_context.block;
+    content.location = OdGePoint3d(30, 20, 0);
+    content.scale = OdGeScale3d(2, 2, 2);
+    content.transform = c.placement;
+    impl->m_overrideFlags |= OdDbMLeaderImpl::kOverrideBlockScale;
+    OdDbBlockTableRecordPtr block = content.blockId.openObject(OdDb::kForWrite);
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPointValue(OdGePoint3d::kOrigin);
+    line->setEndPointValue(OdGePoint3d(1, 0, 0));
+    block->appendOdDbEntity(line.get());
+    block = nullptr;
+
+    OdRxObjectPtrArray pieces;
+    ASSERT_EQ(mleader->explode(pieces), eOk);
+    int found = 0;
+    for (const OdRxObjectPtr& piece : pieces)
+      if (const OdDbLine* drawn = OdDbLine::cast(piece.get()))
+        found +=
+            drawn->startPointValue().isEqualTo(c.start) && drawn->endPointValue().isEqualTo(c.end);
+    EXPECT_EQ(found, 1) << (&c - cases);
+  }
 }
 
 // The block content taken out as an entity, with fonts to place its attributes by.
