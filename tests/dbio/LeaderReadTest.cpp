@@ -143,6 +143,20 @@ TEST_F(LeaderRead, ToleranceFrameKeepsTextPlaceAndDirection) {
   expectDwgRoundTrip(at(first.get(), 0x40).get(), first.get(), OdDb::vAC32, u"AcDbFcf");
 }
 
+// The file writes a row break of the frame's text as "^J": it reads as the line feed that ends a
+// row, and is written back so.
+TEST_F(LeaderRead, ToleranceFrameRowsBreakAtTheFilesLineFeeds) {
+  const Groups frame = joined(leaderHead("TOLERANCE", "40", "AcDbFcf"),
+                              {{10, "0"}, {20, "0"}, {30, "0"}, {1, "{\\Fgdt;j}%%v0.5^J{\\Fgdt;r}%%v0.1"}});
+  auto [first, second] = readTwice(frame);
+  ASSERT_FALSE(second.isNull());
+  for (OdDbDatabase* db : {first.get(), second.get()}) {
+    OdDbFcfPtr read = OdDbFcf::cast(at(db, 0x40).get());
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(read->text(), OdString(u"{\\Fgdt;j}%%v0.5\n{\\Fgdt;r}%%v0.1"));
+  }
+}
+
 // A multileader as a 2010 file writes it: one leader of one line to a text, the dog-leg from
 // the connection point towards the text. A break without its segment is dropped.
 const Groups kMLeader = {

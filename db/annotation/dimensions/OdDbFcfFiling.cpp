@@ -7,6 +7,22 @@
 
 namespace {
 const OdChar* const kFcfSubclass = u"AcDbFcf";
+
+// A DXF string holds no line break of its own: the frame's row breaks (line feeds) are written
+// as "^J", the file's notation for that control character.
+OdString rowBreaksFromDxf(const OdString& text) {
+  if (text.find(u"^J") < 0) return text;
+  OdString rows = text;
+  rows.replace(u"^J", u"\n");
+  return rows;
+}
+
+OdString rowBreaksForDxf(const OdString& text) {
+  if (text.find(u'\n') < 0) return text;
+  OdString written = text;
+  written.replace(u"\n", u"^J");
+  return written;
+}
 }  // namespace
 
 void OdDbFcf::writeDwgFields(OdDbDwgFiler* filer) const {
@@ -48,7 +64,7 @@ void OdDbFcf::writeDxfFields(OdDbDxfFiler* filer) const {
   filer->wrSubclassMarker(OdString(kFcfSubclass));
   filer->wrName(3, odDimStyleNameOf(frame->m_dimStyleId));
   filer->wrPoint3d(10, frame->m_location);
-  filer->wrString(1, frame->m_text);
+  filer->wrString(1, rowBreaksForDxf(frame->m_text));
   if (frame->m_normal != OdGeVector3d::kZAxis) filer->wrVector3d(210, frame->m_normal);
   if (frame->m_direction != OdGeVector3d::kXAxis) filer->wrVector3d(11, frame->m_direction);
 }
@@ -61,7 +77,7 @@ OdResult OdDbFcf::readDxfFields(OdDbDxfFiler* filer) {
   while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100) {
     const int code = filer->nextItem();
     switch (code) {
-      case 1: frame->m_text = filer->rdString(); break;
+      case 1: frame->m_text = rowBreaksFromDxf(filer->rdString()); break;
       case 3: frame->m_dimStyleId = odDimStyleIdByName(filer->database(), filer->rdString()); break;
       case 10: frame->m_location = filer->rdPoint3d(); break;
       case 11: frame->m_direction = filer->rdVector3d(); break;
