@@ -102,6 +102,8 @@ bool tiffLayoutIsRead(std::FILE* stream) {
     const int bytes = type == 3 ? 2 : type == 4 ? 4 : type == 16 ? 8 : 0;
     if (bytes == 0) return 0;
     const std::uint64_t values = number(entry + 4, offsetBytes);
+    // No value, or none that fits the entry's value field (8-byte numbers in a classic file).
+    if (values == 0) return 0;
     const std::uint8_t* inEntry = entry + 4 + offsetBytes;
     if (values * std::uint64_t(bytes) <= std::uint64_t(offsetBytes)) return number(inEntry, bytes);
     std::uint8_t value[8];

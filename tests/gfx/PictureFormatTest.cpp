@@ -7,13 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -23,6 +26,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageEncoder.h"
 #include "platform/gfx/PictureHelper.h"
+#include "platform/gfx/PictureSignature.h"
 #include "tests/gfx/FileBytes.h"
 
 namespace kx::gfx {
@@ -407,6 +411,22 @@ FileBytes tiffWithOrientation(std::uint16_t orientation) {
   for (int i = 0; i < 3; ++i) put16(8);
   file.insert(file.end(), {255, 0, 0, 0, 0, 255});
   return file;
+}
+
+// A classic TIFF whose bits-a-sample entry, its directory's last, gives no value of 8-byte
+// numbers (a type its value field cannot hold) has a layout that is not read: refused, the
+// entry read within its 12 bytes.
+TEST(PictureFormat, AnEntryOfNoValueLeavesATiffLayoutUnread) {
+  FileBytes file = tiffWithOrientation(1);
+  // The directory's last entry (tag 279) turned into bits a sample of type 16, count 0.
+  const std::size_t last = 8 + 2 + 9 * 12;
+  file[last] = 258 & 0xFF, file[last + 1] = 258 >> 8;
+  file[last + 2] = 16, file[last + 3] = 0;
+  std::fill(file.begin() + std::ptrdiff_t(last + 4), file.begin() + std::ptrdiff_t(last + 8), 0);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::tmpfile(), &std::fclose);
+  ASSERT_TRUE(stream);
+  ASSERT_EQ(std::fwrite(file.data(), 1, file.size(), stream.get()), file.size());
+  EXPECT_NE(detail::pictureRefusal(FIF_TIFF, stream.get()).find("pixel layout"), std::string::npos);
 }
 
 // A TIFF is turned and mirrored as its Orientation tag says, its size read turned alike; the
