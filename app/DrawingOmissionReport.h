@@ -86,6 +86,10 @@ class DrawingOmissionReport : public OdGiOmissionReport {
     omissions_.shapeFontNotFound(drawable.objectIdOf(), fontName.toUtf8());
   }
 
+  void linetypeShapesNotDrawn(const OdGiDrawable& drawable, const OdString& fontName) override {
+    omissions_.linetypeShapesNotDrawn(drawable.objectIdOf(), fontName.toUtf8());
+  }
+
   void underlayContentNotDrawn(const void* identity, bool tooCostly) override {
     omissions_.underlayContentNotDrawn(identity, tooCostly);
   }

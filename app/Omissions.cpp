@@ -165,15 +165,29 @@ void Omissions::underlayContentNotDrawn(const void* identity, bool tooCostly) {
                              : omissionKindOfClass("AcDbPdfReference", true));
 }
 
-void Omissions::shapeFontNotFound(const void* identity, const std::string& fontName) {
-  if (identity != nullptr && !seenEntities_.insert(identity).second) return;
+namespace {
+// " (font es.shx not found)": the file by its name without its folder.
+std::string shapeFontReason(const std::string& fontName) {
   std::string name = fontName;
   if (const std::size_t slash = name.find_last_of("/\\"); slash != std::string::npos)
     name.erase(0, slash + 1);
   // A shape file named without its extension, as old drawings name them.
   if (!name.empty() && name.find('.') == std::string::npos) name += ".shx";
-  const std::string reason = " (font " + name + " not found)";
+  return " (font " + name + " not found)";
+}
+}  // namespace
+
+void Omissions::shapeFontNotFound(const void* identity, const std::string& fontName) {
+  if (identity != nullptr && !seenEntities_.insert(identity).second) return;
+  const std::string reason = shapeFontReason(fontName);
   add(kEntityKind, {"shape" + reason, "shapes" + reason});
+}
+
+void Omissions::linetypeShapesNotDrawn(const void* identity, const std::string& fontName) {
+  if (identity != nullptr && !seenLinetypeShapes_.insert(identity).second) return;
+  const std::string reason = shapeFontReason(fontName);
+  add(kEntityKind, {"entity without its linetype shapes" + reason,
+                    "entities without their linetype shapes" + reason});
 }
 
 void Omissions::solidEdgesNotDrawn(const void* identity, std::size_t count) {
@@ -244,6 +258,7 @@ void Omissions::clear() {
   drawCounts_.clear();
   readCounts_.clear();
   seenEntities_.clear();
+  seenLinetypeShapes_.clear();
   seenOverBudget_.clear();
   seenSolidEdges_.clear();
   seenUnshadedSolids_.clear();

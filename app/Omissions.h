@@ -65,6 +65,9 @@ class Omissions {
   // A shape not drawn because its shape file was not found, once an `identity`: "1 shape (font
   // es.shx not found)", the file by its name without its folder.
   void shapeFontNotFound(const void* identity, const std::string& fontName);
+  // An entity drawn without its linetype's shapes because their shape file was not found, once
+  // an `identity`: "2 entities without their linetype shapes (font es.shx not found)".
+  void linetypeShapesNotDrawn(const void* identity, const std::string& fontName);
   // An underlay whose file loaded but whose content was not drawn, once an `identity`: it ran
   // out of its time or memory, or the memory budget refused to load it ("underlays too
   // costly"), or it failed (counted as an underlay whose file cannot be read).
@@ -113,6 +116,7 @@ class Omissions {
   std::map<Key, std::size_t> drawCounts_;
   std::map<Key, std::size_t> readCounts_;
   std::set<const void*> seenEntities_;
+  std::set<const void*> seenLinetypeShapes_;
   std::set<const void*> seenOverBudget_;
   std::set<const void*> seenSolidEdges_;
   std::set<const void*> seenUnshadedSolids_;

@@ -49,6 +49,10 @@ class OdGiOmissionReport {
   // A shape (`drawable`) drew nothing: its shape file `fontName`, as the drawing names it, was
   // not found. Told at each drawing.
   virtual void shapeFontNotFound(const OdGiDrawable& /*drawable*/, const OdString& /*fontName*/) {}
+  // An entity (`drawable`) was drawn without the shapes of its linetype: their shape file
+  // `fontName`, as the drawing names it, was not found. Told at each drawing.
+  virtual void linetypeShapesNotDrawn(const OdGiDrawable& /*drawable*/,
+                                      const OdString& /*fontName*/) {}
   // A primitive the picture device's 2D drawing could not draw (its library cannot be opened in
   // this process, or drawing it failed: `reason` says which) is lost. Told for each primitive.
   virtual void primitiveNotDrawn(const OdString& /*reason*/) {}
@@ -147,6 +151,14 @@ inline void odGiReportUnderlayFileNotUsed(OdGiContext* context, const OdString& 
 inline void odGiReportShapeFontNotFound(OdGiContext* context, const OdGiDrawable& drawable,
                                         const OdString& fontName) {
   if (auto* report = odGiOmissionReportOf(context)) report->shapeFontNotFound(drawable, fontName);
+}
+
+// Tells the context, when it listens, that an entity's linetype shapes were not drawn for want
+// of their shape file.
+inline void odGiReportLinetypeShapesNotDrawn(OdGiContext* context, const OdGiDrawable& drawable,
+                                             const OdString& fontName) {
+  if (auto* report = odGiOmissionReportOf(context))
+    report->linetypeShapesNotDrawn(drawable, fontName);
 }
 
 // Tells the context, when it listens, that an underlay's content could not be drawn.

@@ -218,6 +218,8 @@ class OdGiLinetyperImpl : public OdGiConveyorNodeImpl<OdGiLinetyperImpl, OdGiLin
   OdGiTextStyle m_elementStyle;
   OdDbStub* m_loadedStyleId = nullptr;
   bool m_styleLoaded = false;
+  // The loaded style is a shape file that was not found: its shapes stay undrawn.
+  bool m_styleShapesMissing = false;
   const OdGeVector3d* m_extrusion = nullptr;
   OdGeVector3d m_extrusionCopy;
   bool m_normalMissing = true;

@@ -5,8 +5,10 @@
 #include <numbers>
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
-#include "gi/simplifier/OdGiSimplifierTraitsScope.h"
+#include "gi/OdGiOmissionReport.h"
+#include "gi/OdGiTextServices.h"
 #include "gi/linetypers/OdGiLinetyperImpl.h"
+#include "gi/simplifier/OdGiSimplifierTraitsScope.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 
@@ -15,6 +17,17 @@ namespace {
 OdGeVector3d rotated(const OdGeVector3d& v, double angle, const OdGeVector3d& axis) {
   if (std::fabs(angle) <= OdGeDefaultTol) return v;
   return OdGeMatrix3d::rotation(angle, axis) * v;
+}
+
+// Whether `style` is a shape file that the font services did not find (what stands in for it
+// holds none of its shapes). Without font services or a drawing nothing is known of it.
+bool shapeFileMissing(const OdGiTextStyle& style, OdGiContext* context) {
+  if (!style.isShape() || !context || !context->database()) return false;
+  const OdGiTextServicesPtr services = odGiTextServices();
+  if (services.isNull()) return false;
+  OdGiTextStyle loaded = style;
+  services->loadStyleFonts(loaded, context->database());
+  return !(loaded.flags() & OdGiTextStyle::kShapeLoaded);
 }
 
 }  // namespace
@@ -27,6 +40,7 @@ bool OdGiLinetyperImpl::loadElementStyle(OdDbStub* styleId) {
   OdGiDrawablePtr record = context && styleId ? context->openDrawable(styleId) : OdGiDrawablePtr();
   m_styleLoaded = !record.isNull();
   if (m_styleLoaded) record->applyTraits(&m_textStyleTraits);
+  m_styleShapesMissing = m_styleLoaded && shapeFileMissing(m_elementStyle, context);
   return m_styleLoaded;
 }
 
@@ -114,6 +128,9 @@ void OdGiLinetyperImpl::takeShape(double param, const OdGiLinetypeElement& eleme
     }
   }
   if (!isText) {
+    if (m_styleShapesMissing && drawing() && drawing()->currentDrawable())
+      odGiReportLinetypeShapesNotDrawn(&drawing()->giContext(), *drawing()->currentDrawable(),
+                                       m_elementStyle.fontFileName());
     destination().drawShape(position + offset, u, v, element.shapeNumber, &style, m_extrusion);
     return;
   }

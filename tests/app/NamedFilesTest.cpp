@@ -433,4 +433,42 @@ TEST_F(TrueTypeFontByFile, AStandardSystemFileStandsForItsTypefaceAndStyle) {
       << converter().missingFonts();
 }
 
+// A linetype whose shapes come from a shape file that is not found draws its dashes and gaps
+// alone; the line says which entities lack their shapes and why. The linetype shape file of
+// the standard linetypes has a built-in stand-in that draws them, so it is not counted.
+class LinetypeShapeFile : public kxtest::ConverterFixture {
+ protected:
+  // What the conversion of two lines in a linetype of boxes from `shapeFile` left out.
+  std::string omittedWithShapesFrom(const std::string& shapeFile, const std::string& name) {
+    const std::string drawing =
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nSTYLE\n 70\n1\n  0\nSTYLE\n  5\n30\n"
+        "100\nAcDbSymbolTableRecord\n100\nAcDbTextStyleTableRecord\n  2\n\n 70\n1\n 40\n0.0\n"
+        " 41\n1.0\n 50\n0.0\n 71\n0\n 42\n0.2\n  3\n" +
+        shapeFile +
+        "\n  4\n\n  0\nENDTAB\n  0\nTABLE\n  2\nLTYPE\n 70\n1\n  0\nLTYPE\n  5\n31\n"
+        "100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n  2\nBOXES\n 70\n0\n  3\n\n"
+        " 72\n65\n 73\n2\n 40\n1.0\n 49\n0.5\n 74\n0\n 49\n-0.5\n 74\n4\n 75\n132\n340\n30\n"
+        " 46\n0.1\n 50\n0.0\n 44\n-0.1\n 45\n0.0\n  0\nENDTAB\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nENTITIES\n"
+        "  0\nLINE\n  5\n40\n100\nAcDbEntity\n  8\n0\n  6\nBOXES\n100\nAcDbLine\n"
+        " 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n10.0\n 21\n0.0\n 31\n0.0\n"
+        "  0\nLINE\n  5\n41\n100\nAcDbEntity\n  8\n0\n  6\nBOXES\n100\nAcDbLine\n"
+        " 10\n0.0\n 20\n1.0\n 30\n0.0\n 11\n10.0\n 21\n1.0\n 31\n0.0\n  0\nENDSEC\n  0\nEOF\n";
+    const std::string input = dir.write(name + ".dxf", drawing);
+    std::string output = (dir.path() / name).string();
+    EXPECT_TRUE(converter().convertFile(input, output)) << converter().failureReason();
+    return converter().omissions().text();
+  }
+};
+
+TEST_F(LinetypeShapeFile, AMissingFileIsNamedWithTheEntitiesDrawnWithoutItsShapes) {
+  const std::string missing = omittedWithShapesFrom("myshapes.shx", "missing");
+  EXPECT_NE(missing.find("2 entities without their linetype shapes (font myshapes.shx not found)"),
+            std::string::npos)
+      << missing;
+  const std::string standard = omittedWithShapesFrom("ltypeshp.shx", "standard");
+  EXPECT_EQ(standard.find("linetype shapes"), std::string::npos) << standard;
+}
+
 }  // namespace
