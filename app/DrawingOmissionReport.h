@@ -105,6 +105,9 @@ class DrawingOmissionReport : public OdGiOmissionReport {
   void fillOverMemoryBudget(const OdGiDrawable& drawable) override {
     omissions_.fillOverMemoryBudget(drawable.objectIdOf());
   }
+  void patternTooDense(const OdGiDrawable& drawable) override {
+    omissions_.patternTooDense(drawable.objectIdOf());
+  }
   bool fillFoundOverMemoryBudget(const OdGiDrawable& drawable) const override {
     return omissions_.fillFoundOverMemoryBudget(drawable.objectIdOf());
   }

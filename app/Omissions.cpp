@@ -221,6 +221,12 @@ void Omissions::fillOverMemoryBudget(const void* identity) {
                     "fills drawn as their outlines for want of memory"});
 }
 
+void Omissions::patternTooDense(const void* identity) {
+  if (identity != nullptr && !seenTooDense_.insert(identity).second) return;
+  add(kEntityKind, {"hatch pattern too dense, drawn as its outline",
+                    "hatch patterns too dense, drawn as their outlines"});
+}
+
 void Omissions::addNamedFile(const OmissionKind& kind, const std::string& fileName) {
   add(kFile, kind);
   fileNames_[{kFile, kind}].push_back(fileName);
@@ -260,6 +266,7 @@ void Omissions::clear() {
   seenEntities_.clear();
   seenLinetypeShapes_.clear();
   seenOverBudget_.clear();
+  seenTooDense_.clear();
   seenSolidEdges_.clear();
   seenUnshadedSolids_.clear();
   seenSolidsWithoutIsolines_.clear();

@@ -89,6 +89,9 @@ class Omissions {
   // A fill drawn as its outline because its pieces would have passed the conversion's memory
   // budget (once an entity, however often it is drawn).
   void fillOverMemoryBudget(const void* identity);
+  // A hatch whose pattern was too dense for its area, drawn as its outline (once an entity,
+  // however often it is drawn).
+  void patternTooDense(const void* identity);
   // Whether the fill of the entity (not null) was counted above.
   bool fillFoundOverMemoryBudget(const void* identity) const {
     return identity != nullptr && seenOverBudget_.count(identity) != 0;
@@ -118,6 +121,7 @@ class Omissions {
   std::set<const void*> seenEntities_;
   std::set<const void*> seenLinetypeShapes_;
   std::set<const void*> seenOverBudget_;
+  std::set<const void*> seenTooDense_;
   std::set<const void*> seenSolidEdges_;
   std::set<const void*> seenUnshadedSolids_;
   std::set<const void*> seenSolidsWithoutIsolines_;

@@ -66,6 +66,9 @@ class OdGiOmissionReport {
   // A fill would have needed more memory than the conversion's budget allows: the drawable's
   // outline was drawn instead. Told for each such fill.
   virtual void fillOverMemoryBudget(const OdGiDrawable& /*drawable*/) {}
+  // A hatch pattern too dense for its area was refused: the hatch's outline was drawn in place
+  // of its strokes. Told at each drawing.
+  virtual void patternTooDense(const OdGiDrawable& /*drawable*/) {}
   // Whether the drawable's fill was told above, in this conversion: the budget does not grow
   // back, so a drawable drawn again (a block inserted many times) goes straight to its outline
   // instead of building its pieces up to the budget once more.
@@ -120,6 +123,12 @@ inline void odGiReportPrimitiveNotDrawn(OdGiContext* context, const OdString& re
 // Tells the context, when it listens, that a fill was drawn as its outline for want of memory.
 inline void odGiReportFillOverMemoryBudget(OdGiContext* context, const OdGiDrawable& drawable) {
   if (auto* report = odGiOmissionReportOf(context)) report->fillOverMemoryBudget(drawable);
+}
+
+// Tells the context, when it listens, that a hatch pattern was drawn as its outline for being
+// too dense.
+inline void odGiReportPatternTooDense(OdGiContext* context, const OdGiDrawable& drawable) {
+  if (auto* report = odGiOmissionReportOf(context)) report->patternTooDense(drawable);
 }
 
 // Whether the context, when it listens, was told that the drawable's fill passed the budget.

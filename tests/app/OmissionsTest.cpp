@@ -65,10 +65,14 @@ TEST(Omissions, CountsEachEntityOnceAndListsEntitiesThenObjectsAndFiles) {
   omissions.fillOverMemoryBudget(&solids[0]);
   omissions.fillOverMemoryBudget(&solids[0]);
   omissions.fillOverMemoryBudget(&solids[1]);
+  // A pattern too dense for its area: likewise once a hatch.
+  omissions.patternTooDense(&solids[2]);
+  omissions.patternTooDense(&solids[2]);
   EXPECT_FALSE(omissions.empty());
   EXPECT_EQ(
       omissions.text(),
-      "3 3D solids, 2 fills drawn as their outlines for want of memory, 1 table, 2 objects "
+      "3 3D solids, 2 fills drawn as their outlines for want of memory, 1 hatch pattern too "
+      "dense, drawn as its outline, 1 table, 2 objects "
       "not read, 2 arrow blocks not found, 1 image not found: ../img/site.jpg, 1 text style not "
       "found");
 
@@ -76,8 +80,9 @@ TEST(Omissions, CountsEachEntityOnceAndListsEntitiesThenObjectsAndFiles) {
   omissions.forgetRead();
   omissions.objectNotRead("AcDbProxyEntity", true);
   EXPECT_EQ(omissions.text(),
-            "3 3D solids, 2 fills drawn as their outlines for want of memory, 1 proxy entity, 2 "
-            "arrow blocks not found, 1 image not found: ../img/site.jpg, 1 text style not found");
+            "3 3D solids, 2 fills drawn as their outlines for want of memory, 1 hatch pattern "
+            "too dense, drawn as its outline, 1 proxy entity, 2 arrow blocks not found, 1 image "
+            "not found: ../img/site.jpg, 1 text style not found");
   omissions.clear();
   EXPECT_TRUE(omissions.empty());
 

@@ -230,14 +230,20 @@ void drawHatchBody(const OdDbHatch* hatch, const OdGiCommonDraw* worldDraw, OdGi
     drawFill(worldDraw, geometry, pieces, toWorld, impl->m_elevation);
     traits.assignTrueColor(own);
   }
-  WorldDashes dashes(geometry, toWorld, impl->m_elevation);
-  dashes.markers = &worldDraw->entityTraits();
-  const OdResult result = strokePattern(hatch, lines, boundary, tolerance, dashes);
-  // A pattern too fine for its area shows as its outline rather than as nothing.
+  // The strokes are drawn only once the whole pattern has been made: a family refused as too
+  // dense refuses the pattern, and the families before it alone would show another pattern.
+  CollectedDashes strokes;
+  const OdResult result = strokePattern(hatch, lines, boundary, tolerance, strokes);
+  // A pattern too fine for its area shows as its outline rather than as nothing, and is told.
   if (result != eOk) {
+    if (result == eHatchTooDense) odGiReportPatternTooDense(worldDraw->drawContext(), *hatch);
     worldDraw->entityTraits().assignSelectionMarker(0);
     drawBoundary(geometry, boundary, toWorld, impl->m_elevation);
+    return;
   }
+  WorldDashes dashes(geometry, toWorld, impl->m_elevation);
+  dashes.markers = &worldDraw->entityTraits();
+  for (const OdGeHatchSegment& s : strokes.strokes) dashes.addDash(s.start, s.end);
 }
 
 }  // namespace
@@ -279,7 +285,9 @@ std::vector<OdGeHatchSegment> OdDbHatch::patternStrokes() const {
   if (impl->m_solidFill || impl->m_gradient) return {};
   const OdDbHatchFlattened boundary = odDbFlattenHatchLoops(impl->m_loops);
   CollectedDashes dashes;
-  if (!boundary.segments.empty())
-    strokePattern(this, ownPatternLines(this), boundary, odDbHatchFillTolerance(boundary), dashes);
+  // A refused pattern draws no stroke (see drawHatchBody), so it has none to select.
+  if (boundary.segments.empty() || strokePattern(this, ownPatternLines(this), boundary,
+                                                 odDbHatchFillTolerance(boundary), dashes) != eOk)
+    return {};
   return std::move(dashes.strokes);
 }

@@ -5,6 +5,8 @@
 #include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/hatches/OdDbHatch.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "gi/OdGiConversion.h"
+#include "gi/OdGiOmissionReport.h"
 #include "tests/support/ErrorCode.h"
 #include "tests/support/HeaderVariable.h"
 #include "tests/support/RecordingGeometry.h"
@@ -64,6 +66,41 @@ TEST_F(HatchDrawTest, PatternsStrokeAroundIslandsFillsMakeOneShellAndTooDenseSho
       EXPECT_EQ(lines.size(), c.count) << c.what;
     }
   }
+}
+
+// A drawing context that counts the patterns the hatches said were too dense.
+class TooDenseCountingContext : public OdGiContextForDbDatabase, public OdGiOmissionReport {
+ public:
+  void drawableNotDrawn(const OdGiDrawable&) override {}
+  void patternTooDense(const OdGiDrawable&) override { ++tooDense; }
+  OdGiConversion* conversion() const override { return &m_conversion; }
+  int tooDense = 0;
+
+ private:
+  mutable OdGiConversion m_conversion{this};
+};
+
+// A pattern with one family too dense for the area is refused whole: the outline alone is
+// drawn, not the strokes of the families before it (which would show another pattern), and the
+// refusal is told to the conversion.
+TEST_F(HatchDrawTest, AFamilyTooDenseRefusesTheWholePatternAndIsTold) {
+  OdDbDatabasePtr db = newDatabase();
+  OdStaticRxObject<TooDenseCountingContext> context;
+  context.bindDatabase(db.get(), false);
+  OdDbHatchPtr hatch = ringHatch();
+  OdHatchPatternLine sparse, dense;
+  sparse.offsetY = 1.0;  // lines at y = 1..9
+  dense.angle = OdaPI2;
+  dense.offsetX = -1e-7;  // 1e8 lines across the 10 units
+  hatch->hatchImpl()->m_patternLines = {sparse, dense};
+  KxDrawLog log;
+  KxRecordingWorldDraw draw(log);
+  draw.setContext(&context);
+  hatch->drawInWorld(&draw);
+  EXPECT_EQ(log.only({"drawPolyline"}).size(), 8u);  // the two squares' sides
+  EXPECT_EQ(context.tooDense, 1);
+  EXPECT_TRUE(hatch->patternStrokes().empty());
+  context.bindDatabase(nullptr, false);
 }
 
 // For extents a hatch draws its loops, one polygon each, and neither fill nor strokes: the fill
