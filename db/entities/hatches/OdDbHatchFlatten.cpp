@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include "platform/ge/OdGe.h"
+#include "platform/ge/OdGeNurbCurve3d.h"
+#include "platform/kernel/OdError.h"
 
 namespace {
 
@@ -79,6 +81,33 @@ bool splinePoint(const OdDbHatchEdge& e, double t, OdGePoint2d& out) {
   return std::isfinite(out.x) && std::isfinite(out.y);
 }
 
+// The curve interpolated through the edge's fit points with its end tangents (a zero tangent
+// is left free); false when the points give none.
+bool addFitCurve(Flattened& out, const OdDbHatchEdge& e) {
+  if (e.fitPoints.size() < 2 || e.fitPoints.size() > size_t(kMaxChordsPerEdge)) return false;
+  OdGePoint3dArray points;
+  for (const OdGePoint2d& p : e.fitPoints) points.append(OdGePoint3d(p.x, p.y, 0.0));
+  OdGeNurbCurve3d curve;
+  try {
+    curve.setFitData(points, OdGeVector3d(e.startTangent.x, e.startTangent.y, 0.0),
+                     OdGeVector3d(e.endTangent.x, e.endTangent.y, 0.0));
+  } catch (const OdError&) {
+    return false;
+  }
+  if (curve.isEmpty()) return false;
+  const double t0 = curve.startParam(), t1 = curve.endParam();
+  const int n = int(std::min<size_t>(kMaxChordsPerEdge, 8 * e.fitPoints.size()));
+  std::vector<OdGePoint2d> samples;
+  for (int i = 0; i <= n; ++i) {
+    const OdGePoint3d p = curve.evalPoint(t0 + (t1 - t0) * i / n);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    samples.emplace_back(p.x, p.y);
+  }
+  out.moveTo(samples.front());
+  for (size_t i = 1; i < samples.size(); ++i) out.lineTo(samples[i]);
+  return true;
+}
+
 void addSpline(Flattened& out, const OdDbHatchEdge& e) {
   OdGePoint2d p;
   if (splinePoint(e, e.knots.empty() ? 0 : e.knots[e.degree], p)) {
@@ -89,7 +118,9 @@ void addSpline(Flattened& out, const OdDbHatchEdge& e) {
       if (splinePoint(e, t0 + (t1 - t0) * i / n, p)) out.lineTo(p);
     return;
   }
-  // Knots that do not fit: the fit points, else the control polygon, keep the area closed.
+  // Knots that do not fit (an edge may keep its fit data alone): the curve through the fit
+  // points, else their polygon or the control polygon, keeps the area closed.
+  if (addFitCurve(out, e)) return;
   const auto& points = e.fitPoints.size() >= 2 ? e.fitPoints : e.controlPoints;
   for (size_t i = 0; i < points.size(); ++i) i == 0 ? out.moveTo(points[i]) : out.lineTo(points[i]);
 }

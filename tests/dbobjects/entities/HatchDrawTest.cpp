@@ -151,6 +151,28 @@ TEST_F(HatchDrawTest, ABulgedEdgeBoundsTheStrokes) {
   }
 }
 
+// A spline edge that keeps its fit data alone (no control points, as some writers store it)
+// bounds the strokes along the curve through its fit points, not along their polygon.
+TEST_F(HatchDrawTest, AFitOnlySplineEdgeBoundsTheStrokesAlongItsCurve) {
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  OdDbHatchLoop loop;
+  loop.flags = OdDbHatchLoop::kExternal;
+  OdDbHatchEdge spline, closing;
+  spline.kind = 4;
+  spline.fitPoints = {{0, 0}, {1, 1}, {2, 0}};
+  closing.start = {2, 0};
+  closing.end = {0, 0};
+  loop.edges = {spline, closing};
+  OdHatchPatternLine line;
+  line.offsetY = 0.5;  // a stroke at y = 0.5
+  hatch->hatchImpl()->m_loops = {loop};
+  hatch->hatchImpl()->m_patternLines = {line};
+  const std::vector<OdGeHatchSegment> strokes = hatch->patternStrokes();
+  ASSERT_EQ(strokes.size(), 1u);
+  // The polygon of the fit points is 1 wide at y = 0.5; the arch through them is wider there.
+  EXPECT_GT(strokes[0].start.distanceTo(strokes[0].end), 1.2);
+}
+
 // A background colour is one shell in that colour under the strokes, the hatch's own colour
 // given back before them; it comes back from the extended data it is kept in, names and all.
 TEST_F(HatchDrawTest, ABackgroundColourIsFilledUnderThePattern) {
