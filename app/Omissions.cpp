@@ -270,6 +270,7 @@ void Omissions::clear() {
   seenSolidEdges_.clear();
   seenUnshadedSolids_.clear();
   seenSolidsWithoutIsolines_.clear();
+  seenUncutSolids_.clear();
   seenNames_.clear();
   fileNames_.clear();
   substitutedFonts_.clear();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -149,6 +150,33 @@ TEST(Omissions, SolidFacesNotShadedAreCountedOnceAnEntity) {
   omissions.solidNotSectioned(&solids[1]);
   EXPECT_NE(omissions.text().find("2 solids drawn uncut by their live section"), std::string::npos)
       << omissions.text();
+}
+
+// What is counted once an entity is counted again after a clear (the next drawing's entities may
+// lie where the last one's did).
+TEST(Omissions, EachOnceAnEntityCountStartsAgainAfterAClear) {
+  const int entity = 0;
+  const std::vector<std::function<void(Omissions&)>> counts = {
+      [&](Omissions& o) { o.entityNotDrawn("AcDbTable", &entity); },
+      [&](Omissions& o) { o.shapeFontNotFound(&entity, "es.shx"); },
+      [&](Omissions& o) { o.linetypeShapesNotDrawn(&entity, "es.shx"); },
+      [&](Omissions& o) { o.underlayContentNotDrawn(&entity, true); },
+      [&](Omissions& o) { o.solidEdgesNotDrawn(&entity, 1); },
+      [&](Omissions& o) { o.solidFacesNotShaded(&entity, 1); },
+      [&](Omissions& o) { o.solidFacesWithoutIsolines(&entity, 1); },
+      [&](Omissions& o) { o.solidNotSectioned(&entity); },
+      [&](Omissions& o) { o.fillOverMemoryBudget(&entity); },
+      [&](Omissions& o) { o.patternTooDense(&entity); },
+  };
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    Omissions omissions;
+    counts[i](omissions);
+    const std::string once = omissions.text();
+    EXPECT_FALSE(once.empty()) << i;
+    omissions.clear();
+    counts[i](omissions);
+    EXPECT_EQ(omissions.text(), once) << i;
+  }
 }
 
 TEST(Omissions, FontsSubstitutedAndTheRecoveryAreNotedApartFromWhatWasNotDrawn) {
