@@ -156,10 +156,10 @@ DecodedPicture decodedPictureBytesHere(std::span<const std::uint8_t> bytes,
     if (!header) throw GfxError(pictureFailure(label, damagedPicture(takeFreeImageMessage())));
     checkDecodeBudget(label, fi.GetWidth(header.get()), fi.GetHeight(header.get()), maxPixels);
   }
+  const int orientation = taggedOrientation(format, stream.get());
   std::rewind(stream.get());
   return pictureOfLoaded(
-      orientedAsTagged(taggedOrientation(format, bytes),
-                       Dib(fi.LoadFromHandle(format, &io, handleOf(stream.get()), 0))),
+      orientedAsTagged(orientation, Dib(fi.LoadFromHandle(format, &io, handleOf(stream.get()), 0))),
       label, maxPixels);
 }
 

@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cstdarg>
-#include <cstring>
 #include <string>
 #include "platform/gfx/GfxError.h"
 #include "platform/kernel/OdRegularFile.h"
@@ -162,15 +161,6 @@ int taggedOrientation(FREE_IMAGE_FORMAT format, std::FILE* file) {
   });
   std::rewind(file);
   return orientation;
-}
-
-int taggedOrientation(FREE_IMAGE_FORMAT format, std::span<const std::uint8_t> bytes) {
-  if (format != FIF_TIFF) return 0;
-  return tiffOrientationReadBy([bytes](std::uint64_t at, void* to, std::size_t n) {
-    if (at > bytes.size() || n > bytes.size() - at) return false;
-    std::memcpy(to, bytes.data() + at, n);
-    return true;
-  });
 }
 
 Dib orientedAsTagged(int orientation, Dib dib) {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <span>
 #include <string>
 
 namespace kx::gfx::detail {
@@ -73,7 +72,6 @@ Dib convertTo32Bits(FIBITMAP* dib);
 // from its first directory; 0 for any other format, or a TIFF without the tag. The file is
 // left at its start.
 int taggedOrientation(FREE_IMAGE_FORMAT format, std::FILE* file);
-int taggedOrientation(FREE_IMAGE_FORMAT format, std::span<const std::uint8_t> bytes);
 
 // A picture turned and mirrored as a TIFF's Orientation tag (taggedOrientation) says its rows
 // and columns lie, so that it stands as it was taken. A turn the library cannot make for the

@@ -451,6 +451,8 @@ TEST(PictureFormat, ATiffStandsAsItsOrientationTagSays) {
       const DecodedPicture decoded = decodePicture(path, 100);
       EXPECT_EQ(decoded.width, c.width);
       EXPECT_EQ(decoded.height, c.height);
+      const FileBytes bytes = tiffWithOrientation(c.orientation);
+      EXPECT_EQ(decodePictureBytes(bytes, "turned", 100).width, c.width);
       const Image loaded = loadImage(path);
       ASSERT_EQ(loaded.width(), c.width);
       ASSERT_EQ(loaded.pixels().size(), 2u);
