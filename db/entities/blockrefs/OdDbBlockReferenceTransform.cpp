@@ -1,10 +1,12 @@
 // Geometry of a block reference: decomposing a matrix into its fields, transforming it, its
 // plane and its extents (an annotative one's at the drawing's current annotation scale).
 #include <cmath>
+#include "db/core/database/OdDbPictureMemo.h"
+#include "db/entities/OdDbContextDataRecord.h"
 #include "db/entities/blockrefs/OdDbBlkRefContextData.h"
 #include "db/entities/blockrefs/OdDbBlockRefBlockRecord.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
-#include "db/entities/OdDbContextDataRecord.h"
+#include "db/entities/blockrefs/OdDbBlockReferenceClipExtents.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 
@@ -180,6 +182,12 @@ OdResult OdDbBlockReference::computeGeometricExtents(OdGeExtents3d& extents) con
       result = eOk;
     }
   }
-  if (result == eOk) extents = total;
-  return result;
+  if (result != eOk) return result;
+  // A picture frames what a clipped reference draws. Arrays and tables place their cells on
+  // their own and are not narrowed by one cell's clip.
+  if (isA() == OdDbBlockReference::desc() && OdDbPictureMemo::servingDrawing(hostDatabase()) &&
+      !odDbNarrowToClip(*this, total))
+    return eInvalidExtents;
+  extents = total;
+  return eOk;
 }
