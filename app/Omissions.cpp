@@ -229,7 +229,8 @@ void Omissions::patternTooDense(const void* identity) {
 
 void Omissions::addNamedFile(const OmissionKind& kind, const std::string& fileName) {
   add(kFile, kind);
-  fileNames_[{kFile, kind}].push_back(fileName);
+  // A definition may name no file at all: the line says so rather than end in a bare colon.
+  fileNames_[{kFile, kind}].push_back(fileName.empty() ? "(no file name)" : fileName);
 }
 
 void Omissions::imageNotFound(const std::string& fileName) {

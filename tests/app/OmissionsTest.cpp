@@ -102,6 +102,7 @@ TEST(Omissions, FilesNotDrawnAreNamedAndShapesSayWhichFontTheyLack) {
   omissions.imageNotFound("../img/site.jpg");
   omissions.imageNotFound("plan.png");
   omissions.imageNotFound("../img/site.jpg");  // another image of the same file
+  omissions.imageNotFound("");                 // a definition naming no file
   omissions.imageNotReadable("/pictures/damaged.png");
   omissions.underlayFileNotUsed("../../../dxf.pdf", false);
   omissions.underlayFileNotUsed("../../../dxf.pdf", false);
@@ -109,10 +110,12 @@ TEST(Omissions, FilesNotDrawnAreNamedAndShapesSayWhichFontTheyLack) {
   const int shapes[2] = {};
   omissions.shapeFontNotFound(&shapes[0], "C:\\FONTS\\es.shx");
   omissions.shapeFontNotFound(&shapes[0], "C:\\FONTS\\es.shx");
-  EXPECT_EQ(omissions.text(),
-            "1 shape (font es.shx not found), 2 images not found: ../img/site.jpg, plan.png, 1 "
-            "image not readable: /pictures/damaged.png, 1 underlay file not found: "
-            "../../../dxf.pdf, 1 underlay file not readable: sheet.dwf");
+  EXPECT_EQ(
+      omissions.text(),
+      "1 shape (font es.shx not found), 3 images not found: ../img/site.jpg, plan.png, (no file "
+      "name), 1 "
+      "image not readable: /pictures/damaged.png, 1 underlay file not found: "
+      "../../../dxf.pdf, 1 underlay file not readable: sheet.dwf");
   omissions.shapeFontNotFound(&shapes[1], "es");  // named without its extension
   EXPECT_EQ(omissions.text().substr(0, 32), "2 shapes (font es.shx not found)");
   EXPECT_TRUE(omissions.picturesLackSomething());
