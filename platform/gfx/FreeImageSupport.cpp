@@ -2,8 +2,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cstdarg>
+#include <optional>
 #include <string>
 #include "platform/gfx/GfxError.h"
+#include "platform/gfx/TiffDirectory.h"
 #include "platform/kernel/OdRegularFile.h"
 #include "platform/startup/OdSystemLibrary.h"
 
@@ -118,49 +120,16 @@ Dib convertTo32Bits(FIBITMAP* dib) {
   return grey ? Dib(fi.ConvertTo32Bits(grey.get())) : Dib();
 }
 
-namespace {
-
-// The Orientation tag (274) of a TIFF's first directory, read by `read`(offset, bytes, count);
-// 0 when there is none or the directory cannot be read. The library's own reading leaves that
-// tag out of the picture's metadata.
-template <class Read>
-int tiffOrientationReadBy(Read read) {
-  std::uint8_t head[8];
-  if (!read(0, head, sizeof head)) return 0;
-  const bool little = head[0] == 'I' && head[1] == 'I';
-  if (!little && !(head[0] == 'M' && head[1] == 'M')) return 0;
-  const auto u16 = [little](const std::uint8_t* p) {
-    return little ? unsigned(p[0] | p[1] << 8) : unsigned(p[0] << 8 | p[1]);
-  };
-  const auto u32 = [&](const std::uint8_t* p) {
-    return little ? std::uint32_t(u16(p) | std::uint32_t(u16(p + 2)) << 16)
-                  : std::uint32_t(std::uint32_t(u16(p)) << 16 | u16(p + 2));
-  };
-  if (u16(head + 2) != 42) return 0;
-  const std::uint64_t directory = u32(head + 4);
-  std::uint8_t countBytes[2];
-  if (!read(directory, countBytes, sizeof countBytes)) return 0;
-  const unsigned count = u16(countBytes);
-  std::uint8_t entry[12];
-  for (unsigned i = 0; i < count; ++i) {
-    if (!read(directory + 2 + 12 * std::uint64_t(i), entry, sizeof entry)) return 0;
-    const unsigned tag = u16(entry);
-    // Entries stand in the order of their tags.
-    if (tag > 274) return 0;
-    if (tag == 274) return u16(entry + 2) == 3 && u32(entry + 4) >= 1 ? int(u16(entry + 8)) : 0;
-  }
-  return 0;
-}
-
-}  // namespace
-
 int taggedOrientation(FREE_IMAGE_FORMAT format, std::FILE* file) {
   if (format != FIF_TIFF || file == nullptr) return 0;
-  const int orientation = tiffOrientationReadBy([file](std::uint64_t at, void* to, std::size_t n) {
-    return ::fseeko(file, off_t(at), SEEK_SET) == 0 && std::fread(to, 1, n, file) == n;
-  });
+  // The library's own reading leaves the Orientation tag out of the picture's metadata.
+  const std::optional<TiffDirectory> directory =
+      TiffDirectory::readFirst([file](std::uint64_t at, void* to, std::size_t n) {
+        return ::fseeko(file, off_t(at), SEEK_SET) == 0 && std::fread(to, 1, n, file) == n;
+      });
   std::rewind(file);
-  return orientation;
+  const TiffDirectory::Entry* tag = directory ? directory->find(274) : nullptr;
+  return tag && tag->type == 3 ? int(directory->firstValue(*tag)) : 0;
 }
 
 Dib orientedAsTagged(int orientation, Dib dib) {

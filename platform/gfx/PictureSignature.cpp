@@ -3,9 +3,11 @@
 #include <climits>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <vector>
 #include "platform/gfx/FreeImageSupport.h"
+#include "platform/gfx/TiffDirectory.h"
 
 namespace kx::gfx::detail {
 namespace {
@@ -77,51 +79,19 @@ bool targaFieldsFit(std::span<const std::uint8_t> head, std::span<const std::uin
 }
 
 bool tiffLayoutIsRead(std::FILE* stream) {
-  std::uint8_t header[16];
-  if (std::fseek(stream, 0, SEEK_SET) != 0 || std::fread(header, 1, 16, stream) < 8) return true;
-  const bool big = header[0] == 'M';
-  const auto number = [big](const std::uint8_t* at, int bytes) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i) value |= std::uint64_t(at[big ? bytes - 1 - i : i]) << (8 * i);
-    return value;
-  };
-  // Classic TIFF: 4-byte offsets, 12-byte entries; BigTIFF: 8-byte offsets, 20-byte entries.
-  const bool bigTiff = number(header + 2, 2) == 43;
-  const int offsetBytes = bigTiff ? 8 : 4, countBytes = bigTiff ? 8 : 2,
-            entryBytes = bigTiff ? 20 : 12;
-  const std::uint64_t directory = number(header + (bigTiff ? 8 : 4), offsetBytes);
-  std::uint8_t count[8];
-  if (directory > std::uint64_t(LONG_MAX) || std::fseek(stream, long(directory), SEEK_SET) != 0 ||
-      std::fread(count, 1, std::size_t(countBytes), stream) != std::size_t(countBytes))
-    return true;
-  const std::uint64_t entries = std::min<std::uint64_t>(number(count, countBytes), 4096);
-  // The first value of an entry of 16-, 32- or 64-bit numbers, held in the entry or where it
-  // points; 0 when it cannot be read.
-  const auto firstValue = [&](const std::uint8_t* entry) -> std::uint64_t {
-    const std::uint64_t type = number(entry + 2, 2);
-    const int bytes = type == 3 ? 2 : type == 4 ? 4 : type == 16 ? 8 : 0;
-    if (bytes == 0) return 0;
-    const std::uint64_t values = number(entry + 4, offsetBytes);
-    // No value, or none that fits the entry's value field (8-byte numbers in a classic file).
-    if (values == 0) return 0;
-    const std::uint8_t* inEntry = entry + 4 + offsetBytes;
-    if (values * std::uint64_t(bytes) <= std::uint64_t(offsetBytes)) return number(inEntry, bytes);
-    std::uint8_t value[8];
-    const std::uint64_t at = number(inEntry, offsetBytes);
-    if (at > std::uint64_t(LONG_MAX) || std::fseek(stream, long(at), SEEK_SET) != 0 ||
-        std::fread(value, 1, std::size_t(bytes), stream) != std::size_t(bytes))
-      return 0;
-    return number(value, bytes);
-  };
+  const std::optional<TiffDirectory> directory =
+      TiffDirectory::readFirst([stream](std::uint64_t at, void* to, std::size_t bytes) {
+        return at <= std::uint64_t(LONG_MAX) && std::fseek(stream, long(at), SEEK_SET) == 0 &&
+               std::fread(to, 1, bytes, stream) == bytes;
+      });
+  // What cannot be read is left to the library to refuse.
+  if (!directory) return true;
   std::uint64_t samples = 1, bits = 1, planar = 1, photometric = 0;
-  std::vector<std::uint8_t> table(std::size_t(entries) * std::size_t(entryBytes));
-  if (std::fread(table.data(), 1, table.size(), stream) != table.size()) return true;
-  for (std::size_t at = 0; at < table.size(); at += std::size_t(entryBytes)) {
-    const std::uint64_t tag = number(table.data() + at, 2);
-    if (tag == 258) bits = firstValue(table.data() + at);
-    if (tag == 277) samples = firstValue(table.data() + at);
-    if (tag == 284) planar = firstValue(table.data() + at);
-    if (tag == 262) photometric = firstValue(table.data() + at);
+  for (const TiffDirectory::Entry& entry : directory->entries()) {
+    if (entry.tag == 258) bits = directory->firstValue(entry);
+    if (entry.tag == 277) samples = directory->firstValue(entry);
+    if (entry.tag == 284) planar = directory->firstValue(entry);
+    if (entry.tag == 262) photometric = directory->firstValue(entry);
   }
   constexpr std::uint64_t kPalette = 3;
   if (photometric == kPalette && samples != 1) return false;
