@@ -347,15 +347,18 @@ void OdGiFastExtCalc::drawShape(const OdGePoint3d& position, const OdGeVector3d&
 void OdGiFastExtCalc::addTextBox(const OdGePoint3d& position, const OdGeVector3d& normal,
                                  const OdGeVector3d& direction, const OdGiTextStyle& style,
                                  OdGePoint3d low, OdGePoint3d high) {
-  if (style.isBackward()) {  // mirrored in x about the minimum
-    const double width = high.x - low.x;
-    high.x = low.x;
-    low.x -= width;
+  // The glyphs of a mirrored text are mirrored about its insertion point, as they are drawn:
+  // a box mirrored about its own lower corner would move the text's left bearing or its
+  // descent to the wrong side, and a zoom to the extents would cut the text off.
+  if (style.isBackward()) {
+    const double right = high.x;
+    high.x = -low.x;
+    low.x = -right;
   }
   if (style.isUpsideDown()) {
-    const double height = high.y - low.y;
-    high.y = low.y;
-    low.y -= height;
+    const double top = high.y;
+    high.y = -low.y;
+    low.y = -top;
   }
   if (nothingMeasured(low, high)) return;
   const TextPlane& plane = textPlane(normal, direction);

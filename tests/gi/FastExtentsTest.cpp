@@ -29,11 +29,12 @@ class MeasuringContext : public KxTestContext {
   void textExtentsBox(const OdGiTextStyle& style, const OdChar* text, OdInt32 length, OdUInt32,
                       OdGePoint3d& minPoint, OdGePoint3d& maxPoint, OdGePoint3d*) override {
     measured = length > 0 && text ? OdString(text, length) : OdString();
-    minPoint = OdGePoint3d(lowX * style.textSize(), 0, 0);
+    minPoint = OdGePoint3d(lowX * style.textSize(), lowY * style.textSize(), 0);
     maxPoint = OdGePoint3d(length * style.textSize(), style.textSize(), 0);
   }
   OdString measured;  // the last text measured
   double lowX = 0.0;  // where the box starts, in text heights (a glyph may reach left)
+  double lowY = 0.0;  // where it ends below the base line, in text heights (a descent)
 };
 
 class FastExtentsTest : public ::testing::Test {
@@ -229,6 +230,40 @@ TEST_F(FastExtentsTest, TextBoxesFollowTheFrameAndTheStyle) {
   backward.drawNested(&mirrored);
   expectBox(backward.rootBox(), OdGePoint3d(-6, 0, 0), OdGePoint3d(0, 2, 1.5),
             "backward text lies left of its insertion point, swept by thickness");
+}
+
+// A mirrored text is drawn mirrored about its insertion point, so its box is too: a glyph box
+// that starts right of the insertion point and reaches below the base line keeps its left
+// bearing and its descent on the mirrored side, and the text stays inside its extents.
+TEST_F(FastExtentsTest, MirroredTextBoxesTurnAboutTheInsertionPoint) {
+  m_context.lowX = 0.25;
+  m_context.lowY = -0.5;
+  const OdChar text[] = u"abc";  // (0.5, -1) to (6, 2) upright
+  struct Case {
+    const char* what;
+    bool backward, upsideDown;
+    OdGePoint3d min, max;  // at the insertion point (10, 0)
+  } cases[] = {
+      {"backward", true, false, {4, -1, 0}, {9.5, 2, 0}},
+      {"upside down", false, true, {10.5, -2, 0}, {16, 1, 0}},
+      {"both", true, true, {4, -2, 0}, {9.5, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    OdGiTextStyle style;
+    style.setTextSize(2.0);
+    style.markBackward(c.backward);
+    style.markUpsideDown(c.upsideDown);
+    OdGiFastExtCalc calc;
+    calc.attachContext(&m_context);
+    KxTestEntity& mirrored = entity([&](OdGiWorldDraw& wd) {
+      wd.worldGeometry().drawText(OdGePoint3d(10, 0, 0), OdGeVector3d::kZAxis, OdGeVector3d::kXAxis,
+                                  text, 3, false, &style);
+    });
+    calc.drawNested(&mirrored);
+    expectBox(calc.rootBox(), c.min, c.max, c.what);
+  }
+  m_context.lowX = 0.0;
+  m_context.lowY = 0.0;
 }
 
 // A shape is measured as the one character of its number in its style, placed as text is: a
