@@ -269,6 +269,11 @@ OdResult OdShxFont::drawGlyphInContext(OdUInt16 code, OdGePoint2d& advance, OdGi
       line[0] = at(glyph->boxMin);
       line[1] = at(glyph->boxMax);
       context->plainGeometry().drawPolyline(2, line, nullptr, -1);
+      // And the other diagonal: under a back slant the box's top left and bottom right corners
+      // reach farthest out.
+      line[0] = at(OdGePoint2d(glyph->boxMin.x, glyph->boxMax.y));
+      line[1] = at(OdGePoint2d(glyph->boxMax.x, glyph->boxMin.y));
+      context->plainGeometry().drawPolyline(2, line, nullptr, -1);
     }
     const double a = getAbove();
     const bool emptyBox = glyph->boxMin.x == glyph->boxMax.x && glyph->boxMin.y == glyph->boxMax.y;

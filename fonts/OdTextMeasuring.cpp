@@ -61,13 +61,15 @@ class GlyphPointBox final : public OdGiFastExtCalc, public OdShxGlyphBoxSink {
       if (odGiIsFinite(p)) addFinite(p);
     }
   }
-  // As a glyph box drawn as a polyline of its two corners under the pen's model transform.
+  // As a glyph box drawn as two polylines, its diagonals, under the pen's model transform: a
+  // back slant takes the other diagonal's corners farthest out.
   void addGlyphBox(const OdGeMatrix3d& pen, const OdGePoint3d& low,
                    const OdGePoint3d& high) override {
+    const OdGePoint3d topLeft(low.x, high.y, low.z), bottomRight(high.x, low.y, low.z);
     if (!m_stack.empty()) {
       const OdGeMatrix3d under = m_stack.back() * pen;
-      addMappedBy(under, low);
-      addMappedBy(under, high);
+      for (const OdGePoint3d* corner : {&low, &high, &topLeft, &bottomRight})
+        addMappedBy(under, *corner);
       return;
     }
 #if defined(__SSE2__) && defined(__x86_64__)
@@ -78,7 +80,7 @@ class GlyphPointBox final : public OdGiFastExtCalc, public OdShxGlyphBoxSink {
     const __m128d c0 = _mm_set_pd(pen(1, 0), pen(0, 0)), c1 = _mm_set_pd(pen(1, 1), pen(0, 1));
     const __m128d c2 = _mm_set_pd(pen(1, 2), pen(0, 2)), c3 = _mm_set_pd(pen(1, 3), pen(0, 3));
     const __m128d zero = _mm_setzero_pd();
-    for (const OdGePoint3d* corner : {&low, &high}) {
+    for (const OdGePoint3d* corner : {&low, &high, &topLeft, &bottomRight}) {
       const OdGePoint3d& p = *corner;
       const __m128d xy = _mm_add_pd(
           _mm_add_pd(_mm_add_pd(_mm_mul_pd(c0, _mm_set1_pd(p.x)), _mm_mul_pd(c1, _mm_set1_pd(p.y))),
@@ -94,8 +96,8 @@ class GlyphPointBox final : public OdGiFastExtCalc, public OdShxGlyphBoxSink {
       if (z > m_highZ) m_highZ = z;
     }
 #else
-    addMappedBy(pen, low);
-    addMappedBy(pen, high);
+    for (const OdGePoint3d* corner : {&low, &high, &topLeft, &bottomRight})
+      addMappedBy(pen, *corner);
 #endif
   }
   bool takeRunningBox(RunningBox& box) override {

@@ -631,7 +631,10 @@ std::size_t boxPlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t co
     if (glyph.hasExtentsBox()) {
       const __m128d c3 = _mm_set_pd(pen(1, 3), pen(0, 3));
       const double z3 = pen(2, 3);
-      for (const OdGePoint2d* corner : {&glyph.boxMin, &glyph.boxMax}) {
+      // Both diagonals, as addGlyphBox takes them: a slant moves the box's other corners out.
+      const OdGePoint2d topLeft(glyph.boxMin.x, glyph.boxMax.y);
+      const OdGePoint2d bottomRight(glyph.boxMax.x, glyph.boxMin.y);
+      for (const OdGePoint2d* corner : {&glyph.boxMin, &glyph.boxMax, &topLeft, &bottomRight}) {
         const double x = corner->x, y = corner->y;
         const __m128d xy = _mm_add_pd(
             _mm_add_pd(_mm_add_pd(_mm_mul_pd(c0, _mm_set1_pd(x)), _mm_mul_pd(c1, _mm_set1_pd(y))),

@@ -47,8 +47,10 @@ TEST(ShxDrawContext, ExtentsPassDrawsBoxDiagonalsOnly) {
   font->drawCharacterInContext(68, advance, &draw, props);  // the circle's box
   font->drawCharacterInContext(67, advance, &draw, props);  // box at the origin: nothing
   EXPECT_DOUBLE_EQ(advance.x, -5.0);
+  // Both diagonals: under a slant either pair of corners may reach farthest out.
   EXPECT_EQ(log.only({"drawPolyline", "drawCircle"}),
-            std::vector<std::string>{"drawPolyline 2 (-2,-1,0) (0,1,0) n- m-1"});
+            (std::vector<std::string>{"drawPolyline 2 (-2,-1,0) (0,1,0) n- m-1",
+                                      "drawPolyline 2 (-2,1,0) (0,-1,0) n- m-1"}));
 
   // An empty glyph's underline and overline run diagonally between their heights.
   log.lines.clear();

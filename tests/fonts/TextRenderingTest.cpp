@@ -192,6 +192,9 @@ TEST_F(TextRendering, ShapeFontGlyphsSitWhereTheStylePutsThem) {
        high, false},
       {"oblique", [](OdGiTextStyle& s) { s.assignObliqueAngle(0.5); }, left + slant * low,
        right + slant * high, low, high, false},
+      // Slanted back, the box reaches left at the top and right at the bottom.
+      {"oblique back", [](OdGiTextStyle& s) { s.assignObliqueAngle(2 * M_PI - 0.5); },
+       left - slant * high, right - slant * low, low, high, false},
       {"backward", [](OdGiTextStyle& s) { s.markBackward(true); }, -right, -left, low, high, true},
       {"upside down", [](OdGiTextStyle& s) { s.markUpsideDown(true); }, left, right, -high, -low,
        true},
@@ -202,11 +205,15 @@ TEST_F(TextRendering, ShapeFontGlyphsSitWhereTheStylePutsThem) {
     const OdGeExtents3d box = draw(style, u"HH");
     expectNear(box.minPoint(), OdGePoint3d(10 + c.minX, 5 + c.minY, 0), 1e-6, c.what);
     expectNear(box.maxPoint(), OdGePoint3d(10 + c.maxX, 5 + c.maxY, 0), 1e-6, c.what);
-    // Mirroring is not measured: the box stays the upright one.
+    // Mirroring is not measured: the box stays the upright one. Anything else is measured as
+    // it is drawn, or a zoom to the extents cuts the text off.
+    const OdGeExtents3d same = measure(style, u"HH");
     if (c.mirrored) {
-      const OdGeExtents3d same = measure(style, u"HH");
       expectNear(same.minPoint(), measured.minPoint(), 1e-9, c.what);
       expectNear(same.maxPoint(), measured.maxPoint(), 1e-9, c.what);
+    } else {
+      expectNear(same.minPoint() + OdGeVector3d(10, 5, 0), box.minPoint(), 1e-6, c.what);
+      expectNear(same.maxPoint() + OdGeVector3d(10, 5, 0), box.maxPoint(), 1e-6, c.what);
     }
   }
 }
