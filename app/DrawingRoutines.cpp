@@ -243,7 +243,8 @@ void CIMGOpenDwg::drawPolygonOutlineMetafile(std::span<const DevicePoint> points
 void CIMGOpenDwg::fillRasterPolygon(const std::vector<PointI>& pixels) {
   const ColorRef colour = outputColor();
   keepMappedColor();
-  canvas.surfaceWorker->fill(kx::gfx::opaqueFromColorRef(colour), pixels, outlineGlyphs != 0);
+  canvas.surfaceWorker->fill(kx::gfx::opaqueFromColorRef(colour), pixels,
+                             ExSurfacePainter::fillEdgesOf(*this));
 }
 
 void CIMGOpenDwg::fillMetafilePolygon(const std::vector<PointI>& pixels) {

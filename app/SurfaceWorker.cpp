@@ -267,11 +267,11 @@ void SurfaceWorker::polygonOutline(int height, const kx::gfx::Pen& pen,
   queuePoints(drawing(OperationKind::PolygonOutline, height, pen), points);
 }
 
-void SurfaceWorker::fill(kx::gfx::Argb colour, std::span<const PointI> pixels, bool outlineEdges) {
-  if (!queueing(pixels.size()))
-    return ExSurfacePainter::fill(surface_, colour, pixels, outlineEdges);
+void SurfaceWorker::fill(kx::gfx::Argb colour, std::span<const PointI> pixels,
+                         ExSurfacePainter::FillEdges edges) {
+  if (!queueing(pixels.size())) return ExSurfacePainter::fill(surface_, colour, pixels, edges);
   Operation operation = drawing(OperationKind::Fill, 0, kx::gfx::Pen{colour, 1.0f});
-  operation.outlineEdges = outlineEdges;
+  operation.fillEdges = edges;
   queuePixels(operation, pixels);
 }
 
@@ -394,7 +394,7 @@ void SurfaceWorker::applyOne(const Operation& operation, const Batch& batch) {
       ExSurfacePainter::polygonOutline(surface_, operation.height, operation.pen, points());
       break;
     case OperationKind::Fill:
-      ExSurfacePainter::fill(surface_, operation.pen.colour, pixels(), operation.outlineEdges);
+      ExSurfacePainter::fill(surface_, operation.pen.colour, pixels(), operation.fillEdges);
       break;
     case OperationKind::FillTriangles:
       surface_.fillTriangles(operation.pen.colour, pixels());

@@ -24,6 +24,7 @@
 #include <span>
 #include <vector>
 #include "devices/ExConverterRoutines.h"
+#include "devices/ExSurfacePainter.h"
 #include "platform/gfx/Path.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/kernel/OdHelperThreads.h"
@@ -71,7 +72,8 @@ class SurfaceWorker {
   void extrudedPolyline(int height, const kx::gfx::Pen& pen, std::span<const DevicePoint> points,
                         const DevicePoint& extrusion);
   void polygonOutline(int height, const kx::gfx::Pen& pen, std::span<const DevicePoint> points);
-  void fill(kx::gfx::Argb colour, std::span<const kx::gfx::PointI> pixels, bool outlineEdges);
+  void fill(kx::gfx::Argb colour, std::span<const kx::gfx::PointI> pixels,
+            ExSurfacePainter::FillEdges edges);
   // Triangles, three corners each, filled as fill() fills each alone (no outline).
   void fillTriangles(kx::gfx::Argb colour, std::span<const kx::gfx::PointI> corners);
   // A background mask: the polygon filled, no outline.
@@ -106,7 +108,7 @@ class SurfaceWorker {
   // 32 bytes: a batch holds at most twice its weight, so its places fit 32 bits.
   struct Operation {
     OperationKind kind = OperationKind::Polyline;
-    bool outlineEdges = false;
+    ExSurfacePainter::FillEdges fillEdges = ExSurfacePainter::FillEdges::kNone;
     int height = 0;
     kx::gfx::Pen pen;
     std::uint32_t first = 0;  // into points (an extrusion follows its polyline's), pixels or paths

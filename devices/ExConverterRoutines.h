@@ -70,6 +70,9 @@ class ExConverterRoutines {
   std::int32_t currentLineweight = 0;   // hundredths of a millimetre
   int fillPolygonFlag = 0;              // 1: polygon lists are filled, 0: outlined
   int outlineGlyphs = 0;                // 1: filled polygons are also outlined thinly
+  // 1: the fill that follows stands alone (a polygon, a shell of one face, no text), and one
+  // thinner than a pixel is drawn as its line rather than vanishing.
+  int thinFillAsLine = 0;
 
   // ---- what the device reads ----
   // The converter's colour of a colour index (its own table, not the device palette).

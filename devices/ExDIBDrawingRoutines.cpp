@@ -47,7 +47,7 @@ void ExDIBDrawingRoutines::fillWithColour(std::span<const Point> points) {
   ++m_drawn;
   ExSurfacePainter::fill(*m_surface, colour(),
                          ExSurfacePainter::surfacePixels(m_surface->height(), points),
-                         outlineGlyphs != 0);
+                         ExSurfacePainter::fillEdgesOf(*this));
 }
 
 void ExDIBDrawingRoutines::fillPolygon(std::span<const DevicePoint> points) {

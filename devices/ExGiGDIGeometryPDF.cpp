@@ -678,7 +678,13 @@ void ExGiGDIGeometryPDF::routePolygon(OdInt32 count, const OdGePoint3d* points,
       return;
     }
     if (kind != 1 || m_state.fillMode) {
-      callConverter([&](ExConverterRoutines& c) { c.fillPolygon(device); });
+      // A polygon of its own (a piece of a wide arc or dash) may be thinner than a pixel; the
+      // triangles of a face with holes tile it with their neighbours.
+      callConverter([&](ExConverterRoutines& c) {
+        c.thinFillAsLine = m_inShellRouting ? 0 : 1;
+        c.fillPolygon(device);
+        c.thinFillAsLine = 0;
+      });
       return;
     }
   }
@@ -698,6 +704,15 @@ void ExGiGDIGeometryPDF::routePolygon(OdInt32 count, const OdGePoint3d* points,
 void ExGiGDIGeometryPDF::shellFacesOut(OdInt32 faceListSize, const OdInt32* faceList,
                                        const OdGiEdgeData* edgeData, const OdGiFaceData* faceData) {
   PenWidthGuard guard(*this, m_state.penWidth >= 2 && !m_state.trueTypeText);
+  // Many faces tile an area (a hatch, a gradient, a mesh): a thin one among them is covered by
+  // its neighbours. A shell of one face stands alone.
+  struct SingleFace {
+    bool& flag;
+    bool old;
+    ~SingleFace() { flag = old; }
+  } single{m_singleFaceShell, m_singleFaceShell};
+  m_singleFaceShell = faceListSize > 0 && faceList && faceList[0] + 1 == faceListSize &&
+                      (options() & kTextRendering) == 0 && !m_state.trueTypeText;
   OdGiGeometrySimplifier::shellFacesOut(faceListSize, faceList, edgeData, faceData);
 }
 
@@ -769,7 +784,9 @@ void ExGiGDIGeometryPDF::shellFaceOut(OdInt32 faceListSize, const OdInt32* faceL
   callConverter([&](ExConverterRoutines& c) {
     const int old = c.fillPolygonFlag;
     c.fillPolygonFlag = 1;
+    c.thinFillAsLine = m_singleFaceShell ? 1 : 0;
     c.fillDevicePolygon(loop);
+    c.thinFillAsLine = 0;
     c.fillPolygonFlag = old;
   });
 }

@@ -249,6 +249,9 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   std::vector<std::uint32_t> m_dashes;
   Rect m_deviceRect;
   bool m_inShellRouting = false;
+  // While the faces of a shell of a single face without holes (a wide polyline's segment, a
+  // solid) are drawn: a fill that stands alone, not one of many that tile an area.
+  bool m_singleFaceShell = false;
   // While a face with holes is triangulated: the triangles routePolygon would fill one by one
   // are gathered (their device points, three a triangle) and filled together after it.
   bool m_gatheringTriangles = false;

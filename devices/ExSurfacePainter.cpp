@@ -233,12 +233,53 @@ void polygonOutline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::
   surface.drawLine(pen, pixels.back(), pixels.front());
 }
 
+namespace {
+// When every pixel lies on one line, the two that end the run of them along it (the same pixel
+// twice when all are one); otherwise false.
+bool pixelsAlongOneLine(std::span<const PointI> pixels, PointI& from, PointI& to) {
+  __extension__ typedef __int128 Wide;
+  const PointI first = pixels[0];
+  std::size_t i = 1;
+  while (i < pixels.size() && pixels[i] == first) ++i;
+  from = to = first;
+  if (i == pixels.size()) return true;
+  const std::int64_t ax = std::int64_t{pixels[i].x} - first.x;
+  const std::int64_t ay = std::int64_t{pixels[i].y} - first.y;
+  Wide least = 0, most = 0;
+  for (; i < pixels.size(); ++i) {
+    const std::int64_t bx = std::int64_t{pixels[i].x} - first.x;
+    const std::int64_t by = std::int64_t{pixels[i].y} - first.y;
+    if (Wide{ax} * by != Wide{ay} * bx) return false;
+    const Wide along = Wide{ax} * bx + Wide{ay} * by;
+    if (along < least) least = along, from = pixels[i];
+    if (along > most) most = along, to = pixels[i];
+  }
+  return true;
+}
+}  // namespace
+
 void fill(kx::gfx::RasterSurface& surface, kx::gfx::Argb colour, std::span<const PointI> pixels,
-          bool outlineEdges) {
+          FillEdges edges) {
+  PointI from, to;
+  if (edges == FillEdges::kLineWhenThin && pixels.size() >= 3 &&
+      pixelsAlongOneLine(pixels, from, to)) {
+    // Drawn as a line of no width there would be, rather than vanishing.
+    const kx::gfx::Pen thin{colour, 1.0f};
+    if (from == to)
+      surface.drawDot(thin, from);
+    else
+      surface.drawLine(thin, from, to);
+    return;
+  }
   surface.fillPolygon(colour, pixels);
-  if (!outlineEdges) return;
+  if (edges != FillEdges::kOutline) return;
   const kx::gfx::Pen pen{colour, 0.01f};
   for (std::size_t i = 1; i < pixels.size(); ++i) surface.drawLine(pen, pixels[i - 1], pixels[i]);
+}
+
+FillEdges fillEdgesOf(const ExConverterRoutines& converter) {
+  if (converter.outlineGlyphs != 0) return FillEdges::kOutline;
+  return converter.thinFillAsLine != 0 ? FillEdges::kLineWhenThin : FillEdges::kNone;
 }
 
 kx::gfx::Path clipPath(int height, std::span<const DevicePointI> points,

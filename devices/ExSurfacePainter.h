@@ -4,6 +4,7 @@
 // (trunc(x + 0.5), trunc(height - y + 0.5)).
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 #include "devices/ExConverterRoutines.h"
@@ -32,10 +33,19 @@ void extrudedPolyline(kx::gfx::RasterSurface& surface, int height, const kx::gfx
                       std::span<const DevicePoint> points, const DevicePoint& extrusion);
 void polygonOutline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,
                     std::span<const DevicePoint> points);
-// A fill; with `outlineEdges` its edges are drawn too, one pixel wide, so thin strokes of small
-// glyphs do not vanish.
+// What a fill draws besides the pixels its inside covers.
+enum class FillEdges : std::uint8_t {
+  kNone,
+  // Its edges, one pixel wide, so thin strokes of small glyphs do not vanish.
+  kOutline,
+  // When its pixels all lie on one line (thinner than a pixel everywhere, it covers no pixel
+  // centre), that line one pixel wide, or a dot: a wide polyline or a solid seen from afar.
+  kLineWhenThin,
+};
 void fill(kx::gfx::RasterSurface& surface, kx::gfx::Argb colour,
-          std::span<const kx::gfx::PointI> pixels, bool outlineEdges);
+          std::span<const kx::gfx::PointI> pixels, FillEdges edges);
+// The edges that the converter's flags ask of its next fill.
+FillEdges fillEdgesOf(const ExConverterRoutines& converter);
 // The clip path of the loops (loop counts past the points end the list; loops of fewer than
 // three points add nothing).
 kx::gfx::Path clipPath(int height, std::span<const DevicePointI> points,

@@ -250,6 +250,47 @@ TEST_F(GeometryOutputTest, AFilledGlyphsTrianglesReachTheConverterTogether) {
   EXPECT_EQ(count("triangles") + count("fill"), 0u);
 }
 
+// A fill that stands alone (a polygon, the one face of a shell: a wide polyline's segment, a
+// solid) reaches the converter with thinFillAsLine set, so that one thinner than a pixel is
+// drawn as its line; the faces of a shell that tile an area, the triangles of a face with a
+// hole and glyphs do not.
+TEST_F(GeometryOutputTest, OnlyAFillThatStandsAloneIsDrawnAsItsLineWhenThin) {
+  const OdGePoint3d ring[8] = {{0, 0, 0}, {9, 0, 0}, {9, 9, 0}, {0, 9, 0},
+                               {3, 3, 0}, {6, 3, 0}, {6, 6, 0}, {3, 6, 0}};
+  const OdInt32 oneFace[5] = {4, 0, 1, 2, 3};
+  const OdInt32 twoFaces[10] = {4, 0, 1, 5, 4, 4, 1, 2, 6, 5};
+  const OdInt32 withHole[10] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
+  enum Primitive { kPolygon, kShell };
+  const struct {
+    const char* what;
+    Primitive primitive;
+    const OdInt32* faces;
+    OdInt32 faceListSize;
+    bool text;
+    bool thin;
+  } cases[] = {
+      {"a polygon", kPolygon, nullptr, 0, false, true},
+      {"a shell of one face", kShell, oneFace, 5, false, true},
+      {"a shell of two faces", kShell, twoFaces, 10, false, false},
+      {"a face with a hole", kShell, withHole, 10, false, false},
+      {"a glyph's polygon", kPolygon, nullptr, 0, true, false},
+      {"a glyph's face", kShell, oneFace, 5, true, false},
+  };
+  m_context.traits.data.fillType = kOdGiFillAlways;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_converter.thinFills.clear();
+    m_output.setOptions(c.text ? OdUInt32(ExGiGDIGeometryPDF::kTextRendering) : 0u);
+    if (c.primitive == kPolygon)
+      m_output.polygonFaceOut(4, ring);
+    else
+      m_output.drawShell(8, ring, c.faceListSize, c.faces);
+    ASSERT_FALSE(m_converter.thinFills.empty());
+    for (const bool thin : m_converter.thinFills) EXPECT_EQ(thin, c.thin);
+    EXPECT_EQ(m_converter.thinFillAsLine, 0) << "lowered again after the fill";
+  }
+}
+
 TEST_F(GeometryOutputTest, GlyphsOnTheMetafileContextReachTheConverterOutlinedThinly) {
   const HDC dc = CreateDiscardingMetaFileDC();
   m_output.attachDc(dc);

@@ -25,11 +25,19 @@ class RecordingConverter : public ExConverterRoutines {
     add("extruded(" + number(e.x) + "," + number(e.y) + ")", points);
   }
   void drawPolygonOutline(std::span<const DevicePoint> points) override { add("outline", points); }
-  void fillPolygon(std::span<const DevicePoint> points) override { add("fill", points); }
+  // Whether each fill (polygon or face) came with thinFillAsLine set, in order.
+  std::vector<bool> thinFills;
+  void fillPolygon(std::span<const DevicePoint> points) override {
+    thinFills.push_back(thinFillAsLine != 0);
+    add("fill", points);
+  }
   void fillBackgroundPolygon(std::span<const DevicePoint> points) override {
     add("background", points);
   }
-  void fillDevicePolygon(std::span<const DevicePointI> points) override { add("face", points); }
+  void fillDevicePolygon(std::span<const DevicePointI> points) override {
+    thinFills.push_back(thinFillAsLine != 0);
+    add("face", points);
+  }
   // With `takeTriangles`, a face's triangles are one call; else each a fill of its own.
   bool takeTriangles = false;
   void fillTriangles(std::span<const DevicePoint> corners) override {

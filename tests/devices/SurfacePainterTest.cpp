@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <span>
@@ -113,6 +114,54 @@ TEST(SurfacePainter, DotPaintsWhatFourTinyStrokesAroundItsPixelPaint) {
             ASSERT_EQ(dot.pixel(x, y), strokes.pixel(x, y))
                 << "clip " << c << " pen " << pen.colour << " at " << place.x << "," << place.y;
       }
+}
+
+// A fill that stands alone and whose pixels all lie on one line (a wide polyline or a solid
+// thinner than a pixel) covers no pixel centre: it is drawn as the line between the two pixels
+// that end the run, or as a dot, rather than vanishing. A fill with an inside, one whose lobes
+// cancel out in area, one among many that tile an area, and a glyph fill that outlines its own
+// edges paint what they painted before.
+TEST(SurfacePainter, FillThinnerThanAPixelIsDrawnAsItsLine) {
+  using kx::gfx::PointI;
+  using enum ExSurfacePainter::FillEdges;
+  constexpr kx::gfx::Argb kBlue = 0xFF204080u;
+  const Pen thin{kBlue, 1.0f};
+  using Paint = std::function<void(RasterSurface&, std::span<const PointI>)>;
+  const auto line = [thin](PointI from, PointI to) -> Paint {
+    return
+        [thin, from, to](RasterSurface& s, std::span<const PointI>) { s.drawLine(thin, from, to); };
+  };
+  const Paint dot = [thin](RasterSurface& s, std::span<const PointI> p) { s.drawDot(thin, p[0]); };
+  const Paint fillOnly = [](RasterSurface& s, std::span<const PointI> p) {
+    s.fillPolygon(kBlue, p);
+  };
+  const Paint edgesToo = [](RasterSurface& s, std::span<const PointI> p) {
+    s.fillPolygon(kBlue, p);
+    for (std::size_t i = 1; i < p.size(); ++i) s.drawLine(Pen{kBlue, 0.01f}, p[i - 1], p[i]);
+  };
+  const struct {
+    std::vector<PointI> pixels;
+    ExSurfacePainter::FillEdges edges;
+    Paint wanted;
+  } cases[] = {
+      {{{2, 5}, {12, 5}, {12, 5}, {2, 5}}, kLineWhenThin, line({2, 5}, {12, 5})},
+      {{{1, 1}, {4, 4}, {7, 7}, {4, 4}}, kLineWhenThin, line({1, 1}, {7, 7})},
+      {{{5, 3}, {1, 3}, {9, 3}}, kLineWhenThin, line({1, 3}, {9, 3})},
+      {{{4, 4}, {4, 4}, {4, 4}}, kLineWhenThin, dot},
+      {{{1, 1}, {9, 1}, {9, 6}, {1, 6}}, kLineWhenThin, fillOnly},
+      {{{0, 0}, {8, 8}, {8, 0}, {0, 8}}, kLineWhenThin, fillOnly},
+      {{{2, 5}, {12, 5}, {12, 5}, {2, 5}}, kNone, fillOnly},
+      {{{2, 5}, {12, 5}, {12, 5}, {2, 5}}, kOutline, edgesToo},
+  };
+  for (std::size_t c = 0; c < std::size(cases); ++c) {
+    RasterSurface painted(14, 10, 96, kWhite), wanted(14, 10, 96, kWhite);
+    ExSurfacePainter::fill(painted, kBlue, cases[c].pixels, cases[c].edges);
+    cases[c].wanted(wanted, cases[c].pixels);
+    for (int y = 0; y < painted.height(); ++y)
+      for (int x = 0; x < painted.width(); ++x)
+        ASSERT_EQ(painted.pixel(x, y), wanted.pixel(x, y))
+            << "case " << c << " at " << x << "," << y;
+  }
 }
 
 }  // namespace
