@@ -141,7 +141,33 @@ void ExGDIVectorizeViewPDF::beginViewVectorization() {
     output.pushRectClip(int(first.x), int(first.y), int(second.x), int(second.y));
   }
   setOutputTransform(screenMatrix() * projectionMatrix());
+  pushDepthClip();
   if (region && !OdGsViewImpl::isPerspective()) pushRegionClip(counts, points);
+}
+
+// A parallel view that clips in front or at the back cuts its geometry at those planes; a
+// perspective view's preprocessor clips in front already. The planes lie across the eye's z
+// axis, at their distances from the target, so the clip space is eye space and the boundary
+// has no outline. The extents pass gathers in world coordinates, unclipped.
+void ExGDIVectorizeViewPDF::pushDepthClip() {
+  if (OdGsViewImpl::isPerspective() || (modeFlags() & kExtentsMode)) return;
+  const bool front = OdGsViewImpl::isFrontClipEnabled();
+  const bool back = OdGsViewImpl::isBackClipEnabled();
+  if (!front && !back) return;
+  OdGiClipBoundary boundary;
+  boundary.m_xToClipSpace = OdGsViewImpl::worldToEyeMatrix();
+  boundary.m_bClippingFront = front;
+  boundary.m_dFrontClipZ = OdGsViewImpl::frontClip();
+  boundary.m_bClippingBack = back;
+  boundary.m_dBackClipZ = OdGsViewImpl::backClip();
+  beginClipBoundary(&boundary);
+  m_depthClipped = true;
+}
+
+void ExGDIVectorizeViewPDF::popDepthClip() {
+  if (!m_depthClipped) return;
+  m_depthClipped = false;
+  endClipBoundary();
 }
 
 // The clip outline of a viewport, in device pixels, becomes a clip boundary of the conveyor:
@@ -178,6 +204,7 @@ void ExGDIVectorizeViewPDF::endViewVectorization() {
   forgetAppliedTraits();
   if (m_attached) flushHiddenLines();
   popRegionClip();
+  popDepthClip();
   if (m_attached) {
     ExGsGDIVectorizeDevicePDF* device = gdiDevice();
     if (device) device->geometryOutput().popClip();
@@ -204,6 +231,7 @@ void ExGDIVectorizeViewPDF::drawViewportFrame() {
   // resolved before it, and it is drawn with the whole device as the clip.
   if (m_attached) flushHiddenLines();
   popRegionClip();
+  popDepthClip();
   if (ExGsGDIVectorizeDevicePDF* device = gdiDevice(); device && m_attached) {
     ExGiGDIGeometryPDF& output = device->geometryOutput();
     output.popClip();

@@ -177,6 +177,8 @@ class ExGDIVectorizeViewPDF : public OdGsMetafileViewVectorizer,
   mutable ExGsGDIVectorizeDevicePDF* m_device = nullptr;
   void pushRegionClip(const std::vector<int>& counts, const std::vector<OdGsDCPoint>& points);
   void popRegionClip();
+  void pushDepthClip();
+  void popDepthClip();
 
   // Draws the visible parts of what the hidden-line remover collected and takes it out.
   void flushHiddenLines();
@@ -186,4 +188,5 @@ class ExGDIVectorizeViewPDF : public OdGsMetafileViewVectorizer,
   bool m_attached = false;
   bool m_plotting = false;
   bool m_regionClipped = false;
+  bool m_depthClipped = false;
 };

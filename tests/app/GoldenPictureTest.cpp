@@ -2554,6 +2554,22 @@ class ProjectionPictureTest : public LinetypePictureTest {
       impl->m_renderMode = OdUInt8(renderMode);
     }
   }
+  // Front and back clipping of the model's active view, at distances from the target along
+  // the view direction.
+  void setActiveViewClipping(bool front, double frontDistance, bool back, double backDistance) {
+    OdDbViewportTablePtr table =
+        OdDbViewportTablePtr(db->idOfViewportTable().openObject(OdDb::kForRead));
+    for (const OdDbObjectId& id : table->recordIds(true)) {
+      OdDbViewportTableRecordPtr record =
+          OdDbViewportTableRecordPtr(id.openObject(OdDb::kForWrite));
+      if (record.isNull() || record->getName().iCompare(u"*Active") != 0) continue;
+      record->setFrontClipEnabled(front);
+      record->setFrontClipAtEye(false);
+      record->setFrontClipDistance(frontDistance);
+      record->setBackClipEnabled(back);
+      record->setBackClipDistance(backDistance);
+    }
+  }
 };
 
 // In perspective the cube's far edges shrink toward the horizon, the circle becomes an egg and
@@ -2570,6 +2586,43 @@ TEST_F(ProjectionPictureTest, HiddenLineViewDropsWhatFacesHide) {
   addScene();
   setActiveView(OdGeVector3d(30, -40, 25), false, 2);
   compareWithGolden(render("hidden_lines"), "fixture_hidden_lines.png");
+}
+
+// A parallel view that clips in front or at the back cuts what crosses the plane, not only
+// what lies wholly past it. The view direction is (30, -40, 25) from the cube's centre; in eye
+// units the cube spans -8.5 to 8.5, the wide polyline 3.0 to 8.3, the circle -13.7 to -4.7, the
+// line behind the cube -14.8 to 1.3 and a filled square on the ground in front of the circle
+// -1.0 to 7.6. The front plane at 5 cuts the cube's near corner, the polyline in its first leg
+// and the filled square's near corner; the back plane at -7 cuts the cube's far corner, most of
+// the circle and the line's left part.
+TEST_F(ProjectionPictureTest, ParallelViewCutsGeometryAtItsFrontAndBackPlanes) {
+  struct Case {
+    const char* name;
+    bool front;
+    bool back;
+  };
+  addScene();
+  OdDbBlockTableRecordPtr model =
+      OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+  OdDbHatchPtr fill = OdDbHatch::createObject();
+  OdDbHatchImpl* impl = fill->hatchImpl();
+  OdDbHatchLoop square;
+  square.flags = OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline;
+  square.vertices = {{-10, -14}, {-2, -14}, {-2, -8}, {-10, -8}};
+  impl->m_loops = {square};
+  impl->m_solidFill = 1;
+  impl->m_patternType = 1;
+  impl->m_patternName = OdString(u"SOLID");
+  model->appendOdDbEntity(fill.get());
+  fill->setColorIndex(30);
+  fill.release();
+  model.release();
+  setActiveView(OdGeVector3d(30, -40, 25), false, 0);
+  for (const Case& c : {Case{"front_clip", true, false}, Case{"back_clip", false, true}}) {
+    SCOPED_TRACE(c.name);
+    setActiveViewClipping(c.front, 5.0, c.back, -7.0);
+    compareWithGolden(render(c.name), std::string("fixture_") + c.name + ".png");
+  }
 }
 
 // A drawing's solids seen in a hidden-line view: the faces are shells, so the edges behind them
