@@ -76,6 +76,9 @@ void ExGDIVectorizeViewPDF::beginViewVectorization() {
   OdGsBaseVectorizer::beginViewVectorization();
   m_lastNestedClass = nullptr;
   forgetAppliedTraits();
+  // An extents pass gathers what the view holds in world coordinates into the accumulator its
+  // caller attached: nothing of the device's conveyor or clips belongs in it.
+  if (modeFlags() & kExtentsMode) return;
   ExGsGDIVectorizeDevicePDF* device = gdiDevice();
   if (!device)
     throw OdError(eNotInitializedYet, OdString(u"the view belongs to no picture device"));
@@ -148,9 +151,9 @@ void ExGDIVectorizeViewPDF::beginViewVectorization() {
 // A parallel view that clips in front or at the back cuts its geometry at those planes; a
 // perspective view's preprocessor clips in front already. The planes lie across the eye's z
 // axis, at their distances from the target, so the clip space is eye space and the boundary
-// has no outline. The extents pass gathers in world coordinates, unclipped.
+// has no outline.
 void ExGDIVectorizeViewPDF::pushDepthClip() {
-  if (OdGsViewImpl::isPerspective() || (modeFlags() & kExtentsMode)) return;
+  if (OdGsViewImpl::isPerspective()) return;
   const bool front = OdGsViewImpl::isFrontClipEnabled();
   const bool back = OdGsViewImpl::isBackClipEnabled();
   if (!front && !back) return;

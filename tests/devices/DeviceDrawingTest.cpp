@@ -449,6 +449,23 @@ TEST_F(DeviceDrawingTest, AClipOutlineOfTheViewCutsTheGeometryItself) {
   }
 }
 
+// The view's extents are gathered in world coordinates by a pass of their own: nothing of it
+// reaches the converter, and the view's clip outline, in device pixels, cuts nothing of it.
+TEST_F(DeviceDrawingTest, TheExtentsPassGathersTheWholeViewAndDrawsNothing) {
+  ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
+  addLineAcross(view);
+  const int counts[1] = {3};
+  const OdGePoint2d triangle[3] = {{50, 10}, {150, 10}, {100, 90}};
+  view.setClipRegion(1, counts, triangle);
+  OdGeBoundBlock3d box;
+  ASSERT_TRUE(view.eyeExtents(box));
+  OdGePoint3d low, high;
+  box.getMinMaxPoints(low, high);
+  EXPECT_NEAR(low.x, -5.0, 1e-9);
+  EXPECT_NEAR(high.x, 5.0, 1e-9);
+  EXPECT_TRUE(m_converter.drawing().empty());
+}
+
 TEST_F(DeviceDrawingTest, ARasterTargetIsDrawnThroughABackBufferWhenDoubleBuffered) {
   const kx::gdi::HDC target = kx::gdi::CreateCompatibleDC(0);
   const kx::gdi::HBITMAP bitmap = kx::gdi::CreateBitmap(200, 100, 1, 24);
