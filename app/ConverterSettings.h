@@ -19,7 +19,7 @@ struct ConverterSettings {
   double pixelsPerMm = 0.0;
   int OutPixWidth = 0;  // output size in pixels
   int OutPixHeight = 0;
-  int BackColor = 0;                     // background colour index into colorTable, kept within 0-7
+  int BackColor = 0;                     // background colour index into colorTable, kept within it
   int BackMode = 0;                      // 0 "256 Colors/True Colors", 1 "256Gray", 2 "White/Black"
   std::vector<std::string> fontFolders;  // SHX font folders, in search order
   // Pen width in millimetres per colour index.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include "app/ColorTable.h"
 #include "app/ProcessSettings.h"
 #include "app/ThreadShare.h"
 #include "db/core/database/OdDbDatabase.h"
@@ -22,9 +23,13 @@ int truncatedPixels(double v) {
 }
 
 namespace {
-// The wizard's background list holds colour indexes 0-7; anything else is brought to the
-// nearest of them rather than used to index past the table.
-int validBackColor(int index) { return std::clamp(index, 0, 7); }
+// The wizard's background list offers every entry of the colour table (the eight named colours,
+// then 8 to 255); an index outside the table is never used to read past it: below the table it
+// takes black, past it white.
+int validBackColor(int index) {
+  if (index < 0) return 0;
+  return index < kColorTableSize ? index : 7;
+}
 }  // namespace
 
 CIMGOpenDwg::CIMGOpenDwg() : CIMGOpenDwg(ConverterSettings{}) { readOffLayers(); }

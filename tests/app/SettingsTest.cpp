@@ -91,6 +91,21 @@ TEST_F(SettingsTest, BackgroundColourIsTheOpaqueTableEntry) {
   EXPECT_EQ(record.backgroundColor, 0xFF000000u);
 }
 
+// The wizard's background list offers every table entry, the numbered ones after the eight
+// named colours: each is the background as chosen.
+TEST_F(SettingsTest, EveryTableEntryIsABackground) {
+  const struct {
+    int index;
+    std::uint32_t argb;
+  } cases[] = {{8, 0xFF989898u}, {100, 0xFF00FF40u}, {250, 0xFF545454u}, {255, 0xFFFFFFFFu}};
+  for (const auto& c : cases) {
+    CIMGOpenDwg record;
+    record.setColorOptions(c.index, 0, 2.0);
+    EXPECT_EQ(record.BackColor, c.index);
+    EXPECT_EQ(record.backgroundColor, c.argb) << c.index;
+  }
+}
+
 TEST_F(SettingsTest, BackColorOutsideTheListTakesTheNearestEntry) {
   CIMGOpenDwg record;
   record.setBackColor(300);

@@ -153,6 +153,19 @@ TEST_F(OutFormatPageTest, GreyStoresAWhiteBackground) {
   EXPECT_EQ(settings.BackColor, OutFormatPage::kWhite);
 }
 
+// The numbered entries after the eight named colours are backgrounds too: stored as chosen and
+// shown again when the page comes back.
+TEST_F(OutFormatPageTest, NumberedBackgroundsAreStoredAsChosen) {
+  for (int item : {8, 250}) {
+    OutFormatPage& p = page();
+    choose(p.backgroundList(), item);
+    p.NextTarget();
+    EXPECT_EQ(settings.BackColor, item);
+    wizard.ActivatePage(&wizard.inputAreaPage);
+    EXPECT_EQ(page().backgroundList().currentIndex(), item);
+  }
+}
+
 TEST_F(OutFormatPageTest, LayoutsOnStep2ShowAWhiteBackground) {
   settings.setColorOptions(1, 0, settings.pixelsPerMm);
   wizard.ActivatePage(&wizard.inputAreaPage);
