@@ -10,6 +10,7 @@
 #include "app/IMGOpenDwg.h"
 #include "app/ProcessSettings.h"
 #include "platform/gfx/GfxError.h"
+#include "platform/gfx/Metafile.h"
 #include "platform/gfx/PictureLimits.h"
 #include "wizard/Color256Box.h"
 #include "wizard/InputAreaPage.h"
@@ -114,10 +115,12 @@ namespace {
 // Why pictures of the record's size, resolution and format cannot be made, or empty.
 QString pictureSizeProblem(const CIMGOpenDwg& settings) {
   try {
-    const bool metafile =
-        settings.OutputType == OutFormatPage::kWmf || settings.OutputType == OutFormatPage::kEmf;
-    if (metafile) {
-      kx::gfx::checkPictureSize(settings.OutPixWidth, settings.OutPixHeight, settings.DPI);
+    if (settings.OutputType == OutFormatPage::kWmf) {
+      kx::gfx::checkMetafileSize(kx::gfx::MetafileFormat::Wmf, settings.OutPixWidth,
+                                 settings.OutPixHeight, settings.DPI);
+    } else if (settings.OutputType == OutFormatPage::kEmf) {
+      kx::gfx::checkMetafileSize(kx::gfx::MetafileFormat::Emf, settings.OutPixWidth,
+                                 settings.OutPixHeight, settings.DPI);
     } else {
       kx::gfx::checkRasterSize(settings.OutPixWidth, settings.OutPixHeight, settings.DPI);
     }

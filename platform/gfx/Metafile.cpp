@@ -223,17 +223,20 @@ struct Metafile::State {
 
 int Metafile::State::idOf(GdiObject object) { return object.id_; }
 
-Metafile::Metafile(MetafileFormat format, int width, int height, double dpi) {
+void checkMetafileSize(MetafileFormat format, long long width, long long height, double dpi) {
   checkPictureSize(width, height, dpi);
-  if (format == MetafileFormat::Wmf) {
-    if (width > kWmfMax || height > kWmfMax) {
-      throw GfxError("picture size " + std::to_string(width) + " x " + std::to_string(height) +
-                     " pixels is too large for a WMF file: a side may have at most 32767 pixels");
-    }
-    if (std::lround(dpi) < 1 || std::lround(dpi) > 0xFFFF) {
-      throw GfxError("resolution " + std::to_string(dpi) + " DPI cannot be stored in a WMF file");
-    }
+  if (format != MetafileFormat::Wmf) return;
+  if (width > kWmfMax || height > kWmfMax) {
+    throw GfxError("picture size " + std::to_string(width) + " x " + std::to_string(height) +
+                   " pixels is too large for a WMF file: a side may have at most 32767 pixels");
   }
+  if (std::lround(dpi) < 1 || std::lround(dpi) > 0xFFFF) {
+    throw GfxError("resolution " + std::to_string(dpi) + " DPI cannot be stored in a WMF file");
+  }
+}
+
+Metafile::Metafile(MetafileFormat format, int width, int height, double dpi) {
+  checkMetafileSize(format, width, height, dpi);
   state_ = std::make_unique<State>(format, width, height, dpi);
   // The window maps one logical unit to one pixel of the picture.
   state_->records.pictureMapping(width, height);

@@ -38,6 +38,11 @@ class GdiObject {
   int kind_ = kNone;
 };
 
+// Throws GfxError for a size or resolution a metafile of the format cannot be made at: those
+// checkPictureSize refuses, and for WMF a side over 32767 pixels or a resolution that rounds
+// outside 1 to 65535 DPI (its coordinates and its header's fields are 16-bit).
+void checkMetafileSize(MetafileFormat format, long long width, long long height, double dpi);
+
 // Records drawing calls as a Windows metafile or an enhanced metafile of W × H pixels at a
 // resolution, the way a GDI metafile device context would: objects are created, selected,
 // used and deleted; coordinates are picture pixels, y downwards. The picture's frame (W × H
@@ -51,8 +56,7 @@ class GdiObject {
 // one polygon than the format can hold) throws GfxError.
 class Metafile {
  public:
-  // Throws GfxError for a refused size or resolution (checkPictureSize), and for WMF when a
-  // side exceeds 32767 pixels (WMF coordinates are 16-bit).
+  // Throws GfxError for a refused size or resolution (checkMetafileSize).
   Metafile(MetafileFormat format, int width, int height, double dpi);
   ~Metafile();
   Metafile(Metafile&&) noexcept;

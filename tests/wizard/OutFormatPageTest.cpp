@@ -96,6 +96,10 @@ TEST_F(OutFormatPageTest, NextStaysOnAPictureSizeThatCannotBeMade) {
       {OutFormatPage::kBmp, "32768", "10",
        "Picture size 32768 x 10 pixels is too large: a side may have at most 32767 pixels."},
       {OutFormatPage::kEmf, "32768", "10", ""},  // a metafile has no bitmap of that width
+      {OutFormatPage::kWmf, "10", "32768",       // but WMF coordinates are 16-bit
+       "Picture size 10 x 32768 pixels is too large for a WMF file: a side may have at most 32767 "
+       "pixels."},
+      {OutFormatPage::kWmf, "32767", "10", ""},
   };
   OutFormatPage& p = page();
   p.pixelModeBox().click();
