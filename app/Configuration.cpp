@@ -62,6 +62,17 @@ bool readLine(std::ifstream& in, std::string& line) {
   return true;
 }
 
+// A text editor saving UTF-8 may put a byte order mark before the first line, where it would
+// hide that line's Begin marker and with it the whole first section.
+void skipByteOrderMark(std::ifstream& in) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  char head[3] = {};
+  in.read(head, 3);
+  if (in.gcount() == 3 && std::string_view(head, 3) == kMark) return;
+  in.clear();
+  in.seekg(0);
+}
+
 // Reads the lines of one section up to its end marker (or the end of the file), handing each
 // other line to handleLine. Answers whether the end marker was seen.
 bool readSection(std::ifstream& in, std::string_view endMarker,
@@ -143,6 +154,7 @@ bool CIMGOpenDwg::readConfiguration(const std::string& path) {
   if (checkSettingsFile(path) != SettingsFileState::Usable) return false;
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
+  skipByteOrderMark(file);
 
   auto readInput = [this](const std::string& line) {
     const KeyLine kv = splitKeyLine(line);

@@ -198,6 +198,21 @@ TEST_F(ConfigurationTest, LineFeedOnlyFileReadsTheSame) {
   EXPECT_TRUE(Snapshot::of(read) == expected);
 }
 
+// Saved again by an editor that marks UTF-8 text: the mark before "Begin InPutPage" must not
+// cost the input section.
+TEST_F(ConfigurationTest, ByteOrderMarkReadsTheSame) {
+  kxtest::TempDir dir;
+  const std::string plain = (dir.path() / "plain.kxc").string();
+  CIMGOpenDwg written;
+  fillNonDefault(written);
+  ASSERT_TRUE(written.writeConfiguration(plain));
+  const std::string marked = dir.write("marked.kxc", "\xEF\xBB\xBF" + readFile(plain));
+
+  CIMGOpenDwg read;
+  ASSERT_TRUE(read.readConfiguration(marked));
+  EXPECT_TRUE(Snapshot::of(read) == Snapshot::of(written));
+}
+
 // A file as the Windows program wrote it: sections out of order, comments and blank lines
 // between them, Windows folders, fewer pen values than entries, the pixel size typed in.
 TEST_F(ConfigurationTest, WindowsFileInTheDocumentedFormat) {
