@@ -61,6 +61,11 @@ Switch classify(const std::string& token) {
   }
 }
 
+bool isKnownSwitch(Switch kind) {
+  return kind == Switch::Input || kind == Switch::Folder || kind == Switch::Output ||
+         kind == Switch::Configuration || kind == Switch::Help;
+}
+
 }  // namespace
 
 CommandLineRequest parseCommandLine(const std::vector<std::string>& args) {
@@ -88,8 +93,11 @@ CommandLineRequest parseCommandLine(const std::vector<std::string>& args) {
       if (request.problem.empty()) request.problem = "unknown switch '" + token + "'";
       continue;
     }
+    // The next token is the value, whatever it looks like ("-plan.dwg" is a drawing), unless
+    // it is one of the switches themselves: "/F /O out" lacks the drawing, and "/F /?" asks
+    // for the usage.
     std::string value;
-    if (i + 1 < args.size())
+    if (i + 1 < args.size() && !isKnownSwitch(classify(args[i + 1])))
       value = args[++i];
     else if (request.problem.empty())
       request.problem = "switch " + token + " needs a value";

@@ -80,6 +80,8 @@ TEST_F(CommandLineTest, CommandLinesAndTheirOutcome) {
        0,
        {a, bad, b, sub}},
       {"help wins over everything", {"/F", a, "/O", out, "/C", cfg, "/?"}, 1, 0, {}},
+      {"help in the place of a value", {"/F", "/?"}, 1, 0, {}},
+      {"a drawing named with a leading dash", {"/F", "-plan.dwg", "/O", out}, 1, 0, {"-plan.dwg"}},
       {"-h", {"-h"}, 1, 0, {}},
       {"--help", {"--help"}, 1, 0, {}},
       {"no settings file: the defaults", {"/F", a, "/O", out}, 1, 0, {a}},
@@ -123,6 +125,9 @@ TEST_F(CommandLineTest, UsageErrorsNameWhatIsWrong) {
     std::string says;
   } cases[] = {
       {{"/F", a, "/Q", "/O", out, "/C", cfg}, "unknown switch '/Q'"},
+      // A switch is no value: the one whose value is missing is named, not the token after.
+      {{"/F", "/O", out, "/C", cfg}, "switch /F needs a value"},
+      {{"/F", a, "-o", "-C", cfg}, "switch -o needs a value"},
       {{"/F", folder, "/O", out, "/C", cfg}, "is a directory; /D converts"},
       {{"/F", a, "/O", out, "/C", folder}, "the settings file " + folder + " is a directory"},
       {{"/F", a, "/O", out, "/C", "/dev/zero"}, "/dev/zero is not a regular file"},
