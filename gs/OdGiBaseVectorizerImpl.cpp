@@ -234,8 +234,10 @@ void OdGiBaseVectorizerImpl::beginViewVectorization() {
     if (v.isFrontClipEnabled()) front = std::min(front, v.frontClip());
     front = std::min(front, focal * (1.0 - 1e-6));
     m_perspective->setFrontClip(true, front);
+    m_perspective->setBackClip(v.isBackClipEnabled(), v.backClip());
   } else {
     m_perspective->setFrontClip(false, 0.0);
+    m_perspective->setBackClip(false, 0.0);
   }
   modelToViewProc().setEyeCoordinateSystem(v.target(), v.eyeXAxis(), v.upVector(), v.eyeVector());
   m_implFlags &= ~(kModelToDeviceValid | kInvisibleLengthValid);

@@ -29,6 +29,9 @@ class OdGiPerspectivePreprocessor : public OdGiConveyorNode {
   // Lines and polygons are cut at the plane; curves, and shells and meshes that cross it, are
   // cut in the pieces they are tessellated into.
   virtual void setFrontClip(bool on, double eyeZ) = 0;
+  // While enabled and on, what lies farther from the eye than the plane z = eyeZ is cut off
+  // too, in the same way: a view that clips at the back.
+  virtual void setBackClip(bool on, double eyeZ) = 0;
 };
 using OdGiPerspectivePreprocessorPtr = OdSmartPtr<OdGiPerspectivePreprocessor>;
 

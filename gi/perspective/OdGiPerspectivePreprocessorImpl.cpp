@@ -31,8 +31,10 @@ class OdGiPerspectivePreprocessorImpl
   }
   bool isEnabled() const override { return m_enabled; }
   void setFrontClip(bool on, double eyeZ) override {
-    m_frontClip = on && std::isfinite(eyeZ);
-    m_frontZ = eyeZ;
+    m_planes[0] = {on && std::isfinite(eyeZ), eyeZ, 1.0};
+  }
+  void setBackClip(bool on, double eyeZ) override {
+    m_planes[1] = {on && std::isfinite(eyeZ), eyeZ, -1.0};
   }
 
   // ---- passed on, reduced or tessellated ----
@@ -41,8 +43,8 @@ class OdGiPerspectivePreprocessorImpl
     const bool plain = std::fabs(polyline.thickness()) <= OdGeDefaultTol &&
                        std::fabs(polyline.getConstantWidth()) <= OdGeDefaultTol && !polyline.hasWidth() &&
                        !odGiPolylineHasArcSegment(polyline, first, count);
-    // A plain polyline that crosses the front plane is cut in the simplifier's segments.
-    if (plain && (!m_frontClip || (!xform && inFront(polyline))))
+    // A plain polyline that crosses a clipping plane is cut in the simplifier's segments.
+    if (plain && (!clipping() || (!xform && inFront(polyline))))
       destination().plineProc(polyline, xform, first, count);
     else
       OdGiGeometrySimplifier::plineProc(polyline, xform, first, count);
@@ -134,20 +136,35 @@ class OdGiPerspectivePreprocessorImpl
   }
 
  private:
-  // How far a model point lies past the front plane (positive: cut off). The current model
-  // transform is the viewport's, asked once for each primitive.
+  // A plane across the eye's z axis: what lies past it (sign +1: nearer the eye than z, the
+  // front; -1: farther, the back) is cut off.
+  struct Plane {
+    bool on = false;
+    double z = 0.0;
+    double sign = 1.0;
+  };
+  bool clipping() const { return m_planes[0].on || m_planes[1].on; }
+
+  // How far a model point lies past a plane (positive: cut off). The current model transform
+  // is the viewport's, asked once for each primitive.
   OdGeMatrix3d modelToEye() const {
     OdGiConveyorContext* context = OdGiGeometrySimplifier::conveyorContext();
     return context ? context->giViewport().modelToEyeMatrix() : OdGeMatrix3d();
   }
-  static double past(const OdGeMatrix3d& toEye, const OdGePoint3d& p, double frontZ) {
-    return toEye(2, 0) * p.x + toEye(2, 1) * p.y + toEye(2, 2) * p.z + toEye(2, 3) - frontZ;
+  static double past(const OdGeMatrix3d& toEye, const OdGePoint3d& p, const Plane& plane) {
+    const double z = toEye(2, 0) * p.x + toEye(2, 1) * p.y + toEye(2, 2) * p.z + toEye(2, 3);
+    return plane.sign * (z - plane.z);
+  }
+  bool kept(const OdGeMatrix3d& toEye, const OdGePoint3d& p) const {
+    for (const Plane& plane : m_planes)
+      if (plane.on && !(past(toEye, p, plane) <= 0.0)) return false;
+    return true;
   }
   bool inFront(OdInt64 n, const OdGePoint3d* points) const {
-    if (!m_frontClip || n <= 0 || !points) return true;
+    if (!clipping() || n <= 0 || !points) return true;
     const OdGeMatrix3d toEye = modelToEye();
     for (OdInt64 i = 0; i < n; ++i)
-      if (!(past(toEye, points[i], m_frontZ) <= 0.0)) return false;
+      if (!kept(toEye, points[i])) return false;
     return true;
   }
   bool inFront(const OdGiPolyline& polyline) const {
@@ -157,29 +174,27 @@ class OdGiPerspectivePreprocessorImpl
     OdGeLineSeg3d segment;
     for (unsigned i = 0; i + 1 < count; ++i) {
       polyline.getLineSegAt(i, segment);
-      if (!(past(toEye, segment.startPoint(), m_frontZ) <= 0.0) ||
-          !(past(toEye, segment.endPoint(), m_frontZ) <= 0.0))
-        return false;
+      if (!kept(toEye, segment.startPoint()) || !kept(toEye, segment.endPoint())) return false;
     }
     return count > 1;
   }
 
-  // Each run of points on the near side becomes one polyline, ended where it meets the plane.
-  void clippedPolyline(OdInt32 n, const OdGePoint3d* points, OdInt32 marker) {
-    if (inFront(n, points)) {
-      destination().drawPolyline(n, points, nullptr, nullptr, marker);
+  // Each run of points on the kept side of `plane` goes to `emit`, ended where it meets it.
+  template <class Emit>
+  static void cutRuns(const OdGeMatrix3d& toEye, OdInt32 n, const OdGePoint3d* points,
+                      const Plane& plane, Emit&& emit) {
+    if (!plane.on) {
+      emit(n, points);
       return;
     }
-    const OdGeMatrix3d toEye = modelToEye();
     std::vector<OdGePoint3d> run;
     const auto flush = [&] {
-      if (run.size() >= 2)
-        destination().drawPolyline(OdInt32(run.size()), run.data(), nullptr, nullptr, marker);
+      if (run.size() >= 2) emit(OdInt32(run.size()), run.data());
       run.clear();
     };
     double before = 0.0;
     for (OdInt32 i = 0; i < n; ++i) {
-      const double d = past(toEye, points[i], m_frontZ);
+      const double d = past(toEye, points[i], plane);
       if (i > 0 && (before <= 0.0) != (d <= 0.0) && std::isfinite(before) && std::isfinite(d)) {
         const double t = before / (before - d);
         run.push_back(points[i - 1] + (points[i] - points[i - 1]) * t);
@@ -190,29 +205,49 @@ class OdGiPerspectivePreprocessorImpl
     }
     flush();
   }
-  // The polygon's part on the near side, its cut edges joined along the plane.
+  void clippedPolyline(OdInt32 n, const OdGePoint3d* points, OdInt32 marker) {
+    if (inFront(n, points)) {
+      destination().drawPolyline(n, points, nullptr, nullptr, marker);
+      return;
+    }
+    const OdGeMatrix3d toEye = modelToEye();
+    cutRuns(toEye, n, points, m_planes[0], [&](OdInt32 count, const OdGePoint3d* run) {
+      cutRuns(toEye, count, run, m_planes[1], [&](OdInt32 pieceCount, const OdGePoint3d* piece) {
+        destination().drawPolyline(pieceCount, piece, nullptr, nullptr, marker);
+      });
+    });
+  }
+  // The polygon's part on the kept side of `plane`, its cut edges joined along it.
+  static std::vector<OdGePoint3d> cutPolygon(const OdGeMatrix3d& toEye,
+                                             const std::vector<OdGePoint3d>& points,
+                                             const Plane& plane) {
+    if (!plane.on) return points;
+    std::vector<OdGePoint3d> kept;
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const OdGePoint3d& a = points[i];
+      const OdGePoint3d& b = points[(i + 1) % n];
+      const double da = past(toEye, a, plane), db = past(toEye, b, plane);
+      if (da <= 0.0) kept.push_back(a);
+      if ((da <= 0.0) != (db <= 0.0) && std::isfinite(da) && std::isfinite(db))
+        kept.push_back(a + (b - a) * (da / (da - db)));
+    }
+    return kept;
+  }
   void clippedPolygon(OdInt32 n, const OdGePoint3d* points) {
     if (inFront(n, points)) {
       destination().drawPolygon(n, points, nullptr, nullptr);
       return;
     }
     const OdGeMatrix3d toEye = modelToEye();
-    std::vector<OdGePoint3d> kept;
-    for (OdInt32 i = 0; i < n; ++i) {
-      const OdGePoint3d& a = points[i];
-      const OdGePoint3d& b = points[(i + 1) % n];
-      const double da = past(toEye, a, m_frontZ), db = past(toEye, b, m_frontZ);
-      if (da <= 0.0) kept.push_back(a);
-      if ((da <= 0.0) != (db <= 0.0) && std::isfinite(da) && std::isfinite(db))
-        kept.push_back(a + (b - a) * (da / (da - db)));
-    }
+    std::vector<OdGePoint3d> kept(points, points + n);
+    for (const Plane& plane : m_planes) kept = cutPolygon(toEye, kept, plane);
     if (kept.size() >= 3)
       destination().drawPolygon(OdInt32(kept.size()), kept.data(), nullptr, nullptr);
   }
 
   bool m_enabled = true;
-  bool m_frontClip = false;
-  double m_frontZ = 0.0;
+  Plane m_planes[2];
   OdGiPerspectivePreprocessorContextPtr m_context;
 };
 

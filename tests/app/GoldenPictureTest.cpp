@@ -2580,6 +2580,16 @@ TEST_F(ProjectionPictureTest, PerspectiveViewShrinksWhatLiesFarther) {
   compareWithGolden(render("perspective"), "fixture_perspective.png");
 }
 
+// A perspective view that clips at the back cuts what crosses its back plane (at -7 from the
+// target, as the parallel case below): the cube's far corner, most of the circle and the left
+// part of the line behind the cube are gone, the rest shrinks toward the horizon as above.
+TEST_F(ProjectionPictureTest, PerspectiveViewCutsGeometryAtItsBackPlane) {
+  addScene();
+  setActiveView(OdGeVector3d(30, -40, 25), true, 0);
+  setActiveViewClipping(false, 0.0, true, -7.0);
+  compareWithGolden(render("perspective_back_clip"), "fixture_perspective_back_clip.png");
+}
+
 // Hidden-line mode draws only the edges no face hides: the cube's three back edges and the
 // part of the line behind the cube are gone.
 TEST_F(ProjectionPictureTest, HiddenLineViewDropsWhatFacesHide) {

@@ -192,6 +192,36 @@ TEST_F(PerspectiveTest, PreprocessorCutsWhatReachesPastTheFrontPlane) {
   }
 }
 
+// A view that clips at the back too keeps what lies between its two planes (front z = 1,
+// back z = -1): lines and polygons are cut at both, what lies wholly behind is dropped.
+TEST_F(PerspectiveTest, PreprocessorCutsAtTheBackPlaneToo) {
+  const struct {
+    const char* name;
+    std::vector<OdGePoint3d> points;
+    bool polygon;
+    std::vector<std::string> drawn;
+  } cases[] = {
+      {"line through both", {{0, 0, -3}, {0, 0, 3}}, false, {"drawPolyline 2 (0,0,-1) (0,0,1)"}},
+      {"line wholly behind", {{0, 0, -2}, {1, 0, -3}}, false, {}},
+      {"polygon through both",
+       {{0, 0, -3}, {2, 0, -3}, {2, 0, 3}, {0, 0, 3}},
+       true,
+       {"drawPolygon 4 (2,0,-1) (2,0,1) (0,0,1) (0,0,-1)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Chain chain;
+    chain.node->setFrontClip(true, 1.0);
+    chain.node->setBackClip(true, -1.0);
+    const auto n = OdInt32(c.points.size());
+    if (c.polygon)
+      chain.in().drawPolygon(n, c.points.data(), nullptr, nullptr);
+    else
+      chain.in().drawPolyline(n, c.points.data(), nullptr, nullptr, -1);
+    EXPECT_EQ(chain.log.lines, c.drawn);
+  }
+}
+
 TEST_F(PerspectiveTest, DisabledPreprocessorPassesEverythingAsSentAndImagesUntagged) {
   KxTestRasterImage image(4, 4, 24);
   Chain chain;
