@@ -17,25 +17,63 @@ OdUInt32 widenedComponent(OdUInt32 word, OdUInt8 shift, OdUInt8 bits) {
   return value * 255 / ((1u << bits) - 1u);
 }
 
-// The colour curve of brightness, contrast and fade, one table for the three channels.
+// One channel value through brightness, then contrast: 50 leaves a value as it is. Both keep
+// the ends of the range where they can (a brightened 254 stays short of white, a lighter
+// contrast keeps black and white), and a result is cut to a byte towards zero.
+OdUInt8 toneOf(int value, double brightness, double contrast) {
+  const auto toByte = [](double x) { return x > 255.0 ? 255.0 : x < 0.0 ? 0.0 : std::trunc(x); };
+  double v = value;
+  if (std::fabs(brightness - 50.0) > 1e-10) {
+    if (brightness < 50.0) {
+      if (std::fabs(brightness) <= 1e-10)
+        v = 0.0;
+      else if (v != 255.0)
+        v = toByte(v - (1.0 - brightness / 50.0) * 200.0);
+    } else if (std::fabs(brightness - 100.0) <= 1e-10) {
+      v = 255.0;
+    } else if (v != 255.0) {
+      v = std::min(toByte(v + (brightness - 50.0) / 50.0 * 127.0), 254.0);
+    }
+  }
+  if (std::fabs(contrast - 50.0) > 1e-10) {
+    const double f = contrast / 50.0;
+    if (contrast < 50.0) {
+      double d = v - 127.5;
+      if (std::fabs(f) <= 1e-10 || std::fabs(d) < 127.0) {
+        const double k = (1.0 - f) * (1.0 - f) * 127.5;
+        d = d > 0.0 ? std::max(d - k, 0.0) : std::min(d + k, 0.0);
+      }
+      v = toByte(127.5 + d);
+    } else {
+      const double d = v - 127.0, k = (f - 1.0) * (f - 1.0) * 127.0;
+      v = toByte(127.0 + (d > 0.0 ? d + k : d - k));
+    }
+  }
+  return OdUInt8(v);
+}
+
+// The colour curve of brightness, contrast and fade (towards the background), one table for
+// each of the three channels.
 struct RasterPixelsCurve {
   std::array<std::array<OdUInt8, 256>, 3> table{};
   bool identity = true;
 
   explicit RasterPixelsCurve(const OdGiPixelAdjustment& a) {
-    const double b = std::clamp(a.brightness, 0.0, 100.0);
-    const double c = std::clamp(a.contrast, 0.0, 100.0);
     const double f = std::clamp(a.fade, 0.0, 100.0) / 100.0;
-    identity = std::fabs(b - 50.0) < 1e-10 && std::fabs(c - 50.0) < 1e-10 && f < 1e-10;
-    const double gain = c <= 50.0 ? c / 50.0 : 1.0 + (c - 50.0) / 10.0;
-    const double shift = (b - 50.0) * 255.0 / 50.0;
+    const bool faded = f > 1e-12;
+    identity =
+        std::fabs(a.brightness - 50.0) <= 1e-10 && std::fabs(a.contrast - 50.0) <= 1e-10 && !faded;
     for (int channel = 0; channel < 3; ++channel) {
       const double toward = (a.background >> (16 - 8 * channel)) & 0xFF;
       for (int v = 0; v < 256; ++v) {
-        double x = (v - 127.5) * gain + 127.5 + shift;
-        x = std::clamp(x, 0.0, 255.0);
-        x = x + (toward - x) * f;
-        table[channel][v] = OdUInt8(std::lround(std::clamp(x, 0.0, 255.0)));
+        const double toned = toneOf(v, a.brightness, a.contrast);
+        double x = toned;
+        if (faded) {
+          // Halves round up.
+          const double e = toned + f * (toward - toned);
+          x = std::floor(e) + (e - std::floor(e) >= 0.5 ? 1.0 : 0.0);
+        }
+        table[channel][v] = OdUInt8(std::clamp(x, 0.0, 255.0));
       }
     }
   }

@@ -306,3 +306,39 @@ TEST_F(RasterImage, BlueGreenRedPixelsReadAsTheirChannelsAre) {
 }
 
 }  // namespace
+
+// Brightness, contrast and fade map each channel value through the tone curve: brightness
+// shifts by up to 127 and keeps white (a brightened 254 stays short of it), contrast below 50
+// pulls towards the middle and keeps black and white, above 50 pushes away from 127, and fade
+// moves the result towards the background, halves rounding up.
+TEST_F(RasterImage, AdjustmentsFollowTheToneCurve) {
+  const std::vector<OdUInt8> values{0, 127, 128, 200, 254, 255};
+  struct Case {
+    double brightness, contrast, fade;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {
+      {60, 50, 0, {25, 152, 153, 225, 254, 255}},   {80, 50, 0, {76, 203, 204, 254, 254, 255}},
+      {25, 50, 0, {0, 27, 28, 100, 154, 255}},      {0, 50, 0, {0, 0, 0, 0, 0, 0}},
+      {100, 50, 0, {255, 255, 255, 255, 255, 255}}, {50, 0, 0, {127, 127, 127, 127, 127, 127}},
+      {50, 25, 0, {0, 127, 127, 168, 222, 255}},    {50, 90, 0, {0, 45, 209, 255, 255, 255}},
+      {50, 50, 70, {0, 38, 38, 60, 76, 77}},        {60, 25, 0, {56, 127, 127, 193, 222, 255}},
+  };
+  std::vector<OdUInt8> row;
+  for (const OdUInt8 v : values) row.insert(row.end(), {v, v, v});
+  ByteRows grey(OdUInt32(values.size()), 24, odGiBgrLayout(), {row}, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "brightness " << c.brightness << ", contrast " << c.contrast
+                                    << ", fade " << c.fade);
+    OdGiPixelAdjustment adjustment;
+    adjustment.brightness = c.brightness, adjustment.contrast = c.contrast,
+    adjustment.fade = c.fade;
+    adjustment.background = 0x000000;
+    OdGiArgbPixels read;
+    ASSERT_TRUE(odGiReadArgbPixels(grey, adjustment, 100, read));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const OdUInt32 t = OdUInt32(c.expected[i]);
+      EXPECT_EQ(read.pixels[i], 0xFF000000u | t << 16 | t << 8 | t) << "value " << int(values[i]);
+    }
+  }
+}
