@@ -113,7 +113,35 @@ struct FcfLayout {
   std::vector<double> halfHeights;
   OdGeMatrix3d toWorld;
   double locationY = 0.0;
+  // The first two rows share their first compartment: one symbol between them.
+  bool mergedFirstCompartment = false;
 };
+
+// The characters a compartment shows, without its format codes and braces.
+OdString fcfPlainText(const OdString& cell) {
+  OdString plain;
+  const OdChar* p = cell.c_str();
+  const int length = cell.getLength();
+  for (int i = 0; i < length; ++i) {
+    const OdChar c = p[i];
+    if (c == u'{' || c == u'}') continue;
+    if (c != u'\\' || i + 1 >= length) {
+      plain += c;
+      continue;
+    }
+    const OdChar code = p[++i];
+    if (code == u'\\' || code == u'{' || code == u'}') {
+      plain += code;
+      continue;
+    }
+    // Codes with a value run to their ';', the others are two characters long.
+    if (OdString(u"FfHhCcAaQqTtWwp").find(code) >= 0) {
+      const int end = cell.find(u';', i);
+      i = end < 0 ? length : end;
+    }
+  }
+  return plain;
+}
 
 // The rows of the text, each a list of compartment texts.
 std::vector<std::vector<OdString>> fcfCells(const OdString& text) {
@@ -190,6 +218,12 @@ FcfLayout layOutFcf(const OdDbFcfImpl& frame, const OdDimensionInfo& vars, OdGiC
   double middle = 0.0;
   bool lastRowEmpty = false;
   const std::vector<std::vector<OdString>> rows = fcfCells(frame.m_text);
+  // Per row: the text of its first compartment with characters and where its pieces lie.
+  struct FirstCompartment {
+    OdString text;
+    size_t begin = 0, end = 0;
+  };
+  std::vector<FirstCompartment> firsts(rows.size());
   const bool strokeSymbols = fcfUsesSymbolFont(frame.m_text) && fcfSymbolFontMissing(context);
   for (size_t r = 0; r < rows.size(); ++r) {
     if (r > 0) middle -= 2.0 * half;
@@ -228,7 +262,12 @@ FcfLayout layOutFcf(const OdDbFcfImpl& frame, const OdDimensionInfo& vars, OdGiC
         pieces.push_back(std::move(piece));
       }
       if (!inked) continue;
-      if (separators.empty()) separators.push_back(cursor);
+      if (separators.empty()) {
+        separators.push_back(cursor);
+        firsts[r].text = cell;
+        firsts[r].begin = layout.pieces.size();
+        firsts[r].end = layout.pieces.size() + pieces.size();
+      }
       const double x = cursor + gap - std::max(0.0, inkMin);
       for (FcfPiece& piece : pieces) {
         piece.at.x += x;
@@ -245,6 +284,23 @@ FcfLayout layOutFcf(const OdDbFcfImpl& frame, const OdDimensionInfo& vars, OdGiC
     layout.halfHeights.push_back(half);
   }
   if (lastRowEmpty && layout.separators.size() > 1) layout.separators.pop_back();
+  // A composite frame: the first two rows open with the same single symbol, which is drawn once,
+  // centred between them, in one compartment two rows high.
+  if (firsts.size() >= 2 && layout.separators.size() >= 2 && firsts[0].end > firsts[0].begin &&
+      firsts[1].end > firsts[1].begin) {
+    const OdString first = fcfPlainText(firsts[0].text), second = fcfPlainText(firsts[1].text);
+    if (first.getLength() == 1 && first.getAt(0) != 0 && first == second) {
+      layout.mergedFirstCompartment = true;
+      for (size_t i = firsts[1].begin; i < firsts[1].end; ++i) {
+        FcfPiece& piece = layout.pieces[i];
+        piece.at.y += layout.halfHeights[1];
+        for (std::vector<OdGePoint3d>& stroke : piece.strokes)
+          for (OdGePoint3d& p : stroke) p.y += layout.halfHeights[1];
+      }
+      layout.pieces.erase(layout.pieces.begin() + std::ptrdiff_t(firsts[0].begin),
+                          layout.pieces.begin() + std::ptrdiff_t(firsts[0].end));
+    }
+  }
   return layout;
 }
 
@@ -343,8 +399,11 @@ void OdDbFcf::drawFcf(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const 
     const double bottom = top - 2.0 * layout.halfHeights[i];
     for (double x : row) drawFcfLine(geometry, layout.toWorld, x, top, x, bottom);
     if (row.size() >= 2) {
-      drawFcfLine(geometry, layout.toWorld, row.front(), top, row.back(), top);
-      drawFcfLine(geometry, layout.toWorld, row.front(), bottom, row.back(), bottom);
+      // The edge between the two rows of a merged first compartment leaves that compartment out.
+      const bool mergedTop = layout.mergedFirstCompartment && i == 1;
+      const bool mergedBottom = layout.mergedFirstCompartment && i == 0;
+      drawFcfLine(geometry, layout.toWorld, row[mergedTop ? 1 : 0], top, row.back(), top);
+      drawFcfLine(geometry, layout.toWorld, row[mergedBottom ? 1 : 0], bottom, row.back(), bottom);
     }
     top = bottom;
   }
