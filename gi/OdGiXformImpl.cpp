@@ -534,8 +534,10 @@ void OdGiXformImpl::drawCircularArc(const OdGePoint3d& c, double r, const OdGeVe
                                     const OdGeVector3d* ext) {
   if (m_kind == 1 && !m_projective) {
     const OdGeVector3d start = direction(s);
-    // Built from the turned start vector so that a mirror reverses the sense of the sweep.
-    OdGeVector3d nrm = start.crossProduct(direction(n.crossProduct(s)));
+    // Built from the turned start vector so that a mirror reverses the sense of the sweep. The
+    // product of two turned vectors carries the scale squared: taken back out, a strong
+    // reduction (a radius of a billion units on a page) does not shrink it below the tolerance.
+    OdGeVector3d nrm = start.crossProduct(direction(n.crossProduct(s))) / (m_scale * m_scale);
     nrm.normalize();
     destination().drawCircularArc(point(c), r * m_scale, nrm, start, sweep, type, extrusion(ext));
     return;

@@ -302,6 +302,19 @@ TEST_F(XformTest, MirrorReversesArcsAndShellLoops) {
   EXPECT_THROW(in().drawShell(4, square, 3, broken), OdError);
 }
 
+TEST_F(XformTest, AStrongReductionKeepsTheArcsNormal) {
+  // A page showing a radius of a billion units scales by about 1e-7: the arc must still reach
+  // the device, with its own normal, instead of failing the picture.
+  const double scale = 1e-7;
+  m_xform->assignTransform(
+      axes(OdGeVector3d(scale, 0, 0), OdGeVector3d(0, scale, 0), OdGeVector3d(0, 0, scale)));
+  ASSERT_EQ(impl().kind(), 1);
+  ASSERT_NO_THROW(in().drawCircularArc(OdGePoint3d(0, 0, 0), 1e9, OdGeVector3d::kZAxis,
+                                       OdGeVector3d::kXAxis, 0.3));
+  EXPECT_EQ(m_log.lines.back(),
+            "drawCircularArc (0,0,0) r=100 n=(0,0,1) start=(1e-07,0,0) sweep=0.3 type=0");
+}
+
 TEST_F(XformTest, MirroredShellLoopsKeepEachEdgesAttributes) {
   // Two triangles of a square, the diagonal 0-2 hidden in both. Mirrored, each loop runs
   // backwards (0,2,1 and 0,3,2): its edges, and so their visibility and markers, run backwards
