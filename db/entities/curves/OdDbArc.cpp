@@ -106,6 +106,9 @@ bool OdDbArc::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
       OdGeVector3d(std::cos(impl->m_startAngle), std::sin(impl->m_startAngle), 0.0);
   double sweep = impl->m_endAngle - impl->m_startAngle;
   if (sweep < 0.0) sweep += Oda2PI;
+  // Files may hold angles beyond a turn (a start of 400 degrees): an arc still runs
+  // counterclockwise, to where its end parameter lies.
+  if (sweep < 0.0) sweep = std::fmod(sweep, Oda2PI) + Oda2PI;
   if (std::fabs(sweep) > Oda2PI) sweep = Oda2PI;
   worldDraw->worldGeometry().drawCircularArc(impl->m_center, impl->m_radius, impl->m_normal,
                                              startVector, sweep, kOdGiArcSimple);

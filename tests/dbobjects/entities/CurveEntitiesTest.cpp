@@ -3,6 +3,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "../core/DbDatabaseTestSupport.h"
@@ -368,6 +370,38 @@ TEST_F(CurveEntitiesTest, ArcThroughZeroHasItsEndBeyondATurn) {
   KxRecordingWorldDraw draw(log);
   arc->drawInWorld(&draw);
   ASSERT_EQ(log.only({"drawCircularArc"}).size(), 1u);
+}
+
+TEST_F(CurveEntitiesTest, ArcAnglesBeyondATurnInAFileStillSweepCounterclockwise) {
+  // Angles are kept as a file gives them; the drawn sweep must still run counterclockwise from
+  // the start to the end, as the end parameter does.
+  struct Case {
+    double start, end, sweep;
+  } cases[] = {
+      {400, 30, 350}, {-30, -400, 350}, {350, 10, 20}, {0, 360, 360}, {10, 720 + 100, 360}};
+  for (const Case& c : cases) {
+    OdDbArcPtr arc = OdDbArc::createObject();
+    arc->setRadiusValue(1);
+    auto out = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
+    arc->writeDxfFields(out.get());
+    for (OdDbDxfGroup& g : out->groups()) {
+      if (g.code == 50) g.value = c.start;  // the filer holds degrees, as a file does
+      if (g.code == 51) g.value = c.end;
+    }
+    out->rewind();
+    OdDbArcPtr read = OdDbArc::createObject();
+    ASSERT_EQ(read->readDxfFields(out.get()), eOk);
+    KxDrawLog log;
+    KxRecordingWorldDraw draw(log);
+    read->drawInWorld(&draw);
+    const std::vector<std::string> arcs = log.only({"drawCircularArc"});
+    ASSERT_EQ(arcs.size(), 1u);
+    std::istringstream words(arcs[0]);
+    std::vector<std::string> parts{std::istream_iterator<std::string>(words), {}};
+    ASSERT_GE(parts.size(), 2u);
+    EXPECT_NEAR(std::stod(parts[parts.size() - 2]) * 180 / OdaPI, c.sweep, 0.01)
+        << c.start << " to " << c.end;
+  }
 }
 
 TEST_F(CurveEntitiesTest, NonUniformScalingTurnsACircleCopyIntoAnEllipse) {
