@@ -159,10 +159,13 @@ OdResult OdDbBlockReference::computeGeometricExtents(OdGeExtents3d& extents) con
   OdGeExtents3d total;
   OdDbObjectPtr record = impl->openBlockRecord();
   // An external block is measured by the drawing it loads, as it is drawn. One that stays
-  // unresolved has no entities to measure; its placeholder is drawn instead, and the reference
-  // then has no extents of its own.
+  // unresolved has no entities to measure: it is measured by what it draws in their place, its
+  // "Xref <path>" placeholder, so that a picture framed to the drawing's extents shows it.
   if (!record.isNull()) OdDbBlockRefRecord::loadExternalDrawing(record.get());
-  if (!record.isNull() && OdDbBlockRefRecord::xrefStatus(record.get()) < OdDbBlockRefRecord::kNotFound) {
+  if (!record.isNull() &&
+      OdDbBlockRefRecord::xrefStatus(record.get()) >= OdDbBlockRefRecord::kNotFound)
+    return OdDbEntity::computeGeometricExtents(extents);
+  if (!record.isNull()) {
     OdGeExtents3d blockExtents;
     if (OdDbBlockRefRecord::extents(record.get(), blockExtents) == eOk) {
       const OdGePoint3d base = OdDbBlockRefRecord::origin(record.get());

@@ -2,12 +2,14 @@
 // base point, balanced pushes when a nested drawable throws, the placeholder of an unresolved
 // external reference, and the attributes after the block.
 #include <cmath>
-
-#include "tests/support/RecordingGeometry.h"
 #include "BlockRefTestSupport.h"
 #include "db/annotation/text/OdDbAttribute.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxDictionary.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+#include "tests/support/QuietFontServices.h"
+#include "tests/support/RecordingGeometry.h"
 
 namespace {
 // Stands in for the nested drawing of the geometry: notes the model transform at which each
@@ -104,6 +106,36 @@ TEST_F(BlockRefTest, BlockRefUnresolvedXrefDrawsItsPathOnly) {
   ref->drawInWorld(&draw);
   EXPECT_TRUE(log.only({"drawText", "drawNested"}).empty());
   EXPECT_EQ(count(log, "beginModelTransform"), count(log, "endModelTransform"));
+}
+
+// Text services whose every character is a cell as wide as the text is high.
+class CellTextServices : public KxQuietFontServices {
+ public:
+  void measureTextBox(OdGiContext&, const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
+                      OdUInt32, OdGePoint3d& low, OdGePoint3d& high, OdGePoint3d*) override {
+    const OdInt32 count = length < 0 ? OdInt32(OdString(text).getLength()) : length;
+    low = OdGePoint3d::kOrigin;
+    high = OdGePoint3d(count * style.textSize(), style.textSize(), 0.0);
+  }
+};
+
+TEST_F(BlockRefTest, BlockRefUnresolvedXrefIsMeasuredByItsPlaceholder) {
+  // A picture framed to the drawing's extents must show where the missing drawing would be.
+  OdStaticRxObject<CellTextServices> fonts;
+  odrxPutService(OdString(u"OdDbFontServices"), &fonts);
+  struct Unregister {
+    ~Unregister() { odrxRemoveService(OdString(u"OdDbFontServices")); }
+  } unregister;
+  const OdDbObjectId block = addBlock("GONE");
+  makeXref(block, u"nothere.dwg", true);
+  OdDbBlockReferencePtr ref = addReference(block);
+  ref->setPosition(OdGePoint3d(20, 0, 0));
+  OdGeExtents3d extents;
+  ASSERT_EQ(ref->geometricExtents(extents), eOk);
+  EXPECT_NEAR(extents.minPoint().x, 20.0, 0.5);
+  EXPECT_GT(extents.maxPoint().x, 25.0);  // "Xref nothere.dwg", one unit high
+  EXPECT_NEAR(extents.minPoint().y, 0.0, 0.5);
+  EXPECT_NEAR(extents.maxPoint().y, 1.0, 0.5);
 }
 
 TEST_F(BlockRefTest, BlockRefDrawsAttributesAfterTheBlockWithoutItsTransform) {
