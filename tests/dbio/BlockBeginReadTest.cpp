@@ -20,6 +20,12 @@ Groups drawingWithBlocks() {
       {100, "AcDbBlockTableRecord"},
       {2, "DOOR"},
       {0, "BLOCK_RECORD"},
+      {5, "46"},
+      {330, "1"},
+      {100, "AcDbSymbolTableRecord"},
+      {100, "AcDbBlockTableRecord"},
+      {2, "SITE"},
+      {0, "BLOCK_RECORD"},
       {5, "43"},
       {330, "1"},
       {100, "AcDbSymbolTableRecord"},
@@ -72,6 +78,26 @@ Groups drawingWithBlocks() {
       {100, "AcDbEntity"},
       {8, "0"},
       {100, "AcDbBlockEnd"},
+      // An overlay marked by the overlay bit alone, as some writers do.
+      {0, "BLOCK"},
+      {5, "47"},
+      {330, "46"},
+      {100, "AcDbEntity"},
+      {8, "0"},
+      {100, "AcDbBlockBegin"},
+      {2, "SITE"},
+      {70, "8"},
+      {10, "0.0"},
+      {20, "0.0"},
+      {30, "0.0"},
+      {3, "SITE"},
+      {1, "site.dxf"},
+      {0, "ENDBLK"},
+      {5, "48"},
+      {330, "46"},
+      {100, "AcDbEntity"},
+      {8, "0"},
+      {100, "AcDbBlockEnd"},
   };
   auto entities =
       std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("ENTITIES")));
@@ -108,5 +134,11 @@ TEST_F(BlockBeginRead, BlockRecordsTakeTheirHeaderFromTheBlockRecordAndWriteItBa
     EXPECT_TRUE(plan->isFromOverlayReference());
     EXPECT_TRUE(plan->isUnloaded());
     EXPECT_EQ(plan->pathName(), OdString(u"plans/plan.dwg"));
+
+    OdDbBlockTableRecordPtr site = block(db, 0x46);
+    ASSERT_FALSE(site.isNull());
+    EXPECT_TRUE(site->isFromExternalReference());
+    EXPECT_TRUE(site->isFromOverlayReference());
+    EXPECT_EQ(site->pathName(), OdString(u"site.dxf"));
   }
 }

@@ -61,10 +61,14 @@ bool readSharedGroup(OdDbDxfFiler* filer, int code, BlockHeader& header) {
 // Flags under `mask` come from the file; the others stay as the record has them.
 void applyHeader(OdDbBlockTableRecord* record, const OdDbBlockBeginHeader& header, OdUInt8 mask) {
   Record* impl = Record::getImpl(record);
-  impl->setFlags(OdUInt8((impl->flags() & ~mask) | (OdUInt8(header.flags) & mask)));
+  OdUInt8 flags = OdUInt8(header.flags);
+  // An overlay is an external reference: some writers mark one by the overlay bit alone, and
+  // name its drawing all the same.
+  if ((flags & 0x08) && !(flags & 0x04) && !header.path.isEmpty()) flags |= 0x04;
+  impl->setFlags(OdUInt8((impl->flags() & ~mask) | (flags & mask)));
   // Some writers put the block's name into the path group of ordinary blocks: a path is taken
   // only for an external reference, so that no ordinary block is ever looked for on disk.
-  const OdString path = (header.flags & 0x04) ? header.path : OdString();
+  const OdString path = (flags & 0x04) ? header.path : OdString();
   if (record->pathName() != path) record->setPathName(path);
   record->setOrigin(header.origin);
 }
@@ -197,6 +201,7 @@ OdResult OdDbBlockBegin::readDxfR12Fields(OdDbDxfFiler* filer) {
   applyHeader(record.get(), header, 0x01 | 0x04 | 0x08 | kDependent | kResolved | kReferenced);
   // An external reference is resolved once its drawing is loaded, not by the file's word: one
   // read as resolved would never load.
-  if (header.flags & 0x04) Record::getImpl(record.get())->setFlag(kResolved, false);
+  Record* impl = Record::getImpl(record.get());
+  if (impl->flags() & 0x04) impl->setFlag(kResolved, false);
   return eOk;
 }
