@@ -1,5 +1,7 @@
 // A field's code as text: the displayed value, the code with its child fields filled in, or the
 // wrapped form that marks field text inside a string; and the assignment of a new code.
+#include <algorithm>
+#include <vector>
 #include "db/annotation/fields/OdDbField.h"
 
 namespace {
@@ -14,14 +16,19 @@ OdString marker(const char16_t* kind, unsigned long long number) {
          OdString(u">%");
 }
 
+OdString composeCode(const OdDbField* self, int flags, std::vector<const OdDbField*>& composing);
+
 // Each "%<\_FldIdx i>%" becomes child i's own text (children that are null or erased stay as
-// markers).
-void expandChildFields(const OdDbField* field, OdString& code, int childFlags) {
+// markers). A child that is one of the fields being composed (a damaged file's child list that
+// leads back to a field above) also stays as its marker, where it would recurse without end.
+void expandChildFields(const OdDbField* field, OdString& code, int childFlags,
+                       std::vector<const OdDbField*>& composing) {
   const int count = field->countChildFields();
   for (int i = 0; i < count; ++i) {
     OdDbFieldPtr child = field->openChildAt(i, OdDb::kForRead);
     if (child.isNull()) continue;
-    code.replace(marker(u"_FldIdx", OdUInt64(i)), child->composeFieldCode(childFlags));
+    if (std::find(composing.begin(), composing.end(), child.get()) != composing.end()) continue;
+    code.replace(marker(u"_FldIdx", OdUInt64(i)), composeCode(child.get(), childFlags, composing));
   }
 }
 }  // namespace
@@ -31,9 +38,12 @@ OdString odWrapFieldCode(const OdString& code) {
   return OdString(u"%<") + code + OdString(u">%");
 }
 
-OdString OdDbField::composeFieldCode(int flags) const {
-  assertReadEnabled();
-  const OdDbFieldImpl* field = OdDbFieldImpl::getImpl(this);
+namespace {
+// `composing` holds the fields whose texts are being made, this one's parents first.
+OdString composeCode(const OdDbField* self, int flags, std::vector<const OdDbField*>& composing) {
+  self->assertReadEnabled();
+  const OdDbFieldImpl* field = OdDbFieldImpl::getImpl(self);
+  composing.push_back(self);
   int childFlags = flags;
   if (flags & 0x800) {
     childFlags = (flags & ~0x800) | 0x08;
@@ -44,7 +54,8 @@ OdString OdDbField::composeFieldCode(int flags) const {
 
   OdString text = field->m_fieldCode;
   if (field->m_evaluatorId == OdString(u"_text")) {
-    expandChildFields(this, text, childFlags);
+    expandChildFields(self, text, childFlags, composing);
+    composing.pop_back();
     return text;
   }
   if (flags & 0x02) {
@@ -53,17 +64,17 @@ OdString OdDbField::composeFieldCode(int flags) const {
       text = field->m_valueString;
     } else if (flags & 0x1000) {
       text = field->m_value.format(field->m_value.formatString(), OdValue::kForEditing,
-                                   hostDatabase());
+                                   self->hostDatabase());
     } else {
       text = field->m_valueString.isEmpty() ? field->m_value.formattedText() : field->m_valueString;
       // A value without its text is written by the field's format, at the drawing's precision
       // when the format gives none.
       if (text.isEmpty())
-        text = field->m_value.format(formatWithDefaultPrecision(), 0, hostDatabase());
+        text = field->m_value.format(self->formatWithDefaultPrecision(), 0, self->hostDatabase());
       if (text.isEmpty()) text = OdString(u"----");
     }
   } else if (flags & 0x08) {
-    text = marker(u"_FldId", selfId().handle());
+    text = marker(u"_FldId", self->selfId().handle());
   } else {
     if (flags & 0x40) {
       text.replace(OdString(u"\\") + field->m_evaluatorId + OdString(u" "), OdString());
@@ -76,10 +87,17 @@ OdString OdDbField::composeFieldCode(int flags) const {
       const OdString byId = (flags & 0x801) ? marker(u"_ObjId", handle) : fieldDecimal(handle);
       text.replace(marker(u"_ObjIdx", i), byId);
     }
-    expandChildFields(this, text, childFlags);
+    expandChildFields(self, text, childFlags, composing);
   }
   if ((flags & 0x10) && ((flags & 0x02) || !(flags & 0x800))) text = odWrapFieldCode(text);
+  composing.pop_back();
   return text;
+}
+}  // namespace
+
+OdString OdDbField::composeFieldCode(int flags) const {
+  std::vector<const OdDbField*> composing;
+  return composeCode(this, flags, composing);
 }
 
 OdResult OdDbField::assignFieldCode(const OdString& code, int flags) {

@@ -407,6 +407,24 @@ TEST_F(CoreField, ComposedCodesShowValuesChildrenAndWrapping) {
   EXPECT_EQ(field->composeFieldCode(0x40), OdString(u"Date"));
 }
 
+// A damaged file's child lists may lead back to a field being composed: to the field itself or
+// to its parent. Such a child stays as its marker instead of recursing without end.
+TEST_F(CoreField, ChildListsThatLeadBackStayAsMarkers) {
+  OdDbLinePtr line = addLine();
+  line->setField(u"TEXT", newField(u"").get());
+  OdDbFieldPtr parent = OdDbField::cast(line->openFieldByName(u"TEXT", OdDb::kForWrite).get());
+  OdDbFieldPtr child = newField(u"");
+  parent->setField(OdString(), child.get());
+  ASSERT_EQ(parent->assignFieldCode(u"P %<\\_FldIdx 0>% %<\\_FldIdx 1>%", 0x180), eOk);
+  ASSERT_EQ(child->assignFieldCode(u"q", 0x100), eOk);
+  child->appendChildId(parent->selfId());   // child 0 of the child: the parent
+  parent->appendChildId(parent->selfId());  // child 1 of the parent: itself
+  ASSERT_EQ(child->assignFieldCode(u"q %<\\_FldIdx 0>%", 0x180), eOk);
+
+  EXPECT_EQ(parent->composeFieldCode(2), OdString(u"P q %<\\_FldIdx 0>% %<\\_FldIdx 1>%"));
+  EXPECT_EQ(child->composeFieldCode(2), OdString(u"q P %<\\_FldIdx 0>% %<\\_FldIdx 1>%"));
+}
+
 TEST_F(CoreField, AssignedCodesNameTheirEvaluatorAndFormat) {
   OdDbFieldPtr field = newField(u"");
   field->storeData(u"ObjectPropertyId", OdValue(OdInt32(3)));
