@@ -3,15 +3,16 @@
 // others (tags numbered from the original one); the multiline text itself waits in the
 // "ACAD_MLATT" xrecord of the extension dictionary, its height in the round-trip xrecord, so a
 // later load of the older file takes the attribute back whole (OdDbAttributeRoundTrip.cpp).
+#include <algorithm>
 #include <cmath>
 #include <vector>
+#include "db/annotation/fields/OdDbField.h"
+#include "db/annotation/mtext/OdDbMText.h"
+#include "db/annotation/mtext/OdMTextLineCollector.h"
 #include "db/annotation/text/OdDbAttribute.h"
 #include "db/annotation/text/OdDbAttributeCodes.h"
 #include "db/annotation/text/OdDbAttributeDefinition.h"
-#include "db/annotation/fields/OdDbField.h"
-#include "db/annotation/mtext/OdDbMText.h"
 #include "db/annotation/text/OdDbTextContextData.h"
-#include "db/annotation/mtext/OdMTextLineCollector.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/core/xdata/OdResBuf.h"
@@ -59,9 +60,14 @@ void parkTextField(OdDbObject* object) {
 
 void odFieldSetOptionRecursive(OdDbField* field, OdInt32 options) {
   std::vector<OdDbFieldPtr> pending{OdDbFieldPtr(field)};
+  // Each field once: a damaged child list that leads back to a field already met would
+  // otherwise be walked without end.
+  std::vector<const OdDbField*> met;
   while (!pending.empty()) {
     OdDbFieldPtr next = pending.back();
     pending.pop_back();
+    if (std::find(met.begin(), met.end(), next.get()) != met.end()) continue;
+    met.push_back(next.get());
     next->storeEvaluationOptions(options);
     for (int i = 0; i < next->countChildFields(); ++i)
       if (OdDbFieldPtr child = next->openChildAt(i, OdDb::kForWrite); !child.isNull())

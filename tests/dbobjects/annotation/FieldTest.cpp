@@ -4,12 +4,13 @@
 #include "AnnotationTestSupport.h"
 #include "db/annotation/fields/OdDbField.h"
 #include "db/annotation/fields/OdDbFieldList.h"
+#include "db/annotation/text/OdDbAttribute.h"
 #include "db/annotation/text/OdDbText.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/entities/curves/OdDbLine.h"
-#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdTimeStamp.h"
@@ -408,7 +409,8 @@ TEST_F(CoreField, ComposedCodesShowValuesChildrenAndWrapping) {
 }
 
 // A damaged file's child lists may lead back to a field being composed: to the field itself or
-// to its parent. Such a child stays as its marker instead of recursing without end.
+// to its parent. Such a child stays as its marker, and each field is visited once, instead of
+// recursing or looping without end.
 TEST_F(CoreField, ChildListsThatLeadBackStayAsMarkers) {
   OdDbLinePtr line = addLine();
   line->setField(u"TEXT", newField(u"").get());
@@ -423,6 +425,11 @@ TEST_F(CoreField, ChildListsThatLeadBackStayAsMarkers) {
 
   EXPECT_EQ(parent->composeFieldCode(2), OdString(u"P q %<\\_FldIdx 0>% %<\\_FldIdx 1>%"));
   EXPECT_EQ(child->composeFieldCode(2), OdString(u"q P %<\\_FldIdx 0>% %<\\_FldIdx 1>%"));
+
+  // Setting the evaluation options down the children meets each field once.
+  odFieldSetOptionRecursive(parent.get(), 7);
+  EXPECT_EQ(parent->evaluationOptions(), 7);
+  EXPECT_EQ(child->evaluationOptions(), 7);
 }
 
 TEST_F(CoreField, AssignedCodesNameTheirEvaluatorAndFormat) {
