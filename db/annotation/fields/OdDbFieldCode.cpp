@@ -18,6 +18,8 @@ OdString marker(const char16_t* kind, unsigned long long number) {
 
 OdString composeCode(const OdDbField* self, int flags, std::vector<const OdDbField*>& composing);
 
+constexpr std::size_t kDeepestChildField = 1024;
+
 // Each "%<\_FldIdx i>%" becomes child i's own text (children that are null or erased stay as
 // markers). A child that is one of the fields being composed (a damaged file's child list that
 // leads back to a field above) also stays as its marker, where it would recurse without end.
@@ -28,6 +30,9 @@ void expandChildFields(const OdDbField* field, OdString& code, int childFlags,
     OdDbFieldPtr child = field->openChildAt(i, OdDb::kForRead);
     if (child.isNull()) continue;
     if (std::find(composing.begin(), composing.end(), child.get()) != composing.end()) continue;
+    // A chain of children deeper than any drawing nests its fields (a hostile file's) ends in a
+    // marker too, before it takes the thread's whole stack.
+    if (composing.size() >= kDeepestChildField) continue;
     code.replace(marker(u"_FldIdx", OdUInt64(i)), composeCode(child.get(), childFlags, composing));
   }
 }

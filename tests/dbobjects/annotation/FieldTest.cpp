@@ -432,6 +432,25 @@ TEST_F(CoreField, ChildListsThatLeadBackStayAsMarkers) {
   EXPECT_EQ(child->evaluationOptions(), 7);
 }
 
+// A chain of children deeper than any drawing nests them (2,000 here; a hostile file's may hold
+// hundreds of thousands, each text holding the whole chain below it) ends in a marker.
+TEST_F(CoreField, AVeryDeepChainOfChildrenEndsInAMarker) {
+  OdDbLinePtr line = addLine();
+  line->setField(u"TEXT", newField(u"").get());
+  OdDbFieldPtr field = OdDbField::cast(line->openFieldByName(u"TEXT", OdDb::kForWrite).get());
+  const OdDbFieldPtr top = field;
+  for (int depth = 0; depth < 2000; ++depth) {
+    OdDbFieldPtr child = newField(u"");
+    field->setField(OdString(), child.get());
+    ASSERT_EQ(field->assignFieldCode(u"x%<\\_FldIdx 0>%", 0x180), eOk);
+    field = child;
+  }
+  ASSERT_EQ(field->assignFieldCode(u"end", 0x100), eOk);
+  const OdString text = top->composeFieldCode(2);
+  EXPECT_EQ(text.find(u"end"), -1);
+  EXPECT_NE(text.find(u"_FldIdx 0"), -1);
+}
+
 TEST_F(CoreField, AssignedCodesNameTheirEvaluatorAndFormat) {
   OdDbFieldPtr field = newField(u"");
   field->storeData(u"ObjectPropertyId", OdValue(OdInt32(3)));
