@@ -162,9 +162,12 @@ class OdDbLeader : public OdDbCurve {
   // The path of the record of the drawing's annotation scale (the viewport's, or the drawing's
   // current one for extents), through either pass.
   void drawAtAnnotationScale(const OdGiCommonDraw* draw, OdGiGeometry& geometry) const;
-  // The path `geometry` with the arrowhead and hookline sizes times `sizeFactor`.
+  // The path `geometry` with the gaps times `sizeFactor`. The arrowhead and hookline are
+  // DIMASZ x DIMSCALE, or at an annotation scale (`annotationRatio` above 0, paper units per
+  // drawing unit) DIMASZ / `annotationRatio`: DIMASZ is a size on paper there.
   void drawLeaderPath(const OdGiCommonDraw* draw, OdGiGeometry& out,
-                      const OdDbLeaderGeometry& geometry, double sizeFactor) const;
+                      const OdDbLeaderGeometry& geometry, double sizeFactor,
+                      double annotationRatio = 0.0) const;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
   OdResult computeGeometricExtents(OdGeExtents3d& extents) const override;
   // 135 "Explode before transform" for a matrix that does not scale uniformly.

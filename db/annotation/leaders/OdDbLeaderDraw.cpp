@@ -197,11 +197,14 @@ void OdDbLeader::drawAtAnnotationScale(const OdGiCommonDraw* draw, OdGiGeometry&
   // The record's path at its scale, with the arrowhead and hookline sized by the scales' ratio.
   const auto* record = dynamic_cast<const OdDbLeaderObjectContextData*>(shown);
   const bool ownPath = !record || record->fetchIsDefault() || record->geometry.vertices.size() < 2;
-  drawLeaderPath(draw, geometry, ownPath ? leader.m_geometry : record->geometry, factor);
+  double ratio = 0.0;
+  if (!odAnnoScaleRatio(shown, ratio)) ratio = 0.0;
+  drawLeaderPath(draw, geometry, ownPath ? leader.m_geometry : record->geometry, factor, ratio);
 }
 
 void OdDbLeader::drawLeaderPath(const OdGiCommonDraw* worldDraw, OdGiGeometry& out,
-                                const OdDbLeaderGeometry& geometry, double sizeFactor) const {
+                                const OdDbLeaderGeometry& geometry, double sizeFactor,
+                                double annotationRatio) const {
   const OdDbLeaderImpl& leader = *OdDbLeaderImpl::getImpl(this);
   const size_t count = geometry.vertices.size();
   if (count < 2) return;
@@ -216,7 +219,10 @@ void OdDbLeader::drawLeaderPath(const OdGiCommonDraw* worldDraw, OdGiGeometry& o
   }
   const OdCmEntityColor lineColor = traits.currentTrueColor();
   const double factor = leaderScaleFactor(vars) * sizeFactor;
-  const double arrowSize = vars.dimasz * factor;
+  // At an annotation scale the arrowhead is its paper size whatever DIMSCALE holds (an
+  // annotative style keeps DIMSCALE 0).
+  const double arrowSize =
+      annotationRatio > 0.0 ? vars.dimasz / annotationRatio : vars.dimasz * factor;
 
   std::vector<OdGePoint3d> path = geometry.vertices;
   // The hookline and the underline.
