@@ -23,7 +23,9 @@ class OdGiWorldDraw;
 struct OdDbFcfPlacement {
   OdGePoint3d location;
   OdGeVector3d direction;
-  double sizeFactor = 1.0;
+  // Drawing units per paper unit of the annotation scale drawn (50 at 1:50); 1 without one, and
+  // at 1:1, where the frame's DIMSCALE sizes it instead.
+  double drawingScale = 1.0;
 };
 
 class OdDbFcfImpl : public OdDbEntityImpl {
@@ -74,7 +76,7 @@ class OdDbFcf : public OdDbEntity {
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
   // An annotative frame is left to the viewport pass, which draws it where its record of the
-  // pass's scale puts it, sized by the scales' ratio.
+  // pass's scale puts it, sized for that scale.
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
@@ -89,7 +91,8 @@ class OdDbFcf : public OdDbEntity {
  private:
   void drawFcf(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbFcfPlacement& placement) const;
   // Where the pass (null: the drawing's current annotation scale) shows an annotative frame: its
-  // record's place, sized by the scales' ratio; false when it shows none of it.
+  // record's place, at the drawing scale of the record's annotation scale; false when it shows
+  // none of it.
   bool placementAtScale(const OdGiCommonDraw* draw, OdDbFcfPlacement& placement) const;
   // Whether the frame is annotative with records per scale.
   bool drawsPerScale() const;

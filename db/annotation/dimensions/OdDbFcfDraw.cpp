@@ -194,7 +194,10 @@ OdDbFcfPlacement fcfOwnPlacement(const OdDbFcfImpl& frame) {
 FcfLayout layOutFcf(const OdDbFcfImpl& frame, const OdDimensionInfo& vars, OdGiContext* context,
                     const OdDbFcfPlacement& placement) {
   FcfLayout layout;
-  const double factor = (std::fabs(vars.dimscale) <= kFcfZero ? 1.0 : vars.dimscale) * placement.sizeFactor;
+  // At an annotation scale DIMTXT is a size on paper, whatever DIMSCALE holds.
+  const double factor = std::fabs(1.0 - placement.drawingScale) > kFcfZero ? placement.drawingScale
+                        : std::fabs(vars.dimscale) <= kFcfZero             ? 1.0
+                                                                           : vars.dimscale;
   const double textHeight = vars.dimtxt;
   const double gap = 0.5 * textHeight * factor;
   const double half = textHeight * factor;
@@ -335,7 +338,8 @@ bool OdDbFcf::placementAtScale(const OdGiCommonDraw* draw, OdDbFcfPlacement& pla
     placement.location = record->location;
     if (!record->direction.isZeroLength()) placement.direction = record->direction;
   }
-  placement.sizeFactor = factor;
+  double ratio = 0.0;
+  if (odAnnoScaleRatio(shown, ratio)) placement.drawingScale = 1.0 / ratio;
   return true;
 }
 
