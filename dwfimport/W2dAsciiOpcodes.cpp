@@ -44,7 +44,8 @@ double W2dAsciiOpcodes::real(W2dReader& r) {
     text.push_back(c);
     ++r.m_pos;
   }
-  if (text.empty()) r.fail("number expected");
+  // A stream cut inside an opcode says so, as a binary one does.
+  if (text.empty()) r.fail(r.atEnd() ? kW2dPastTheEnd : "number expected");
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
   if (end != text.c_str() + text.size() || !std::isfinite(value)) r.fail("bad number");
@@ -59,7 +60,7 @@ std::int64_t W2dAsciiOpcodes::integer(W2dReader& r) {
 
 W2dPoint W2dAsciiOpcodes::point(W2dReader& r) {
   const std::int64_t x = integer(r);
-  if (!peekIs(r, ',')) r.fail("',' expected in a point");
+  if (!peekIs(r, ',')) r.fail(r.atEnd() ? kW2dPastTheEnd : "',' expected in a point");
   ++r.m_pos;
   const std::int64_t y = integer(r);
   r.m_current = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
@@ -130,7 +131,7 @@ W2dColor W2dAsciiOpcodes::color(W2dReader& r) {
     return static_cast<std::uint32_t>(integer(r) & 255);
   };
   const std::uint32_t g = next();
-  if (!peekIs(r, ',')) r.fail("',' expected in a colour");
+  if (!peekIs(r, ',')) r.fail(r.atEnd() ? kW2dPastTheEnd : "',' expected in a colour");
   const std::uint32_t b = next();
   const std::uint32_t a = peekIs(r, ',') ? next() : 255u;
   color.bgra = (a << 24) | (static_cast<std::uint32_t>(first & 255) << 16) | (g << 8) | b;

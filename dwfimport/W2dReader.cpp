@@ -31,7 +31,7 @@ void W2dReader::fail(const std::string& what) const {
 }
 
 void W2dReader::need(std::size_t count) const {
-  if (count > remaining()) fail("object runs past the end of the stream");
+  if (count > remaining()) fail(kW2dPastTheEnd);
 }
 
 std::uint8_t W2dReader::byte() {

@@ -21,6 +21,9 @@ class W2dFormatError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The fault of an opcode whose bytes the stream ends inside, binary or ASCII.
+inline constexpr const char* kW2dPastTheEnd = "object runs past the end of the stream";
+
 // The file header: "(W2D V" or "(DWF V", two digits, ".", two digits, ")". version is the four
 // digits as one number (06.00 gives 600); 0 when the twelve bytes are not such a header.
 struct W2dHeader {

@@ -271,6 +271,10 @@ TEST(W2dReaderTest, MalformedStreamsStopWithTheirFault) {
       // A letter followed by binary bytes is no ASCII opcode: its operands are unknown.
       {"unknown letter before binary bytes", W2dFixture().op('Q').op(0x01), "unknown opcode 0x51"},
       {"bad number", W2dFixture().raw("(LineWeight x)"), "number expected"},
+      // An ASCII opcode the stream ends inside is named as a cut, as a binary one is.
+      {"ascii cut before a number", W2dFixture().raw("L 10,20 "), "past the end"},
+      {"ascii cut inside a point", W2dFixture().raw("(Polygon 2 1000,1000 3000"), "past the end"},
+      {"ascii cut inside a colour", W2dFixture().raw("C 255,0"), "past the end"},
       {"dash pattern numbered as a predefined one", W2dFixture().dashPattern(5, {1, 2}),
        "bad dash pattern number"},
       {"line pattern count past the end", W2dFixture().op(kW2dSetLinePattern).op(0).op(1),
