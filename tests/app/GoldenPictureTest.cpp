@@ -2538,37 +2538,39 @@ class ProjectionPictureTest : public LinetypePictureTest {
     model->appendOdDbEntity(behind.get());
     behind->setColorIndex(4);
   }
-  // The model's active view looks at the cube from `direction`.
-  void setActiveView(const OdGeVector3d& direction, bool perspective, int renderMode) {
+  // Changes the model's active view record (the "*Active" record, open for write).
+  template <class Change>
+  void changeActiveView(Change&& change) {
     OdDbViewportTablePtr table =
         OdDbViewportTablePtr(db->idOfViewportTable().openObject(OdDb::kForRead));
     for (const OdDbObjectId& id : table->recordIds(true)) {
       OdDbViewportTableRecordPtr record =
           OdDbViewportTableRecordPtr(id.openObject(OdDb::kForWrite));
       if (record.isNull() || record->getName().iCompare(u"*Active") != 0) continue;
-      record->setTarget(OdGePoint3d(5, 5, 5));
-      record->setViewDirection(direction);
-      auto* impl = static_cast<OdDbViewportTableRecordImpl*>(OdDbObjectImpl::getImpl(record.get()));
+      change(*record);
+    }
+  }
+  // The model's active view looks at the cube from `direction`.
+  void setActiveView(const OdGeVector3d& direction, bool perspective, int renderMode) {
+    changeActiveView([&](OdDbViewportTableRecord& record) {
+      record.setTarget(OdGePoint3d(5, 5, 5));
+      record.setViewDirection(direction);
+      auto* impl = static_cast<OdDbViewportTableRecordImpl*>(OdDbObjectImpl::getImpl(&record));
       impl->m_viewMode = OdUInt8(perspective ? (impl->m_viewMode | 1) : (impl->m_viewMode & ~1));
       impl->m_lensLength = 35.0;
       impl->m_renderMode = OdUInt8(renderMode);
-    }
+    });
   }
   // Front and back clipping of the model's active view, at distances from the target along
   // the view direction.
   void setActiveViewClipping(bool front, double frontDistance, bool back, double backDistance) {
-    OdDbViewportTablePtr table =
-        OdDbViewportTablePtr(db->idOfViewportTable().openObject(OdDb::kForRead));
-    for (const OdDbObjectId& id : table->recordIds(true)) {
-      OdDbViewportTableRecordPtr record =
-          OdDbViewportTableRecordPtr(id.openObject(OdDb::kForWrite));
-      if (record.isNull() || record->getName().iCompare(u"*Active") != 0) continue;
-      record->setFrontClipEnabled(front);
-      record->setFrontClipAtEye(false);
-      record->setFrontClipDistance(frontDistance);
-      record->setBackClipEnabled(back);
-      record->setBackClipDistance(backDistance);
-    }
+    changeActiveView([&](OdDbViewportTableRecord& record) {
+      record.setFrontClipEnabled(front);
+      record.setFrontClipAtEye(false);
+      record.setFrontClipDistance(frontDistance);
+      record.setBackClipEnabled(back);
+      record.setBackClipDistance(backDistance);
+    });
   }
 };
 

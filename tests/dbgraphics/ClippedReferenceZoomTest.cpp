@@ -25,22 +25,13 @@ struct ClipCase {
 };
 void PrintTo(const ClipCase& c, std::ostream* out) { *out << c.name; }
 
-class ClippedReferenceZoomTest : public DbGraphicsTest,
+class ClippedReferenceZoomTest : public DbGraphicsDatabaseTest,
                                  public ::testing::WithParamInterface<ClipCase> {
  protected:
-  void SetUp() override {
-    DbGraphicsTest::SetUp();
-    db = newDatabase();
-  }
-  void TearDown() override {
-    db.release();
-    DbGraphicsTest::TearDown();
-  }
   OdDbObjectId append(const OdDbObjectId& block, OdDbEntity* entity) {
     entity->applyDatabaseCurrentProperties(db.get());
     return OdDbBlockTableRecordPtr(block.openObject(OdDb::kForWrite))->appendOdDbEntity(entity);
   }
-  OdDbDatabasePtr db;
 };
 
 TEST_P(ClippedReferenceZoomTest, ZoomFramesWhatTheClipDraws) {
@@ -114,69 +105,24 @@ TEST_P(ClippedReferenceZoomTest, ZoomFramesWhatTheClipDraws) {
 
 // The block's line lands on (20,0)-(-80,100); the boundary (60,70)-(80,90) in the block lands on
 // (-70,60)-(-50,80) in the world.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Clips, ClippedReferenceZoomTest,
     ::testing::Values(
-        ClipCase{"block space",
-                 {60, 70},
-                 {80, 90},
-                 false,
-                 false,
-                 true,
-                 0,
-                 false,
-                 {-70, 0, 0},
-                 {-50, 80, 0}},
-        ClipCase{"world space",
-                 {60, 70},
-                 {80, 90},
-                 true,
-                 false,
-                 true,
-                 0,
-                 false,
-                 {-70, 0, 0},
-                 {-50, 80, 0}},
-        ClipCase{
-            "inverted", {60, 70}, {80, 90}, false, true, true, 0, false, {-80, 0, 0}, {20, 100, 0}},
-        ClipCase{"disabled",
-                 {60, 70},
-                 {80, 90},
-                 false,
-                 false,
-                 false,
-                 0,
-                 false,
-                 {-80, 0, 0},
-                 {20, 100, 0}},
-        ClipCase{"beside the block",
-                 {200, 0},
-                 {210, 10},
-                 false,
-                 false,
-                 true,
-                 0,
-                 false,
-                 {-50, 0, 0},
-                 {-50, 10, 0}},
+        ClipCase{"block space", {60, 70}, {80, 90}, false, false, true, 0, false, {-70, 0, 0}, {-50, 80, 0}},
+        ClipCase{"world space", {60, 70}, {80, 90}, true, false, true, 0, false, {-70, 0, 0}, {-50, 80, 0}},
+        ClipCase{"inverted", {60, 70}, {80, 90}, false, true, true, 0, false, {-80, 0, 0}, {20, 100, 0}},
+        ClipCase{"disabled", {60, 70}, {80, 90}, false, false, false, 0, false, {-80, 0, 0}, {20, 100, 0}},
+        ClipCase{"beside the block", {200, 0}, {210, 10}, false, false, true, 0, false, {-50, 0, 0}, {-50, 10, 0}},
         // A drawn frame shows wherever the block lies.
-        ClipCase{"framed beside the block",
-                 {200, 0},
-                 {210, 10},
-                 false,
-                 false,
-                 true,
-                 2,
-                 false,
-                 {-50, 0, 0},
-                 {20, 210, 0}},
-        ClipCase{
-            "nested", {60, 70}, {80, 90}, false, false, true, 0, true, {-70, 0, 0}, {-50, 80, 0}}),
+        ClipCase{"framed beside the block", {200, 0}, {210, 10}, false, false, true, 2, false, {-50, 0, 0}, {20, 210, 0}},
+        ClipCase{"nested", {60, 70}, {80, 90}, false, false, true, 0, true, {-70, 0, 0}, {-50, 80, 0}}),
     [](const ::testing::TestParamInfo<ClipCase>& info) {
       std::string name = info.param.name;
       for (char& ch : name)
         if (ch == ' ') ch = '_';
       return name;
     });
+// clang-format on
 
 }  // namespace

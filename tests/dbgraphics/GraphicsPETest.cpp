@@ -27,22 +27,12 @@
 
 namespace {
 
-class GraphicsPETest : public DbGraphicsTest {
+class GraphicsPETest : public DbGraphicsDatabaseTest {
  protected:
-  void SetUp() override {
-    DbGraphicsTest::SetUp();
-    db = newDatabase();
-  }
-  void TearDown() override {
-    db.release();
-    DbGraphicsTest::TearDown();
-  }
   template <class PE>
   OdSmartPtr<PE> extensionOf(const OdRxObject* object) {
     return OdSmartPtr<PE>(object->isA()->getX(PE::desc()));
   }
-
-  OdDbDatabasePtr db;
 };
 
 TEST_F(GraphicsPETest, NewDatabaseLayoutsAndTheirExtents) {

@@ -47,16 +47,8 @@ class ContextView : public OdGsViewImpl {
   bool wireframe = false;
 };
 
-class ViewportDataTest : public DbGraphicsTest {
+class ViewportDataTest : public DbGraphicsDatabaseTest {
  protected:
-  void SetUp() override {
-    DbGraphicsTest::SetUp();
-    db = newDatabase();
-  }
-  void TearDown() override {
-    db.release();
-    DbGraphicsTest::TearDown();
-  }
   OdDbObjectId addVisualStyle(OdDbDatabase* into, const OdString& name, OdInt32 type) {
     OdDbVisualStylePtr style = OdDbVisualStyle::createObject();
     style->setStyleType(type);
@@ -85,7 +77,6 @@ class ViewportDataTest : public DbGraphicsTest {
     OdDbBlockTableRecordPtr paper(db->idOfPaperSpaceBlock().openObject(OdDb::kForWrite));
     return paper->appendOdDbEntity(viewport.get());
   }
-  OdDbDatabasePtr db;
 };
 
 TEST_F(ViewportDataTest, RegisteringTheClassTwiceFails) {

@@ -14,16 +14,8 @@
 
 namespace {
 
-class ViewportZoomTest : public DbGraphicsTest {
+class ViewportZoomTest : public DbGraphicsDatabaseTest {
  protected:
-  void SetUp() override {
-    DbGraphicsTest::SetUp();
-    db = newDatabase();
-  }
-  void TearDown() override {
-    db.release();
-    DbGraphicsTest::TearDown();
-  }
   OdDbObjectId activeRecordId() {
     return OdDbViewportTablePtr(db->idOfViewportTable().openObject())->activeRecordId();
   }
@@ -34,7 +26,6 @@ class ViewportZoomTest : public DbGraphicsTest {
     OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite))
         ->appendOdDbEntity(line.get());
   }
-  OdDbDatabasePtr db;
 };
 
 TEST_F(ViewportZoomTest, CameraFieldKeepsTheStoredAspectWhenOneSideIsMissing) {

@@ -135,13 +135,15 @@ TEST_F(PerspectiveTest, PreprocessorPassesLinesAndTessellatesWhatAProjectionCann
 }
 
 // Past the front plane a projection turns points around: what reaches past it is cut at it
-// (the test viewport's eye coordinates are the model's, the plane is z = 1).
+// (the test viewport's eye coordinates are the model's, the plane is z = 1). A view that clips
+// at the back too (z = -1) keeps what lies between the two planes.
 TEST_F(PerspectiveTest, PreprocessorCutsWhatReachesPastTheFrontPlane) {
   const struct {
     const char* name;
     std::vector<OdGePoint3d> points;
     bool polygon;
     std::vector<std::string> drawn;
+    bool back = false;
   } cases[] = {
       {"line into the plane", {{0, 0, 0}, {0, 0, 2}}, false, {"drawPolyline 2 (0,0,0) (0,0,1)"}},
       {"line out of it and back",
@@ -159,11 +161,23 @@ TEST_F(PerspectiveTest, PreprocessorCutsWhatReachesPastTheFrontPlane) {
        true,
        {"drawPolygon 4 (0,0,0) (2,0,0) (2,0,1) (0,0,1)"}},
       {"polygon wholly past it", {{0, 0, 2}, {1, 0, 2}, {1, 1, 3}}, true, {}},
+      {"line through both planes",
+       {{0, 0, -3}, {0, 0, 3}},
+       false,
+       {"drawPolyline 2 (0,0,-1) (0,0,1)"},
+       true},
+      {"line wholly behind the back", {{0, 0, -2}, {1, 0, -3}}, false, {}, true},
+      {"polygon through both planes",
+       {{0, 0, -3}, {2, 0, -3}, {2, 0, 3}, {0, 0, 3}},
+       true,
+       {"drawPolygon 4 (2,0,-1) (2,0,1) (0,0,1) (0,0,-1)"},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Chain chain;
     chain.node->setFrontClip(true, 1.0);
+    chain.node->setBackClip(c.back, -1.0);
     const auto n = OdInt32(c.points.size());
     if (c.polygon)
       chain.in().drawPolygon(n, c.points.data(), nullptr, nullptr);
@@ -189,36 +203,6 @@ TEST_F(PerspectiveTest, PreprocessorCutsWhatReachesPastTheFrontPlane) {
       EXPECT_EQ(line.find(",2)"), std::string::npos) << line;
       EXPECT_EQ(line.rfind("drawShell", 0), std::string::npos) << line;
     }
-  }
-}
-
-// A view that clips at the back too keeps what lies between its two planes (front z = 1,
-// back z = -1): lines and polygons are cut at both, what lies wholly behind is dropped.
-TEST_F(PerspectiveTest, PreprocessorCutsAtTheBackPlaneToo) {
-  const struct {
-    const char* name;
-    std::vector<OdGePoint3d> points;
-    bool polygon;
-    std::vector<std::string> drawn;
-  } cases[] = {
-      {"line through both", {{0, 0, -3}, {0, 0, 3}}, false, {"drawPolyline 2 (0,0,-1) (0,0,1)"}},
-      {"line wholly behind", {{0, 0, -2}, {1, 0, -3}}, false, {}},
-      {"polygon through both",
-       {{0, 0, -3}, {2, 0, -3}, {2, 0, 3}, {0, 0, 3}},
-       true,
-       {"drawPolygon 4 (2,0,-1) (2,0,1) (0,0,1) (0,0,-1)"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Chain chain;
-    chain.node->setFrontClip(true, 1.0);
-    chain.node->setBackClip(true, -1.0);
-    const auto n = OdInt32(c.points.size());
-    if (c.polygon)
-      chain.in().drawPolygon(n, c.points.data(), nullptr, nullptr);
-    else
-      chain.in().drawPolyline(n, c.points.data(), nullptr, nullptr, -1);
-    EXPECT_EQ(chain.log.lines, c.drawn);
   }
 }
 
