@@ -2,9 +2,13 @@
 // kinds derived from it.
 #pragma once
 
+#include <vector>
 #include "platform/ge/OdGeMatrix3d.h"
+#include "platform/ge/OdGePoint2d.h"
+#include "platform/ge/OdGePoint3d.h"
 
 class OdDbBlockReference;
+struct OdGiClipBoundary;
 class OdGiCommonDraw;
 class OdGiGeometry;
 class OdGiViewport;
@@ -25,3 +29,8 @@ OdGeMatrix3d odAnnoPaperOrientationCorrection(const OdGiViewport* viewport, cons
 
 // Pushes the reference's xclip boundary: true when one was pushed (the caller pops it).
 bool odDbBlockRefPushXclipBoundary(const OdDbBlockReference* ref, const OdGiCommonDraw* draw, OdGiGeometry& geometry);
+
+// The outline of a clip boundary's `points` (two: the corners of a rectangle) in the space of
+// the block the reference inserts; empty for fewer than two points. Not closed.
+std::vector<OdGePoint3d> odDbClipOutline(const OdGiClipBoundary& boundary,
+                                         const OdGePoint2dArray& points);

@@ -1,6 +1,7 @@
 #include "db/entities/blockrefs/OdDbBlockReferenceClipExtents.h"
 #include <algorithm>
 #include "db/core/index/OdDbSpatialFilter.h"
+#include "db/entities/blockrefs/OdDbBlockRefDraw.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
 #include "gi/OdGiClipBoundary.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -14,7 +15,8 @@ struct Footprint {
 };
 
 // The footprint of a plan clip; false for a reference without an enabled, not inverted clip, or
-// one whose prism does not run along the world z axis, which are left unnarrowed.
+// one whose prism does not run along the world z axis, which are left unnarrowed. A boundary
+// whose transforms cannot be inverted throws.
 bool clipFootprint(const OdDbBlockReference& ref, Footprint& footprint) {
   OdDbSpatialFilterPtr filter = odDbSpatialFilterOf(&ref);
   // An inverted clip keeps what lies outside its boundary: the block's own extents stand.
@@ -22,21 +24,14 @@ bool clipFootprint(const OdDbBlockReference& ref, Footprint& footprint) {
   OdGiClipBoundary boundary;
   bool enabled = true;
   filter->clipBoundaryForDraw(boundary, enabled, false);
-  const OdGePoint2dArray& points = boundary.m_Points;
-  if (points.size() < 2) return false;
-  const OdGeMatrix3d toWorld =
-      ref.blockTransform() * boundary.m_xInverseBlockRefXForm * boundary.m_xToClipSpace.inverse();
+  const std::vector<OdGePoint3d> outline = odDbClipOutline(boundary, boundary.m_Points);
+  if (outline.empty()) return false;
+  const OdGeMatrix3d toWorld = ref.blockTransform();
   OdGeVector3d axis = OdGeVector3d::kZAxis;
-  axis.transformBy(toWorld);
+  axis.transformBy(toWorld * boundary.m_xInverseBlockRefXForm * boundary.m_xToClipSpace.inverse());
   if (axis.isZeroLength() || !axis.isParallelTo(OdGeVector3d::kZAxis)) return false;
   OdGeExtents3d box;
-  if (points.size() == 2) {
-    for (const OdGePoint2d corner : {points[0], points[1], OdGePoint2d(points[0].x, points[1].y),
-                                     OdGePoint2d(points[1].x, points[0].y)})
-      box.addPoint(toWorld * OdGePoint3d(corner.x, corner.y, 0.0));
-  } else {
-    for (const OdGePoint2d& p : points) box.addPoint(toWorld * OdGePoint3d(p.x, p.y, 0.0));
-  }
+  for (const OdGePoint3d& p : outline) box.addPoint(toWorld * p);
   if (!box.isValidExtents()) return false;
   footprint.box = box;
   footprint.framed = boundary.m_bDrawBoundary;

@@ -150,19 +150,25 @@ OdGeMatrix3d odAnnoPaperOrientationCorrection(const OdGiViewport* viewport,
 // the push, drawn as one closed polyline.
 static void drawFrame(OdGiGeometry& geometry, const OdGiClipBoundary& boundary,
                       const OdGePoint2dArray& points) {
+  std::vector<OdGePoint3d> outline = odDbClipOutline(boundary, points);
+  if (outline.empty()) return;
+  outline.push_back(outline.front());
+  geometry.drawPolyline(OdInt32(outline.size()), outline.data());
+}
+
+std::vector<OdGePoint3d> odDbClipOutline(const OdGiClipBoundary& boundary,
+                                         const OdGePoint2dArray& points) {
   std::vector<OdGePoint3d> outline;
   if (points.size() == 2) {
     outline = {OdGePoint3d(points[0].x, points[0].y, 0), OdGePoint3d(points[1].x, points[0].y, 0),
                OdGePoint3d(points[1].x, points[1].y, 0), OdGePoint3d(points[0].x, points[1].y, 0)};
   } else if (points.size() >= 3) {
     for (const OdGePoint2d& p : points) outline.emplace_back(p.x, p.y, 0.0);
-  } else {
-    return;
   }
-  outline.push_back(outline.front());
+  if (outline.empty()) return outline;
   const OdGeMatrix3d toModel = boundary.m_xInverseBlockRefXForm * boundary.m_xToClipSpace.inverse();
   for (OdGePoint3d& p : outline) p = toModel * p;
-  geometry.drawPolyline(OdInt32(outline.size()), outline.data());
+  return outline;
 }
 
 bool odDbBlockRefPushXclipBoundary(const OdDbBlockReference* ref, const OdGiCommonDraw* draw,
