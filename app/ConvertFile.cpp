@@ -123,6 +123,7 @@ void CIMGOpenDwg::drawAndSave(OdDbDatabase* database, OutputSurface& surface,
     context.bindDatabase(database, true);
     oleItems.clear();
     primitivesDrawn_ = 0;
+    resetDrawingState();
     renderDrawing(database, context);
     context.bindDatabase(nullptr, false);
   }

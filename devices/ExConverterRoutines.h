@@ -73,6 +73,17 @@ class ExConverterRoutines {
   // 1: the fill that follows stands alone (a polygon, a shell of one face, no text), and one
   // thinner than a pixel is drawn as its line rather than vanishing.
   int thinFillAsLine = 0;
+  // Back to the state of a converter that has drawn nothing. Each picture starts from it, so
+  // that what one picture leaves (the width rule compares a true colour with the table colour
+  // of the last index) never reaches the next, whichever pictures came before it or beside it.
+  void resetDrawingState() {
+    currentColor = 0;
+    currentColorIndex = 0;
+    currentLineweight = 0;
+    fillPolygonFlag = 0;
+    outlineGlyphs = 0;
+    thinFillAsLine = 0;
+  }
 
   // ---- what the device reads ----
   // The converter's colour of a colour index (its own table, not the device palette).

@@ -99,6 +99,15 @@ TEST(ConversionSequence, FixturesConvertedOneAfterAnotherDrawAsEachAlone) {
                                             data / "tables.dxf", data / "proxy_entities.dxf"});
 }
 
+// A true colour equal to a colour of the converter's table takes the pen of the last colour
+// given by index (the width rule): the red lines of the first drawing, in index 1, must not make
+// the lines of the second, in true red, as thin as their pen.
+TEST(ConversionSequence, TheLastIndexColourOfADrawingDoesNotChooseThePensOfTheNext) {
+  const fs::path data(KX_TEST_DATA_DIR);
+  expectTheSamePicturesAsSeparateProcesses(
+      {data / "lineweight_index_colour.dxf", data / "lineweight_true_colour.dxf"});
+}
+
 // Real drawings: external references and picture files not found, fonts substituted (SHX and
 // TrueType), solids and regions not drawn, complex linetypes; the first converted again last.
 TEST(ConversionSequence, CorpusDrawingsConvertedOneAfterAnotherDrawAsEachAlone) {
