@@ -77,6 +77,8 @@ class wrRuledSurface : public wrRoundSurface<G> {
   void drawIsolineAtV(double v, double uFrom, double uTo, OdGiCommonDraw& draw) override;
   bool isolineLattice(const OdGeExtents2d* box, wrLattice& out,
                       const wrIsolineRequest* params) override;
+  // u runs along the axis, v round it: a line of constant v is a ruling.
+  int rulingParameter() const override { return 1; }
 
  protected:
   // The circle at constant u over the full revolution, else the arc through three points.

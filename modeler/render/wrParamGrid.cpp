@@ -1,4 +1,5 @@
 #include "modeler/render/wrParamGrid.h"
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -200,14 +201,110 @@ void unfoldTriangles(std::vector<stTriangle>& triangles, std::size_t first,
       });
 }
 
+// Nodes this close in a ruling's parameter lie on one ruling.
+constexpr double kRulingTol = 1e-9;
+
+double parameterOf(const stNode* node, int coord) { return coord == 0 ? node->u : node->v; }
+
+// Whether the straight side from ring[i] to ring[j], two nodes that are not neighbours, runs
+// inside the ring (whose sense of turning is `sense`): it leaves both ends into the ring's
+// inside, and no other node of the ring lies on it and no side not at its ends crosses it.
+// `coord` is the parameter the side keeps constant.
+bool isInnerChord(const std::vector<stNode*>& ring, std::size_t i, std::size_t j, int coord,
+                  double sense, double minArea) {
+  const std::size_t m = ring.size();
+  auto area = [&](const stNode* a, const stNode* b, const stNode* c) {
+    return sense * twiceArea(a, b, c);
+  };
+  // Whether the side from ring[k] towards q starts into the inside of the ring's corner at k.
+  auto intoCorner = [&](std::size_t k, const stNode* q) {
+    const stNode* a = ring[k];
+    const stNode* before = ring[(k + m - 1) % m];
+    const stNode* after = ring[(k + 1) % m];
+    if (area(before, a, after) >= -minArea)
+      return area(a, q, before) > minArea && area(q, a, after) > minArea;
+    return !(area(a, q, after) >= -minArea && area(q, a, before) >= -minArea);
+  };
+  const stNode* p = ring[i];
+  const stNode* q = ring[j];
+  if (!intoCorner(i, q) || !intoCorner(j, p)) return false;
+  const double fixed = parameterOf(p, coord);
+  const double lo = std::min(parameterOf(p, 1 - coord), parameterOf(q, 1 - coord));
+  const double hi = std::max(parameterOf(p, 1 - coord), parameterOf(q, 1 - coord));
+  for (std::size_t k = 0; k < m; ++k) {
+    if (k == i || k == j) continue;
+    const stNode* n = ring[k];
+    const double along = parameterOf(n, 1 - coord);
+    if (std::fabs(parameterOf(n, coord) - fixed) <= kRulingTol && along >= lo - kRulingTol &&
+        along <= hi + kRulingTol)
+      return false;
+  }
+  for (std::size_t k = 0; k < m; ++k) {
+    const std::size_t l = (k + 1) % m;
+    if (k == i || k == j || l == i || l == j) continue;
+    const stNode* a = ring[k];
+    const stNode* b = ring[l];
+    const double da = area(p, q, a), db = area(p, q, b);
+    const double dp = area(a, b, p), dq = area(a, b, q);
+    if (((da > minArea && db < -minArea) || (da < -minArea && db > minArea)) &&
+        ((dp > minArea && dq < -minArea) || (dp < -minArea && dq > minArea)))
+      return false;
+  }
+  return true;
+}
+
+// The cell cut along the rulings that join two of its nodes inside it (lines of constant
+// `coord`), into pieces of the same sense. The points of two boundary curves at matching
+// rulings (a cylinder's two circles) so bound flat quads, and the pieces' triangles pair them;
+// corner by corner over the whole cell, a fan from one node of a curve would reach the other
+// curve's nodes at other angles, slanting across the side. A cell that holds a node twice (one
+// that runs out along an edge and back) stays whole.
+std::vector<std::vector<stNode*>> splitAlongRulings(const std::vector<stNode*>& ring, int coord,
+                                                    double sense, double minArea) {
+  for (std::size_t i = 0; i < ring.size(); ++i)
+    for (std::size_t j = i + 1; j < ring.size(); ++j)
+      if (ring[i] == ring[j]) return {ring};
+  std::vector<std::vector<stNode*>> pieces, open = {ring};
+  while (!open.empty()) {
+    std::vector<stNode*> piece = std::move(open.back());
+    open.pop_back();
+    const std::size_t m = piece.size();
+    std::size_t from = m, to = m;
+    for (std::size_t i = 0; i < m && from == m; ++i)
+      for (std::size_t j = i + 2; j < m && from == m; ++j) {
+        if (i == 0 && j == m - 1) continue;
+        if (std::fabs(parameterOf(piece[i], coord) - parameterOf(piece[j], coord)) > kRulingTol ||
+            !distinctNodes(*piece[i], *piece[j]))
+          continue;
+        if (isInnerChord(piece, i, j, coord, sense, minArea)) {
+          from = i;
+          to = j;
+        }
+      }
+    if (from == m) {
+      pieces.push_back(std::move(piece));
+      continue;
+    }
+    // Both parts keep the chord's two nodes and have at least three.
+    std::vector<stNode*> first(piece.begin() + std::ptrdiff_t(from),
+                               piece.begin() + std::ptrdiff_t(to) + 1);
+    std::vector<stNode*> second(piece.begin() + std::ptrdiff_t(to), piece.end());
+    second.insert(second.end(), piece.begin(), piece.begin() + std::ptrdiff_t(from) + 1);
+    open.push_back(std::move(second));
+    open.push_back(std::move(first));
+  }
+  return pieces;
+}
+
 // The triangles of one cell, corner by corner. A cell's side often holds nodes in a straight
 // line (boundary nodes between two grid lines, grid nodes along a side); a tessellator that
 // leaves such a node out of its triangles leaves a crack on the surface, where the node's
 // neighbour cell does use it. Cutting ears keeps every node a corner: an ear is a corner whose
 // triangle has area and holds no other node of the cell; triangles left lying along the
 // boundary are turned to reach across the cell. What no ear can be cut from (a cell
-// that runs out along an edge and back) goes to the tessellator.
-void triangulateCell(const wrFaceLoop& cell, const OdGeSurface& surface,
+// that runs out along an edge and back) goes to the tessellator. On a ruled surface
+// (`rulingCoord` not -1) the cell is first cut along the rulings between its nodes.
+void triangulateCell(const wrFaceLoop& cell, const OdGeSurface& surface, int rulingCoord,
                      std::vector<stTriangle>& triangles, stEdgePool& edgePool) {
   if (cell.nodes.size() < 3) return;
   if (cell.nodes.size() > kMaxEarCell) {
@@ -215,15 +312,15 @@ void triangulateCell(const wrFaceLoop& cell, const OdGeSurface& surface,
     return;
   }
   const double tol = OdGeContext::gTol.equalPoint();
-  std::vector<stNode*> ring = cell.nodes;
   double area = 0.0;
-  for (std::size_t i = 0; i < ring.size(); ++i) {
-    const stNode* a = ring[i];
-    const stNode* b = ring[(i + 1) % ring.size()];
+  for (std::size_t i = 0; i < cell.nodes.size(); ++i) {
+    const stNode* a = cell.nodes[i];
+    const stNode* b = cell.nodes[(i + 1) % cell.nodes.size()];
     area += a->u * b->v - b->u * a->v;
   }
   if (!(std::fabs(area) > tol * tol)) return;
   const double sense = area > 0.0 ? 1.0 : -1.0;
+  const double minArea = 2.0 * tol * tol;
   const std::size_t first = triangles.size();
   auto emit = [&](stNode* a, stNode* b, stNode* c) {
     stTriangle t;
@@ -239,39 +336,47 @@ void triangulateCell(const wrFaceLoop& cell, const OdGeSurface& surface,
     return sense * twiceArea(a, b, q) >= 0.0 && sense * twiceArea(b, c, q) >= 0.0 &&
            sense * twiceArea(c, a, q) >= 0.0;
   };
-  while (ring.size() > 3) {
-    bool cut = false;
-    const std::size_t m = ring.size();
-    for (std::size_t i = 0; i < m && !cut; ++i) {
-      stNode* a = ring[(i + m - 1) % m];
-      stNode* b = ring[i];
-      stNode* c = ring[(i + 1) % m];
-      if (!(sense * twiceArea(a, b, c) > 2.0 * tol * tol)) continue;
-      bool free = true;
-      for (const stNode* q : ring)
-        if (blocks(q, a, b, c)) {
-          free = false;
-          break;
-        }
-      if (!free) continue;
-      emit(a, b, c);
-      ring.erase(ring.begin() + std::ptrdiff_t(i));
-      cut = true;
+  // Cuts the ears of one ring; what is left of it when no ear can be cut stays in it.
+  auto cutEars = [&](std::vector<stNode*>& ring) {
+    while (ring.size() > 3) {
+      bool cut = false;
+      const std::size_t m = ring.size();
+      for (std::size_t i = 0; i < m && !cut; ++i) {
+        stNode* a = ring[(i + m - 1) % m];
+        stNode* b = ring[i];
+        stNode* c = ring[(i + 1) % m];
+        if (!(sense * twiceArea(a, b, c) > minArea)) continue;
+        bool free = true;
+        for (const stNode* q : ring)
+          if (blocks(q, a, b, c)) {
+            free = false;
+            break;
+          }
+        if (!free) continue;
+        emit(a, b, c);
+        ring.erase(ring.begin() + std::ptrdiff_t(i));
+        cut = true;
+      }
+      if (!cut) break;
     }
-    if (!cut) break;
-  }
-  if (ring.size() == 3 && sense * twiceArea(ring[0], ring[1], ring[2]) > 2.0 * tol * tol)
-    emit(ring[0], ring[1], ring[2]);
+    if (ring.size() == 3 && sense * twiceArea(ring[0], ring[1], ring[2]) > minArea)
+      emit(ring[0], ring[1], ring[2]);
+  };
+  std::vector<std::vector<stNode*>> rings =
+      rulingCoord < 0 ? std::vector<std::vector<stNode*>>{cell.nodes}
+                      : splitAlongRulings(cell.nodes, rulingCoord, sense, minArea);
+  for (std::vector<stNode*>& ring : rings) cutEars(ring);
   const wrBoundaryRuns runs = boundaryRuns(cell.nodes);
-  turnTrianglesOffTheBoundary(triangles, first, runs, 2.0 * tol * tol);
+  turnTrianglesOffTheBoundary(triangles, first, runs, minArea);
   wrCellOnSurface onSurface(surface);
-  unfoldTriangles(triangles, first, runs, 2.0 * tol * tol, onSurface);
+  unfoldTriangles(triangles, first, runs, minArea, onSurface);
   wrLinkTriangleSides(triangles, first, edgePool);
-  if (ring.size() > 3) {
-    wrFaceLoop rest;
-    rest.nodes = ring;
-    rest.triangulateSimple(triangles, edgePool);
-  }
+  for (const std::vector<stNode*>& ring : rings)
+    if (ring.size() > 3) {
+      wrFaceLoop rest;
+      rest.nodes = ring;
+      rest.triangulateSimple(triangles, edgePool);
+    }
 }
 
 double lineValue(const std::vector<stEdge*>& line, int coord) {
@@ -370,8 +475,10 @@ void wrTriangulateCells(const wrParamGridNodes& grid, const wrFaceLoops& faceLoo
       if (node && !node->facesDone) wrWalkCell(node, polygons);
   for (const wrFaceLoop& loop : faceLoops.loops())
     for (stNode* node : loop.nodes) wrWalkCell(node, polygons);
-  const OdGeSurface& surface = faceLoops.adapter().geSurface();
-  for (const wrFaceLoop& polygon : polygons) triangulateCell(polygon, surface, triangles, edgePool);
+  const wrSurface& adapter = faceLoops.adapter();
+  const int rulingCoord = adapter.rulingParameter();
+  for (const wrFaceLoop& polygon : polygons)
+    triangulateCell(polygon, adapter.geSurface(), rulingCoord, triangles, edgePool);
 }
 
 void wrLinkSeamTriangles(std::vector<stTriangle>& triangles) {

@@ -143,6 +143,11 @@ class wrSurface {
   // handed to the line groups and the isoline ends.
   virtual void faceIsolines(wrFaceLoops& loops, wrIsolineGroups& uLines, wrIsolineGroups& vLines,
                             wrIsolineEnds& ends) = 0;
+  // The parameter that stays constant along the surface's straight rulings (1: every line of
+  // constant v is straight, as on cylinders and cones), or -1 for a surface without them. The
+  // cell triangulation pairs boundary points along rulings so that a ruled side is cut into
+  // flat quads between matching points.
+  virtual int rulingParameter() const { return -1; }
 
   bool windingFlipped() const { return m_windingFlipped; }
   void setWindingFlipped(bool flipped) { m_windingFlipped = flipped; }

@@ -8,6 +8,8 @@
 #include <map>
 #include <numbers>
 #include <tuple>
+#include <vector>
+#include "modeler/model/topology/AcisFile.h"
 #include "modeler/render/OdBrTraversers.h"
 #include "modeler/render/OdBrepRenderer.h"
 #include "modeler/render/wrAnalyticSurfaces.h"
@@ -398,6 +400,77 @@ TEST(ShadedFaces, ACurvedFaceIsShadedAndClosesUpWithItsBase) {
   const SurfaceFit fit = fitShellsToSurfaces(brep, settings, drawing.shells);
   EXPECT_LE(fit.worstVertex, 1e-9);
   EXPECT_LE(fit.worstCentroid, 1.0);
+}
+
+// The side of a cylinder or of a cone cut off short of its apex is cut along its rulings: every
+// triangle has two corners on one ruling, one on each end circle, and its third corner on the
+// neighbouring ruling, so the side is made of flat quads between the two circles' points at
+// matching angles, each split corner to corner. Triangles fanned from one point of a circle to
+// the other circle's points at other angles slant across the side: their edges are drawn in a
+// hidden-line view and zigzag the outline.
+TEST(ShadedFaces, RuledSidesAreCutAlongTheirRulings) {
+  const struct {
+    const char* name;
+    double height, radius, minor, top;
+  } cases[] = {
+      {"cylinder", 16, 5, 5, 5},
+      {"frustum", 16, 6, 6, 3},
+      {"elliptic frustum", 10, 6, 3, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ACIS::File model;
+    model.buildFrustum(c.height, c.radius, c.minor, c.top);
+    OdBrBrep brep;
+    brep.set(&model);
+    const ShadedDrawing drawing = drawShaded(brep, wrRenderSettings());
+    EXPECT_EQ(drawing.result.unshadedFaces, 0);
+    const MeshCheck mesh = checkMesh(drawing.shells);
+    EXPECT_EQ(mesh.unpairedSides, 0);
+    EXPECT_EQ(mesh.doubledSides, 0);
+    const auto side = std::find_if(drawing.shells.begin(), drawing.shells.end(),
+                                   [](const ShellRecord& s) { return s.vertexData; });
+    ASSERT_NE(side, drawing.shells.end());
+    // The side's rulings by their angle round the axis, in order.
+    auto angleOf = [](const OdGePoint3d& p) { return std::atan2(p.y, p.x); };
+    auto sameAngle = [](double a, double b) {
+      const double d = std::fabs(a - b);
+      return std::min(d, 2.0 * std::numbers::pi - d) < 1e-9;
+    };
+    std::vector<double> rulings;
+    for (const OdGePoint3d& p : side->vertices) rulings.push_back(angleOf(p));
+    std::sort(rulings.begin(), rulings.end());
+    rulings.erase(std::unique(rulings.begin(), rulings.end(), sameAngle), rulings.end());
+    if (sameAngle(rulings.front(), rulings.back())) rulings.pop_back();
+    auto rulingOf = [&](const OdGePoint3d& p) {
+      for (std::size_t k = 0; k < rulings.size(); ++k)
+        if (sameAngle(rulings[k], angleOf(p))) return k;
+      return rulings.size();
+    };
+    ASSERT_GT(rulings.size(), 16u);
+    int slanted = 0, triangles = 0;
+    for (std::size_t i = 0; i + 3 < side->faceList.size(); i += 4) {
+      std::size_t at[3];
+      double z[3];
+      for (int j = 0; j < 3; ++j) {
+        const OdGePoint3d& p = side->vertices[std::size_t(side->faceList[i + 1 + std::size_t(j)])];
+        at[j] = rulingOf(p);
+        z[j] = p.z;
+      }
+      ++triangles;
+      // Two corners on one ruling at two heights, the third on a neighbouring ruling.
+      bool cut = false;
+      for (int j = 0; j < 3 && !cut; ++j) {
+        const int k = (j + 1) % 3, l = (j + 2) % 3;
+        const std::size_t n = rulings.size();
+        cut = at[j] == at[k] && std::fabs(z[j] - z[k]) > 1e-9 &&
+              ((at[l] + 1) % n == at[j] || (at[j] + 1) % n == at[l]);
+      }
+      if (!cut) ++slanted;
+    }
+    EXPECT_GT(triangles, 32);
+    EXPECT_EQ(slanted, 0);
+  }
 }
 
 // A whole torus, one face without loops: its triangles wind about its normals, out of the tube
