@@ -6,6 +6,7 @@
 #include "db/symboltables/styles/OdDbMlineStyle.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
+#include "gi/OdGiOmissionReport.h"
 #include "gi/traits/OdGiSubEntityTraits.h"
 #include "platform/ge/OdGe.h"
 
@@ -275,9 +276,17 @@ class MlineDrawing {
 
 bool OdDbMline::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   OdDbMlineImpl* impl = mlineImpl();
-  if (impl->m_vertices.empty() || impl->m_styleId.isNull()) return true;
-  OdDbMlineStylePtr style = OdDbMlineStyle::cast(impl->m_styleId.openObject(OdDb::kForRead));
-  if (style.isNull()) return true;
+  if (impl->m_vertices.empty()) return true;
+  OdDbMlineStylePtr style;
+  if (!impl->m_styleId.isNull())
+    style = OdDbMlineStyle::cast(impl->m_styleId.openObject(OdDb::kForRead));
+  if (style.isNull()) {
+    // Its style is gone (erased, or a reference nothing answers): none of it is drawn, and the
+    // picture must not pass for complete.
+    if (isInDatabase() && worldDraw->regenerationKind() != kOdGiForExplode)
+      odGiReportNotDrawn(worldDraw->drawContext(), *this);
+    return true;
+  }
   impl->syncLineCount(*style);
   MlineDrawing(*impl, *OdDbMlineStyleImpl::getImpl(style.get()), *worldDraw).draw();
   return true;

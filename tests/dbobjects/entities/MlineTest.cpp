@@ -2,11 +2,14 @@
 // file fields through DWG and DXF; and what the drawing hands the geometry.
 #include <cmath>
 #include "../core/DbDatabaseTestSupport.h"
+#include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/entities/curves/OdDbLine.h"
 #include "db/entities/curves/OdDbMline.h"
-#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/styles/OdDbMlineStyle.h"
+#include "gi/OdGiConversion.h"
+#include "gi/OdGiOmissionReport.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -226,6 +229,34 @@ TEST_F(MlineTest, ElementsBreaksJointsCapsAndFillFollowTheStyle) {
   orphan->mlineImpl()->m_vertices.resize(2);
   d = draw(orphan.get());
   EXPECT_TRUE(d.polylines.empty());
+}
+
+// A drawing context that counts the drawables that said they drew nothing.
+class NotDrawnCountingContext : public OdGiContextForDbDatabase, public OdGiOmissionReport {
+ public:
+  void drawableNotDrawn(const OdGiDrawable&) override { ++notDrawn; }
+  OdGiConversion* conversion() const override { return &m_conversion; }
+  int notDrawn = 0;
+
+ private:
+  mutable OdGiConversion m_conversion{this};
+};
+
+// A multiline whose style was erased draws nothing, and says so: the picture lacks it.
+TEST_F(MlineTest, AMultilineWhoseStyleIsGoneDrawsNothingAndIsTold) {
+  const OdDbObjectId style = addStyle(u"GONE", 0, {{0.5, 1}, {-0.5, 2}});
+  OdDbMlinePtr m = mline(style, {{0, 0, 0}, {10, 0, 0}});
+  m_db->addObjectWithOwner(m.get(), m_db->idOfModelSpaceBlock());
+  ASSERT_EQ(style.openObject(OdDb::kForWrite)->setErasedState(), eOk);
+  OdStaticRxObject<NotDrawnCountingContext> context;
+  context.bindDatabase(m_db.get(), false);
+  KxDrawLog log;
+  KxRecordingWorldDraw draw(log);
+  draw.setContext(&context);
+  m->drawInWorld(&draw);
+  EXPECT_TRUE(log.only({"drawPolyline", "drawPolygon", "drawCircularArc"}).empty());
+  EXPECT_EQ(context.notDrawn, 1);
+  context.bindDatabase(nullptr, false);
 }
 
 // A recovered drawing's multiline with a justification out of range, no style and a line count
