@@ -100,6 +100,11 @@ OdResult extents(const OdDbObject* record, OdGeExtents3d& out) {
   return block ? block->geometricExtents(out) : eInvalidExtents;
 }
 
+bool leavesLayerOutOfPicture(const OdDbObject* record, const OdDbStub* layer) {
+  const OdDbBlockTableRecordImpl* impl = recordImpl(record);
+  return impl && impl->leftOutOfPicture().leavesOut(layer);
+}
+
 bool addReferenceId(OdDbObject* record, const OdDbObjectId& referenceId) {
   return OdDbBlockTableRecord::addReferenceId(record, referenceId);
 }

@@ -37,6 +37,10 @@ bool scalesUniformly(const OdDbObject* record);
 std::vector<OdDbObjectId> entityIds(const OdDbObject* record);
 // The block's extents relative to its base point: 35 when it has none.
 OdResult extents(const OdDbObject* record, OdGeExtents3d& out);
+// For the picture the record's drawing serves now: what a reference of the record draws on
+// `layer` is not shown, as the layer is frozen. Layer "0" draws on the reference's own layer
+// and is shown; outside a picture nothing is left out.
+bool leavesLayerOutOfPicture(const OdDbObject* record, const OdDbStub* layer);
 
 // The list of references that insert the block: answers whether the list changed.
 bool addReferenceId(OdDbObject* record, const OdDbObjectId& referenceId);

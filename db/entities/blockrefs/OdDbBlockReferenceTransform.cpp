@@ -179,6 +179,10 @@ OdResult OdDbBlockReference::computeGeometricExtents(OdGeExtents3d& extents) con
     OdDbObjectPtr attribute = id.openObject(OdDb::kForRead);
     const OdDbEntity* entity = attribute.isNull() ? nullptr : static_cast<const OdDbEntity*>(OdDbEntity::cast(attribute.get()).get());
     if (!entity || entity->visibility() != 0) continue;
+    // An attribute on a frozen layer is not drawn, so a picture's zoom does not take it in.
+    if (!record.isNull() &&
+        OdDbBlockRefRecord::leavesLayerOutOfPicture(record.get(), entity->layerId().stub()))
+      continue;
     OdGeExtents3d own;
     if (entity->geometricExtents(own) == eOk) {
       total.addExt(own);

@@ -4,7 +4,10 @@
 #include <cmath>
 #include "BlockRefTestSupport.h"
 #include "db/annotation/text/OdDbAttribute.h"
+#include "db/core/database/OdDbPictureMemo.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -136,6 +139,44 @@ TEST_F(BlockRefTest, BlockRefUnresolvedXrefIsMeasuredByItsPlaceholder) {
   EXPECT_GT(extents.maxPoint().x, 25.0);  // "Xref nothere.dwg", one unit high
   EXPECT_NEAR(extents.minPoint().y, 0.0, 0.5);
   EXPECT_NEAR(extents.maxPoint().y, 1.0, 0.5);
+}
+
+// A picture does not frame what it does not show: an attribute on a frozen layer is left out
+// of its reference's extents, one on layer "0" draws on the reference's layer and counts.
+// Extents asked outside a picture take every attribute in.
+TEST_F(BlockRefTest, BlockRefPictureLeavesAttributesOnFrozenLayersOutOfExtents) {
+  OdStaticRxObject<CellTextServices> fonts;
+  odrxPutService(OdString(u"OdDbFontServices"), &fonts);
+  struct Unregister {
+    ~Unregister() { odrxRemoveService(OdString(u"OdDbFontServices")); }
+  } unregister;
+  OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+  layer->setName(OdString(u"HIDDEN"));
+  layer->setIsFrozen(true);
+  const OdDbObjectId frozen =
+      OdDbSymbolTable::cast(m_db->idOfLayerTable().openObject(OdDb::kForWrite))->add(layer.get());
+  const OdDbObjectId block = addBlock("TITLE");
+  addLine(block, OdGePoint3d(0, 0, 0), OdGePoint3d(10, 10, 0));
+  OdDbBlockReferencePtr ref = addReference(block);
+  auto attach = [&](const OdGePoint3d& at, const OdDbObjectId& layerId) {
+    OdDbAttributePtr attribute = OdDbAttribute::createObject();
+    attribute->storeTag(u"T");
+    attribute->storeTextString(u"value");
+    attribute->storeHeight(1.0);
+    attribute->storePosition(at);
+    ref->appendAttribute(attribute.get());
+    attribute->setLayer(layerId);
+  };
+  attach(OdGePoint3d(1000, 1000, 0), frozen);
+  attach(OdGePoint3d(-50, 0, 0), m_db->idOfLayerZero());
+  OdGeExtents3d extents;
+  ASSERT_EQ(ref->geometricExtents(extents), eOk);
+  EXPECT_GT(extents.maxPoint().x, 1000.0);
+  OdDbPictureMemo memo(m_db.get());
+  ASSERT_EQ(ref->geometricExtents(extents), eOk);
+  EXPECT_NEAR(extents.minPoint().x, -50.0, 1e-9);
+  EXPECT_NEAR(extents.maxPoint().x, 10.0, 1e-9);
+  EXPECT_NEAR(extents.maxPoint().y, 10.0, 1e-9);
 }
 
 TEST_F(BlockRefTest, BlockRefDrawsAttributesAfterTheBlockWithoutItsTransform) {
