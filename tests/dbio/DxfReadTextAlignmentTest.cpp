@@ -1,11 +1,13 @@
 // Justified single-line text of a DXF file that gives only its alignment points, as many
 // programs write it: with the host's DxfTextAdjustAlignment on, the read places, turns and
 // stretches it from those points; off, the text stays as the file has it.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 #include "DxfReadTestSupport.h"
 #include "StandInTextServices.h"
+#include "db/annotation/mtext/OdDbMText.h"
 #include "db/annotation/text/OdDbAttribute.h"
 #include "db/annotation/text/OdDbAttributeDefinition.h"
 #include "db/annotation/text/OdDbText.h"
@@ -164,6 +166,66 @@ TEST_F(DxfReadTextAlignment, JustifiedAttributesArePlacedFromTheirAlignmentPoint
         definition->fetchPosition().isEqualTo(adjust ? OdGePoint3d(2, 0, 0) : OdGePoint3d::kOrigin))
         << definition->fetchPosition().x;
   }
+}
+
+// A definition of the model space shows its tag there, placed from its alignment point like any
+// single-line text; so does a multi-line one, whose multiline text keeps the place the file
+// gives it. The tag is what is measured: its value is longer.
+TEST_F(DxfReadTextAlignment, DefinitionsOfTheModelSpacePlaceTheirTagFromTheAlignmentPoint) {
+  kxtest::StandInTextServicesScope measuring;
+  kernel().host().setDxfTextAdjustAlignment(true);
+  Groups g = smallDrawing();
+  g[3].second = "AC1032";
+  const Groups single = {{0, "ATTDEF"},
+                         {5, "60"},
+                         {330, "1F"},
+                         {100, "AcDbEntity"},
+                         {8, "0"},
+                         {100, "AcDbText"},
+                         {10, "0.0"},
+                         {20, "0.0"},
+                         {30, "0.0"},
+                         {40, "1.0"},
+                         {1, "LONGER VALUE"},
+                         {72, "2"},
+                         {11, "10.0"},
+                         {21, "0.0"},
+                         {31, "0.0"},
+                         {100, "AcDbAttributeDefinition"},
+                         {3, "?"},
+                         {2, "TAG"},
+                         {70, "0"}};
+  Groups multi = single;
+  multi[1].second = "61";
+  const Groups embedded = {{71, "4"},   {72, "0"},   {11, "10.0"},
+                           {21, "0.0"}, {31, "0.0"}, {101, "Embedded Object"},
+                           {10, "1.0"}, {20, "2.0"}, {30, "0.0"},
+                           {40, "1.0"}, {41, "0.0"}, {46, "0.0"},
+                           {71, "3"},   {72, "5"},   {1, "LONGER\\PVALUE"}};
+  multi.insert(multi.end(), embedded.begin(), embedded.end());
+  auto at = std::find(g.begin(), g.end(), std::pair<int, std::string>(0, "LINE"));
+  at = g.insert(at, single.begin(), single.end()) + single.size();
+  g.insert(at, multi.begin(), multi.end());
+  kxdump::ReadResult r = read(dxfText(g));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  std::vector<OdDbAttributeDefinitionPtr> definitions;
+  OdDbObjectPtr object = r.db->idOfModelSpaceBlock().openObject();
+  auto* model = dynamic_cast<OdDbBlockTableRecord*>(object.get());
+  ASSERT_NE(model, nullptr);
+  for (OdDbBlockEntityIteratorPtr it = model->newIterator(); !it->done(); it->step()) {
+    OdDbAttributeDefinitionPtr definition =
+        OdDbAttributeDefinition::cast(it->entity(OdDb::kForRead, false).get());
+    if (!definition.isNull()) definitions.push_back(definition);
+  }
+  ASSERT_EQ(definitions.size(), 2u);
+  const OdDbAttributeImpl* multiline = OdDbAttributeImpl::getImpl(definitions[1].get());
+  ASSERT_TRUE(multiline->isMultiline());
+  for (const OdDbAttributeDefinitionPtr& definition : definitions)
+    EXPECT_TRUE(definition->fetchPosition().isEqualTo(OdGePoint3d(7, 0, 0)))
+        << definition->fetchPosition().x << " " << definition->fetchPosition().y;
+  const OdDbMTextPtr mtext = OdDbMText::cast(multiline->m_mtext.get());
+  ASSERT_FALSE(mtext.isNull());
+  EXPECT_TRUE(mtext->location().isEqualTo(OdGePoint3d(1, 2, 0)));
 }
 
 }  // namespace

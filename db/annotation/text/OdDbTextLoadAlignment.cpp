@@ -1,5 +1,6 @@
 #include "db/annotation/text/OdDbTextLoadAlignment.h"
 #include <vector>
+#include "db/annotation/mtext/OdDbMText.h"
 #include "db/annotation/text/OdDbAttribute.h"
 #include "db/annotation/text/OdDbAttributeDefinition.h"
 #include "db/annotation/text/OdDbText.h"
@@ -11,25 +12,44 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-bool isSingleLineText(OdDbObject* object) {
+// A multi-line definition of the model or the paper space: it shows its tag there, as a single
+// line placed by its single-line fields.
+bool isMultilineTagShown(OdDbDatabase* db, OdDbObject* object) {
+  if (object->isA() != OdDbAttributeDefinition::desc()) return false;
+  const OdDbObjectId owner = object->owningObjectId();
+  return owner == db->idOfModelSpaceBlock() || owner == db->idOfPaperSpaceBlock();
+}
+
+bool isDrawnAsSingleLine(OdDbDatabase* db, OdDbObject* object) {
   if (object->isA() == OdDbText::desc()) return true;
   // A multi-line attribute stands where its multiline text stands, placed when it was read.
   if (object->isA() != OdDbAttribute::desc() && object->isA() != OdDbAttributeDefinition::desc())
     return false;
-  return !OdDbAttributeImpl::getImpl(object)->isMultiline();
+  return !OdDbAttributeImpl::getImpl(object)->isMultiline() || isMultilineTagShown(db, object);
 }
 
 void realign(OdDbDatabase* db, OdDbHostAppServices* host, OdDbObject* object) {
-  if (!isSingleLineText(object)) return;
+  if (!isDrawnAsSingleLine(db, object)) return;
   auto* text = static_cast<OdDbText*>(object);
   if (text->fetchHorizontalMode() == OdDbText::kLeft &&
       text->fetchVerticalMode() == OdDbText::kBaseline)
     return;
+  // Placing a multi-line definition's tag moves its multiline text onto the alignment point:
+  // the multiline text keeps the place the file gives it.
+  const OdDbMTextPtr held = isMultilineTagShown(db, object)
+                                ? OdDbMText::cast(OdDbAttributeImpl::getImpl(object)->m_mtext.get())
+                                : OdDbMTextPtr();
+  OdDbMTextImpl* const mtext = held.isNull() ? nullptr : OdDbMTextImpl::getImpl(held.get());
+  const OdGePoint3d mtextLocation = mtext ? mtext->m_location : OdGePoint3d();
   try {
     text->upgradeToWrite();
     text->recomputeAlignmentPoints(db);
   } catch (const OdError& error) {
     host->warning(odDbGetObjectName(text) + u": " + error.description());
+  }
+  if (mtext && mtext->m_location != mtextLocation) {
+    mtext->m_location = mtextLocation;
+    mtext->m_cachedLayout.clear();
   }
 }
 }  // namespace
