@@ -27,9 +27,29 @@ void OdGiLinetypeApplierImpl::setLinetypeAsIs(const OdGiLinetype& linetype, doub
   m_facts = Facts();
 }
 
+// A pattern of dots, texts and shapes alone never moves along the curve, so its stored length
+// is the only distance between its repeats: that distance becomes a gap at its end. Left as it
+// is, every repeat would fall on the curve's start, and the centred layout would ask for a
+// second element the pattern does not have.
+void OdGiLinetypeApplierImpl::spaceStillMarks() {
+  const auto& dashes = m_linetype.dashes();
+  if (dashes.empty() || !std::any_of(dashes.begin(), dashes.end(), carriesShape)) return;
+  if (!(m_linetype.flags() & OdGiLinetype::kPatternLengthKnown)) return;
+  const double stored = m_linetype.storedPatternLength();
+  double sumAbs = 0.0;
+  for (const OdGiLinetypeElement& e : dashes) sumAbs += std::fabs(e.length);
+  if (sumAbs > OdGeDefaultTol || !(stored - sumAbs > OdGeDefaultTol) || !std::isfinite(stored))
+    return;
+  std::vector<OdGiLinetypeElement> spaced(dashes.begin(), dashes.end());
+  spaced.emplace_back().length = -(stored - sumAbs);
+  m_linetype.setDashes(std::move(spaced));
+  m_linetype.setPatternLength(stored);
+}
+
 // A pattern that would draw nothing at all still shows the curve: as dots.
 void OdGiLinetypeApplierImpl::setLinetype(const OdGiLinetype& linetype, double scale) {
   setLinetypeAsIs(linetype, scale);
+  spaceStillMarks();
   const auto& dashes = m_linetype.dashes();
   if (std::any_of(dashes.begin(), dashes.end(), isDrawn)) return;
   std::vector<OdGiLinetypeElement> repaired;

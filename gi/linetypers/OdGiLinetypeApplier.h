@@ -40,7 +40,9 @@ class OdGiLinetypeApplier : public OdRxObject {
   enum FitMode { kFitWhenClosed = 0, kFitAlways = 1, kCentre = 2 };
 
   virtual void setTolerance(double tolerance) = 0;
-  // Takes the pattern and scale; a pattern without a drawn element gets a dot in front.
+  // Takes the pattern and scale; a pattern without a drawn element gets a dot in front, and one
+  // whose only elements are zero-length texts, shapes and dots gets its stored length as a gap
+  // at its end.
   virtual void setLinetype(const OdGiLinetype& linetype, double scale) = 0;
   // Walks the pattern along the curve. 147 "Degenerate geometry" for a curve not bounded at
   // both ends. True when something was sent to the taker.
@@ -80,6 +82,8 @@ class OdGiLinetypeApplierImpl : public OdGiLinetypeApplier {
     bool hasBreaks = false;
     bool lengthDiffers = false;
   };
+  // Gives a pattern of zero-length marks its stored length as a closing gap.
+  void spaceStillMarks();
   void analysePattern();
   bool planRepetitions();
   void walkPattern();

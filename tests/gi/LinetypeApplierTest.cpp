@@ -203,6 +203,36 @@ TEST_F(LinetypeApplierTest, PatternsThatDrawNothingAreRepairedWithADot) {
   EXPECT_EQ(repaired.dashes().size(), 1u) << "as is: no repair";
 }
 
+// Texts or shapes on zero-length elements, with a stored length: one repeat every stored length,
+// in both layouts, instead of every repeat on the curve's start (or an index error).
+TEST_F(LinetypeApplierTest, MarksAloneRepeatAtTheirStoredLength) {
+  const auto shapesAt = [](const SegmentRecorder& r) {
+    std::vector<double> at;
+    for (const SegmentRecorder::Item& item : r.items)
+      if (item.kind == 's') at.push_back(item.from);
+    return at;
+  };
+  const std::vector<double> everyFive = {0.0, 5.0, 10.0, 15.0};
+  const OdGiLinetype text = pattern({el(0, OdGiLinetypeElement::kText)}, 5.0);
+  const OdGiLinetype shape = pattern({el(0, OdGiLinetypeElement::kShape)}, 5.0);
+  for (const int fit : {int(OdGiLinetypeApplier::kCentre), int(OdGiLinetypeApplier::kFitAlways)}) {
+    SegmentRecorder r;
+    ASSERT_NO_THROW(r = walkLine(text, 20.0, fit)) << "fit " << fit;
+    EXPECT_EQ(shapesAt(r), everyFive) << "fit " << fit;
+    EXPECT_EQ(shapesAt(walkLine(shape, 20.0, fit)), everyFive) << "fit " << fit;
+  }
+  // A pattern of plain dots, or one that moves along the curve, keeps its rules.
+  bool produced = true;
+  EXPECT_TRUE(walkLine(pattern({el(0)}, 5.0), 20.0, OdGiLinetypeApplier::kCentre, 1.0, &produced)
+                  .items.empty());
+  EXPECT_FALSE(produced);
+  OdGiLinetypeApplierPtr a = applier();
+  OdGiLinetype kept;
+  a->setLinetype(pattern({el(0, OdGiLinetypeElement::kText), el(-1)}, 5.0), 1.0);
+  a->getLinetype(kept);
+  EXPECT_EQ(kept.dashes().size(), 2u) << "a pattern that moves gets no gap";
+}
+
 TEST_F(LinetypeApplierTest, ErrorsAndAborts) {
   OdGiLinetypeApplierPtr a = applier();
   a->setLinetype(pattern({el(0.1), el(-0.1)}), 1.0);
@@ -237,9 +267,14 @@ TEST_F(LinetypeApplierTest, HostilePatternsEndInBoundedOutput) {
   EXPECT_EQ(slivers.items.back().kind, 'd');
   EXPECT_DOUBLE_EQ(slivers.items.back().to, 1e5) << "the rest drawn solid";
 
-  // Dots only, with a stored length: the walk never advances and must still end.
-  const SegmentRecorder dots = walkLine(pattern({el(0, OdGiLinetypeElement::kText), el(0)}, 1.0), 10.0,
-                                 OdGiLinetypeApplier::kFitAlways);
+  // Dots only, with a stored length, taken as they are: the walk never advances and must
+  // still end.
+  OdGiLinetypeApplierPtr still = applier();
+  still->setLinetypeAsIs(pattern({el(0, OdGiLinetypeElement::kText), el(0)}, 1.0), 1.0);
+  OdGeLineSeg3d line(OdGePoint3d::kOrigin, OdGeVector3d::kXAxis);
+  line.setInterval(OdGeInterval(0.0, 10.0));
+  SegmentRecorder dots;
+  still->applyToCurve(&line, &dots, OdGiLinetypeApplier::kFitAlways);
   EXPECT_LT(dots.items.size(), 100u);
 }
 
