@@ -536,7 +536,9 @@ void OdGiBaseVectorizerImpl::declareExtents(const OdGePoint3d* extents) {
   modelInput().passExtents(extents, true);
 }
 
-// A device cannot draw an endless line: it gets the piece inside the view's field and clips.
+// A device cannot draw an endless line: it gets the piece inside the view's field. The piece is
+// clipped in eye space but sent as model geometry, so that it is dashed by its linetype as any
+// line is (the transform to the eye is affine: the same parameters bound it in both spaces).
 void OdGiBaseVectorizerImpl::sendInfiniteLine(const OdGePoint3d& base,
                                               const OdGeVector3d& direction, bool isRay) {
   noteUsed(kUsedTransforms | kUsedPixelSize | kUsedInfiniteLineClip);
@@ -556,8 +558,8 @@ void OdGiBaseVectorizerImpl::sendInfiniteLine(const OdGePoint3d& base,
                 v.isFrontClipEnabled() ? v.frontClip() : big, tMin, tMax))
     return;
   if (!std::isfinite(tMin) || !std::isfinite(tMax)) return;  // parallel to the eye: a point
-  const OdGePoint3d segment[2] = {p + d * tMin, p + d * tMax};
-  eyeInput().drawPolyline(2, segment, nullptr, nullptr, -1);
+  const OdGePoint3d segment[2] = {base + direction * tMin, base + direction * tMax};
+  modelInput().drawPolyline(2, segment, nullptr, nullptr, -1);
 }
 
 // ---- viewport draw and conveyor context --------------------------------------------------------

@@ -1,9 +1,10 @@
 // The vectorizer over a view: which view data each viewport answer records, the traits a view
 // changes (fill planes, pen colours, linetypes without a linetype stage), plot-style colours,
-// lineweight overrides and construction lines clipped to the view.
+// lineweight overrides and construction lines clipped to the view and dashed.
 #include <gtest/gtest.h>
 #include <functional>
 #include "GsVectorizerEnvironment.h"
+#include "gi/traits/OdGiLinetypeTraits.h"
 #include "gs/OdGiBaseVectorizerImpl.h"
 #include "gs/OdGsPlotStyleData.h"
 #include "platform/kernel/OdError.h"
@@ -188,6 +189,54 @@ TEST_F(ImplTest, ConstructionLinesAndRaysAreClippedToTheField) {
   EXPECT_EQ(m_log.lines, (std::vector<std::string>{"drawPolyline 2 (-10,0,0) (10,0,0)",
                                                    "drawPolyline 2 (1,1,0) (5,5,0)"}));
   EXPECT_EQ(m_vectorizer->usedViewDataFlags() & 0x408008u, 0x408008u);
+}
+
+// A linetype record of one dash and one gap, each a unit long.
+class UnitDashes : public KxTestDrawableBase {
+ public:
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override {
+    if (OdGiLinetypeTraits* lt = OdGiLinetypeTraits::cast(traits)) {
+      OdGiLinetypeElement dash, gap;
+      dash.length = 1.0;
+      gap.length = -1.0;
+      lt->setElements({dash, gap});
+      lt->setPatternLength(2.0);
+    }
+    return 0;
+  }
+  bool drawInWorldImpl(OdGiWorldDraw*) const override { return true; }
+};
+
+TEST_F(ImplTest, ConstructionLinesAndRaysAreDashedByTheirLinetype) {
+  OdStaticRxObject<UnitDashes> dashes;
+  dashes.id = m_drawing.newId();
+  m_drawing.context.drawables[dashes.id] = &dashes;
+  begin();
+  m_sink->setShowTraits(false);
+  drawEntity([&](OdGiWorldDraw& wd) {
+    wd.entityTraits().assignLineType(dashes.id);
+    wd.worldGeometry().drawXline(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0));
+    wd.worldGeometry().drawRay(OdGePoint3d(0, 1, 0), OdGePoint3d(0, 2, 0));
+  });
+  // The 20 units across the field and the 4 up from the ray's base, in centred unit dashes.
+  ASSERT_EQ(m_log.lines.size(), 11u + 3u);
+  EXPECT_EQ(m_log.lines[0], "drawPolyline 2 (-10,0,0) (-9.5,0,0)");
+  EXPECT_EQ(m_log.lines[10], "drawPolyline 2 (9.5,0,0) (10,0,0)");
+  EXPECT_EQ(m_log.lines[11], "drawPolyline 2 (0,1,0) (0,1.5,0)");
+  EXPECT_EQ(m_log.lines[13], "drawPolyline 2 (0,4.5,0) (0,5,0)");
+
+  // In a scaled and moved block the line still spans the field, in dashes of the block's units.
+  m_log.lines.clear();
+  m_vectorizer->beginModelTransform(OdGeMatrix3d::translation(OdGeVector3d(1, 3, 0)) *
+                                    OdGeMatrix3d::scaling(2.0));
+  drawEntity([&](OdGiWorldDraw& wd) {
+    wd.entityTraits().assignLineType(dashes.id);
+    wd.worldGeometry().drawXline(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0));
+  });
+  m_vectorizer->endModelTransform();
+  ASSERT_EQ(m_log.lines.size(), 5u + 1u);
+  EXPECT_EQ(m_log.lines[0], "drawPolyline 2 (-10,3,0) (-9,3,0)");
+  EXPECT_EQ(m_log.lines[5], "drawPolyline 2 (9,3,0) (10,3,0)");
 }
 
 TEST_F(ImplTest, ModelToDeviceFollowsTheModelTransform) {
