@@ -342,13 +342,14 @@ class KxRecordingViewportGeometry : public KxRecordingGeometryT<OdGiViewportGeom
 };
 
 // A top view with identity transforms, one pixel per unit and 100 by 100 pixels unless a test
-// sets other numbers.
+// sets other numbers (or a block's transform between the model and the eye).
 class KxIdentityViewport : public OdStaticRxObject<OdGiViewport> {
  public:
   OdGePoint2d pixelsPerUnit{1.0, 1.0};
   OdGePoint2d dcUpperRight{100.0, 100.0};
-  OdGeMatrix3d modelToEyeMatrix() const override { return OdGeMatrix3d(); }
-  OdGeMatrix3d eyeToModelMatrix() const override { return OdGeMatrix3d(); }
+  OdGeMatrix3d eyeToModel;  // the inverse of a block's transform, for drawing inside one
+  OdGeMatrix3d modelToEyeMatrix() const override { return eyeToModel.inverse(); }
+  OdGeMatrix3d eyeToModelMatrix() const override { return eyeToModel; }
   OdGeMatrix3d worldToEyeMatrix() const override { return OdGeMatrix3d(); }
   OdGeMatrix3d eyeToWorldMatrix() const override { return OdGeMatrix3d(); }
   bool isPerspective() const override { return false; }

@@ -185,14 +185,20 @@ void OdDbPoint::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
   if (std::fabs(pdsize) <= 1e-10) pdsize = -5.0;
   double size = pdsize;
   if (size < 0.0) {
-    // A share of the view's height: its height in device pixels, brought into drawing units by
-    // the view's pixel density at the point (the eye transforms keep lengths, so they cannot).
+    // A share of the view's height: its height in device pixels, brought into eye units by the
+    // view's pixel density at the point (the eye transforms keep lengths, so they cannot), then
+    // into the point's own space, so that inside a scaled block the symbol keeps its size on
+    // screen.
     const OdGiViewport& viewport = viewportDraw->viewportInfo();
     OdGePoint2d lowerLeft, upperRight;
     viewport.viewportDcCorners(lowerLeft, upperRight);
     OdGePoint2d pixelsPerUnit;
     viewport.numPixelsInUnitSquare(pointImpl()->m_position, pixelsPerUnit);
-    const double height = std::fabs(upperRight.y - lowerLeft.y) / std::fabs(pixelsPerUnit.y);
+    const double eyeHeight = std::fabs(upperRight.y - lowerLeft.y) / std::fabs(pixelsPerUnit.y);
+    const double height =
+        std::isfinite(eyeHeight)
+            ? (viewport.eyeToModelMatrix() * OdGeVector3d(0.0, eyeHeight, 0.0)).length()
+            : eyeHeight;
     // A view without a size (no pixels, or no drawing units across) gives no symbol size.
     size = std::isfinite(height) ? height * std::fabs(pdsize) / 100.0 * 0.5 : 0.0;
   }

@@ -533,6 +533,23 @@ TEST_F(CurveEntitiesTest, PointDisplayModesDrawPerView) {
   }
 }
 
+// Inside a block scaled by 4 a share of the view keeps its size on screen: a quarter in the
+// block's units. A size in drawing units is the block's and scales with it.
+TEST_F(CurveEntitiesTest, PointSymbolInAScaledBlock) {
+  ASSERT_EQ(kxSetHeaderVariable(m_db.get(), u"$PDMODE", 70, OdInt64(32)), eOk);
+  OdDbPointPtr point = resident<OdDbPoint>();
+  for (const auto& [pdsize, circle] : {std::pair{0.0, "drawCircle (0,0,0) 0.3125 (0,0,1)"},
+                                       std::pair{2.0, "drawCircle (0,0,0) 1 (0,0,1)"}}) {
+    ASSERT_EQ(kxSetHeaderVariable(m_db.get(), u"$PDSIZE", 40, pdsize), eOk);
+    KxDrawLog log;
+    KxRecordingTraits traits(log);
+    KxRecordingViewportDraw view(log, traits);
+    view.viewport().eyeToModel = OdGeMatrix3d::scaling(0.25);
+    point->drawInViewport(&view);
+    EXPECT_EQ(log.only({"drawCircle"}), std::vector<std::string>{circle}) << pdsize;
+  }
+}
+
 TEST_F(CurveEntitiesTest, PointOnDefpointsIsADotWithLayerZeroTraits) {
   ASSERT_EQ(kxSetHeaderVariable(m_db.get(), u"$PDMODE", 70, OdInt64(3)), eOk);
   OdDbPointPtr point = resident<OdDbPoint>();
