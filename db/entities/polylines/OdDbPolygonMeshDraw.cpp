@@ -117,8 +117,30 @@ bool OdDbPolygonMesh::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
         faceVisibility.push_back(grid.faceTouchesFiller(row, column) ? 0 : 1);
     break;
   }
+  // The mesh hands its edges selection markers, so every edge would be drawn whatever the faces
+  // say: an edge is shown only beside a shown face, or a short row would draw lines to the origin.
+  std::vector<OdUInt8> edgeVisibility;
+  if (!faceVisibility.empty()) {
+    const auto faceShown = [&](int row, int column) {
+      return row >= 0 && column >= 0 && row + 1 < grid.rows && column + 1 < grid.columns &&
+             faceVisibility[size_t(row) * size_t(grid.columns - 1) + size_t(column)] != 0;
+    };
+    edgeVisibility.resize(size_t(edgeCount));
+    const int across = grid.rows * (grid.columns - 1);
+    for (int row = 0; row < grid.rows; ++row) {
+      for (int column = 0; column < grid.columns; ++column) {
+        if (column + 1 < grid.columns)
+          edgeVisibility[size_t(row * (grid.columns - 1) + column)] =
+              faceShown(row - 1, column) || faceShown(row, column) ? 1 : 0;
+        if (row + 1 < grid.rows)
+          edgeVisibility[size_t(across + column * (grid.rows - 1) + row)] =
+              faceShown(row, column - 1) || faceShown(row, column) ? 1 : 0;
+      }
+    }
+  }
   OdGiEdgeData edges;
   edges.setSelectionMarkers(edgeMarkers.data());
+  if (!edgeVisibility.empty()) edges.setVisibility(edgeVisibility.data());
   OdGiFaceData faces;
   faces.setSelectionMarkers(faceMarkers.data());
   if (!faceVisibility.empty()) faces.setVisibility(faceVisibility.data());

@@ -31,6 +31,7 @@ struct Mesh {
   int rows = 0, columns = 0;
   std::vector<OdGePoint3d> points;
   std::vector<int> faceVisibility;  // empty when the mesh passed none
+  std::vector<int> edgeVisibility;  // the same for its edges
 };
 
 class MeshTest : public BlockRefTest {
@@ -103,7 +104,7 @@ Mesh drawMesh(const OdDbEntity* entity) {
   KxDrawLog log;
   KxRecordingWorldDraw draw(log);
   draw.geometry().onMesh = [&](OdInt32 rows, OdInt32 columns, const OdGePoint3d* points,
-                               const OdGiEdgeData*, const OdGiFaceData* faces) {
+                               const OdGiEdgeData* edges, const OdGiFaceData* faces) {
     mesh.drawn = true;
     mesh.rows = rows;
     mesh.columns = columns;
@@ -111,6 +112,9 @@ Mesh drawMesh(const OdDbEntity* entity) {
     if (faces->visibility())
       mesh.faceVisibility.assign(faces->visibility(),
                                  faces->visibility() + (rows - 1) * (columns - 1));
+    if (edges->visibility())
+      mesh.edgeVisibility.assign(edges->visibility(),
+                                 edges->visibility() + rows * (columns - 1) + columns * (rows - 1));
   };
   EXPECT_TRUE(entity->drawInWorld(&draw));
   return mesh;
@@ -182,6 +186,7 @@ TEST_F(MeshTest, PolygonMeshRepeatsItsClosedDirections) {
   EXPECT_EQ(mesh.points[9], OdGePoint3d(4, 0, 0));
   EXPECT_EQ(mesh.points[15], mesh.points[0]);
   EXPECT_TRUE(mesh.faceVisibility.empty());
+  EXPECT_TRUE(mesh.edgeVisibility.empty());
 }
 
 TEST_F(MeshTest, PolygonMeshCompletesAShortRowWithHiddenFaces) {
@@ -192,6 +197,9 @@ TEST_F(MeshTest, PolygonMeshCompletesAShortRowWithHiddenFaces) {
   EXPECT_EQ(mesh.rows, 3);
   EXPECT_EQ(mesh.points[8], OdGePoint3d::kOrigin);
   EXPECT_EQ(mesh.faceVisibility, (std::vector<int>{1, 1, 0, 0}));
+  // Only the edges beside the two shown faces: none of the hidden faces' own sides reaches the
+  // filler points at the origin. Across edges row by row, then down edges column by column.
+  EXPECT_EQ(mesh.edgeVisibility, (std::vector<int>{1, 1, 1, 1, 0, 0, 1, 0, 1, 0, 1, 0}));
   OdRxObjectPtrArray pieces;
   ASSERT_EQ(polygonMesh(3, 3, std::vector<OdUInt8>(7, 0x40))->explode(pieces), eOk);
   EXPECT_EQ(pieces.size(), 2u);
