@@ -231,12 +231,13 @@ void OdGiFastExtCalc::drawPline(const OdGiPolyline& polyline, OdUInt32 fromIndex
         break;
     }
   }
-  if (m_widthsAsDrawn && (polyline.hasWidth() || polyline.getConstantWidth() != 0.0))
-    box.addExt(outlineBox(polyline, fromIndex, numSegs));
   const double thickness = polyline.thickness();
   const bool thick =
       std::fabs(thickness) > OdGeDefaultTol && std::isfinite(thickness) && !normal.isZeroLength();
   addBox(box, thick ? normal.normal() * thickness : OdGeVector3d());
+  // The accumulator draws the outline extruded: sweeping it again would count the thickness twice.
+  if (m_widthsAsDrawn && (polyline.hasWidth() || polyline.getConstantWidth() != 0.0))
+    addBox(outlineBox(polyline, fromIndex, numSegs), OdGeVector3d());
 }
 
 OdGeExtents3d OdGiFastExtCalc::outlineBox(const OdGiPolyline& polyline, OdUInt32 fromIndex,

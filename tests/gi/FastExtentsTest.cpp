@@ -533,12 +533,13 @@ TEST_F(FastExtentsTest, ASharedTextPlaneFollowsTheToleranceInForce) {
 }
 
 // Asked to, the calculator bounds a wide polyline by the outline the accumulator of the graphics
-// system measures (the box a picture's zoom needs); by default by its centre line alone.
+// system measures (the box a picture's zoom needs); by default by its centre line alone. The
+// outline is measured extruded already: a thickness counts once.
 TEST_F(KxGiModuleTest, WidePolylinesAreBoundedByTheirOutlineWhenAsked) {
   struct Case {
     const char* name;
     std::vector<OdGePoint2d> points;
-    double bulge, constantWidth, ownWidth;
+    double bulge, constantWidth, ownWidth, thickness;
     OdGePoint3d centreMin, centreMax, outlineMin, outlineMax;
   };
   const Case cases[] = {
@@ -547,15 +548,27 @@ TEST_F(KxGiModuleTest, WidePolylinesAreBoundedByTheirOutlineWhenAsked) {
        0.0,
        2.0,
        0.0,
+       0.0,
        OdGePoint3d(0, 0, 0),
        OdGePoint3d(10, 10, 0),
        OdGePoint3d(0, -1, 0),
        OdGePoint3d(11, 10, 0)},
+      {"constant width and thickness",
+       {{0, 0}, {10, 0}, {10, 10}},
+       0.0,
+       2.0,
+       0.0,
+       5.0,
+       OdGePoint3d(0, 0, 0),
+       OdGePoint3d(10, 10, 5),
+       OdGePoint3d(0, -1, 0),
+       OdGePoint3d(11, 10, 5)},
       {"widths of its own, half circle",
        {{0, 0}, {10, 0}},
        1.0,
        0.0,
        4.0,
+       0.0,
        OdGePoint3d(0, -5, 0),
        OdGePoint3d(10, 0, 0),
        OdGePoint3d(-2, -7, 0),
@@ -577,6 +590,7 @@ TEST_F(KxGiModuleTest, WidePolylinesAreBoundedByTheirOutlineWhenAsked) {
       pline.segments[i].end = pline.segments[i + 1].start;
     pline.constantWidth = c.constantWidth;
     pline.segmentWidths = c.ownWidth != 0.0;
+    pline.thicknessValue = c.thickness;
     OdGiFastExtCalc centre, outline;
     outline.setWidthsAsDrawn(true);
     for (OdGiFastExtCalc* calc : {&centre, &outline}) {
