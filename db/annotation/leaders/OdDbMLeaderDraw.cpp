@@ -47,6 +47,8 @@ OdDbObjectPtr mleaderOpen(const OdDbObjectId& id) {
 struct MLeaderLook {
   OdInt16 lineType = 1;
   OdCmColor lineColor;
+  OdDbObjectId linetypeId;
+  OdInt32 lineweight = -2;
   OdDbObjectId arrowheadId;
   bool doglegEnabled = true;
   OdDbObjectId textStyleId;
@@ -58,6 +60,8 @@ MLeaderLook mleaderLook(const OdDbMLeaderImpl& m) {
   MLeaderLook look;
   look.lineType = m.m_leaderLineType;
   look.lineColor = m.m_leaderLineColor;
+  look.linetypeId = m.m_leaderLinetypeId;
+  look.lineweight = m.m_leaderLineWeight;
   look.arrowheadId = m.m_arrowheadId;
   look.doglegEnabled = m.m_doglegEnabled;
   look.textStyleId = m.m_textStyleId;
@@ -70,6 +74,10 @@ MLeaderLook mleaderLook(const OdDbMLeaderImpl& m) {
   if (!(flags & OdDbMLeaderImpl::kOverrideLineType)) look.lineType = style->fetchLeaderLineType();
   if (!(flags & OdDbMLeaderImpl::kOverrideLineColor))
     look.lineColor = style->fetchLeaderLineColor();
+  if (!(flags & OdDbMLeaderImpl::kOverrideLinetype))
+    look.linetypeId = style->fetchLeaderLineTypeId();
+  if (!(flags & OdDbMLeaderImpl::kOverrideLineWeight))
+    look.lineweight = style->fetchLeaderLineWeight();
   if (!(flags & OdDbMLeaderImpl::kOverrideArrowhead))
     look.arrowheadId = style->fetchArrowSymbolId();
   if (!(flags & OdDbMLeaderImpl::kOverrideDoglegEnabled))
@@ -215,10 +223,45 @@ class MLeaderLineColor {
   OdCmEntityColor m_before;
 };
 
+// The multileader's own linetype and lineweight, which its arrowheads take, and the leaders'
+// own, which its lines and dog-legs take; the multileader's own again when drawing is done.
+class MLeaderLinePen {
+ public:
+  MLeaderLinePen(const OdGiCommonDraw* draw, const OdDbMLeaderImpl& m)
+      : m_draw(draw),
+        m_traits(draw->entityTraits()),
+        m_ownLinetype(m_traits.currentLineType()),
+        m_ownLineweight(m_traits.currentLineWeight()),
+        m_db(m.database()) {}
+  ~MLeaderLinePen() { useOwn(); }
+  MLeaderLinePen(const MLeaderLinePen&) = delete;
+  MLeaderLinePen& operator=(const MLeaderLinePen&) = delete;
+
+  void useOwn() {
+    m_traits.assignLineType(m_ownLinetype);
+    m_traits.assignLineWeight(m_ownLineweight);
+  }
+  // A by-block linetype and a by-block lineweight leave the multileader's own, except in an
+  // explode, where the parts keep them.
+  void useLeaders(const OdDbObjectId& linetypeId, OdInt32 lineweight) {
+    const bool explode = m_draw->regenerationKind() == kOdGiForExplode;
+    if (!linetypeId.isNull() && (explode || !m_db || linetypeId != m_db->idOfByBlockLinetype()))
+      m_traits.assignLineType(linetypeId.stub());
+    if (explode || lineweight != -2) m_traits.assignLineWeight(lineweight);
+  }
+
+ private:
+  const OdGiCommonDraw* m_draw;
+  OdGiSubEntityTraits& m_traits;
+  OdDbStub* m_ownLinetype;
+  OdInt32 m_ownLineweight;
+  const OdDbDatabase* m_db;
+};
+
 void drawMLeaderLine(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbMLeaderImpl& m,
                      const OdMLeaderContext& context, const MLeaderLook& look,
                      const OdMLeaderRoot& root, const OdMLeaderLine& line,
-                     const OdGeVector3d& normal) {
+                     const OdGeVector3d& normal, MLeaderLinePen& pen) {
   std::vector<OdGePoint3d> points = line.vertices;
   OdGePoint3d end = root.connection;
   const bool doglegDrawn = look.doglegEnabled && root.attachmentDirection != 1 &&
@@ -236,6 +279,7 @@ void drawMLeaderLine(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const O
   enum : OdInt32 {
     kLineType = 0x1,
     kLineColor = 0x2,
+    kLineLinetype = 0x4,
     kLineArrowSize = 0x10,
     kLineArrowhead = 0x20
   };
@@ -248,6 +292,7 @@ void drawMLeaderLine(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const O
                                        : m.arrowheadForLine(line.index, look.arrowheadId);
   OdGiSubEntityTraits& traits = draw->entityTraits();
   const MLeaderLineColor lineColor(traits, (own & kLineColor) ? line.color : look.lineColor);
+  pen.useOwn();
   // No arrowhead on a first segment shorter than twice its size: the line stays whole.
   if (std::fabs(arrowSize) > kMLeaderZero && points[0].distanceTo(points[1]) >= 2.0 * arrowSize) {
     traits.assignSelectionMarker(OdInt32(kMLeaderMarkerFirstArrowhead + line.index));
@@ -256,6 +301,7 @@ void drawMLeaderLine(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const O
       points[0] += (points[1] - points[0]).normal() * arrowSize;
   }
   traits.assignSelectionMarker(OdInt32(kMLeaderMarkerFirstLine + line.index));
+  pen.useLeaders((own & kLineLinetype) ? line.linetypeId : look.linetypeId, look.lineweight);
   if (type == 2) {
     // A spline through points that repeat one another is no curve: the line is left out.
     OdGePoint3dArray fit;
@@ -459,21 +505,25 @@ void drawMLeaderContext(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
   if (context.normalReversed) normal = -normal;
   OdGiSubEntityTraits& traits = draw->entityTraits();
   const OdCmEntityColor ownColor = traits.currentTrueColor();
+  MLeaderLinePen pen(draw, m);
   // The content first, then the leaders over it.
   MLeaderTextShape text;
   if (context.hasText && context.text) {
     text = drawMLeaderText(draw, geometry, m, context, look, normal);
     if (text.drawn && !text.framed) {
       traits.assignSelectionMarker(OdInt32(kMLeaderMarkerFrame));
+      pen.useLeaders(look.linetypeId, look.lineweight);
       drawMLeaderTextExtensions(geometry, context, text, normal);
+      pen.useOwn();
     }
   }
   if (context.hasBlock && context.block) drawMLeaderBlock(draw, geometry, m, look, context);
   if (look.lineType == 0) return;
   if (!odIsByBlockColor(look.lineColor)) traits.assignTrueColor(look.lineColor.entityColor());
   for (const OdMLeaderRoot& root : context.roots) {
+    // A dog-leg takes the pen of the line drawn last before it.
     for (const OdMLeaderLine& line : root.lines)
-      drawMLeaderLine(draw, geometry, m, context, look, root, line, normal);
+      drawMLeaderLine(draw, geometry, m, context, look, root, line, normal, pen);
     // The dog-leg: from the connection point towards the content.
     if (look.doglegEnabled && root.attachmentDirection == 0 && look.lineType != 2 &&
         std::fabs(root.doglegLength) > 1e-8 && !root.doglegDirection.isZeroLength() &&

@@ -5,9 +5,9 @@
 #include <string>
 #include "AnnotationTestSupport.h"
 #include "MLeaderTestSupport.h"
+#include "db/annotation/leaders/OdDbMLeader.h"
 #include "db/annotation/text/OdDbAttribute.h"
 #include "db/annotation/text/OdDbAttributeDefinition.h"
-#include "db/annotation/leaders/OdDbMLeader.h"
 #include "db/annotation/text/OdDbText.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
@@ -15,6 +15,7 @@
 #include "db/entities/curves/OdDbLine.h"
 #include "db/symboltables/blocks/OdDbBlockTable.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/styles/OdDbLinetypeTableRecord.h"
 #include "db/symboltables/styles/OdDbMLeaderStyle.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "tests/support/RecordingGeometry.h"
@@ -347,6 +348,71 @@ TEST_F(MLeaderBlockAttributes, AnnotativeDefinitionGivesAPlainOne) {
   ASSERT_FALSE(attribute.isNull());
   EXPECT_FALSE(OdDbAttributeImpl::getImpl(attribute.get())->isAnnotative(attribute.get()));
   EXPECT_DOUBLE_EQ(attribute->fetchHeight(), 2.0);
+}
+
+// The leader lines and dog-legs take the leader linetype and lineweight (the multileader's by its
+// override, else the style's; by block leaves the multileader's own); the arrowheads and, after
+// the leaders, whatever comes next keep the multileader's own.
+TEST_F(MLeaderDraw, LeadersTakeTheLeaderLinetypeAndLineweight) {
+  OdDbLinetypeTableRecordPtr dashed = OdDbLinetypeTableRecord::createObject();
+  dashed->setName(u"Dashed");
+  const OdDbObjectId dashedId =
+      OdDbSymbolTable::cast(m_db->idOfLinetypeTable().openObject(OdDb::kForWrite).get())
+          ->add(dashed.get());
+  dashed.release();
+  struct Case {
+    bool override;
+    OdDbObjectId linetype;
+    OdInt32 lineweight;
+    std::string drawnWith;  // the linetype and lineweight of lines and dog-leg
+  };
+  const OdDbObjectId byBlock = m_db->idOfByBlockLinetype();
+  const Case cases[] = {{true, dashedId, 50, "Dashed 50"},
+                        {true, byBlock, -2, "Own 9"},
+                        {false, OdDbObjectId(), 50, "Dashed 9"}};
+  for (const Case& c : cases) {
+    OdDbMLeaderPtr mleader = textMLeader();
+    OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(mleader.get());
+    impl->m_context.text->contents = u"NOTE";
+    impl->m_leaderLinetypeId = c.linetype;
+    impl->m_leaderLineWeight = c.lineweight;
+    const OdUInt32 bits = OdDbMLeaderImpl::kOverrideLinetype | OdDbMLeaderImpl::kOverrideLineWeight;
+    impl->m_overrideFlags =
+        c.override ? impl->m_overrideFlags | bits : impl->m_overrideFlags & ~bits;
+    // The style's: dashed, lineweight by block.
+    impl->m_styleId = m_db->getCMLEADERSTYLE();
+    OdDbObjectPtr style = impl->m_styleId.openObject(OdDb::kForWrite);
+    ASSERT_TRUE(OdDbMLeaderStyle::cast(style.get()));
+    OdDbMLeaderStyle::cast(style.get())->storeLeaderLineTypeId(dashedId);
+    style.release();
+
+    KxDrawLog log;
+    log.nameId(dashedId.stub(), "Dashed");
+    KxRecordingWorldDraw draw(log);
+    // The multileader's own, as the entity's traits set them.
+    draw.entityTraits().assignLineWeight(9);
+    log.lines.clear();
+    ASSERT_TRUE(mleader->drawInWorld(&draw));
+    std::string linetype = "Own", lineweight = "9";
+    std::vector<std::string> pens;
+    for (const std::string& line :
+         log.only({"assignLineType", "assignLineWeight", "drawPolyline", "drawPolygon"})) {
+      const std::string value = line.substr(line.find(' ') + 1);
+      if (line.rfind("assignLineType", 0) == 0)
+        linetype = value == "Dashed" ? "Dashed" : "Own";
+      else if (line.rfind("assignLineWeight", 0) == 0)
+        lineweight = value;
+      else
+        pens.push_back(line.substr(0, line.find(' ')) + " " + linetype + " " + lineweight);
+    }
+    const std::string label = std::to_string(&c - cases);
+    // The arrowhead, the leader line, the dog-leg.
+    ASSERT_EQ(pens.size(), 3u) << label;
+    EXPECT_EQ(pens[0], "drawPolygon Own 9") << label;
+    EXPECT_EQ(pens[1], "drawPolyline " + c.drawnWith) << label;
+    EXPECT_EQ(pens[2], "drawPolyline " + c.drawnWith) << label;
+    EXPECT_EQ(linetype + " " + lineweight, "Own 9") << label;  // restored
+  }
 }
 
 }  // namespace
