@@ -67,6 +67,10 @@ std::vector<OdDbEntityPtr> OdDbMLeaderImpl::makeContentAttributes(const OdGeMatr
       attribute->initFromDefinition(definition, placement);
       attribute->storeTextString(record.text);
       makeMLeaderAttributePlain(attribute.get(), definition);
+      // The definition's insertion point suits its own text: a justified value is placed
+      // anew from the alignment point.
+      if (db && (attribute->fetchHorizontalMode() != 0 || attribute->fetchVerticalMode() != 0))
+        attribute->recomputeAlignmentPoints(const_cast<OdDbDatabase*>(db));
       if (turnOver) turnMLeaderAttributeOver(attribute.get());
       if (ownColor) attribute->setColor(own);
       attributes.push_back(attribute);

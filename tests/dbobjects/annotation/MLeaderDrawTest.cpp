@@ -327,6 +327,30 @@ TEST_F(MLeaderBlockAttributes, TurnOverWithTheContent) {
   }
 }
 
+// A justified attribute is placed by its alignment point for the value it shows, not where its
+// definition's own text began.
+TEST_F(MLeaderBlockAttributes, JustifiedValueCentredOnItsAlignmentPoint) {
+  OdDbMLeaderPtr mleader = blockMLeader();
+  OdDbObjectPtr object = OdDbMLeaderImpl::getImpl(mleader.get())
+                             ->m_blockAttributes[0]
+                             .definitionId.openObject(OdDb::kForWrite);
+  OdDbAttributeDefinition* definition = OdDbAttributeDefinition::cast(object.get()).get();
+  ASSERT_TRUE(definition);
+  definition->storeHeight(1.0);
+  definition->storeHorizontalMode(1);  // centred, in the middle
+  definition->storeVerticalMode(2);
+  definition->storePosition(OdGePoint3d::kOrigin);
+  definition->storeAlignmentPoint(OdGePoint3d::kOrigin);
+  object.release();
+
+  const OdDbAttributePtr attribute = contentAttribute(mleader);
+  ASSERT_FALSE(attribute.isNull());
+  // "42" is 2 wide and 1 high; the block sits at x = 5.
+  EXPECT_TRUE(attribute->fetchAlignmentPoint().isEqualTo(OdGePoint3d(5, 0, 0)));
+  EXPECT_TRUE(attribute->fetchPosition().isEqualTo(OdGePoint3d(4, -0.5, 0)))
+      << attribute->fetchPosition().x << " " << attribute->fetchPosition().y;
+}
+
 // An annotative definition gives a plain attribute of the height its default scale shows.
 TEST_F(MLeaderBlockAttributes, AnnotativeDefinitionGivesAPlainOne) {
   const auto setScale = [&](const OdChar* name) {
