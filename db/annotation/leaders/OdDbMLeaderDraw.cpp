@@ -207,12 +207,18 @@ void drawMLeaderSplineFrame(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
   traits.assignLineType(linetype);
 }
 
+// A leader's colour by block or by layer is the multileader's own, which the traits hold
+// already: a yellow multileader on a red layer draws its by-layer leaders yellow.
+bool leaderTakesOwnColor(const OdCmColor& color) {
+  return odIsByBlockColor(color) || color.isByLayer();
+}
+
 // A line's own colour while it is drawn; the leaders' colour again after it.
 class MLeaderLineColor {
  public:
   MLeaderLineColor(OdGiSubEntityTraits& traits, const OdCmColor& color)
       : m_traits(traits), m_before(traits.currentTrueColor()) {
-    if (!odIsByBlockColor(color)) m_traits.assignTrueColor(color.entityColor());
+    if (!leaderTakesOwnColor(color)) m_traits.assignTrueColor(color.entityColor());
   }
   ~MLeaderLineColor() { m_traits.assignTrueColor(m_before); }
   MLeaderLineColor(const MLeaderLineColor&) = delete;
@@ -519,7 +525,7 @@ void drawMLeaderContext(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
   }
   if (context.hasBlock && context.block) drawMLeaderBlock(draw, geometry, m, look, context);
   if (look.lineType == 0) return;
-  if (!odIsByBlockColor(look.lineColor)) traits.assignTrueColor(look.lineColor.entityColor());
+  if (!leaderTakesOwnColor(look.lineColor)) traits.assignTrueColor(look.lineColor.entityColor());
   for (const OdMLeaderRoot& root : context.roots) {
     // A dog-leg takes the pen of the line drawn last before it.
     for (const OdMLeaderLine& line : root.lines)

@@ -175,6 +175,29 @@ TEST_F(MLeaderDraw, TextColourByOverrideRecordAndStyle) {
   }
 }
 
+// A leader line's colour by layer, like one by block, is the multileader's own.
+TEST_F(MLeaderDraw, LeaderColourByLayerOrByBlockIsTheMultileadersOwn) {
+  const struct {
+    OdUInt16 line, drawn;  // colour indexes: 0 by block, 256 by layer
+  } cases[] = {{256, 3}, {0, 3}, {1, 1}};
+  for (const auto& c : cases) {
+    OdDbMLeaderPtr mleader = textMLeader();
+    OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(mleader.get());
+    impl->m_overrideFlags |= OdDbMLeaderImpl::kOverrideLineColor;
+    impl->m_leaderLineColor.setColorIndex(c.line);
+    mleader->setColorIndex(3);
+    OdRxObjectPtrArray pieces;
+    ASSERT_EQ(mleader->explode(pieces), eOk);
+    int lines = 0;
+    for (const OdRxObjectPtr& piece : pieces)
+      if (const OdDbLine* line = OdDbLine::cast(piece.get())) {
+        ++lines;
+        EXPECT_EQ(line->colorIndex(), c.drawn) << c.line;
+      }
+    EXPECT_GT(lines, 0) << c.line;
+  }
+}
+
 // A spline leader line shows its control frame, unpatterned, while SPLFRAME is on; never in an
 // explode.
 TEST_F(MLeaderDraw, SplineLeaderFrameBySplframe) {
