@@ -93,9 +93,9 @@ PlotArea areaOfBox(const OdGeExtents3d& box) {
 }
 
 // What a layout's extents cover, for zooming and plotting alike: model space's drawing for the
-// model layout; for a paper layout the sheet's drawing and the viewports shown on it, not the
-// hidden or switched-off ones (their frames draw nothing). Bit 0x2 of `options` asks for the
-// extents without the viewport's own settings. Invalid when nothing was found.
+// model layout; for a paper layout the sheet's drawing and the viewports that show something on
+// it: a frame or a view (not the ones both hidden and switched off). Bit 0x2 of `options` asks for
+// the extents without the viewport's own settings. Invalid when nothing was found.
 OdGeExtents3d layoutContentExtents(const OdAbstractViewPE* viewportPE, const OdRxObject* viewport,
                                    bool model, OdUInt32 options) {
   OdGeExtents3d content;

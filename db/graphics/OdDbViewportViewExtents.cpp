@@ -1,6 +1,7 @@
 // The extents a viewport entity is zoomed to. The sheet's own viewport shows the sheet: its
-// drawn entities and the rectangles of the viewports that are shown on it. A viewport frame
-// that is hidden or switched off draws nothing, so it must not widen the sheet either.
+// drawn entities and the rectangles of the viewports that show something on it. A switched-off
+// viewport still draws its frame and a hidden one still shows its view, so only a viewport that
+// is both hidden and switched off leaves no mark on the sheet and must not widen it.
 #include <unordered_map>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
@@ -77,7 +78,7 @@ bool addLayoutExtents(const OdDbViewport* viewport, bool overall, OdGeBoundBlock
   return true;
 }
 
-// Adds the paper rectangles of the sheet's other viewports that are visible and switched on.
+// Adds the paper rectangles of the sheet's other viewports that are visible or switched on.
 // Only the sheet's own viewport frames others; false when its layout cannot be opened.
 bool addViewportRectangles(const OdDbViewport* viewport, bool overall, OdGeBoundBlock3d& block,
                            bool& extentsValid, const OdGeMatrix3d& worldToEye) {
@@ -93,7 +94,7 @@ bool addViewportRectangles(const OdDbViewport* viewport, bool overall, OdGeBound
     OdDbObjectPtr other = openForRead(id);
     auto* shown = dynamic_cast<OdDbViewport*>(other.get());
     // Every listed viewport has a number, so being on is all that being displayed asks here.
-    if (!shown || shown->visibility() == 1 || !shown->isOn()) continue;
+    if (!shown || (shown->visibility() == 1 && !shown->isOn())) continue;
     const OdGePoint3d centre = shown->centerPoint();
     const OdGeVector3d halfX(shown->width() / 2.0, 0.0, 0.0);
     const OdGeVector3d halfY(0.0, shown->height() / 2.0, 0.0);

@@ -122,9 +122,10 @@ TEST_F(DatabaseExtensionTest, ZoomToExtentsWithoutViewportRaisesNullObjectId) {
   EXPECT_DOUBLE_EQ(extents.maxPoint().x, 10 * 1.02);
 }
 
-// The sheet is zoomed to its drawing and the viewports shown on it: a hidden or switched-off
-// viewport frame draws nothing and must not widen the sheet.
-TEST_F(DatabaseExtensionTest, SheetZoomLeavesOutHiddenAndSwitchedOffViewports) {
+// The sheet is zoomed to its drawing and the viewports that show something on it: a switched-off
+// viewport still draws its frame and a hidden one still shows its view; only a viewport both
+// hidden and switched off must not widen the sheet.
+TEST_F(DatabaseExtensionTest, SheetZoomLeavesOutViewportsBothHiddenAndSwitchedOff) {
   const OdDbObjectId sheet = db->idOfPaperSpaceBlock();
   addViewport(sheet, OdGePoint3d(5, 4, 0), 10, 8);  // the sheet's own viewport
   addViewport(sheet, OdGePoint3d(2, 1, 0), 4, 2);   // shown: (0, 0)..(4, 2)
@@ -143,10 +144,10 @@ TEST_F(DatabaseExtensionTest, SheetZoomLeavesOutHiddenAndSwitchedOffViewports) {
     bool visible, on;
     double maxX, maxY;
   } cases[] = {
-      {true, true, 22, 22},  // the far viewport widens the sheet
-      {false, true, 4, 5},   // hidden
-      {true, false, 4, 5},   // switched off
-      {false, false, 4, 5},
+      {true, true, 22, 22},   // the far viewport widens the sheet
+      {false, true, 22, 22},  // hidden: its view still shows the model
+      {true, false, 22, 22},  // switched off: its frame is still drawn
+      {false, false, 4, 5},   // neither frame nor view
   };
   RecordingPaperHelper paper;
   for (const Case& c : cases) {

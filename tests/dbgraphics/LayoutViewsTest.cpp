@@ -312,13 +312,12 @@ TEST_F(LayoutViewsTest, PlotViewsPlaceTheAreaOnThePrintablePaper) {
 }
 
 // A plot of the layout's extents covers what a zoom to extents covers: the sheet's drawing and
-// the viewports shown on it, never a switched-off or hidden viewport's frame.
+// the viewports that show a frame or a view on it, never one both switched off and hidden.
 TEST_F(LayoutViewsTest, PlotOfExtentsLeavesOutViewportsNotShown) {
   db->setTILEMODE(false);
   addViewport(OdGePoint3d(148.5, 105, 0), 297, 210);  // the sheet's own
   addViewport(OdGePoint3d(2, 1, 0), 4, 2);            // shown: (0, 0)..(4, 2)
-  addViewport(OdGePoint3d(200, 150, 0), 4, 4, false);
-  const OdDbObjectId hidden = addViewport(OdGePoint3d(-200, -150, 0), 4, 4);
+  const OdDbObjectId hidden = addViewport(OdGePoint3d(200, 150, 0), 4, 4, false);
   OdDbViewportPtr(hidden.openObject(OdDb::kForWrite))->setVisibility(1);
   OdDbLinePtr line = OdDbLine::createObject();
   line->setStartPointValue(OdGePoint3d(1, 1, 0));
