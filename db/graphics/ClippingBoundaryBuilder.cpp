@@ -88,6 +88,9 @@ double ClippingBoundaryBuilder::DeviationRedir::deviationFor(OdGiDeviationType k
 ClippingBoundaryBuilder::ClippingBoundaryBuilder() {
   m_loops.attachConveyorContext(this);
   finalOutput().attachDestination(m_loops);
+  // The outline clips whatever layer its entity is on: an entity on a layer that is off or
+  // frozen is not seen, but the viewport it bounds is still cut by it.
+  setModeFlags(kDrawLayerOff | kDrawLayerFrozen, true);
   useOwnDeviation(1e-3);
 }
 

@@ -120,6 +120,34 @@ TEST_F(ViewportClipLoopsTest, WidePolylineClipGivesItsCentreLine) {
   EXPECT_EQ(points, expected);
 }
 
+// The outline is collected from its entity whatever the state of the entity's layer: a layer that
+// is off hides the entity, not the clip.
+TEST_F(ViewportClipLoopsTest, ClipEntityOnAHiddenLayerStillGivesItsOutline) {
+  OdDbPolylinePtr outline = OdDbPolyline::createObject();
+  const OdGePoint2d corners[3] = {{0, 0}, {8, 0}, {4, 4}};
+  for (unsigned i = 0; i < 3; ++i) outline->insertVertex(i, corners[i]);
+  outline->setClosed(true);
+  const OdDbObjectId clipId = append(db->idOfPaperSpaceBlock(), outline.get());
+  const OdDbObjectId layerId = outline->layerId();
+  outline.release();
+  OdDbViewportPtr viewport = viewport20By10();
+  viewport->setClipEntity(clipId);
+  for (const bool frozen : {false, true}) {
+    SCOPED_TRACE(frozen ? "frozen" : "off");
+    {
+      OdDbLayerTableRecordPtr layer(layerId.openObject(OdDb::kForWrite));
+      layer->setIsOff(!frozen);
+      layer->setIsFrozen(frozen);
+    }
+    std::vector<int> counts;
+    Points points;
+    EXPECT_TRUE(odGetViewportClipLoops(viewport.get(), counts, points));
+    EXPECT_EQ(counts, std::vector<int>{4});
+    ASSERT_FALSE(points.empty());
+    EXPECT_EQ(points.front(), OdGePoint3d(0, 0, 0));
+  }
+}
+
 }  // namespace
 
 namespace {
