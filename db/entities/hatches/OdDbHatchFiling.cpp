@@ -1,4 +1,5 @@
 // The file forms of a hatch: DWG fields and DXF groups, loops, edges and pattern lines.
+#include <cmath>
 #include "db/entities/OdDbDwgCount.h"
 #include "db/entities/hatches/OdDbHatch.h"
 #include "db/entities/hatches/OdDbHatchXDataFiler.h"
@@ -193,6 +194,22 @@ bool expectGroup(OdDbDxfFiler* filer, int code, Read read) {
   return true;
 }
 
+// DXF keeps an elliptical edge's ends as angles seen from the centre, the edge itself (and DWG)
+// as parameters of the ellipse; the two agree only on the axes. `ratio` is minor / major.
+double nearestTurnTo(double value, double target) {
+  return value + std::floor((target - value) / Oda2PI + 0.5) * Oda2PI;
+}
+double ellipseParamFromAngle(double angle, double ratio) {
+  if (std::fabs(angle) <= 1e-10) return 0.0;
+  if (std::fabs(angle - Oda2PI) <= 1e-10) return Oda2PI;
+  return nearestTurnTo(std::atan2(std::sin(angle), ratio * std::cos(angle)), angle);
+}
+double ellipseAngleFromParam(double param, double ratio) {
+  if (std::fabs(param) <= 1e-10) return 0.0;
+  if (std::fabs(param - Oda2PI) <= 1e-10) return Oda2PI;
+  return nearestTurnTo(std::atan2(ratio * std::sin(param), std::cos(param)), param);
+}
+
 void noteDamage(OdDbDxfFiler* filer, const OdDbHatch* hatch, const OdChar* what) {
   if (OdDbAuditInfo* audit = filer->auditInfo()) {
     audit->addErrorsFound(1);
@@ -224,8 +241,8 @@ bool readDxfEdge(OdDbDxfFiler* filer, OdDbHatchEdge& edge) {
                       real(50, edge.startAngle) && real(51, edge.endAngle) &&
                       flag(73, edge.counterClockwise);
       edge.majorAxis = OdGeVector2d(axisEnd.x, axisEnd.y);
-      edge.startAngle *= OdaPI / 180.0;
-      edge.endAngle *= OdaPI / 180.0;
+      edge.startAngle = ellipseParamFromAngle(edge.startAngle * OdaPI / 180.0, edge.ratio);
+      edge.endAngle = ellipseParamFromAngle(edge.endAngle * OdaPI / 180.0, edge.ratio);
       return ok;
     }
     case 4: {
@@ -350,8 +367,15 @@ void writeDxfLoop(OdDbDxfFiler* filer, const OdDbHatchLoop& loop) {
             filer->wrPoint2d(11, OdGePoint2d(e.majorAxis.x, e.majorAxis.y), kRealPrecision);
             filer->wrDouble(40, e.ratio, kRealPrecision);
           }
-          filer->wrDouble(50, e.startAngle * 180.0 / OdaPI, kRealPrecision);
-          filer->wrDouble(51, e.endAngle * 180.0 / OdaPI, kRealPrecision);
+          if (e.kind == 2) {
+            filer->wrDouble(50, e.startAngle * 180.0 / OdaPI, kRealPrecision);
+            filer->wrDouble(51, e.endAngle * 180.0 / OdaPI, kRealPrecision);
+          } else {
+            filer->wrDouble(50, ellipseAngleFromParam(e.startAngle, e.ratio) * 180.0 / OdaPI,
+                            kRealPrecision);
+            filer->wrDouble(51, ellipseAngleFromParam(e.endAngle, e.ratio) * 180.0 / OdaPI,
+                            kRealPrecision);
+          }
           filer->wrInt16(73, e.counterClockwise);
           break;
         case 4:

@@ -1,7 +1,9 @@
 // The hatch's file fields: loops, edges, pattern lines and gradient stops through DXF and DWG,
 // and damaged DXF groups that must cost one loop, never the drawing.
+#include <cmath>
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/entities/hatches/OdDbHatch.h"
+#include "db/entities/hatches/OdDbHatchFlatten.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 
@@ -284,6 +286,55 @@ TEST_F(HatchFilingTest, DamageIsReportedToTheAuditOfARecoverRead) {
     EXPECT_EQ(hatch->hatchImpl()->m_patternLines.size(), c.patternLines);
     EXPECT_EQ(audit.numErrors(), c.errors);
   }
+}
+
+// DXF gives an elliptical edge's ends as angles from the centre: away from the axes they are
+// not the ellipse's parameters, and a loop closed by lines to those ends must stay closed.
+TEST_F(HatchFilingTest, AnEllipticalEdgeEndsWhereItsDxfAnglesPoint) {
+  const double a = 4, b = 2, start = 300, end = 60;  // the arc runs across 0 degrees
+  auto onRay = [&](double degrees) {
+    const double t = degrees * OdaPI / 180.0, c = std::cos(t), s = std::sin(t);
+    const double r = a * b / std::hypot(b * c, a * s);
+    return OdGePoint3d(r * c, r * s, 0);
+  };
+  auto filer = dxf({{100, OdString(u"AcDbHatch")},
+                    {91, OdInt64(1)},
+                    {92, OdInt64(1)},
+                    {93, OdInt64(2)},
+                    {72, OdInt64(3)},
+                    {10, OdGePoint3d(0, 0, 0)},
+                    {11, OdGePoint3d(a, 0, 0)},
+                    {40, b / a},
+                    {50, start},
+                    {51, end},
+                    {73, OdInt64(1)},
+                    {72, OdInt64(1)},
+                    {10, onRay(end)},
+                    {11, onRay(start)},
+                    {97, OdInt64(0)},
+                    {75, OdInt64(1)},
+                    {76, OdInt64(1)},
+                    {98, OdInt64(0)}});
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  ASSERT_EQ(hatch->readDxfFields(filer.get()), eOk);
+  const OdDbHatchFlattened flat = odDbFlattenHatchLoops(hatch->hatchImpl()->m_loops);
+  ASSERT_GT(flat.segments.size(), 2u);
+  for (size_t i = 0; i < flat.segments.size(); ++i) {
+    const OdGePoint2d& from = flat.segments[i].start;
+    const OdGePoint2d& before =
+        flat.segments[(i + flat.segments.size() - 1) % flat.segments.size()].end;
+    EXPECT_NEAR(from.x, before.x, 1e-9) << i;
+    EXPECT_NEAR(from.y, before.y, 1e-9) << i;
+  }
+  // Written out, the ends are the file's angles again.
+  auto out = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
+  hatch->writeDxfFields(out.get());
+  std::vector<double> angles;
+  for (const OdDbDxfGroup& group : out->groups())
+    if (group.code == 50 || group.code == 51) angles.push_back(std::get<double>(group.value));
+  ASSERT_EQ(angles.size(), 2u);
+  EXPECT_NEAR(angles[0], start, 1e-9);
+  EXPECT_NEAR(angles[1], end, 1e-9);
 }
 
 // A record that ends right after a count ends the hatch's reading too.
