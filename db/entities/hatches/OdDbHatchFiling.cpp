@@ -266,8 +266,11 @@ bool readDxfEdge(OdDbDxfFiler* filer, OdDbHatchEdge& edge) {
         if (edge.rational && !real(42, w)) return false;
         if (edge.rational) edge.weights.push_back(w);
       }
+      // Fit data came with the 2010 format; before it a 97 after the last spline of a loop is
+      // the loop's count of source objects.
       OdInt32 fits = 0;
-      if (expectGroup(filer, 97, [&] { fits = filer->rdInt32(); })) {
+      if (filer->dwgVersion() >= OdDb::vAC24 &&
+          expectGroup(filer, 97, [&] { fits = filer->rdInt32(); })) {
         for (OdInt32 i = 0; i < fits; ++i) {
           OdGePoint2d p;
           if (!point(11, p)) return false;

@@ -337,6 +337,47 @@ TEST_F(HatchFilingTest, AnEllipticalEdgeEndsWhereItsDxfAnglesPoint) {
   EXPECT_NEAR(angles[1], end, 1e-9);
 }
 
+// Before the 2010 format a spline edge carries no fit data: a 97 after a loop's last spline is
+// the loop's count of source objects, and the loop stays whole.
+TEST_F(HatchFilingTest, ASplineEndingALoopOfAnOldFileLeavesTheSourcesToTheLoop) {
+  const OdDbObjectId source = m_db->idOfModelSpaceBlock();
+  auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC18, m_db.get());
+  for (const auto& [code, value] :
+       std::vector<std::pair<int, OdDbDxfGroup::Value>>{{100, OdString(u"AcDbHatch")},
+                                                        {91, OdInt64(1)},
+                                                        {92, OdInt64(1)},
+                                                        {93, OdInt64(2)},
+                                                        {72, OdInt64(1)},
+                                                        {10, OdGePoint3d(0, 0, 0)},
+                                                        {11, OdGePoint3d(10, 0, 0)},
+                                                        {72, OdInt64(4)},
+                                                        {94, OdInt64(1)},
+                                                        {73, OdInt64(0)},
+                                                        {74, OdInt64(0)},
+                                                        {95, OdInt64(4)},
+                                                        {96, OdInt64(2)},
+                                                        {40, 0.0},
+                                                        {40, 0.0},
+                                                        {40, 1.0},
+                                                        {40, 1.0},
+                                                        {10, OdGePoint3d(10, 0, 0)},
+                                                        {10, OdGePoint3d(0, 0, 0)},
+                                                        {97, OdInt64(1)},
+                                                        {330, source},
+                                                        {75, OdInt64(1)},
+                                                        {76, OdInt64(1)},
+                                                        {98, OdInt64(0)}})
+    filer->add(code, value);
+  filer->rewind();
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  ASSERT_EQ(hatch->readDxfFields(filer.get()), eOk);
+  const OdDbHatchImpl* impl = hatch->hatchImpl();
+  ASSERT_EQ(impl->m_loops.size(), 1u);
+  EXPECT_EQ(impl->m_loops[0].edges.size(), 2u);
+  EXPECT_TRUE(impl->m_loops[0].edges[1].fitPoints.empty());
+  EXPECT_EQ(impl->m_loops[0].sources, std::vector<OdDbObjectId>{source});
+}
+
 // A record that ends right after a count ends the hatch's reading too.
 TEST_F(HatchFilingTest, ARecordEndingAfterACountIsReadToItsEnd) {
   for (int code : {78, 92, 98}) {
