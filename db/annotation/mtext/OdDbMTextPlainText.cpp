@@ -2,10 +2,11 @@
 #include <vector>
 #include "db/annotation/mtext/OdDbMText.h"
 #include "db/annotation/mtext/OdMTextFragments.h"
+#include "db/annotation/mtext/OdMTextNoBreakSpaces.h"
 
 void OdDbMText::fetchPlainText(OdString& text) const {
   assertReadEnabled();
-  const OdString codes = contents();
+  const OdString codes = odMTextWithNoBreakSpaces(contents());
   TextPropsStack stack(1);
   TextPropsList fragments;
   std::vector<ParagraphProps> paragraphs;

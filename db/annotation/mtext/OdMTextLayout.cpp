@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include "db/annotation/mtext/OdMTextNoBreakSpaces.h"
 #include "db/annotation/mtext/OdMTextStacks.h"
 #include "db/annotation/mtext/OdThreadScratch.h"
 #include "gi/OdGiContext.h"
@@ -763,8 +764,10 @@ double odMTextAdvance(OdGiContext* context, const OdGiTextStyle& style, const Od
   return advanceOf(context, style, chars, length);
 }
 
-void odLayOutMText(OdGiContext* context, const OdString& contents,
-                   const OdMTextLayoutParams& params, OdMTextLayout& layout) {
+void odLayOutMText(OdGiContext* context, const OdString& codes, const OdMTextLayoutParams& params,
+                   OdMTextLayout& layout) {
+  layout.laidOutContents = odMTextWithNoBreakSpaces(codes);
+  const OdString& contents = layout.laidOutContents;
   // Cleared rather than replaced: a caller laying out text after text keeps the capacity.
   layout.placed.clear();
   layout.bars.clear();

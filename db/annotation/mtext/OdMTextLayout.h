@@ -107,6 +107,9 @@ struct OdMTextLayout {
   std::vector<OdMTextLaidLine> lines;
   TextProps base;
   std::vector<ParagraphProps> paragraphs;
+  // The contents as they were laid out, each "\~" read as the no-break space it stands for:
+  // characters left in the contents point into these.
+  OdString laidOutContents;
 };
 
 // The most columns a text is laid out in, whatever a file claims.

@@ -2,15 +2,16 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <variant>
 #include "db/annotation/mtext/OdDbMText.h"
+#include "db/annotation/mtext/OdMTextLayout.h"
 #include "db/annotation/text/OdDbText.h"
 #include "db/annotation/text/OdDbTextStyleTableRecord.h"
-#include "db/annotation/mtext/OdMTextLayout.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
-#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "gi/OdGiContext.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
@@ -220,6 +221,26 @@ TEST(MTextLayout, WrapsAtTheWidthAndBreaksParagraphs) {
   EXPECT_NEAR(layout.placed[2].position.y, -1.0 - 5.0 / 3.0, 1e-12);
   EXPECT_NEAR(layout.placed[3].position.y, -1.0 - 10.0 / 3.0, 1e-12);
   EXPECT_DOUBLE_EQ(layout.actualWidth, 7.0);
+}
+
+// Monospace, height 1. "\~" is a no-break space: the words it joins wrap as one, and a "\~"
+// behind an escaped backslash stays a backslash and a tilde.
+TEST_F(MTextEntity, NoBreakSpacesJoinWords) {
+  const OdMTextLayout wrapped = layOut(u"aaa bb\\~cc", 8.5);
+  ASSERT_EQ(wrapped.placed.size(), 2u);
+  EXPECT_EQ(wrapped.placed[1].runText(), OdString(u"bb\u00A0cc"));
+  EXPECT_DOUBLE_EQ(wrapped.placed[1].position.x, 0.0);
+  EXPECT_LT(wrapped.placed[1].position.y, wrapped.placed[0].position.y);
+  const OdMTextLayout escaped = layOut(u"a\\\\~b", 0.0);
+  OdString shown;
+  for (const TextProps& f : escaped.placed) shown += f.runText();
+  EXPECT_EQ(shown, OdString(u"a\\~b"));
+  // The plain text reads the no-break space too.
+  OdDbMTextPtr text = OdDbMText::createObject();
+  text->setContents(u"bb\\~cc {\\C1;d}");
+  OdString plain;
+  text->fetchPlainText(plain);
+  EXPECT_EQ(plain, OdString(u"bb\u00A0cc d"));
 }
 
 TEST(MTextLayout, AttachmentPlacesTheBox) {
