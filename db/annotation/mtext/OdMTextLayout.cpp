@@ -335,7 +335,11 @@ class MTextLayoutSteps {
   void endLine(const TextProps& f);
   void addTab(const TextProps& f);
   void addStack(TextProps& f, std::size_t parsedAt);
-  void addWord(TextProps& f, std::size_t parsedAt);
+  // Onto the current line: the caller found the word's room.
+  void addWord(TextProps& f, std::size_t parsedAt, const Measured& m);
+  // The ink width of the word that starts with the fragment at `at` (measured as `first`) and
+  // the index of its last fragment.
+  double wordInkFrom(std::size_t at, const Measured& first, std::size_t& last);
 
   double heightOf(const Line& line) const { return line.height > 0.0 ? line.height : m_baseHeight; }
   // The first line of a column sits its own height below the column's top, every further one a
@@ -482,9 +486,36 @@ void MTextLayoutSteps::addStack(TextProps& f, std::size_t parsedAt) {
   line.below = std::min(line.below, lowest);
 }
 
-void MTextLayoutSteps::addWord(TextProps& f, std::size_t parsedAt) {
-  const Measured m = measure(m_context, f, m_spaces);
-  Line& line = lineWithRoomFor(m.ink, m_lines.back().paragraph->rightIndent);
+// A fragment the word goes on into: text that a format code split from the fragment before,
+// without a blank between them. Ideographs stand as words of their own.
+bool continuesWord(const TextProps& before, const TextProps& next) {
+  if (before.cjkRun || next.cjkRun || next.endsLine || next.isTab || next.isStacked) return false;
+  const OdChar* chars = next.runChars();
+  return next.runLength > 0 && chars[0] != u' ';
+}
+
+bool endsWithBlank(const TextProps& f) {
+  return f.runLength > 0 && f.runChars()[f.runLength - 1] == u' ';
+}
+
+double MTextLayoutSteps::wordInkFrom(std::size_t at, const Measured& first, std::size_t& last) {
+  last = at;
+  double ink = first.ink, pen = first.advance;
+  for (std::size_t j = at + 1; j < m_fragments.size() && !endsWithBlank(m_fragments[last]); ++j) {
+    const TextProps& next = m_fragments[j];
+    // Fragments without characters (what a lone code leaves) stand inside the word.
+    if (!next.endsLine && !next.isTab && !next.isStacked && !TextProps::hasText(next)) continue;
+    if (!continuesWord(m_fragments[last], next)) break;
+    const Measured m = measure(m_context, next, m_spaces);
+    ink = pen + m.ink;
+    pen += m.advance;
+    last = j;
+  }
+  return ink;
+}
+
+void MTextLayoutSteps::addWord(TextProps& f, std::size_t parsedAt, const Measured& m) {
+  Line& line = m_lines.back();
   keep(line, f, m_x);
   // The parsed fragment is not read again: it moves into the layout, with its own characters
   // unless the caller takes them from the contents.
@@ -538,6 +569,9 @@ void MTextLayoutSteps::breakIntoLines() {
   m_lines[0].indent = first.leftIndent + first.firstIndent;
   m_firstLineOfParagraph = false;
 
+  // The last fragment of the word whose room on the line was found: a word that format codes
+  // split into fragments moves to the next line as a whole.
+  std::optional<std::size_t> wordEnd;
   for (std::size_t parsedAt = 0; parsedAt < m_fragments.size(); ++parsedAt) {
     TextProps& f = m_fragments[parsedAt];
     if (f.endsLine) {
@@ -550,7 +584,14 @@ void MTextLayoutSteps::breakIntoLines() {
       Line& line = m_lines.back();
       line.height = std::max(line.height, line.hasItems() ? 0.0 : f.textStyle->textSize());
     } else {
-      addWord(f, parsedAt);
+      const Measured m = measure(m_context, f, m_spaces);
+      if (!wordEnd || parsedAt > *wordEnd) {
+        std::size_t last = parsedAt;
+        const double ink = endsWithBlank(f) ? m.ink : wordInkFrom(parsedAt, m, last);
+        lineWithRoomFor(ink, m_lines.back().paragraph->rightIndent);
+        wordEnd = last;
+      }
+      addWord(f, parsedAt, m);
     }
   }
 

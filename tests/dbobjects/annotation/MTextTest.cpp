@@ -243,6 +243,27 @@ TEST_F(MTextEntity, NoBreakSpacesJoinWords) {
   EXPECT_EQ(plain, OdString(u"bb\u00A0cc d"));
 }
 
+// Monospace, height 1: a word that format codes cut into fragments goes to the next line whole.
+TEST(MTextLayout, WordsCutByFormatCodesWrapWhole) {
+  struct Case {
+    std::u16string contents;
+    double width;
+    size_t firstWrapped;  // the first placed fragment on the second line
+  } cases[] = {
+      {u"aaa bb{\\C1;cc}dd", 8.5, 1},  // "bbccdd" is 6 wide: none of it fits behind "aaa "
+      {u"aaa bb{}cc", 7.5, 1},         // a group that formats nothing still cuts the word
+      {u"aaa bb cc", 8.5, 2},          // blanks between: "bb " stays on the first line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.contents.begin(), c.contents.end()));
+    const OdMTextLayout layout = layOut(c.contents, c.width);
+    ASSERT_GT(layout.placed.size(), c.firstWrapped);
+    const double firstLine = layout.placed[0].position.y;
+    for (size_t i = 0; i < layout.placed.size(); ++i)
+      EXPECT_EQ(layout.placed[i].position.y < firstLine - 0.5, i >= c.firstWrapped) << i;
+  }
+}
+
 TEST(MTextLayout, AttachmentPlacesTheBox) {
   struct Case {
     int attachment;
