@@ -558,6 +558,9 @@ void MTextLayoutSteps::breakIntoLines() {
       requestedWidth = m_baseHeight;
   }
   m_wrapWidth = isFiniteValue(requestedWidth) && requestedWidth > 0.0 ? requestedWidth : 0.0;
+  // A reference width of a tenth of the text height or less is no width to wrap at: such text
+  // keeps its paragraphs on one line each, as a width of 0 does.
+  if (!m_columned && m_wrapWidth * 10.0 <= m_baseHeight) m_wrapWidth = 0.0;
   m_factor = isFiniteValue(m_params.lineSpacingFactor) && m_params.lineSpacingFactor > 0.0
                  ? std::clamp(m_params.lineSpacingFactor, 0.25, 4.0)
                  : 1.0;

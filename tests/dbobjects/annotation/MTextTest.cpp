@@ -264,6 +264,15 @@ TEST(MTextLayout, WordsCutByFormatCodesWrapWhole) {
   }
 }
 
+// A reference width of a tenth of the text height or less wraps nothing.
+TEST(MTextLayout, TinyReferenceWidthsWrapNothing) {
+  for (const auto& [width, wraps] : {std::pair{0.1, false}, std::pair{0.11, true}}) {
+    const OdMTextLayout layout = layOut(u"aa bb", width);
+    ASSERT_EQ(layout.placed.size(), 2u) << width;
+    EXPECT_EQ(layout.placed[1].position.y < layout.placed[0].position.y, wraps) << width;
+  }
+}
+
 TEST(MTextLayout, AttachmentPlacesTheBox) {
   struct Case {
     int attachment;
