@@ -188,6 +188,12 @@ TextProps keptFragment(const TextProps& f) {
   return kept;
 }
 
+// How a stack's bar stands in its line: the stack's \A alignment and height.
+struct BarStand {
+  OdInt32 alignment = 0;
+  double height = 0.0;
+};
+
 // One column of laid-out lines.
 struct Column {
   size_t firstLine = 0, endLine = 0;
@@ -203,6 +209,8 @@ struct MTextLayoutScratch {
   std::vector<ParagraphProps> paragraphs;
   std::vector<Line> lines;
   std::vector<double> inks;
+  std::vector<double> heights;
+  std::vector<BarStand> barStands;
   std::vector<Column> columns;
   KnownSpaceWidths spaces;
 
@@ -215,6 +223,8 @@ struct MTextLayoutScratch {
     paragraphs.clear();
     lines.clear();
     inks.clear();
+    heights.clear();
+    barStands.clear();
     columns.clear();
     spaces.clear();
     constexpr std::size_t kKeptItems = 1024;
@@ -222,6 +232,7 @@ struct MTextLayoutScratch {
     if (paragraphs.capacity() > kKeptItems) std::vector<ParagraphProps>().swap(paragraphs);
     if (lines.capacity() > kKeptItems) std::vector<Line>().swap(lines);
     if (inks.capacity() > kKeptItems) std::vector<double>().swap(inks);
+    if (heights.capacity() > kKeptItems) std::vector<double>().swap(heights);
     if (columns.capacity() > kKeptItems) std::vector<Column>().swap(columns);
   }
 };
@@ -315,6 +326,8 @@ class MTextLayoutSteps {
         m_paragraphs(scratch.paragraphs),
         m_lines(scratch.lines),
         m_inks(scratch.inks),
+        m_heights(scratch.heights),
+        m_barStands(scratch.barStands),
         m_columns(scratch.columns),
         m_spaces(scratch.spaces),
         m_baseHeight(baseHeight),
@@ -340,6 +353,7 @@ class MTextLayoutSteps {
   // The ink width of the word that starts with the fragment at `at` (measured as `first`) and
   // the index of its last fragment.
   double wordInkFrom(std::size_t at, const Measured& first, std::size_t& last);
+  void alignInLine(const Line& line);
 
   double heightOf(const Line& line) const { return line.height > 0.0 ? line.height : m_baseHeight; }
   // The first line of a column sits its own height below the column's top, every further one a
@@ -370,6 +384,11 @@ class MTextLayoutSteps {
   std::vector<Line>& m_lines;
   // The ink width of each placed fragment, for ending its line's decorations.
   std::vector<double>& m_inks;
+  // The height each placed fragment stands in its line by: its text height, or for a stack's
+  // halves the stack's.
+  std::vector<double>& m_heights;
+  // For each bar, the same of its stack.
+  std::vector<BarStand>& m_barStands;
   std::vector<Column>& m_columns;
   SpaceWidths m_spaces;
   const double m_baseHeight;
@@ -475,9 +494,11 @@ void MTextLayoutSteps::addStack(TextProps& f, std::size_t parsedAt) {
     place(std::move(*half), parsedAt);
     line.endItem = m_placedCount;
     m_inks.push_back(metrics.width);  // a stack ends a line's blanks like a word does
+    m_heights.push_back(std::max(height, metrics.stackHeight));
   }
   if (bar) {
     m_layout.bars.push_back(OdMTextBar{bar->start, bar->end, f.color});
+    m_barStands.push_back(BarStand{f.alignment, std::max(height, metrics.stackHeight)});
     line.endBar = m_layout.bars.size();
   }
   m_x += metrics.width;
@@ -536,6 +557,7 @@ void MTextLayoutSteps::addWord(TextProps& f, std::size_t parsedAt, const Measure
   placeDecorations(placed, m.advance);
   line.height = std::max(line.height, TextProps::heightFor(placed, false));
   m_inks.push_back(m.ink);
+  m_heights.push_back(TextProps::heightFor(placed, false));
   line.width = std::max(line.width, m_x + m.ink);
   line.below = std::min(line.below, m.below);
   m_x += m.advance;
@@ -548,6 +570,7 @@ void MTextLayoutSteps::breakIntoLines() {
                                  [](const TextProps& f) { return f.isStacked; });
   if (!m_placedInPlace) m_layout.placed.reserve(m_fragments.size());
   m_inks.reserve(m_fragments.size());
+  m_heights.reserve(m_fragments.size());
 
   m_columned = m_params.columnType == 1 || m_params.columnType == 2;
   double requestedWidth = m_params.referenceWidth;
@@ -602,8 +625,29 @@ void MTextLayoutSteps::breakIntoLines() {
     m_fragments.resize(m_placedCount);
     m_layout.placed.swap(m_fragments);
   }
-  for (const Line& line : m_lines)
+  for (const Line& line : m_lines) {
     trimDecorations(m_layout.placed, m_inks, line.firstItem, line.endItem);
+    alignInLine(line);
+  }
+}
+
+// Text under \A1 or \A2 stands centred in or hung from the top of its line's height instead of
+// on the baseline; a stack moves with both halves by its own height.
+void MTextLayoutSteps::alignInLine(const Line& line) {
+  for (size_t item = line.firstItem; item < line.endItem; ++item) {
+    TextProps& f = m_layout.placed[item];
+    if (f.alignment != 1 && f.alignment != 2) continue;
+    const double room = line.height - m_heights[item];
+    if (room > 0.0) shiftFragment(f, OdGeVector3d(0.0, f.alignment == 1 ? room / 2.0 : room, 0.0));
+  }
+  for (size_t b = line.firstBar; b < line.endBar; ++b) {
+    const BarStand& stand = m_barStands[b];
+    const double room = line.height - stand.height;
+    if ((stand.alignment != 1 && stand.alignment != 2) || !(room > 0.0)) continue;
+    const OdGeVector3d rise(0.0, stand.alignment == 1 ? room / 2.0 : room, 0.0);
+    m_layout.bars[b].start += rise;
+    m_layout.bars[b].end += rise;
+  }
 }
 
 // Each line's baseline from the top of its column, the lines broken into columns: at `limit`

@@ -273,6 +273,33 @@ TEST(MTextLayout, TinyReferenceWidthsWrapNothing) {
   }
 }
 
+// Monospace, height 1, "B" three high: \A1 centres text in its line's height, \A2 hangs it from
+// the top, \A0 leaves it on the baseline; a stack moves with its halves and bar by its own height.
+TEST(MTextLayout, AlignmentCodesStandTextInItsLine) {
+  for (int alignment : {0, 1, 2}) {
+    SCOPED_TRACE(alignment);
+    const std::u16string code = u"\\A" + std::u16string(1, char16_t(u'0' + alignment)) + u";";
+    const OdMTextLayout layout = layOut(code + u"x{\\H3x;B}x", 0.0);
+    ASSERT_EQ(layout.placed.size(), 3u);
+    const double baseline = layout.placed[1].position.y;
+    EXPECT_DOUBLE_EQ(layout.placed[0].position.y - baseline, alignment);
+    EXPECT_DOUBLE_EQ(layout.placed[2].position.y - baseline, alignment);
+  }
+  const OdMTextLayout alone = layOut(u"\\A1;\\S1/2;", 0.0);
+  const OdMTextLayout beside = layOut(u"\\A1;\\S1/2;{\\H3x;B}", 0.0);
+  ASSERT_EQ(alone.placed.size(), 2u);
+  ASSERT_EQ(beside.placed.size(), 3u);
+  ASSERT_EQ(alone.bars.size(), 1u);
+  ASSERT_EQ(beside.bars.size(), 1u);
+  const double stackHeight = alone.actualHeight, baseline = beside.placed[2].position.y;
+  const double rise = (3.0 - stackHeight) / 2.0;
+  EXPECT_GT(rise, 0.0);
+  for (size_t half : {0u, 1u})
+    EXPECT_NEAR(beside.placed[half].position.y - baseline,
+                alone.placed[half].position.y + stackHeight + rise, 1e-12);
+  EXPECT_NEAR(beside.bars[0].start.y - baseline, alone.bars[0].start.y + stackHeight + rise, 1e-12);
+}
+
 TEST(MTextLayout, AttachmentPlacesTheBox) {
   struct Case {
     int attachment;
