@@ -188,10 +188,12 @@ TextProps keptFragment(const TextProps& f) {
   return kept;
 }
 
-// How a stack's bar stands in its line: the stack's \A alignment and height.
+// How a stack's bar stands in its line: the stack's \A alignment and height, and the index its
+// stack's first half was placed at (where its line's blanks spread it to).
 struct BarStand {
   OdInt32 alignment = 0;
   double height = 0.0;
+  size_t item = 0;
 };
 
 // One column of laid-out lines.
@@ -211,6 +213,7 @@ struct MTextLayoutScratch {
   std::vector<double> inks;
   std::vector<double> heights;
   std::vector<BarStand> barStands;
+  std::vector<int> blanks;
   std::vector<Column> columns;
   KnownSpaceWidths spaces;
 
@@ -225,6 +228,7 @@ struct MTextLayoutScratch {
     inks.clear();
     heights.clear();
     barStands.clear();
+    blanks.clear();
     columns.clear();
     spaces.clear();
     constexpr std::size_t kKeptItems = 1024;
@@ -233,6 +237,7 @@ struct MTextLayoutScratch {
     if (lines.capacity() > kKeptItems) std::vector<Line>().swap(lines);
     if (inks.capacity() > kKeptItems) std::vector<double>().swap(inks);
     if (heights.capacity() > kKeptItems) std::vector<double>().swap(heights);
+    if (blanks.capacity() > kKeptItems) std::vector<int>().swap(blanks);
     if (columns.capacity() > kKeptItems) std::vector<Column>().swap(columns);
   }
 };
@@ -328,6 +333,7 @@ class MTextLayoutSteps {
         m_inks(scratch.inks),
         m_heights(scratch.heights),
         m_barStands(scratch.barStands),
+        m_blanks(scratch.blanks),
         m_columns(scratch.columns),
         m_spaces(scratch.spaces),
         m_baseHeight(baseHeight),
@@ -354,6 +360,9 @@ class MTextLayoutSteps {
   // the index of its last fragment.
   double wordInkFrom(std::size_t at, const Measured& first, std::size_t& last);
   void alignInLine(const Line& line);
+  // Spreads a line of a justified paragraph over the width `across` by widening its blanks;
+  // returns how much wider the line became (0 when it is not justified or cannot be).
+  double justify(const Line& line, double across);
 
   double heightOf(const Line& line) const { return line.height > 0.0 ? line.height : m_baseHeight; }
   // The first line of a column sits its own height below the column's top, every further one a
@@ -389,6 +398,9 @@ class MTextLayoutSteps {
   std::vector<double>& m_heights;
   // For each bar, the same of its stack.
   std::vector<BarStand>& m_barStands;
+  // The trailing blanks of each placed fragment, which a justified line widens (none for a
+  // stack's halves).
+  std::vector<int>& m_blanks;
   std::vector<Column>& m_columns;
   SpaceWidths m_spaces;
   const double m_baseHeight;
@@ -488,6 +500,7 @@ void MTextLayoutSteps::addStack(TextProps& f, std::size_t parsedAt) {
   std::optional<OdMTextStackBar> bar;
   odSplitMTextStack(f, metrics, upper, lower, bar);
   double lowest = 0.0;
+  const size_t firstHalf = m_placedCount;
   for (TextProps* half : {&upper, &lower}) {
     if (half->runLength == 0) continue;
     lowest = std::min(lowest, half->position.y);
@@ -495,10 +508,11 @@ void MTextLayoutSteps::addStack(TextProps& f, std::size_t parsedAt) {
     line.endItem = m_placedCount;
     m_inks.push_back(metrics.width);  // a stack ends a line's blanks like a word does
     m_heights.push_back(std::max(height, metrics.stackHeight));
+    m_blanks.push_back(0);
   }
   if (bar) {
     m_layout.bars.push_back(OdMTextBar{bar->start, bar->end, f.color});
-    m_barStands.push_back(BarStand{f.alignment, std::max(height, metrics.stackHeight)});
+    m_barStands.push_back(BarStand{f.alignment, std::max(height, metrics.stackHeight), firstHalf});
     line.endBar = m_layout.bars.size();
   }
   m_x += metrics.width;
@@ -558,6 +572,10 @@ void MTextLayoutSteps::addWord(TextProps& f, std::size_t parsedAt, const Measure
   line.height = std::max(line.height, TextProps::heightFor(placed, false));
   m_inks.push_back(m.ink);
   m_heights.push_back(TextProps::heightFor(placed, false));
+  const OdChar* chars = placed.runChars();
+  int blanks = 0;
+  while (blanks < placed.runLength && chars[placed.runLength - 1 - blanks] == u' ') ++blanks;
+  m_blanks.push_back(blanks);
   line.width = std::max(line.width, m_x + m.ink);
   line.below = std::min(line.below, m.below);
   m_x += m.advance;
@@ -571,6 +589,7 @@ void MTextLayoutSteps::breakIntoLines() {
   if (!m_placedInPlace) m_layout.placed.reserve(m_fragments.size());
   m_inks.reserve(m_fragments.size());
   m_heights.reserve(m_fragments.size());
+  m_blanks.reserve(m_fragments.size());
 
   m_columned = m_params.columnType == 1 || m_params.columnType == 2;
   double requestedWidth = m_params.referenceWidth;
@@ -648,6 +667,41 @@ void MTextLayoutSteps::alignInLine(const Line& line) {
     m_layout.bars[b].start += rise;
     m_layout.bars[b].end += rise;
   }
+}
+
+double MTextLayoutSteps::justify(const Line& line, double across) {
+  const ParagraphProps* p = line.paragraph;
+  if (!p || !p->hasAlignment || p->alignment != 4 || m_wrapWidth <= 0.0 || !line.hasItems())
+    return 0.0;
+  // The blanks behind the line's last fragment end the line and stay as they are.
+  int blanks = 0;
+  for (size_t item = line.firstItem; item + 1 < line.endItem; ++item) blanks += m_blanks[item];
+  const double room = across - p->rightIndent - line.indent - line.width;
+  if (blanks == 0 || !(room / blanks > 1e-10)) return 0.0;
+  const double gap = room / blanks;
+  int before = 0;
+  for (size_t item = line.firstItem; item < line.endItem; ++item) {
+    TextProps& f = m_layout.placed[item];
+    if (before > 0) shiftFragment(f, OdGeVector3d(gap * before, 0.0, 0.0));
+    const int own = item + 1 < line.endItem ? m_blanks[item] : 0;
+    // The fragment's lines run on under its widened blanks, up to the next word.
+    if (own > 0) {
+      const double wider = gap * own;
+      if (f.hasUnderline) f.underlineEnd.x += wider;
+      if (f.hasOverline) f.overlineEnd.x += wider;
+      if (f.hasStrike) f.strikeEnd.x += wider;
+    }
+    before += own;
+  }
+  for (size_t b = line.firstBar; b < line.endBar; ++b) {
+    int blanksBefore = 0;
+    for (size_t item = line.firstItem; item < m_barStands[b].item && item < line.endItem; ++item)
+      blanksBefore += m_blanks[item];
+    const OdGeVector3d along(gap * blanksBefore, 0.0, 0.0);
+    m_layout.bars[b].start += along;
+    m_layout.bars[b].end += along;
+  }
+  return room;
 }
 
 // Each line's baseline from the top of its column, the lines broken into columns: at `limit`
@@ -778,6 +832,9 @@ void MTextLayoutSteps::placeByAttachment() {
       if (line.paragraph && line.paragraph->hasAlignment && line.paragraph->alignment <= 3)
         align = line.paragraph->alignment;
       const double room = columnBoxWidth - line.indent - line.width;
+      const bool lastOfParagraph = i + 1 == m_lines.size() || m_lines[i + 1].firstOfParagraph;
+      const double spread = lastOfParagraph ? 0.0 : justify(line, columnBoxWidth);
+      if (spread > 0.0) align = 1;
       const double lineX = left + line.indent + (align == 2 ? room / 2.0 : align == 3 ? room : 0.0);
       const OdGeVector3d offset(lineX, line.baseline + top, 0.0);
       for (size_t index = line.firstItem; index < line.endItem; ++index)
@@ -788,7 +845,8 @@ void MTextLayoutSteps::placeByAttachment() {
       }
       if (!line.hasItems()) continue;
       const OdGePoint3d lineMin(lineX, line.baseline + top - depthOf(line), 0.0);
-      const OdGePoint3d lineMax(lineX + line.width, line.baseline + top + heightOf(line), 0.0);
+      const OdGePoint3d lineMax(lineX + line.width + spread, line.baseline + top + heightOf(line),
+                                0.0);
       if (!anyInk) {
         inkMin = lineMin;
         inkMax = lineMax;

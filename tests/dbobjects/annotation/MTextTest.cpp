@@ -300,6 +300,31 @@ TEST(MTextLayout, AlignmentCodesStandTextInItsLine) {
   EXPECT_NEAR(beside.bars[0].start.y - baseline, alone.bars[0].start.y + stackHeight + rise, 1e-12);
 }
 
+// Monospace, height 1: a justified paragraph's lines but its last reach the reference width, its
+// blanks widened alike; a stack with its bar and the words' lines go along.
+TEST(MTextLayout, JustifiedParagraphsSpreadTheirLinesBlanks) {
+  const OdMTextLayout plain = layOut(u"\\La \\S1/2; b ccc", 5.5);
+  const OdMTextLayout justified = layOut(u"\\pxqj;\\La \\S1/2; b ccc", 5.5);
+  ASSERT_EQ(plain.placed.size(), 6u);
+  ASSERT_EQ(justified.placed.size(), 6u);
+  // "a ", the stack's halves, " ", "b " (ink 5 of 5.5: two blanks share 0.5) and "ccc" alone.
+  const double shifts[] = {0.0, 0.25, 0.25, 0.25, 0.5, 0.0};
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_DOUBLE_EQ(justified.placed[i].position.x - plain.placed[i].position.x, shifts[i]) << i;
+    EXPECT_DOUBLE_EQ(justified.placed[i].position.y, plain.placed[i].position.y) << i;
+  }
+  ASSERT_EQ(justified.bars.size(), 1u);
+  EXPECT_DOUBLE_EQ(justified.bars[0].start.x - plain.bars[0].start.x, 0.25);
+  const TextProps& a = justified.placed[0];
+  ASSERT_TRUE(a.hasUnderline);
+  EXPECT_DOUBLE_EQ(a.underlineEnd.x, 2.25);
+  EXPECT_DOUBLE_EQ(justified.placed[4].underlineEnd.x, 5.5);
+  // Without a width to fill the paragraph keeps its attachment's alignment.
+  const OdMTextLayout unwrapped = layOut(u"\\pxqj;a b", 0.0);
+  ASSERT_EQ(unwrapped.placed.size(), 2u);
+  EXPECT_DOUBLE_EQ(unwrapped.placed[1].position.x, 2.0);
+}
+
 TEST(MTextLayout, AttachmentPlacesTheBox) {
   struct Case {
     int attachment;
