@@ -346,6 +346,14 @@ class OdDbMLeaderImpl : public OdDbEntityImpl {
   // far end.
   OdGePoint3d rootLinePoint(const OdMLeaderRoot& root) const;
 
+  // ---- after a read ----
+  // The version stamp goes, switched-off landing and dog-leg become overrides, and block content
+  // of R2007 and older files goes back to the end of its dog-leg.
+  void composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) override;
+  // The fields an older version cannot hold, back from the "ACAD_XREC_ROUNDTRIP" xrecord, which
+  // then goes (unless it holds data of a version this program does not know).
+  void restoreFromExtDictAfterLoad(OdDbObject* object, int format, int version) override;
+
   // Takes a per-scale record's context as its own (annotativity switched off).
   OdResult applyContextData(OdDbObject* entity, OdDbObjectContextData* context) override;
 
