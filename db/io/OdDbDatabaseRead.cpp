@@ -12,6 +12,8 @@
 #include "db/annotation/dimensions/OdDbDimStyleTableRecord.h"
 #include "db/annotation/dimensions/OdDbDimension.h"
 #include "db/annotation/dimensions/OdDbDimensionBlocksAfterLoad.h"
+#include "db/annotation/leaders/OdDbLeader.h"
+#include "db/annotation/leaders/OdDbLeaderAfterRead.h"
 #include "db/annotation/mtext/OdDbMText.h"
 #include "db/annotation/mtext/OdDbMTextRoundTrip.h"
 #include "db/annotation/text/OdDbText.h"
@@ -209,6 +211,7 @@ void watchClassesOfClosingSteps(OdDbLoadedClasses& held) {
   held.watch(OdDbProxyEntity::desc());
   held.watch(OdDbProxyObject::desc());
   held.watch(OdDbDimension::desc());
+  held.watch(OdDbLeader::desc());
   held.watchExtensionDictionaries();
   held.watchObjectsToFinish();
 }
@@ -496,6 +499,12 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
     runClosingStep(auditInfo, db, u"Dimensions", [&] {
       odDbDimensionsAfterLoad(db, kind == OdDbFileLoader::kDxfLoader ? 1 : 0, version, auditInfo,
                               held.objectsOf(OdDbDimension::desc()));
+    });
+  // Leaders take their arrowhead from the overrides of older files and measure their note's
+  // box again, once their notes and styles are in place.
+  if (!partial && held.mayHold(OdDbLeader::desc()))
+    runClosingStep(auditInfo, db, u"Leaders", [&] {
+      odDbLeadersRestoreAfterRead(db, version, auditInfo, held.objectsOf(OdDbLeader::desc()));
     });
   // 19. A partial read keeps its loader attached.
   if (!partial) pendingLoaders().detach(db);

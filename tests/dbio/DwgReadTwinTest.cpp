@@ -63,9 +63,6 @@ const Known kKnownDifferences[] = {
      "a fit spline's knots are the chord lengths of fit points the DXF rounds to 16 digits"},
     {"2007/Text", "AcDbMText 42,43",
      "the measured size of a text with columns: the DWG keeps it, a DXF file before 2018 does not"},
-    {"2010/Leader 2013/Leader 2018/Leader", "AcDbLeader 40,41",
-     "a leader's box size: DWG files from 2010 on do not keep it (it is not yet worked out from "
-     "the note after reading)"},
     {"*", "dwg only AcDbXrecord", "save-time data the DXF writer did not write or wrote elsewhere"},
     // Objects of classes this program does not implement are proxies: the DWG keeps their data
     // as the record's bits, the DXF as its items; some are made anew by each save.

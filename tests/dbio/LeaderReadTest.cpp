@@ -2,20 +2,43 @@
 // groups it writes back (so the next read makes the same object), and its DWG fields written
 // and read back whole.
 #include <algorithm>
-
 #include "DxfReadTestSupport.h"
+#include "db/annotation/dimensions/OdDbArrowBlocks.h"
 #include "db/annotation/dimensions/OdDbFcf.h"
 #include "db/annotation/leaders/OdDbLeader.h"
 #include "db/annotation/leaders/OdDbMLeader.h"
+#include "db/annotation/mtext/OdDbMText.h"
+#include "db/io/OdDbDwgLoader.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "tests/support/RecordingGeometry.h"
 
 using namespace dxfread;
 
 namespace {
 
-std::string leaderDrawing(const Groups& entities) {
+std::string leaderDrawing(const Groups& entities, const char* version = "AC1015") {
   Groups groups = smallDrawing();
+  std::replace(groups.begin(), groups.end(), std::make_pair(1, std::string("AC1015")),
+               std::make_pair(1, std::string(version)));
+  // The application of the dimension overrides' extended data.
+  const Groups appid = {{0, "TABLE"},
+                        {2, "APPID"},
+                        {5, "3"},
+                        {330, "0"},
+                        {100, "AcDbSymbolTable"},
+                        {70, "1"},
+                        {0, "APPID"},
+                        {5, "12"},
+                        {330, "3"},
+                        {100, "AcDbSymbolTableRecord"},
+                        {100, "AcDbRegAppTableRecord"},
+                        {2, "ACAD"},
+                        {70, "0"},
+                        {0, "ENDTAB"}};
+  auto tables = std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("TABLES")));
+  groups.insert(tables + 1, appid.begin(), appid.end());
   auto section = std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("ENTITIES")));
   auto end = std::find(section, groups.end(), std::make_pair(0, std::string("ENDSEC")));
   groups.insert(end, entities.begin(), entities.end());
@@ -218,6 +241,125 @@ TEST_F(LeaderRead, MultileaderBlockContentKeepsItsPlacement) {
     EXPECT_EQ(context.block->transform(1, 1), 2.0);
     EXPECT_EQ(context.block->transform(3, 3), 1.0);
   }
+}
+
+// Files up to R14 have no leader arrowhead variable: the leader draws the arrowhead its DIMBLK
+// override names (DIMBLK1 when DIMSAH is set), found or made as a block, unless it overrides
+// DIMLDRBLK itself. Later files are taken as they are.
+TEST_F(LeaderRead, OlderFilesNameTheArrowheadInTheDimblkOverride) {
+  struct Case {
+    const char* name;
+    const char* version;
+    Groups overrides;
+    const char* arrowhead;  // "" for the standard one
+  } const cases[] = {
+      {"DIMBLK", "AC1014", {{1070, "5"}, {1000, "_DOT"}}, "DOT"},
+      {"DIMBLK1 with DIMSAH",
+       "AC1014",
+       {{1070, "173"}, {1070, "1"}, {1070, "5"}, {1000, "_DOT"}, {1070, "6"}, {1000, "_OBLIQUE"}},
+       "OBLIQUE"},
+      {"own DIMLDRBLK", "AC1014", {{1070, "341"}, {1005, "0"}, {1070, "5"}, {1000, "_DOT"}}, ""},
+      {"R2000 file", "AC1015", {{1070, "5"}, {1000, "_DOT"}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Groups path = {{76, "2"}, {10, "0"}, {20, "0"}, {30, "0"},
+                         {10, "4"}, {20, "2"}, {30, "0"}};
+    const Groups dstyle = {{1001, "ACAD"}, {1000, "DSTYLE"}, {1002, "{"}};
+    Groups leader = joined(joined(leaderHead("LEADER", "40", "AcDbLeader"), path), dstyle);
+    leader = joined(joined(leader, c.overrides), {{1002, "}"}});
+    kxdump::ReadResult result = read(leaderDrawing(leader, c.version));
+    ASSERT_FALSE(result.db.isNull()) << result.normalError;
+    OdDbLeaderPtr read = OdDbLeader::cast(at(result.db.get(), 0x40).get());
+    ASSERT_FALSE(read.isNull());
+    const OdString arrowhead = odArrowBlockNameFromId(read->dimldrblk());
+    EXPECT_EQ(arrowhead.iCompare(OdString::fromUtf8(c.arrowhead)), 0) << arrowhead.toUtf8();
+    // A block arrowhead is drawn as the block, the standard one as a triangle of its own.
+    KxDrawLog log;
+    KxRecordingWorldDraw draw(log);
+    ASSERT_TRUE(read->drawInWorld(&draw));
+    const bool nested =
+        std::find(log.lines.begin(), log.lines.end(), "drawNested begin") != log.lines.end();
+    EXPECT_EQ(nested, *c.arrowhead != 0);
+  }
+}
+
+// The box of the note is measured again once the drawing is read (files from R2010 on do not
+// keep it, and the note may come after the leader): a text gives its laid-out size, a frame its
+// corners with its width as the box height and its height as the box width.
+TEST_F(LeaderRead, BoxIsMeasuredFromTheNoteAfterTheRead) {
+  const Groups leaders = joined(joined(leaderHead("LEADER", "40", "AcDbLeader"), {{73, "0"},
+                                                                                  {10, "0"},
+                                                                                  {20, "0"},
+                                                                                  {10, "4"},
+                                                                                  {20, "2"},
+                                                                                  {10, "6"},
+                                                                                  {20, "2"},
+                                                                                  {340, "50"}}),
+                                joined(leaderHead("LEADER", "41", "AcDbLeader"), {{73, "1"},
+                                                                                  {10, "0"},
+                                                                                  {20, "5"},
+                                                                                  {10, "4"},
+                                                                                  {20, "7"},
+                                                                                  {10, "6"},
+                                                                                  {20, "7"},
+                                                                                  {340, "51"}}));
+  const Groups notes = joined(
+      joined(leaderHead("MTEXT", "50", "AcDbMText"),
+             {{10, "6.2"}, {20, "2.2"}, {30, "0"}, {40, "0.5"}, {71, "7"}, {1, "NOTE TEXT"}}),
+      joined(leaderHead("TOLERANCE", "51", "AcDbFcf"),
+             {{10, "6.2"}, {20, "7"}, {30, "0"}, {1, "{\\Fgdt;j}%%v0.5%%vA"}}));
+  kxdump::ReadResult result = read(leaderDrawing(joined(leaders, notes), "AC1024"));
+  ASSERT_FALSE(result.db.isNull()) << result.normalError;
+  OdDbDatabase* db = result.db.get();
+  OdDbLeaderPtr toText = OdDbLeader::cast(at(db, 0x40).get());
+  OdDbLeaderPtr toFrame = OdDbLeader::cast(at(db, 0x41).get());
+  OdDbMTextPtr text = OdDbMText::cast(at(db, 0x50).get());
+  OdDbFcfPtr frame = OdDbFcf::cast(at(db, 0x51).get());
+  ASSERT_TRUE(toText && toFrame && text && frame);
+
+  double width = 0.0, height = 0.0;
+  text->laidOutSize(width, height);
+  EXPECT_GT(width, 1.0);
+  EXPECT_GT(height, 0.4);
+  EXPECT_DOUBLE_EQ(OdDbLeaderImpl::getImpl(toText.get())->m_boxWidth, width);
+  EXPECT_DOUBLE_EQ(OdDbLeaderImpl::getImpl(toText.get())->m_boxHeight, height);
+
+  std::vector<OdGePoint3d> corners;
+  frame->boxCorners(nullptr, corners);
+  ASSERT_EQ(corners.size(), 4u);
+  const OdDbLeaderImpl* boxed = OdDbLeaderImpl::getImpl(toFrame.get());
+  EXPECT_DOUBLE_EQ(boxed->m_boxHeight, corners[0].distanceTo(corners[1]));
+  EXPECT_DOUBLE_EQ(boxed->m_boxWidth, corners[0].distanceTo(corners[3]));
+  EXPECT_GT(boxed->m_boxHeight, boxed->m_boxWidth);  // a frame of one row is wider than high
+}
+
+// The 2010 drawing keeps no box: it comes from the note, as large as the DXF twin keeps it where
+// the fonts do not matter (the text's one line, the frame's one row).
+TEST_F(LeaderRead, NewerDwgLeadersTakeTheirBoxFromTheNote) {
+  KX_SKIP_WITHOUT_CORPUS();
+  odDbRegisterDwgLoaders();
+  kxdump::ReadResult result = kxdump::readFile(kernel(), corpusPath("2010/Leader.dwg"));
+  ASSERT_FALSE(result.db.isNull()) << result.normalError;
+  OdDbBlockTableRecordPtr model =
+      OdDbBlockTableRecord::cast(result.db->idOfModelSpaceBlock().openObject().get());
+  ASSERT_FALSE(model.isNull());
+  int leaders = 0;
+  for (OdDbBlockEntityIteratorPtr it = model->newIterator(); !it->done(); it->step()) {
+    OdDbLeaderPtr leader = OdDbLeader::cast(it->entity().get());
+    if (leader.isNull()) continue;
+    ++leaders;
+    const OdDbLeaderImpl* box = OdDbLeaderImpl::getImpl(leader.get());
+    if (leader->annotationKind() == OdDbLeaderImpl::kMText) {
+      EXPECT_NEAR(box->m_boxHeight, 0.18, 1e-9);
+      EXPECT_GT(box->m_boxWidth, 0.5);
+    } else {
+      ASSERT_EQ(leader->annotationKind(), OdDbLeaderImpl::kFcf);
+      EXPECT_NEAR(box->m_boxWidth, 0.36, 1e-9);
+      EXPECT_GT(box->m_boxHeight, 0.5);
+    }
+  }
+  EXPECT_EQ(leaders, 2);
 }
 
 }  // namespace

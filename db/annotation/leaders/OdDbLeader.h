@@ -36,6 +36,9 @@ class OdDbLeaderImpl : public OdDbEntityImpl {
   // zeroing the whole record first.
   OdDbLeaderImpl() {}
   bool keepsContextData() const override { return true; }
+  // The leader's part of a read's closing steps, once every object of the file is in the
+  // database (OdDbLeaderAfterRead.h; the entity's own after-load step ran with its read).
+  void restoreAfterRead(OdDbObject* object, int version, OdDbAuditInfo* audit);
   static OdDbLeaderImpl* getImpl(const OdDbObject* leader) {
     return static_cast<OdDbLeaderImpl*>(OdDbObjectImpl::getImpl(leader));
   }

@@ -214,6 +214,10 @@ class OdDbMText : public OdDbEntity {
   void setColumnHeight(int index, double height);
   double actualWidth() const;
   double actualHeight() const;
+  // The width and height the text's own data lays out to now (measured with the drawing's
+  // fonts when there are font services, estimated otherwise); the stored actual size may be
+  // missing or stale.
+  void laidOutSize(double& width, double& height) const;
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;

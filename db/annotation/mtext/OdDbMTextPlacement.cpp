@@ -66,6 +66,13 @@ void OdDbMText::boundingPoints(OdGePoint3d points[4]) const {
     points[i] = record.m_location + record.m_direction * corners[i].x + y * corners[i].y;
 }
 
+void OdDbMText::laidOutSize(double& width, double& height) const {
+  assertReadEnabled();
+  const OdMTextLayout layout = measured(this);
+  width = layout.actualWidth;
+  height = layout.actualHeight;
+}
+
 void OdDbMText::boxCorners(OdGePoint3d points[4], double xMargin, double yMargin) const {
   assertReadEnabled();
   OdGePoint3d q[4];
