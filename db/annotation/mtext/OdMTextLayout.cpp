@@ -154,7 +154,8 @@ struct Line {
   bool hasItems() const { return endItem > firstItem; }
   size_t firstBar = 0, endBar = 0;
   double width = 0.0;   // ink width, from the line start
-  double height = 0.0;  // tallest text
+  double height = 0.0;  // tallest text (a stack by its text size)
+  double stackHeight = 0.0;  // tallest stack
   double below = 0.0;
   double indent = 0.0;
   const ParagraphProps* paragraph = nullptr;
@@ -364,14 +365,13 @@ class MTextLayoutSteps {
   // returns how much wider the line became (0 when it is not justified or cannot be).
   double justify(const Line& line, double across);
 
+  // The line's tallest text; an empty line stands by the base height.
   double heightOf(const Line& line) const { return line.height > 0.0 ? line.height : m_baseHeight; }
-  // The first line of a column sits its own height below the column's top, every further one a
-  // pitch below the previous; an empty line keeps the pitch of the base height.
-  double pitchOf(const Line& line) const {
-    const double single =
-        m_params.lineSpacingStyle == 2 ? m_baseHeight : std::max(heightOf(line), m_baseHeight);
-    return kLinePitch * single * m_factor;
-  }
+  // How far the line reaches above its baseline: its tallest text or stack.
+  double ascentOf(const Line& line) const { return std::max(heightOf(line), line.stackHeight); }
+  // The distance from the previous line's baseline (`previous` null: from the column's top) to
+  // the line's baseline.
+  double pitchOf(const Line* previous, const Line& line) const;
   static double depthOf(const Line& line) { return -std::min(line.below, 0.0); }
   double columnHeightAt(double acc, const Line& last) const {
     return m_columned && m_params.lineSpacingStyle == 2 ? acc + m_baseHeight / 3.0
@@ -517,7 +517,8 @@ void MTextLayoutSteps::addStack(TextProps& f, std::size_t parsedAt) {
   }
   m_x += metrics.width;
   line.width = std::max(line.width, m_x);
-  line.height = std::max({line.height, height, metrics.stackHeight});
+  line.height = std::max(line.height, height);
+  line.stackHeight = std::max(line.stackHeight, metrics.stackHeight);
   line.below = std::min(line.below, lowest);
 }
 
@@ -656,12 +657,12 @@ void MTextLayoutSteps::alignInLine(const Line& line) {
   for (size_t item = line.firstItem; item < line.endItem; ++item) {
     TextProps& f = m_layout.placed[item];
     if (f.alignment != 1 && f.alignment != 2) continue;
-    const double room = line.height - m_heights[item];
+    const double room = ascentOf(line) - m_heights[item];
     if (room > 0.0) shiftFragment(f, OdGeVector3d(0.0, f.alignment == 1 ? room / 2.0 : room, 0.0));
   }
   for (size_t b = line.firstBar; b < line.endBar; ++b) {
     const BarStand& stand = m_barStands[b];
-    const double room = line.height - stand.height;
+    const double room = ascentOf(line) - stand.height;
     if ((stand.alignment != 1 && stand.alignment != 2) || !(room > 0.0)) continue;
     const OdGeVector3d rise(0.0, stand.alignment == 1 ? room / 2.0 : room, 0.0);
     m_layout.bars[b].start += rise;
@@ -704,6 +705,22 @@ double MTextLayoutSteps::justify(const Line& line, double across) {
   return room;
 }
 
+double MTextLayoutSteps::pitchOf(const Line* previous, const Line& line) const {
+  const double h = m_baseHeight;
+  const double ascent = ascentOf(line);
+  // The first line of a column sits its own height below the column's top.
+  if (!previous) return ascent;
+  if (m_params.lineSpacingStyle == 2) return kLinePitch * h * m_factor;
+  // At least: a third of the base height, the room the previous line keeps below its baseline
+  // (a third of its text height, and what the factor adds to its height), and this line's
+  // height. A tall line thus pushes the line after it down, not only itself. Written as the
+  // single pitch and what taller or shorter lines change, so that lines of the base height
+  // keep exactly the single pitch, however the sum would round.
+  const double carryOver =
+      (m_factor - 1.0) * (ascentOf(*previous) - h) + (heightOf(*previous) - h) / 3.0 * m_factor;
+  return kLinePitch * h * m_factor + carryOver + (ascent - h);
+}
+
 // Each line's baseline from the top of its column, the lines broken into columns: at `limit`
 // (none below 0) while the column index stays below the last allowed one.
 void MTextLayoutSteps::stackLinesIntoColumns() {
@@ -730,7 +747,7 @@ void MTextLayoutSteps::stackLinesIntoColumns() {
   double acc = 0.0;
   for (size_t i = 0; i < m_lines.size(); ++i) {
     Line& line = m_lines[i];
-    double pitch = i == 0 ? heightOf(line) : pitchOf(line);
+    double pitch = pitchOf(i == 0 ? nullptr : &m_lines[i - 1], line);
     const int c = int(m_columns.size()) - 1;
     if (m_columned && i > 0 && c < kMaxMTextColumns - 1) {
       const bool broken = line.afterColumnBreak && (m_params.columnType == 2 || c < m_lastAllowed);
@@ -740,7 +757,7 @@ void MTextLayoutSteps::stackLinesIntoColumns() {
         done.endLine = i;
         done.height = columnHeightAt(acc, m_lines[i - 1]);
         m_columns.push_back(Column{i, i, 0.0, 0.0});
-        pitch = heightOf(line);
+        pitch = pitchOf(nullptr, line);
         acc = 0.0;
         if (manualHeights && !manual.empty()) {
           limit = manualLimit(m_columns.size() - 1);
@@ -845,7 +862,7 @@ void MTextLayoutSteps::placeByAttachment() {
       }
       if (!line.hasItems()) continue;
       const OdGePoint3d lineMin(lineX, line.baseline + top - depthOf(line), 0.0);
-      const OdGePoint3d lineMax(lineX + line.width + spread, line.baseline + top + heightOf(line),
+      const OdGePoint3d lineMax(lineX + line.width + spread, line.baseline + top + ascentOf(line),
                                 0.0);
       if (!anyInk) {
         inkMin = lineMin;

@@ -325,6 +325,17 @@ TEST(MTextLayout, JustifiedParagraphsSpreadTheirLinesBlanks) {
   EXPECT_DOUBLE_EQ(unwrapped.placed[1].position.x, 2.0);
 }
 
+// At least spacing: a tall line keeps a third of its height below its baseline, so the line
+// after it moves down, where the room above the tall line stays a single line's.
+TEST(MTextLayout, TallLinesCarryTheirRoomOverToTheNextLine) {
+  const OdMTextLayout layout = layOut(u"a\\P{\\H3x;b}\\Pc", 0.0);
+  ASSERT_EQ(layout.placed.size(), 3u);
+  EXPECT_NEAR(layout.placed[0].position.y, -1.0, 1e-12);
+  EXPECT_NEAR(layout.placed[1].position.y, -1.0 - (1.0 / 3.0 + 1.0 / 3.0 + 3.0), 1e-12);
+  EXPECT_NEAR(layout.placed[2].position.y, -1.0 - 11.0 / 3.0 - (1.0 / 3.0 + 1.0 + 1.0), 1e-12);
+  EXPECT_NEAR(layout.actualHeight, 7.0, 1e-12);
+}
+
 TEST(MTextLayout, AttachmentPlacesTheBox) {
   struct Case {
     int attachment;
