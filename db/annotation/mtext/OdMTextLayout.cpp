@@ -156,6 +156,8 @@ struct Line {
   double width = 0.0;   // ink width, from the line start
   double height = 0.0;  // tallest text (a stack by its text size)
   double stackHeight = 0.0;  // tallest stack
+  // What the next line's pitch adds below this line's baseline under paragraph line spacing.
+  double belowSpace = 0.0;
   double below = 0.0;
   double indent = 0.0;
   const ParagraphProps* paragraph = nullptr;
@@ -370,10 +372,12 @@ class MTextLayoutSteps {
   // How far the line reaches above its baseline: its tallest text or stack.
   double ascentOf(const Line& line) const { return std::max(heightOf(line), line.stackHeight); }
   // The distance from the previous line's baseline (`previous` null: from the column's top) to
-  // the line's baseline.
-  double pitchOf(const Line* previous, const Line& line) const;
+  // the line's baseline; also sets the line's `belowSpace`.
+  double pitchOf(const Line* previous, Line& line) const;
   static double depthOf(const Line& line) { return -std::min(line.below, 0.0); }
   double columnHeightAt(double acc, const Line& last) const {
+    if (last.paragraph && last.paragraph->hasLineSpacing && last.paragraph->lineSpacingKind == 1)
+      return acc + last.belowSpace;
     return m_columned && m_params.lineSpacingStyle == 2 ? acc + m_baseHeight / 3.0
                                                         : acc + depthOf(last);
   }
@@ -705,9 +709,48 @@ double MTextLayoutSteps::justify(const Line& line, double across) {
   return room;
 }
 
-double MTextLayoutSteps::pitchOf(const Line* previous, const Line& line) const {
+// A paragraph's space before (or after) its lines: none unless given; a value of 0 given stands
+// for a sixteenth of the default tab interval (a quarter of the base height).
+double paragraphSpace(const ParagraphProps& p, bool before) {
+  if (!(before ? p.hasSpaceBefore : p.hasSpaceAfter)) return 0.0;
+  const double space = before ? p.spaceBefore : p.spaceAfter;
+  return std::fabs(space) > 1e-10 ? space : p.defaultTabInterval * 0.0625;
+}
+
+double MTextLayoutSteps::pitchOf(const Line* previous, Line& line) const {
   const double h = m_baseHeight;
-  const double ascent = ascentOf(line);
+  const double ascent = ascentOf(line), tallest = heightOf(line);
+  const ParagraphProps* p = line.paragraph;
+  if (p && p->hasLineSpacing && p->lineSpacingKind >= 1 && p->lineSpacingKind <= 3) {
+    // The paragraph's own spacing: a pitch made of the room above this line and the room the
+    // previous line left below its baseline.
+    const double v = p->lineSpacingFactor;
+    const double carried = previous ? previous->belowSpace : 0.0;
+    if (p->lineSpacingKind == 1) {  // exactly
+      line.belowSpace = 2.0 / 3.0 * v * h;
+      return h * v + carried;
+    }
+    if (p->lineSpacingKind == 3) {  // multiple
+      line.belowSpace = (v - 1.0) * ascent + 2.0 / 3.0 * tallest * v;
+      return ascent + carried;
+    }
+    // At least: the factor's pitch, stretched where this or the previous line is taller.
+    const double hv = h * v;
+    line.belowSpace = h / 3.0 * (v + 1.0);
+    if (!previous)
+      return hv <= tallest  ? tallest
+             : tallest <= h ? h + (v - 1.0) * 4.0 / 3.0 * h
+                            : tallest + (hv - tallest) * 4.0 / 3.0;
+    const double before = heightOf(*previous);
+    const double above = hv <= before  ? before * 0.6666666666666666
+                         : before <= h ? h / 3.0 * (v + 1.0)
+                                       : 5.0 / 3.0 * h * v - before - (hv - before) * 4.0 / 3.0;
+    const double stretch = tallest >= hv  ? 0.0
+                           : tallest <= h ? (v - 1.0) * 4.0 / 3.0 * h
+                                          : (hv - tallest) * 4.0 / 3.0;
+    return ascent + above + stretch;
+  }
+  line.belowSpace = tallest / 3.0 + h / 3.0 + (m_factor - 1.0) * (tallest / 2.0 + h / 2.0);
   // The first line of a column sits its own height below the column's top.
   if (!previous) return ascent;
   if (m_params.lineSpacingStyle == 2) return kLinePitch * h * m_factor;
@@ -745,6 +788,9 @@ void MTextLayoutSteps::stackLinesIntoColumns() {
 
   m_columns.resize(1);
   double acc = 0.0;
+  // The paragraphs' space before and after, which lowers the lines but adds nothing to the
+  // column's height.
+  double spaced = 0.0;
   for (size_t i = 0; i < m_lines.size(); ++i) {
     Line& line = m_lines[i];
     double pitch = pitchOf(i == 0 ? nullptr : &m_lines[i - 1], line);
@@ -759,14 +805,20 @@ void MTextLayoutSteps::stackLinesIntoColumns() {
         m_columns.push_back(Column{i, i, 0.0, 0.0});
         pitch = pitchOf(nullptr, line);
         acc = 0.0;
+        spaced = 0.0;
         if (manualHeights && !manual.empty()) {
           limit = manualLimit(m_columns.size() - 1);
           m_tallest = std::max(m_tallest, limit);
         }
       }
     }
+    if (line.firstOfParagraph && line.paragraph) {
+      if (i > 0 && m_lines[i - 1].paragraph)
+        spaced += paragraphSpace(*m_lines[i - 1].paragraph, false);
+      spaced += paragraphSpace(*line.paragraph, true);
+    }
     acc += pitch;
-    line.baseline = -acc;
+    line.baseline = -acc - spaced;
     m_columns.back().widest = std::max(m_columns.back().widest, line.indent + line.width);
   }
   m_columns.back().endLine = m_lines.size();

@@ -325,6 +325,35 @@ TEST(MTextLayout, JustifiedParagraphsSpreadTheirLinesBlanks) {
   EXPECT_DOUBLE_EQ(unwrapped.placed[1].position.x, 2.0);
 }
 
+// Monospace, height 1, two one-line paragraphs: each baseline and the text's height under the
+// paragraphs' line spacing and their space before and after (which lowers the lines but adds
+// no height).
+TEST(MTextLayout, ParagraphSpacingSetsThePitchAndTheSpaceAround) {
+  struct Case {
+    const char16_t* contents;
+    double first, second, height;
+  };
+  const Case cases[] = {
+      {u"a\\Pb", -1.0, -8.0 / 3.0, 8.0 / 3.0},
+      // Exactly twice: 2 from the top, then 2 and the first line's 4/3 below its baseline.
+      {u"\\pxse2;a\\Pb", -2.0, -16.0 / 3.0, 20.0 / 3.0},
+      {u"\\pxsm1.5;a\\Pb", -1.0, -3.5, 3.5},
+      {u"\\pxsa2;a\\Pb", -7.0 / 3.0, -17.0 / 3.0, 17.0 / 3.0},
+      {u"\\pxb0.5;a\\Pb", -1.5, -0.5 - 1.0 - 0.5 - 5.0 / 3.0, 8.0 / 3.0},
+      // A space of 0 given is a quarter of the text height.
+      {u"\\pxb0;a\\Pb", -1.25, -0.25 - 1.0 - 0.25 - 5.0 / 3.0, 8.0 / 3.0},
+      {u"\\pxa2;a\\Pb", -1.0, -1.0 - 2.0 - 5.0 / 3.0, 8.0 / 3.0},
+  };
+  for (const Case& c : cases) {
+    const OdMTextLayout layout = layOut(c.contents, 0.0);
+    SCOPED_TRACE(OdString(c.contents).toUtf8());
+    ASSERT_EQ(layout.placed.size(), 2u);
+    EXPECT_NEAR(layout.placed[0].position.y, c.first, 1e-12);
+    EXPECT_NEAR(layout.placed[1].position.y, c.second, 1e-12);
+    EXPECT_NEAR(layout.actualHeight, c.height, 1e-12);
+  }
+}
+
 // At least spacing: a tall line keeps a third of its height below its baseline, so the line
 // after it moves down, where the room above the tall line stays a single line's.
 TEST(MTextLayout, TallLinesCarryTheirRoomOverToTheNextLine) {
