@@ -170,6 +170,8 @@ struct Line {
   bool started = false;
   bool endsWithLineBreak = false, endsParagraph = false, endsColumn = false;
   std::vector<TextProps> source;
+  // The room after each character of a distributed line (see MTextLayoutSteps::distribute).
+  double distributedGap = 0.0;
 };
 
 // The fragment as a line keeps it: its characters its own, not pointing into the contents.
@@ -244,6 +246,9 @@ struct MTextLayoutScratch {
     if (columns.capacity() > kKeptItems) std::vector<Column>().swap(columns);
   }
 };
+
+// What a stack's halves hold in the trailing blanks of placed fragments.
+constexpr int kStackStart = -1, kStackRest = -2;
 
 // Underline, overline and strike-through heights as shares of the text height.
 constexpr double kUnderlineAt = -0.2, kOverlineAt = 1.2, kStrikeAt = 0.5;
@@ -366,6 +371,16 @@ class MTextLayoutSteps {
   // Spreads a line of a justified paragraph over the width `across` by widening its blanks;
   // returns how much wider the line became (0 when it is not justified or cannot be).
   double justify(const Line& line, double across);
+  int blanksOf(size_t item) const { return std::max(0, m_blanks[item]); }
+  // The characters a distributed line spreads from the placed fragment at `item` (a stack is
+  // one), the blanks that end the line left out.
+  int distributedUnits(const Line& line, size_t item) const;
+  // Spreads a line of a distributed paragraph over the width `across`, a gap after each of its
+  // characters but the last; returns the gap (0 when the line is not distributed or cannot be
+  // spread). The fragments move to where their first characters go; splitIntoCharacters then
+  // places the others.
+  double distribute(Line& line, double across);
+  void splitIntoCharacters();
 
   // The line's tallest text; an empty line stands by the base height.
   double heightOf(const Line& line) const { return line.height > 0.0 ? line.height : m_baseHeight; }
@@ -402,8 +417,8 @@ class MTextLayoutSteps {
   std::vector<double>& m_heights;
   // For each bar, the same of its stack.
   std::vector<BarStand>& m_barStands;
-  // The trailing blanks of each placed fragment, which a justified line widens (none for a
-  // stack's halves).
+  // The trailing blanks of each placed fragment, which a justified line widens; a stack's halves
+  // hold kStackStart (its first placed half) or kStackRest instead.
   std::vector<int>& m_blanks;
   std::vector<Column>& m_columns;
   SpaceWidths m_spaces;
@@ -505,6 +520,7 @@ void MTextLayoutSteps::addStack(TextProps& f, std::size_t parsedAt) {
   odSplitMTextStack(f, metrics, upper, lower, bar);
   double lowest = 0.0;
   const size_t firstHalf = m_placedCount;
+  bool firstPlaced = true;
   for (TextProps* half : {&upper, &lower}) {
     if (half->runLength == 0) continue;
     lowest = std::min(lowest, half->position.y);
@@ -512,7 +528,8 @@ void MTextLayoutSteps::addStack(TextProps& f, std::size_t parsedAt) {
     line.endItem = m_placedCount;
     m_inks.push_back(metrics.width);  // a stack ends a line's blanks like a word does
     m_heights.push_back(std::max(height, metrics.stackHeight));
-    m_blanks.push_back(0);
+    m_blanks.push_back(firstPlaced ? kStackStart : kStackRest);
+    firstPlaced = false;
   }
   if (bar) {
     m_layout.bars.push_back(OdMTextBar{bar->start, bar->end, f.color});
@@ -680,7 +697,7 @@ double MTextLayoutSteps::justify(const Line& line, double across) {
     return 0.0;
   // The blanks behind the line's last fragment end the line and stay as they are.
   int blanks = 0;
-  for (size_t item = line.firstItem; item + 1 < line.endItem; ++item) blanks += m_blanks[item];
+  for (size_t item = line.firstItem; item + 1 < line.endItem; ++item) blanks += blanksOf(item);
   const double room = across - p->rightIndent - line.indent - line.width;
   if (blanks == 0 || !(room / blanks > 1e-10)) return 0.0;
   const double gap = room / blanks;
@@ -688,7 +705,7 @@ double MTextLayoutSteps::justify(const Line& line, double across) {
   for (size_t item = line.firstItem; item < line.endItem; ++item) {
     TextProps& f = m_layout.placed[item];
     if (before > 0) shiftFragment(f, OdGeVector3d(gap * before, 0.0, 0.0));
-    const int own = item + 1 < line.endItem ? m_blanks[item] : 0;
+    const int own = item + 1 < line.endItem ? blanksOf(item) : 0;
     // The fragment's lines run on under its widened blanks, up to the next word.
     if (own > 0) {
       const double wider = gap * own;
@@ -701,12 +718,112 @@ double MTextLayoutSteps::justify(const Line& line, double across) {
   for (size_t b = line.firstBar; b < line.endBar; ++b) {
     int blanksBefore = 0;
     for (size_t item = line.firstItem; item < m_barStands[b].item && item < line.endItem; ++item)
-      blanksBefore += m_blanks[item];
+      blanksBefore += blanksOf(item);
     const OdGeVector3d along(gap * blanksBefore, 0.0, 0.0);
     m_layout.bars[b].start += along;
     m_layout.bars[b].end += along;
   }
   return room;
+}
+
+// A character beyond the basic plane is two code units: one character to spread.
+bool startsSurrogatePair(const OdChar* chars, int at, int length) {
+  return at + 1 < length && chars[at] >= 0xD800 && chars[at] <= 0xDBFF && chars[at + 1] >= 0xDC00 &&
+         chars[at + 1] <= 0xDFFF;
+}
+
+int MTextLayoutSteps::distributedUnits(const Line& line, size_t item) const {
+  if (m_blanks[item] < 0) return m_blanks[item] == kStackStart ? 1 : 0;
+  const TextProps& f = m_layout.placed[item];
+  const OdChar* chars = f.runChars();
+  const int length = item + 1 < line.endItem ? f.runLength : f.runLength - m_blanks[item];
+  int units = 0;
+  for (int at = 0; at < length; ++at, ++units)
+    if (startsSurrogatePair(chars, at, length)) ++at;
+  return units;
+}
+
+double MTextLayoutSteps::distribute(Line& line, double across) {
+  const ParagraphProps* p = line.paragraph;
+  if (m_wrapWidth <= 0.0 || !line.hasItems()) return 0.0;
+  int units = 0;
+  for (size_t item = line.firstItem; item < line.endItem; ++item)
+    units += distributedUnits(line, item);
+  if (units < 2) return 0.0;
+  const double gap = (across - p->rightIndent - line.indent - line.width) / (units - 1);
+  if (!(gap > 1e-10)) return 0.0;
+  int before = 0;
+  size_t bar = line.firstBar;
+  for (size_t item = line.firstItem; item < line.endItem; ++item) {
+    for (; bar < line.endBar && m_barStands[bar].item == item; ++bar) {
+      const OdGeVector3d along(gap * before, 0.0, 0.0);
+      m_layout.bars[bar].start += along;
+      m_layout.bars[bar].end += along;
+    }
+    // A stack's later half moves with its first.
+    const int shiftUnits = m_blanks[item] == kStackRest ? before - 1 : before;
+    if (shiftUnits > 0) shiftFragment(m_layout.placed[item], OdGeVector3d(gap * shiftUnits, 0, 0));
+    before += distributedUnits(line, item);
+  }
+  line.distributedGap = gap;
+  return gap * (units - 1);
+}
+
+// Each fragment of a distributed line becomes one placed fragment a character, the gap after
+// each; its decoration lines run on under the gaps up to the next character.
+void MTextLayoutSteps::splitIntoCharacters() {
+  std::vector<TextProps> placed;
+  placed.reserve(m_layout.placed.size());
+  for (const Line& line : m_lines) {
+    const double gap = line.distributedGap;
+    for (size_t item = line.firstItem; item < line.endItem; ++item) {
+      TextProps& f = m_layout.placed[item];
+      const int units = distributedUnits(line, item);
+      if (gap <= 0.0 || m_blanks[item] < 0 || units == 0) {
+        placed.push_back(std::move(f));
+        continue;
+      }
+      const OdString characters = f.runText();
+      const bool lastOfLine = item + 1 == line.endItem;
+      double from = 0.0;
+      for (int k = 0, at = 0; k < units; ++k) {
+        const bool lastPiece = k + 1 == units;
+        // The line's last character keeps the blanks that end the line.
+        const int length = lastPiece ? characters.getLength() - at
+                           : startsSurrogatePair(characters.c_str(), at, characters.getLength())
+                               ? 2
+                               : 1;
+        const double to = lastPiece
+                              ? f.advance
+                              : advanceOf(m_context, f.textStyle, characters.c_str(), at + length);
+        TextProps piece = f;
+        piece.text = characters.mid(at, length);
+        at += length;
+        piece.runInText = true;
+        piece.run = nullptr;
+        piece.runLength = length;
+        piece.runBoxMeasured = false;
+        piece.advance = to - from;
+        const double x = from + k * gap;
+        piece.position.x = f.position.x + x;
+        auto cut = [&](bool has, OdGePoint3d& start, OdGePoint3d& end, const OdGePoint3d& whole) {
+          if (!has) return;
+          start.x = piece.position.x;
+          end.x = !lastPiece   ? f.position.x + to + (k + 1) * gap
+                  : lastOfLine ? whole.x + k * gap
+                               : whole.x + (k + 1) * gap;
+        };
+        cut(f.hasUnderline, piece.underlineStart, piece.underlineEnd, f.underlineEnd);
+        cut(f.hasOverline, piece.overlineStart, piece.overlineEnd, f.overlineEnd);
+        cut(f.hasStrike, piece.strikeStart, piece.strikeEnd, f.strikeEnd);
+        piece.underlineFromX = 0.0;
+        piece.underlineToX = piece.underlineEnd.x - piece.underlineStart.x;
+        placed.push_back(std::move(piece));
+        from = to;
+      }
+    }
+  }
+  m_layout.placed.swap(placed);
 }
 
 // A paragraph's space before (or after) its lines: none unless given; a value of 0 given stands
@@ -884,7 +1001,7 @@ void MTextLayoutSteps::placeByAttachment() {
       lastColumn == 0 ? columnBoxWidth : (lastColumn + 1) * columnBoxWidth + lastColumn * gutter;
   const double firstLeft = across == 0 ? 0.0 : across == 1 ? -totalWidth / 2.0 : -totalWidth;
 
-  bool anyInk = false;
+  bool anyInk = false, anyDistributed = false;
   OdGePoint3d inkMin(0, 0, 0), inkMax(0, 0, 0);
   double boxTop = 0.0, boxBottom = 0.0;
   for (int k = 0; k <= lastColumn; ++k) {
@@ -896,14 +1013,25 @@ void MTextLayoutSteps::placeByAttachment() {
     boxTop = k == 0 ? top : std::max(boxTop, top);
     boxBottom = k == 0 ? top - height : std::min(boxBottom, top - height);
     for (size_t i = column.firstLine; i < column.endLine; ++i) {
-      const Line& line = m_lines[i];
+      Line& line = m_lines[i];
       int align = across + 1;
       if (line.paragraph && line.paragraph->hasAlignment && line.paragraph->alignment <= 3)
         align = line.paragraph->alignment;
-      const double room = columnBoxWidth - line.indent - line.width;
+      double room = columnBoxWidth - line.indent - line.width;
+      const bool distributed =
+          line.paragraph && line.paragraph->hasAlignment && line.paragraph->alignment == 5;
       const bool lastOfParagraph = i + 1 == m_lines.size() || m_lines[i + 1].firstOfParagraph;
-      const double spread = lastOfParagraph ? 0.0 : justify(line, columnBoxWidth);
-      if (spread > 0.0) align = 1;
+      double spread = 0.0;
+      if (distributed) {
+        spread = distribute(line, columnBoxWidth);
+        anyDistributed = anyDistributed || spread > 0.0;
+        // A line that cannot be spread stands in the middle, between its indents.
+        align = spread > 0.0 ? 1 : 2;
+        room -= line.paragraph->rightIndent;
+      } else if (!lastOfParagraph) {
+        spread = justify(line, columnBoxWidth);
+        if (spread > 0.0) align = 1;
+      }
       const double lineX = left + line.indent + (align == 2 ? room / 2.0 : align == 3 ? room : 0.0);
       const OdGeVector3d offset(lineX, line.baseline + top, 0.0);
       for (size_t index = line.firstItem; index < line.endItem; ++index)
@@ -925,6 +1053,7 @@ void MTextLayoutSteps::placeByAttachment() {
       inkMax.set(std::max(inkMax.x, lineMax.x), std::max(inkMax.y, lineMax.y), 0.0);
     }
   }
+  if (anyDistributed) splitIntoCharacters();
   dropNonFinite(m_layout);
   m_layout.boxMin.set(firstLeft, boxBottom, 0.0);
   m_layout.boxMax.set(firstLeft + totalWidth, boxTop, 0.0);

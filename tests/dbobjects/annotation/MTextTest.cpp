@@ -325,6 +325,38 @@ TEST(MTextLayout, JustifiedParagraphsSpreadTheirLinesBlanks) {
   EXPECT_DOUBLE_EQ(unwrapped.placed[1].position.x, 2.0);
 }
 
+// Monospace, height 1: a distributed paragraph spreads every line, its last too, a gap after each
+// character but the line's last; a line of one character stands in the middle.
+TEST(MTextLayout, DistributedParagraphsSpreadEveryCharacter) {
+  const OdMTextLayout spread = layOut(u"\\pxqd;\\Lab c", 6.0);
+  // Four characters share the 2 left of "ab c": a gap of 2/3 after each of the first three.
+  ASSERT_EQ(spread.placed.size(), 4u);
+  const char* characters[] = {"a", "b", " ", "c"};
+  const double xs[] = {0.0, 1.0 + 2.0 / 3.0, 2.0 + 4.0 / 3.0, 5.0};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(text(spread.placed[i]), characters[i]) << i;
+    EXPECT_NEAR(spread.placed[i].position.x, xs[i], 1e-12) << i;
+    // The underline runs on under the gaps, up to the next character, and ends with the ink.
+    ASSERT_TRUE(spread.placed[i].hasUnderline) << i;
+    EXPECT_NEAR(spread.placed[i].underlineEnd.x, i < 3 ? xs[i + 1] : 6.0, 1e-12) << i;
+  }
+  // Both lines of a wrapped paragraph reach the width; the blank ending the first is left out.
+  const OdMTextLayout wrapped = layOut(u"\\pxqd;ab cd", 4.5);
+  ASSERT_EQ(wrapped.placed.size(), 4u);
+  EXPECT_EQ(text(wrapped.placed[1]), "b ");
+  EXPECT_DOUBLE_EQ(wrapped.placed[1].position.x, 3.5);
+  EXPECT_DOUBLE_EQ(wrapped.placed[3].position.x, 3.5);
+  EXPECT_LT(wrapped.placed[3].position.y, wrapped.placed[1].position.y);
+  const OdMTextLayout alone = layOut(u"\\pxqd;A", 5.0);
+  ASSERT_EQ(alone.placed.size(), 1u);
+  EXPECT_DOUBLE_EQ(alone.placed[0].position.x, 2.0);
+  // A character beyond the basic plane (two code units, as wide as two here) stays whole.
+  const OdMTextLayout astral = layOut(u"\\pxqd;\U0001F600b", 5.0);
+  ASSERT_EQ(astral.placed.size(), 2u);
+  EXPECT_EQ(astral.placed[0].runLength, 2);
+  EXPECT_DOUBLE_EQ(astral.placed[1].position.x, 4.0);
+}
+
 // Monospace, height 1, two one-line paragraphs: each baseline and the text's height under the
 // paragraphs' line spacing and their space before and after (which lowers the lines but adds
 // no height).
