@@ -21,6 +21,9 @@ class OdDbRasterImageEntityImpl : public OdDbRasterImageImpl {
   std::vector<OdGePoint3d> clipBoundaryInModel(bool mayLoad);
   // The part of the picture outside the clip boundary as one polygon in pixel coordinates.
   void buildInvertedClipPolygon();
+  void keepInvertedClipPolygon(const std::vector<OdGePoint2d>& polygon) override {
+    m_invertedClip = polygon;
+  }
 
   std::vector<OdGePoint2d> m_invertedClip;  // kept for drawing
 };

@@ -35,6 +35,12 @@ class OdDbRasterImageImpl : public OdDbEntityImpl {
   // The groups after the subclass marker, which the caller has found.
   void readImageDxf(OdDbDxfFiler* filer);
   void writeImageDxf(OdDbDxfFiler* filer, const OdChar* subclass) const;
+  // An inverted clip that an older version kept as the outline around it comes back: the
+  // outline becomes the inverted-clip polygon, the clip its own points again.
+  void restoreFromExtDictAfterLoad(OdDbObject* object, int format, int version) override;
+  // Keeps the polygon an inverted clip is drawn with; pictures draw with it, the others have
+  // none to keep.
+  virtual void keepInvertedClipPolygon(const std::vector<OdGePoint2d>& /*polygon*/) {}
 
   OdInt32 m_classVersion = 0;
   OdGePoint3d m_origin;

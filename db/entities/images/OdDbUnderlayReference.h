@@ -34,6 +34,10 @@ class OdDbUnderlayReferenceImpl : public OdDbEntityImpl {
   std::vector<OdGePoint2d> m_invertedClipOutline;
   OdUInt8 m_contrast = 75;
   OdUInt8 m_fade = 25;
+
+  // An inverted clip that an older version kept as the outline around it comes back: the
+  // outline becomes the inverted-clip outline, the clip its own points again.
+  void restoreFromExtDictAfterLoad(OdDbObject* object, int format, int version) override;
 };
 
 class OdDbUnderlayReference : public OdDbEntity {

@@ -3,7 +3,9 @@
 // filed only by the in-memory filers.
 #include "db/entities/OdDbDwgCount.h"
 #include "db/entities/blockrefs/OdDbReferenceFiler.h"
+#include "db/entities/images/OdDbInvertedClipRoundTrip.h"
 #include "db/entities/images/OdDbUnderlayReference.h"
+#include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/ge/OdGe.h"
@@ -124,4 +126,21 @@ void OdDbUnderlayReference::writeDxfFields(OdDbDxfFiler* filer) const {
     filer->wrInt16(170, OdInt16(impl->m_invertedClipOutline.size()));
     for (const OdGePoint2d& point : impl->m_invertedClipOutline) filer->wrPoint2d(12, point);
   }
+}
+
+void OdDbUnderlayReferenceImpl::restoreFromExtDictAfterLoad(OdDbObject* object, int format,
+                                                            int version) {
+  OdDbEntityImpl::restoreFromExtDictAfterLoad(object, format, version);
+  // The load's closing step hands the reference over closed: it is opened for write only when
+  // there is a round-trip xrecord to take back.
+  if (OdDbRoundTrip::xrecordIdIn(rare().m_xDictionaryId).isNull()) return;
+  OdDbObjectPtr opened;
+  if (object->currentOpenMode() != 1) {
+    opened = objectId().openObject(OdDb::kForWrite);
+    if (opened.isNull()) return;
+  }
+  std::vector<OdGePoint2d> clip;
+  if (!odReadInvertedClipRoundtrip(object, m_clipPoints, false, clip)) return;
+  m_invertedClipOutline = m_clipPoints;
+  m_clipPoints = clip;
 }
