@@ -114,8 +114,6 @@ const Known kKnownDifferences[] = {
      "round-trip records of visual style properties, which the two writers fill differently"},
     {"2000/PolyLine3D", "AcDbXrecord 102,310,70",
      "round-trip plot records, which the two writers fill differently"},
-    {"2000/PolyLine2D", "AcDbXrecord 102,360",
-     "round-trip record naming a sun that only the DWG keeps"},
     {"2000/PolyLine2D", "AcDbXrecord 1001,1004,1071",
      "extended data of an application the DXF writer left out"},
     {"2000/TS1", "AcDbXrecord 1,90,93",
@@ -187,8 +185,15 @@ const Known kKnownDifferences[] = {
      "the DXF was saved from a window of another width"},
     {"2004/Surface 2018/LiveSection1", "AcDbViewportTableRecord 51",
      "a view twist of rounding noise (below 1e-13) that the later save computed anew"},
-    {"2000/PolyLine2D", "AcDbViewportTableRecord 40,41",
-     "this DXF keeps six decimals of the view size"},
+    {"2000/PolyLine2D", "AcDbViewportTableRecord 361,40,41",
+     "this DXF keeps six decimals of the view size, and only the DWG's round-trip record of the "
+     "viewport table names the view's sun, which the read gives back to the record"},
+    {"2000/TS1", "AcDbViewportTableRecord 12,40,41,60",
+     "the DXF was saved from a window of another size, and only the DWG keeps the round-trip "
+     "record of the viewport table whose grid display (2) the read gives back to the record"},
+    {"2004/material", "AcDbViewportTableRecord 348",
+     "the DWG keeps the active view's visual style in the viewport table's round-trip data, which "
+     "the DXF lacks"},
     {"2000/PolyLine2D", "AcDbViewport 12,40,41,45",
      "this DXF keeps six decimals of viewport sizes and views"},
     {"2000/PolyLine2D", "AcDbViewport 40,41,45",

@@ -1,7 +1,8 @@
 // A view that a file leaves without a visual style takes one after the read, by the one rule of
 // the file's version: VPORT records and viewport entities alike. Drawings up to AC1018 knew only
-// the render mode, which picks the style; later ones had styles of their own, so a view without
-// one is "2dWireframe" and its render mode 0.
+// the render mode, which picks the style (unless the file kept the view's style in its round-trip
+// data); later ones had styles of their own, so a view without one is "2dWireframe" and its
+// render mode 0.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
@@ -93,7 +94,13 @@ TEST_F(ViewVisualStyleAfterRead, ActiveRecordsOf2000To2004DrawingsKeepTheStyleOf
       for (const OdDbObjectId& id : active) {
         OdDbViewportTableRecordPtr record(id.openObject());
         const std::string name = styleName(db, record->visualStyle());
-        EXPECT_EQ(name, OdString(odVisualStyleNameOfRenderMode(record->renderMode())).toUtf8());
+        // A view whose style the file kept in the viewport table's round-trip data has that
+        // style back; the others take the style of their render mode.
+        const bool keptStyle = std::string(folder) == "2004" && path.filename() == "material.dwg";
+        EXPECT_EQ(name,
+                  keptStyle
+                      ? std::string("Realistic")
+                      : OdString(odVisualStyleNameOfRenderMode(record->renderMode())).toUtf8());
         const std::string lines = objectDump(dump, id.handle());
         EXPECT_NE(lines.find("\n  348 #"), std::string::npos) << lines;
         EXPECT_EQ(lines.find("\n  348 #0\n"), std::string::npos) << lines;

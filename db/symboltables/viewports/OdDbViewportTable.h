@@ -10,6 +10,9 @@ class OdDbViewportTableImpl : public OdDbSymbolTableImpl {
   // Every tiled viewport of the model-space configuration is named "*Active": the table holds
   // several records of one name.
   bool takesPartInNameCheck(const OdDbObject* /*record*/) const override { return false; }
+  // The newer view settings an older version kept for every record in the table's round-trip
+  // xrecord go back into the records.
+  void restoreFromExtDictAfterLoad(OdDbObject* table, int format, int version) override;
 };
 
 class OdDbViewportTable : public OdDbAbstractViewTable {

@@ -42,6 +42,10 @@ class OdDbViewportTableRecordImpl : public OdDbAbstractViewTableRecordImpl {
     m_ambientColor.setColorIndex(250);
   }
 
+  // The UCS and render mode an older version kept in the record's round-trip xrecord come
+  // back; a run out of order is "Invalid ResBuf".
+  void restoreFromExtDictAfterLoad(OdDbObject* record, int format, int version) override;
+
   // The view data shared with the view records live in the abstract record.
   OdUInt16 m_gridMajor = 5;
   bool m_ucsPerViewport = true;
