@@ -11,6 +11,7 @@
 #include "app/OutputSurface.h"
 #include "app/PictureFiles.h"
 #include "app/SurfaceWorker.h"
+#include "devices/ExSurfacePainter.h"
 #include "platform/gfx/DecodedPicture.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/Image.h"
@@ -32,6 +33,18 @@ std::optional<kx::gfx::RectF> pictureDestination(const COleDataCentent& item, do
                                    std::fabs(y2 - y1)};
   if (destination.width <= 0.0 || destination.height <= 0.0) return std::nullopt;
   return destination;
+}
+
+// A slanted picture on its parallelogram, as the device places a picture it has the pixels of.
+DeviceRasterImage slantedPlacement(const COleDataCentent& item, const kx::gfx::Image& image) {
+  DeviceRasterImage placed;
+  placed.pixels = image.pixels().data();
+  placed.width = image.width();
+  placed.height = image.height();
+  placed.topLeft = item.upperLeft;
+  placed.right = {item.across.x / image.width(), item.across.y / image.width(), 0.0};
+  placed.down = {item.down.x / image.height(), item.down.y / image.height(), 0.0};
+  return placed;
 }
 
 }  // namespace
@@ -85,7 +98,16 @@ void CIMGOpenDwg::drawCollectedPictures(const std::string& drawingFolder) {
     }
     const std::optional<kx::gfx::Image>& loaded = known->second.image;
     if (!loaded) continue;
-    if (canvas.sharedGraphics != nullptr) {
+    if (item.slanted) {
+      if (loaded->empty()) continue;
+      const DeviceRasterImage placed = slantedPlacement(item, *loaded);
+      if (canvas.sharedGraphics != nullptr) {
+        ExSurfacePainter::rasterImage(*canvas.sharedGraphics, OutPixHeight, placed);
+        ++primitivesDrawn_;
+      } else if (MetafilePictures::drawInPlace(*metafileDc, OutPixHeight, placed)) {
+        ++primitivesDrawn_;
+      }
+    } else if (canvas.sharedGraphics != nullptr) {
       canvas.sharedGraphics->drawImage(*loaded, *destination);
       ++primitivesDrawn_;
     } else if (MetafilePictures::drawScaled(*metafileDc, *loaded, *destination)) {

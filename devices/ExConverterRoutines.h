@@ -33,6 +33,13 @@ struct DevicePointI {
 struct COleDataCentent {
   DevicePoint corner1;
   DevicePoint corner2;
+  // A picture turned or slanted (under a rotated reference, say) fills a parallelogram rather
+  // than the rectangle of its corners: its top-left corner lands on upperLeft, its top row runs
+  // along across and its left column along down (whole picture lengths, device pixels, y up).
+  bool slanted = false;
+  DevicePoint upperLeft;
+  DevicePoint across;
+  DevicePoint down;
   std::string filePath;
 };
 

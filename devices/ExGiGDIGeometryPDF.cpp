@@ -587,6 +587,16 @@ void ExGiGDIGeometryPDF::drawRasterImage(const OdGePoint3d& origin, const OdGeVe
     item.corner1 = {origin.x, origin.y, 0.0};
     item.corner2 = {far.x, far.y, 0.0};
     item.filePath = image->sourcePath().toUtf8();
+    // Sides off the device's axes by more than half a pixel: the picture is placed by its
+    // parallelogram, not by the rectangle of two corners.
+    const OdGeVector3d across = u * width, up = v * height;
+    if (std::fabs(across.y) + std::fabs(up.x) > 0.5) {
+      const OdGePoint3d upperLeft = origin + up;
+      item.slanted = true;
+      item.upperLeft = {upperLeft.x, upperLeft.y, 0.0};
+      item.across = {across.x, across.y, 0.0};
+      item.down = {-up.x, -up.y, 0.0};
+    }
     m_converter->notePicture(item);
     return;
   }

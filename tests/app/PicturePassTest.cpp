@@ -148,3 +148,28 @@ TEST_F(PicturePassTest, MetafileOutputCarriesNoPictures) {
 }
 
 }  // namespace
+
+// A picture under a turned reference (a DWF sheet's picture in a rotated underlay) fills its
+// parallelogram, not the upright rectangle of its corners: a two-pixel picture, red then blue
+// along its top row, turned a quarter left so that its row runs up the page.
+TEST_F(PicturePassTest, ASlantedPictureFillsItsParallelogram) {
+  const kx::gfx::Argb red = makeArgb(255, 255, 0, 0), blue = makeArgb(255, 0, 0, 255);
+  kx::gfx::saveImage(kx::gfx::Image(2, 1, 96, {red, blue}).view(), kx::gfx::ImageFormat::Png,
+                     dir.str() + "/turned.png");
+  OutputSurface surface = converter().makeOutputSurface();
+  COleDataCentent item = filePicture({60, 20, 0}, {90, 60, 0}, "turned.png");
+  item.slanted = true;
+  item.upperLeft = {90, 20, 0};
+  item.across = {0, 40, 0};
+  item.down = {-30, 0, 0};
+  converter().notePicture(item);
+  converter().drawCollectedPictures(dir.str());
+  const kx::gfx::PixelView pixels = surface.raster()->pixels();
+  // Device y up: surface row = kHeight - y.
+  const auto at = [&](int x, int y) { return pixels.at(x, kxtest::ConverterFixture::kHeight - y); };
+  EXPECT_EQ(at(65, 30), red);
+  EXPECT_EQ(at(85, 30), red);
+  EXPECT_EQ(at(65, 50), blue);
+  EXPECT_EQ(at(85, 50), blue);
+  EXPECT_EQ(at(75, 70), makeArgb(255, 0, 0, 0));
+}
