@@ -35,8 +35,9 @@ std::optional<kx::gfx::RectF> pictureDestination(const COleDataCentent& item, do
   return destination;
 }
 
-// A slanted picture on its parallelogram, as the device places a picture it has the pixels of.
-DeviceRasterImage slantedPlacement(const COleDataCentent& item, const kx::gfx::Image& image) {
+// A mapped picture on its parallelogram, inside its clip, as the device places a picture it has
+// the pixels of.
+DeviceRasterImage mappedPlacement(const COleDataCentent& item, const kx::gfx::Image& image) {
   DeviceRasterImage placed;
   placed.pixels = image.pixels().data();
   placed.width = image.width();
@@ -44,6 +45,7 @@ DeviceRasterImage slantedPlacement(const COleDataCentent& item, const kx::gfx::I
   placed.topLeft = item.upperLeft;
   placed.right = {item.across.x / image.width(), item.across.y / image.width(), 0.0};
   placed.down = {item.down.x / image.height(), item.down.y / image.height(), 0.0};
+  placed.clip = item.clip;
   return placed;
 }
 
@@ -98,9 +100,9 @@ void CIMGOpenDwg::drawCollectedPictures(const std::string& drawingFolder) {
     }
     const std::optional<kx::gfx::Image>& loaded = known->second.image;
     if (!loaded) continue;
-    if (item.slanted) {
+    if (item.mapped) {
       if (loaded->empty()) continue;
-      const DeviceRasterImage placed = slantedPlacement(item, *loaded);
+      const DeviceRasterImage placed = mappedPlacement(item, *loaded);
       if (canvas.sharedGraphics != nullptr) {
         ExSurfacePainter::rasterImage(*canvas.sharedGraphics, OutPixHeight, placed);
         ++primitivesDrawn_;

@@ -33,13 +33,16 @@ struct DevicePointI {
 struct COleDataCentent {
   DevicePoint corner1;
   DevicePoint corner2;
-  // A picture turned or slanted (under a rotated reference, say) fills a parallelogram rather
-  // than the rectangle of its corners: its top-left corner lands on upperLeft, its top row runs
-  // along across and its left column along down (whole picture lengths, device pixels, y up).
-  bool slanted = false;
+  // A picture turned, slanted or mirrored (under a rotated or mirrored reference, say), or
+  // clipped, is mapped onto a parallelogram rather than stretched upright into the rectangle of
+  // its corners: its top-left corner lands on upperLeft, its top row runs along across and its
+  // left column along down (whole picture lengths, device pixels, y up); only the inside of clip
+  // (device points, alternate rule) is drawn when it has three or more points.
+  bool mapped = false;
   DevicePoint upperLeft;
   DevicePoint across;
   DevicePoint down;
+  std::vector<DevicePoint> clip;
   std::string filePath;
 };
 

@@ -570,6 +570,31 @@ void ExGiGDIGeometryPDF::drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d*
   if (previousMode && previousMode != ALTERNATE) SetPolyFillMode(m_state.dc, previousMode);
 }
 
+namespace {
+
+// A picture's clip boundary in device points. The boundary's points are pixel centres (0, 0 the
+// upper-left pixel's) of a picture `rows` high whose pixels span u and v; two give a rectangle.
+std::vector<DevicePoint> devicePictureClip(const OdGePoint3d& origin, const OdGeVector3d& u,
+                                           const OdGeVector3d& v, double rows,
+                                           std::span<const OdGePoint2d> boundary) {
+  std::vector<DevicePoint> clip;
+  const auto toDevice = [&](double x, double y) {
+    const OdGePoint3d p = origin + u * (x + 0.5) + v * (rows - y - 0.5);
+    clip.push_back({p.x, p.y, 0.0});
+  };
+  if (boundary.size() == 2) {
+    toDevice(boundary[0].x, boundary[0].y);
+    toDevice(boundary[1].x, boundary[0].y);
+    toDevice(boundary[1].x, boundary[1].y);
+    toDevice(boundary[0].x, boundary[1].y);
+  } else if (boundary.size() > 2) {
+    for (const OdGePoint2d& p : boundary) toDevice(p.x, p.y);
+  }
+  return clip;
+}
+
+}  // namespace
+
 void ExGiGDIGeometryPDF::drawRasterImage(const OdGePoint3d& origin, const OdGeVector3d& u,
                                          const OdGeVector3d& v, const OdGiRasterImage* image,
                                          const OdGePoint2d* boundary, OdUInt32 boundaryCount,
@@ -587,12 +612,18 @@ void ExGiGDIGeometryPDF::drawRasterImage(const OdGePoint3d& origin, const OdGeVe
     item.corner1 = {origin.x, origin.y, 0.0};
     item.corner2 = {far.x, far.y, 0.0};
     item.filePath = image->sourcePath().toUtf8();
-    // Sides off the device's axes by more than half a pixel: the picture is placed by its
-    // parallelogram, not by the rectangle of two corners.
+    // Sides off the device's axes by more than half a pixel, a mirrored picture, or a clip (the
+    // underlay's or reference's clip, as the clip stage hands it on): the picture is placed by
+    // its parallelogram and clipped there, not stretched upright into the rectangle of two
+    // corners.
     const OdGeVector3d across = u * width, up = v * height;
-    if (std::fabs(across.y) + std::fabs(up.x) > 0.5) {
+    item.clip = devicePictureClip(origin, u, v, height,
+                                  std::span(boundary, boundary ? boundaryCount : 0));
+    const bool turned = std::fabs(across.y) + std::fabs(up.x) > 0.5;
+    const bool mirrored = across.x < 0.0 || up.y < 0.0;
+    if (turned || mirrored || !item.clip.empty()) {
       const OdGePoint3d upperLeft = origin + up;
-      item.slanted = true;
+      item.mapped = true;
       item.upperLeft = {upperLeft.x, upperLeft.y, 0.0};
       item.across = {across.x, across.y, 0.0};
       item.down = {-up.x, -up.y, 0.0};
@@ -637,20 +668,7 @@ void ExGiGDIGeometryPDF::drawRasterPixels(const OdGePoint3d& origin, const OdGeV
   placed.topLeft = {topLeft.x, topLeft.y, 0.0};
   placed.right = {u.x, u.y, 0.0};
   placed.down = {-v.x, -v.y, 0.0};
-  // The boundary's points are pixel centres (0, 0 the upper-left pixel's); two give a rectangle.
-  std::vector<DevicePoint> clip;
-  const auto toDevice = [&](double x, double y) {
-    const OdGePoint3d p = origin + u * (x + 0.5) + v * (h - y - 0.5);
-    clip.push_back({p.x, p.y, 0.0});
-  };
-  if (boundary.size() == 2) {
-    toDevice(boundary[0].x, boundary[0].y);
-    toDevice(boundary[1].x, boundary[0].y);
-    toDevice(boundary[1].x, boundary[1].y);
-    toDevice(boundary[0].x, boundary[1].y);
-  } else if (boundary.size() > 2) {
-    for (const OdGePoint2d& p : boundary) toDevice(p.x, p.y);
-  }
+  const std::vector<DevicePoint> clip = devicePictureClip(origin, u, v, h, boundary);
   placed.clip = clip;
   callConverter([&](ExConverterRoutines& c) { c.drawRasterImage(placed); });
 }

@@ -158,7 +158,7 @@ TEST_F(PicturePassTest, ASlantedPictureFillsItsParallelogram) {
                      dir.str() + "/turned.png");
   OutputSurface surface = converter().makeOutputSurface();
   COleDataCentent item = filePicture({60, 20, 0}, {90, 60, 0}, "turned.png");
-  item.slanted = true;
+  item.mapped = true;
   item.upperLeft = {90, 20, 0};
   item.across = {0, 40, 0};
   item.down = {-30, 0, 0};
@@ -172,4 +172,23 @@ TEST_F(PicturePassTest, ASlantedPictureFillsItsParallelogram) {
   EXPECT_EQ(at(65, 50), blue);
   EXPECT_EQ(at(85, 50), blue);
   EXPECT_EQ(at(75, 70), makeArgb(255, 0, 0, 0));
+}
+
+// A clipped picture (a DWF sheet's picture in a clipped underlay) shows only inside its clip.
+TEST_F(PicturePassTest, AClippedPictureShowsOnlyInsideItsClip) {
+  const kx::gfx::Argb red = makeArgb(255, 255, 0, 0);
+  writePng(dir.str() + "/red.png", red);
+  OutputSurface surface = converter().makeOutputSurface();
+  COleDataCentent item = filePicture({20, 20, 0}, {100, 80, 0}, "red.png");
+  item.mapped = true;
+  item.upperLeft = {20, 80, 0};
+  item.across = {80, 0, 0};
+  item.down = {0, -60, 0};
+  item.clip = {{20, 20, 0}, {100, 20, 0}, {20, 80, 0}};  // the lower-left half
+  converter().notePicture(item);
+  converter().drawCollectedPictures(dir.str());
+  const kx::gfx::PixelView pixels = surface.raster()->pixels();
+  const auto at = [&](int x, int y) { return pixels.at(x, kxtest::ConverterFixture::kHeight - y); };
+  EXPECT_EQ(at(30, 30), red);
+  EXPECT_EQ(at(90, 70), makeArgb(255, 0, 0, 0));
 }

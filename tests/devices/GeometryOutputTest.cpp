@@ -419,4 +419,29 @@ TEST(GeometryOutputPictures, ARasterImageIsNotedWithItsDeviceRectangleAndFile) {
             std::vector<std::string>{"picture (10,20) (18,26) C:\\plans\\Site.PNG"});
 }
 
+// A picture turned, mirrored or clipped is noted with its parallelogram (and clip), so that the
+// picture pass does not stretch it upright into the box of its corners.
+TEST(GeometryOutputPictures, ATurnedMirroredOrClippedPictureIsNotedWithItsParallelogram) {
+  RecordingConverter converter;
+  ExGiGDIGeometryPDF output;
+  output.setConverter(&converter);
+  OdStaticRxObject<OdGiRasterImageDesc> image;
+  image.setSize(4, 2);
+  image.setSourcePath(OdString::fromUtf8("p.png"));
+  const OdGePoint3d origin(10, 20, 0);
+  // A quarter turn left: rows run up the page.
+  output.drawRasterImage(origin, OdGeVector3d(0, 2, 0), OdGeVector3d(-3, 0, 0), &image, nullptr, 0);
+  // Mirrored left to right.
+  output.drawRasterImage(origin, OdGeVector3d(-2, 0, 0), OdGeVector3d(0, 3, 0), &image, nullptr, 0);
+  // Upright, clipped to the pixel centres (0, 0)-(1, 1).
+  const OdGePoint2d boundary[] = {OdGePoint2d(0, 0), OdGePoint2d(1, 1)};
+  output.drawRasterImage(origin, OdGeVector3d(2, 0, 0), OdGeVector3d(0, 3, 0), &image, boundary, 2);
+  EXPECT_EQ(converter.calls,
+            (std::vector<std::string>{
+                "picture (10,20) (4,28) p.png mapped at (4,20) across (0,8) down (6,0) clip",
+                "picture (10,20) (2,26) p.png mapped at (10,26) across (-8,0) down (0,-6) clip",
+                "picture (10,20) (18,26) p.png mapped at (10,26) across (8,0) down (0,-6) clip "
+                "(11,24.5) (13,24.5) (13,21.5) (11,21.5)"}));
+}
+
 }  // namespace

@@ -59,8 +59,14 @@ class RecordingConverter : public ExConverterRoutines {
     return 0;
   }
   void notePicture(const COleDataCentent& item) override {
-    calls.push_back("picture (" + number(item.corner1.x) + "," + number(item.corner1.y) + ") (" +
-                    number(item.corner2.x) + "," + number(item.corner2.y) + ") " + item.filePath);
+    std::string text = "picture (" + number(item.corner1.x) + "," + number(item.corner1.y) +
+                       ") (" + number(item.corner2.x) + "," + number(item.corner2.y) + ") " +
+                       item.filePath;
+    if (item.mapped)
+      text += " mapped at (" + number(item.upperLeft.x) + "," + number(item.upperLeft.y) +
+              ") across (" + number(item.across.x) + "," + number(item.across.y) + ") down (" +
+              number(item.down.x) + "," + number(item.down.y) + ") clip" + pointsText(std::span<const DevicePoint>(item.clip));
+    calls.push_back(text);
   }
 
   void drawRasterImage(const DeviceRasterImage& image) override {
