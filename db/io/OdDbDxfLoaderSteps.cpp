@@ -322,6 +322,13 @@ void applyEarlyHeader(Context& cx, const OdDxfFileContents& contents) {
   } else if (contents.codePage > 0) {
     cx.db->setDWGCODEPAGE(OdCodePageId(contents.codePage));
   }
+  // Texts of height 0 take TEXTSIZE as they are read, before the rest of the header is in. Only
+  // the value is taken here: the current style's last height follows with the whole header.
+  if (const OdDxfHeaderVariable* v = contents.headerVariable(OdString(u"$TEXTSIZE"))) {
+    if (const OdDxfGroup* g = v->find(40))
+      if (const auto* value = std::get_if<double>(&g->value); value && *value > 0.0)
+        OdDbDatabaseImpl::getImpl(cx.db)->m_header.textsize = *value;
+  }
 }
 
 std::vector<OdDxfHeaderVariable> applyHeader(Context& cx, const OdDxfFileContents& contents) {
