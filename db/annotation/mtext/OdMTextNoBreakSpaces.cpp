@@ -1,10 +1,14 @@
 #include "db/annotation/mtext/OdMTextNoBreakSpaces.h"
 #include <string>
+#include <string_view>
 
 OdString odMTextWithNoBreakSpaces(const OdString& contents) {
-  if (contents.find(OdString(u"\\~")) < 0) return contents;
   const OdChar* chars = contents.c_str();
   const int length = contents.getLength();
+  // Every text is laid out through here: most hold no "\~", and are passed by a plain scan of
+  // their units with no string made for the search.
+  if (std::u16string_view(chars, std::size_t(length)).find(u"\\~") == std::u16string_view::npos)
+    return contents;
   std::u16string out;
   out.reserve(std::size_t(length));
   for (int i = 0; i < length; ++i) {
