@@ -1,11 +1,12 @@
 #include <cmath>
 #include "gi/OdGiContext.h"
+#include "gi/OdGiFinite.h"
 #include "gi/extents/OdGiCurveExtents.h"
 #include "gi/extents/OdGiExtAccum.h"
-#include "gi/OdGiFinite.h"
-#include "gi/simplifier/OdGiGeometrySimplifier.h"
-#include "gi/raster/OdGiRasterImages.h"
+#include "gi/extents/OdGiMeshShownPoints.h"
 #include "gi/extents/OdGiTextExtents.h"
+#include "gi/raster/OdGiRasterImages.h"
+#include "gi/simplifier/OdGiGeometrySimplifier.h"
 #include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeInterval.h"
@@ -88,9 +89,14 @@ class OdGiExtAccumImpl : public OdGiConveyorNodeImpl<OdGiExtAccumImpl, OdGiExtAc
   }
   void drawXline2pt(const OdGePoint3d&, const OdGePoint3d&) override {}
   void drawRay2pt(const OdGePoint3d&, const OdGePoint3d&) override {}
-  void drawMesh(OdInt32 rows, OdInt32 cols, const OdGePoint3d* pts, const OdGiEdgeData*,
-                const OdGiFaceData*, const OdGiVertexData*) override {
-    if (rows > 0 && cols > 0) addPoints(rows * cols, pts, nullptr);
+  void drawMesh(OdInt32 rows, OdInt32 cols, const OdGePoint3d* pts, const OdGiEdgeData* e,
+                const OdGiFaceData* f, const OdGiVertexData*) override {
+    if (rows <= 0 || cols <= 0 || !pts) return;
+    OdGeExtents3d box;
+    odGiForEachShownMeshPoint(rows, cols, pts, e, f, [&](const OdGePoint3d& point) {
+      if (odGiIsFinite(point)) box.addPoint(point);
+    });
+    unite(box, nullptr);
   }
   void drawShell(OdInt32 n, const OdGePoint3d* pts, OdInt32 fs, const OdInt32* faces,
                  const OdGiEdgeData*, const OdGiFaceData*, const OdGiVertexData*) override {

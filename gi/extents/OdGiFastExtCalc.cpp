@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <cstring>
 #include "gi/OdGiContext.h"
-#include "gi/extents/OdGiCurveExtents.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiDummyViewport.h"
-#include "gi/extents/OdGiExtAccum.h"
 #include "gi/OdGiFinite.h"
+#include "gi/extents/OdGiCurveExtents.h"
+#include "gi/extents/OdGiExtAccum.h"
+#include "gi/extents/OdGiMeshShownPoints.h"
 #include "gi/simplifier/OdGiPolyline.h"
 #include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGe.h"
@@ -265,12 +266,14 @@ OdGeExtents3d OdGiFastExtCalc::outlineBox(const OdGiPolyline& polyline, OdUInt32
 }
 
 void OdGiFastExtCalc::drawMesh(OdInt32 numRows, OdInt32 numColumns, const OdGePoint3d* vertexList,
-                               const OdGiEdgeData*, const OdGiFaceData*, const OdGiVertexData*) {
+                               const OdGiEdgeData* edgeData, const OdGiFaceData* faceData,
+                               const OdGiVertexData*) {
   if (!measuring() || numRows <= 0 || numColumns <= 0 || !vertexList) return;
   const OdUInt64 count = OdUInt64(numRows) * OdUInt64(numColumns);
   if (count > 0x7FFFFFFF) return;  // no mesh of that size was ever built: refuse to walk it
   m_points += count;
-  for (OdUInt64 i = 0; i < count; ++i) addPoint(vertexList[i]);
+  odGiForEachShownMeshPoint(numRows, numColumns, vertexList, edgeData, faceData,
+                            [&](const OdGePoint3d& point) { addPoint(point); });
 }
 
 void OdGiFastExtCalc::drawShell(OdInt32 numVertices, const OdGePoint3d* vertexList,

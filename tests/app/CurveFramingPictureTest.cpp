@@ -282,4 +282,39 @@ TEST_F(CurveFramingPictureTest, TiledModelViewsKeepTheirPlacesWhenZoomedToExtent
   EXPECT_NEAR(red.width(), kPictureWidth / 2 / 1.02, 3.0);
 }
 
+TEST_F(CurveFramingPictureTest, AShortPolygonMeshFarFromTheOriginFillsThePicture) {
+  // A red 3 x 3 mesh of 7 vertices, one unit apart from (100, 0): its short last row is
+  // completed by filler points at the origin, and every face touching them is hidden, so what
+  // shows is the 2 x 1 units of the first two rows. The fillers must not widen the zoom.
+  GroupList entities = {{0, "POLYLINE"},
+                        {100, "AcDbEntity"},
+                        {8, "0"},
+                        {62, "1"},
+                        {100, "AcDbPolygonMesh"},
+                        {66, "1"},
+                        {10, "0"},
+                        {20, "0"},
+                        {30, "0"},
+                        {70, "16"},
+                        {71, "3"},
+                        {72, "3"}};
+  for (int i = 0; i < 7; ++i)
+    entities << GroupList{{0, "VERTEX"},
+                          {100, "AcDbEntity"},
+                          {8, "0"},
+                          {100, "AcDbVertex"},
+                          {100, "AcDbPolygonMeshVertex"},
+                          {10, number(100 + i % 3)},
+                          {20, number(i / 3)},
+                          {30, "0"},
+                          {70, "64"}};
+  entities << GroupList{{0, "SEQEND"}, {100, "AcDbEntity"}, {8, "0"}};
+  const PixelBox red = boxOfColour(convert(framingDrawing({}, entities)), kRedPixel);
+  ASSERT_FALSE(red.empty()) << "no mesh in the picture";
+  // The mesh takes the picture's width, less the zoom's margin.
+  EXPECT_NEAR(red.width(), kPictureWidth / 1.02, 4.0);
+  EXPECT_NEAR(red.height(), red.width() / 2, 4.0);
+  EXPECT_NEAR((red.top + red.bottom) / 2.0, kPictureHeight / 2.0, 2.0);
+}
+
 }  // namespace curve_framing

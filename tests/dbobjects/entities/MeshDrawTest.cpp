@@ -59,9 +59,9 @@ class MeshTest : public BlockRefTest {
     return mesh;
   }
 
-  // A mesh of m x n counts with vertices of the given flags, at (i, 0, 0) for the i-th.
+  // A mesh of m x n counts with vertices of the given flags, at (x0 + i, 0, 0) for the i-th.
   OdDbPolygonMeshPtr polygonMesh(OdInt16 m, OdInt16 n, const std::vector<OdUInt8>& vertexFlags,
-                                 OdUInt16 meshFlags = 0x10) {
+                                 OdUInt16 meshFlags = 0x10, double x0 = 0) {
     OdDbPolygonMeshPtr mesh = OdDbPolygonMesh::createObject();
     appendToModelSpace(mesh.get());
     mesh->setMSize(m);
@@ -70,7 +70,7 @@ class MeshTest : public BlockRefTest {
     for (size_t i = 0; i < vertexFlags.size(); ++i) {
       OdDbPolygonMeshVertexPtr vertex = OdDbPolygonMeshVertex::createObject();
       auto* record = static_cast<OdDb3dPolylineVertexImpl*>(vertex->impl());
-      record->m_position.set(double(i), 0, 0);
+      record->m_position.set(x0 + double(i), 0, 0);
       record->m_flags = vertexFlags[i];
       mesh->appendVertex(vertex.get());
     }
@@ -203,6 +203,26 @@ TEST_F(MeshTest, PolygonMeshCompletesAShortRowWithHiddenFaces) {
   OdRxObjectPtrArray pieces;
   ASSERT_EQ(polygonMesh(3, 3, std::vector<OdUInt8>(7, 0x40))->explode(pieces), eOk);
   EXPECT_EQ(pieces.size(), 2u);
+}
+
+TEST_F(MeshTest, PolygonMeshExtentsLeaveOutTheFillerPoints) {
+  // Far from the origin, a short row's filler points would pull the extents (and so the zoom)
+  // to the origin. The last real vertex (106) lies only on hidden faces and edges, so nothing of
+  // it shows either; a full mesh keeps every vertex.
+  struct Case {
+    size_t vertices;
+    OdUInt16 flags;
+    double maxX;
+  } const cases[] = {{7, 0x10, 105}, {9, 0x10, 108}, {7, 0x10 | 0x01 | 0x20, 105}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vertices);
+    OdGeExtents3d extents;
+    ASSERT_EQ(polygonMesh(3, 3, std::vector<OdUInt8>(c.vertices, 0x40), c.flags, 100)
+                  ->geometricExtents(extents),
+              eOk);
+    EXPECT_EQ(extents.minPoint(), OdGePoint3d(100, 0, 0));
+    EXPECT_EQ(extents.maxPoint(), OdGePoint3d(c.maxX, 0, 0));
+  }
 }
 
 TEST_F(MeshTest, PolygonMeshCountsFromADamagedFileDoNotGrowTheGrid) {
