@@ -248,7 +248,7 @@ class MLeaderLinePen {
     m_traits.assignLineWeight(m_ownLineweight);
   }
   // A by-block linetype and a by-block lineweight leave the multileader's own, except in an
-  // explode, where the parts keep them.
+  // explode, where the entities it makes keep them.
   void useLeaders(const OdDbObjectId& linetypeId, OdInt32 lineweight) {
     const bool explode = m_draw->regenerationKind() == kOdGiForExplode;
     if (!linetypeId.isNull() && (explode || !m_db || linetypeId != m_db->idOfByBlockLinetype()))
