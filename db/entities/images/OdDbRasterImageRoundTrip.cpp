@@ -7,12 +7,8 @@ void OdDbRasterImageImpl::restoreFromExtDictAfterLoad(OdDbObject* object, int fo
   OdDbEntityImpl::restoreFromExtDictAfterLoad(object, format, version);
   // The load's closing step hands the entity over closed: it is opened for write only when
   // there is a round-trip xrecord to take back.
-  if (OdDbRoundTrip::xrecordIdIn(rare().m_xDictionaryId).isNull()) return;
   OdDbObjectPtr opened;
-  if (object->currentOpenMode() != 1) {
-    opened = objectId().openObject(OdDb::kForWrite);
-    if (opened.isNull()) return;
-  }
+  if (!OdDbRoundTrip::openToTakeBack(object, objectId(), rare().m_xDictionaryId, opened)) return;
   std::vector<OdGePoint2d> clip;
   if (!odReadInvertedClipRoundtrip(object, m_clipBoundary, true, clip)) return;
   keepInvertedClipPolygon(m_clipBoundary);

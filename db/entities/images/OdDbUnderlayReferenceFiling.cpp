@@ -133,12 +133,8 @@ void OdDbUnderlayReferenceImpl::restoreFromExtDictAfterLoad(OdDbObject* object, 
   OdDbEntityImpl::restoreFromExtDictAfterLoad(object, format, version);
   // The load's closing step hands the reference over closed: it is opened for write only when
   // there is a round-trip xrecord to take back.
-  if (OdDbRoundTrip::xrecordIdIn(rare().m_xDictionaryId).isNull()) return;
   OdDbObjectPtr opened;
-  if (object->currentOpenMode() != 1) {
-    opened = objectId().openObject(OdDb::kForWrite);
-    if (opened.isNull()) return;
-  }
+  if (!OdDbRoundTrip::openToTakeBack(object, objectId(), rare().m_xDictionaryId, opened)) return;
   std::vector<OdGePoint2d> clip;
   if (!odReadInvertedClipRoundtrip(object, m_clipPoints, false, clip)) return;
   m_invertedClipOutline = m_clipPoints;

@@ -106,12 +106,8 @@ void OdDbViewTableRecordImpl::restoreFromExtDictAfterLoad(OdDbObject* record, in
   // The load's closing step hands the record over closed: the round-trip xrecord is looked for
   // through the dictionary's id, and the record opened for write only when there is one to take
   // back (taking it back edits the record and empties its dictionary).
-  if (OdDbRoundTrip::xrecordIdIn(rare().m_xDictionaryId).isNull()) return;
   OdDbObjectPtr opened;
-  if (record->currentOpenMode() != 1) {
-    opened = objectId().openObject(OdDb::kForWrite);
-    if (opened.isNull()) return;
-  }
+  if (!OdDbRoundTrip::openToTakeBack(record, objectId(), rare().m_xDictionaryId, opened)) return;
   const std::vector<OdResBufPtr> items =
       OdDbRoundTrip::toList(OdDbRoundTrip::readItems(record).get());
   if (items.empty()) return;

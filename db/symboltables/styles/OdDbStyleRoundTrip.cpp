@@ -14,6 +14,14 @@ OdDbObjectId xrecordIdIn(const OdDbObjectId& dictionaryId) {
   return dictionary ? dictionary->getAt(kXrecordName) : OdDbObjectId();
 }
 
+bool openToTakeBack(const OdDbObject* object, const OdDbObjectId& id,
+                    const OdDbObjectId& dictionaryId, OdDbObjectPtr& opened) {
+  if (xrecordIdIn(dictionaryId).isNull()) return false;
+  if (object->currentOpenMode() == 1) return true;
+  opened = id.openObject(OdDb::kForWrite);
+  return !opened.isNull();
+}
+
 namespace {
 
 OdResBufPtr copyChain(const OdResBuf* items) {

@@ -21,6 +21,11 @@ OdDbObjectId xrecordId(const OdDbObject* object);
 // The same, found from the extension dictionary's id: for the load's closing steps, which hand
 // an object over closed.
 OdDbObjectId xrecordIdIn(const OdDbObjectId& dictionaryId);
+// For those closing steps: whether the object (its own id `id`, its extension dictionary
+// `dictionaryId`) keeps a round-trip xrecord to take back and can be changed. Unless it is open
+// for write already, it is opened so into `opened`, which keeps it open while the caller edits.
+bool openToTakeBack(const OdDbObject* object, const OdDbObjectId& id,
+                    const OdDbObjectId& dictionaryId, OdDbObjectPtr& opened);
 // Appends `items` to the xrecord's data (xrecord and extension dictionary made when missing).
 void appendItems(OdDbObject* object, const OdResBuf* items);
 // Replaces the xrecord's data by `items`.
