@@ -10,37 +10,10 @@
 #include "db/annotation/dimensions/OdDbDimensionVersions.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbDatabaseImpl.h"
-#include "db/core/object/OdDbObjectsOnDemand.h"
 #include "db/core/object/OdDbStubSet.h"
-#include "db/symboltables/blocks/OdDbBlockTable.h"
-#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbEntitiesOfKind.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdError.h"
-
-namespace {
-std::vector<OdDbObjectId> dimensionIdsOfDrawing(OdDbDatabase* db, const OdDbStubSet* among) {
-  std::vector<OdDbObjectId> found;
-  OdDbObjectPtr tableObject = db->idOfBlockTable().openObject();
-  OdDbBlockTable* table = OdDbBlockTable::cast(tableObject.get()).get();
-  if (!table) return found;
-  for (OdDbSymbolTableIteratorPtr it = table->makeIterator(); !it->done(); it->step()) {
-    OdDbObjectPtr record = it->getRecordId().openObject();
-    OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(record.get()).get();
-    if (!block) continue;
-    // Entities in memory that are no dimension are passed over without opening them.
-    for (OdDbBlockEntityIteratorPtr entities = block->newIterator();
-         among ? entities->seekAmong(*among, OdDbDimension::desc())
-               : entities->seekKindOf(OdDbDimension::desc());
-         entities->step()) {
-      if (odDbIsUnloaded(entities->objectId().stub())) continue;
-      OdDbObjectPtr entity = entities->entity(OdDb::kForRead, false);
-      if (OdDbDimension::cast(entity.get())) found.push_back(entity->selfId());
-    }
-  }
-  return found;
-}
-
-}  // namespace
 
 void odDbDimensionSetBlockRead(OdDbDimension* dimension, const OdDbObjectId& block) {
   dimension->assertWriteEnabled();
@@ -65,7 +38,7 @@ void odDbDimensionsAfterLoad(OdDbDatabase* db, int format, int version, OdDbAudi
                              const OdDbStubSet* among) {
   if (!db) return;
   // Collected first: each rebuild adds a block to the table being walked.
-  for (const OdDbObjectId& id : dimensionIdsOfDrawing(db, among)) {
+  for (const OdDbObjectId& id : odDbEntityIdsOfKind(db, OdDbDimension::desc(), among)) {
     try {
       OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
       OdDbDimension* dimension = OdDbDimension::cast(object.get()).get();

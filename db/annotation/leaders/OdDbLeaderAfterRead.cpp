@@ -11,10 +11,8 @@
 #include "db/annotation/mtext/OdDbMText.h"
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdGiContextForDbDatabase.h"
-#include "db/core/object/OdDbObjectsOnDemand.h"
 #include "db/core/object/OdDbStubSet.h"
-#include "db/symboltables/blocks/OdDbBlockTable.h"
-#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "db/symboltables/blocks/OdDbEntitiesOfKind.h"
 #include "gi/OdGiTextServices.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -81,27 +79,6 @@ OdDbObjectPtr openNote(const OdDbObjectId& id, OdDbAuditInfo* audit) {
   return note;
 }
 
-std::vector<OdDbObjectId> leaderIdsOfDrawing(OdDbDatabase* db, const OdDbStubSet* among) {
-  std::vector<OdDbObjectId> found;
-  OdDbObjectPtr tableObject = db->idOfBlockTable().openObject();
-  OdDbBlockTable* table = OdDbBlockTable::cast(tableObject.get()).get();
-  if (!table) return found;
-  for (OdDbSymbolTableIteratorPtr it = table->makeIterator(); !it->done(); it->step()) {
-    OdDbObjectPtr record = it->getRecordId().openObject();
-    OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(record.get()).get();
-    if (!block) continue;
-    for (OdDbBlockEntityIteratorPtr entities = block->newIterator();
-         among ? entities->seekAmong(*among, OdDbLeader::desc())
-               : entities->seekKindOf(OdDbLeader::desc());
-         entities->step()) {
-      if (odDbIsUnloaded(entities->objectId().stub())) continue;
-      OdDbObjectPtr entity = entities->entity(OdDb::kForRead, false);
-      if (OdDbLeader::cast(entity.get())) found.push_back(entity->selfId());
-    }
-  }
-  return found;
-}
-
 }  // namespace
 
 void OdDbLeaderImpl::restoreAfterRead(OdDbObject* object, int version, OdDbAuditInfo* audit) {
@@ -115,7 +92,7 @@ void odDbLeadersRestoreAfterRead(OdDbDatabase* db, int version, OdDbAuditInfo* a
                                  const OdDbStubSet* among) {
   if (!db) return;
   // Collected first: an arrowhead made for one adds a block to the table being walked.
-  for (const OdDbObjectId& id : leaderIdsOfDrawing(db, among)) {
+  for (const OdDbObjectId& id : odDbEntityIdsOfKind(db, OdDbLeader::desc(), among)) {
     try {
       OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
       if (OdDbLeader::cast(object.get()))
