@@ -365,4 +365,41 @@ TEST_F(ViewportTest, PaperGeometryAndTheOverallViewportOfANewLayout) {
   EXPECT_EQ(extents.minPoint(), OdGePoint3d(-1, -2, 0));
 }
 
+TEST_F(ViewportTest, EachPlotRotationTurnsTheMarginsAndTheOriginOnTheSheet) {
+  OdDbPlotSettingsPtr layout =
+      OdDbPlotSettingsPtr(odDbPaperSpaceLayoutId(db.get()).openObject(OdDb::kForWrite));
+  OdDbPlotSettingsImpl* s = odDbPlotSettingsForWrite(layout.get());
+  // Millimetres at 1:1, every margin different, so that a margin on the wrong side shows.
+  s->m_paperWidth = 420.0;
+  s->m_paperHeight = 297.0;
+  s->m_leftMargin = 60.0;
+  s->m_bottomMargin = 10.0;
+  s->m_rightMargin = 5.0;
+  s->m_topMargin = 40.0;
+  s->m_plotOrigin = OdGePoint2d(30.0, 10.0);
+  s->m_plotPaperUnits = 1;
+  s->setFlag(OdDbPlotSettingsImpl::kUseStandardScale, false);
+  s->m_customScaleNumerator = s->m_customScaleDenominator = 1.0;
+  struct Turn {
+    OdInt16 rotation;
+    OdGePoint2d paperLow, paperHigh, printableLow, printableHigh;
+  };
+  const Turn turns[] = {
+      {0, {-90, -20}, {330, 277}, {-30, -10}, {325, 237}},
+      {1, {-50, -90}, {247, 330}, {-10, -30}, {237, 325}},
+      {2, {-35, -50}, {385, 247}, {-30, -10}, {325, 237}},
+      {3, {-20, -35}, {277, 385}, {-10, -30}, {237, 325}},
+      {7, {-90, -20}, {330, 277}, {-30, -10}, {325, 237}},  // unknown: as no turn
+  };
+  for (const Turn& turn : turns) {
+    SCOPED_TRACE(turn.rotation);
+    s->m_plotRotation = turn.rotation;
+    const OdDbPaperGeometry geometry = odPlotSettingsPaperGeometry(layout.get());
+    EXPECT_EQ(geometry.paper[0], turn.paperLow);
+    EXPECT_EQ(geometry.paper[2], turn.paperHigh);
+    EXPECT_EQ(geometry.printable[0], turn.printableLow);
+    EXPECT_EQ(geometry.printable[2], turn.printableHigh);
+  }
+}
+
 }  // namespace
