@@ -239,6 +239,30 @@ TEST_F(ConvertDrawingTest, DrawingsWithoutUsableExtentsStillGiveAPictureOfTheReq
   }
 }
 
+// One entity reaching beyond any drawing (a coordinate of 1e100 or more) beside the two lines:
+// the zoom leaves it out, and the lines still fill the picture instead of shrinking to a dot.
+TEST_F(ConvertDrawingTest, AnEntityReachingBeyondAnyDrawingLeavesTheZoomToTheRest) {
+  const struct {
+    const char* name;
+    Groups entity;
+  } cases[] = {
+      {"a line to 1e308", {{0, "LINE"}, {8, "0"}, {10, "5"}, {20, "2"}, {11, "1e308"}, {21, "2"}}},
+      {"a point at -1e100", {{0, "POINT"}, {8, "0"}, {10, "-1e100"}, {20, "2"}}},
+      {"a circle of radius 1e300", {{0, "CIRCLE"}, {8, "0"}, {10, "5"}, {20, "2"}, {40, "1e300"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Groups entities = line("0", 0, 5, 10, 5);
+    const Groups walls = line("WALLS", 0, 0, 10, 0);
+    entities.insert(entities.end(), walls.begin(), walls.end());
+    entities.insert(entities.end(), c.entity.begin(), c.entity.end());
+    const std::string input = dir.write("far.dxf", drawingWith(entities));
+    kx::gfx::Image picture;
+    ASSERT_TRUE(convert(input, picture)) << converter().failureReason();
+    EXPECT_GT(countPixels(picture, kRed), kWidth * 9 / 10);
+  }
+}
+
 TEST_F(ConvertDrawingTest, AnOldDrawingWithoutViewportsIsDrawnThroughAModelViewOfItsOwn) {
   // The oldest DXF files hold a header and entities, and no tables at all.
   const Groups groups = {{0, "SECTION"}, {2, "HEADER"},  {9, "$ACADVER"}, {1, "AC2.10"},
