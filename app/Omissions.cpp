@@ -66,6 +66,9 @@ constexpr std::array kKnownKinds{
     NamedKind{"MTEXT", "multiline text", "multiline texts"},
     NamedKind{"AcDbMline", "multiline", "multilines"},
     NamedKind{"MLINE", "multiline", "multilines"},
+    // A spline whose definition the read refused has no curve to draw.
+    NamedKind{"AcDbSpline", "spline", "splines"},
+    NamedKind{"SPLINE", "spline", "splines"},
     // A mesh draws unless its faces or edges name vertices it lacks; one smoothed above level 4
     // draws nothing, and one whose smoothing would pass the face budget is smoothed less.
     NamedKind{"AcDbSubDMesh", "mesh", "meshes"},

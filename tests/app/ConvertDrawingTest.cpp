@@ -263,6 +263,48 @@ TEST_F(ConvertDrawingTest, AnEntityReachingBeyondAnyDrawingLeavesTheZoomToTheRes
   }
 }
 
+// A spline whose definition the read refuses draws nothing, and its drawing's report says so.
+TEST_F(ConvertDrawingTest, ASplineTheReadRefusesIsToldAsNotDrawn) {
+  const auto spline = [](const std::vector<std::string>& knots) {
+    Groups groups = {{0, "SPLINE"},
+                     {8, "0"},
+                     {100, "AcDbEntity"},
+                     {100, "AcDbSpline"},
+                     {70, "8"},
+                     {71, "3"},
+                     {72, std::to_string(knots.size())},
+                     {73, "4"}};
+    for (const std::string& knot : knots) groups.push_back({40, knot});
+    for (const char* x : {"0", "3", "6", "10"})
+      groups.insert(groups.end(), {{10, x}, {20, "1"}, {30, "0"}});
+    return groups;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::string> knots;
+    std::string notDrawn;
+  } cases[] = {
+      {"knots in order", {"0", "0", "0", "0", "1", "1", "1", "1"}, ""},
+      {"a knot below the one before", {"0", "0", "0", "1", "0.5", "1", "1", "1"}, "1 spline"},
+      {"too few knots", {"0", "0", "1"}, "1 spline"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Groups entities = line("0", 0, 0, 10, 0);
+    const Groups curve = spline(c.knots);
+    entities.insert(entities.end(), curve.begin(), curve.end());
+    // A file of a release that has splines: an R12 file's spline is read another way.
+    std::string text = drawingWith(entities);
+    text.replace(text.find("AC1009"), 6, "AC1015");
+    const std::string input = dir.write("spline.dxf", text);
+    kx::gfx::Image picture;
+    ASSERT_TRUE(convert(input, picture)) << converter().failureReason();
+    EXPECT_EQ(converter().omissions().text(), c.notDrawn);
+    // The line draws a picture's width of white; a spline that draws adds about as much.
+    EXPECT_EQ(countPixels(picture, kWhite) > kWidth * 3 / 2, c.notDrawn.empty());
+  }
+}
+
 TEST_F(ConvertDrawingTest, AnOldDrawingWithoutViewportsIsDrawnThroughAModelViewOfItsOwn) {
   // The oldest DXF files hold a header and entities, and no tables at all.
   const Groups groups = {{0, "SECTION"}, {2, "HEADER"},  {9, "$ACADVER"}, {1, "AC2.10"},

@@ -3,6 +3,7 @@
 #include <cmath>
 #include "db/core/object/OdDbClassMacros.h"
 #include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiOmissionReport.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
@@ -211,7 +212,13 @@ OdDbSplinePEPtr OdDbSpline::asSplinePE() const {
 
 bool OdDbSpline::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   const OdDbSplineImpl* impl = splineImpl();
-  if (impl->m_curve.isEmpty()) return true;
+  if (impl->m_curve.isEmpty()) {
+    // A definition the read refused (knots out of order or not fitting the control points,
+    // fit points that all coincide) leaves no curve: the picture must not pass for complete.
+    if (isInDatabase() && worldDraw->regenerationKind() != kOdGiForExplode)
+      odGiReportNotDrawn(worldDraw->drawContext(), *this);
+    return true;
+  }
   OdGiWorldGeometry& geometry = worldDraw->worldGeometry();
   geometry.drawNurbs(impl->m_curve);
   if (impl->m_splineFlags & OdDbSplineImpl::kShowControlPoints) {
