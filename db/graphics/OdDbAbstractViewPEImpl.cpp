@@ -20,16 +20,6 @@
 namespace {
 using namespace OdDbGraphicsPEHelpers;
 
-// Coordinates of 1e100 and more are beyond any drawing (the audit takes them for damage): a
-// box reaching there is no place a view could show beside the rest.
-bool withinDrawingReach(const OdGeExtents3d& box) {
-  constexpr double kReach = 1e100;
-  const OdGePoint3d& lo = box.minPoint();
-  const OdGePoint3d& hi = box.maxPoint();
-  return lo.x > -kReach && lo.y > -kReach && lo.z > -kReach && hi.x < kReach && hi.y < kReach &&
-         hi.z < kReach;
-}
-
 // The block's shown entities measured one by one, those reaching beyond any drawing left out:
 // one such point (a file's 1e308) would otherwise zoom every other entity down to a dot.
 bool extentsWithinReach(const OdDbBlockTableRecord& block, OdGeExtents3d& extents) {

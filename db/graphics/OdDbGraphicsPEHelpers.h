@@ -4,6 +4,7 @@
 
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/object/OdDbObject.h"
+#include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 
@@ -29,6 +30,16 @@ inline OdDbObjectPtr openForRead(const OdDbObjectId& id) {
   OdDbObjectPtr object;
   if (id.isNull() || id.tryOpenReferenced(object, OdDb::kForRead, false) != eOk) return OdDbObjectPtr();
   return object;
+}
+
+// Coordinates of 1e100 and more are beyond any drawing (the audit takes them for damage): a
+// box reaching there is no place a view could show beside the rest.
+inline bool withinDrawingReach(const OdGeExtents3d& box) {
+  constexpr double kReach = 1e100;
+  const OdGePoint3d& lo = box.minPoint();
+  const OdGePoint3d& hi = box.maxPoint();
+  return lo.x > -kReach && lo.y > -kReach && lo.z > -kReach && hi.x < kReach && hi.y < kReach &&
+         hi.z < kReach;
 }
 
 }  // namespace OdDbGraphicsPEHelpers

@@ -53,7 +53,9 @@ bool sheetContentExtents(const OdDbViewport* sheet, OdGeExtents3d& extents) {
       if (drawn->visibility() != 0 || layers.hides(drawn->layerId())) continue;
     }
     OdGeExtents3d own;
-    if (entity->geometricExtents(own) == eOk && own.isValidExtents()) box.addExt(own);
+    // An entity reaching beyond any drawing would shrink the rest of the sheet to a dot.
+    if (entity->geometricExtents(own) == eOk && own.isValidExtents() && withinDrawingReach(own))
+      box.addExt(own);
   }
   if (!box.isValidExtents()) return false;
   extents = box;

@@ -263,6 +263,38 @@ TEST_F(ConvertDrawingTest, AnEntityReachingBeyondAnyDrawingLeavesTheZoomToTheRes
   }
 }
 
+// The same on a sheet: a line from the sheet's two lines out to 1e308 leaves them filling the
+// picture's width.
+TEST_F(ConvertDrawingTest, AnEntityReachingBeyondAnyDrawingLeavesTheSheetsZoomToTheRest) {
+  OdDbDatabasePtr database = converter().services.newDatabase(true, 1);
+  database->setTILEMODE(false);
+  {
+    OdDbBlockTableRecordPtr paper =
+        OdDbBlockTableRecordPtr(database->idOfPaperSpaceBlock().openObject(OdDb::kForWrite));
+    for (const auto& [from, to] : {std::pair{OdGePoint3d(0, 0, 0), OdGePoint3d(10, 0, 0)},
+                                   std::pair{OdGePoint3d(0, 5, 0), OdGePoint3d(10, 5, 0)},
+                                   std::pair{OdGePoint3d(5, 2, 0), OdGePoint3d(1e308, 2, 0)}}) {
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setStartPointValue(from);
+      line->setEndPointValue(to);
+      paper->appendOdDbEntity(line.get());
+      line->setColorIndex(7);
+    }
+  }
+  std::string name = (dir.path() / "sheet").string();
+  {
+    OutputSurface surface = converter().makeOutputSurface();
+    OdStaticRxObject<OdGiContextForDbDatabase> context;
+    context.bindDatabase(database.get(), true);
+    converter().renderDrawing(database.get(), context);
+    context.bindDatabase(nullptr, false);
+    converter().savePicture(surface, name);
+  }
+  const kx::gfx::Image picture = kx::gfx::loadImage(name);
+  // Each of the two lines is as wide as the picture, less its margin.
+  EXPECT_GT(countPixels(picture, kWhite), kWidth * 3 / 2);
+}
+
 // A spline whose definition the read refuses draws nothing, and its drawing's report says so.
 TEST_F(ConvertDrawingTest, ASplineTheReadRefusesIsToldAsNotDrawn) {
   const auto spline = [](const std::vector<std::string>& knots) {
