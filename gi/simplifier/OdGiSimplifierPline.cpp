@@ -264,6 +264,8 @@ class PlineDrawer {
   }
   void append(const OdGePoint3d& p) { m_buffer.append(p); }
   bool straight(unsigned i, unsigned first, unsigned end);
+  // The straight line between the arc segment i's end points, drawn thin.
+  bool chord(unsigned i);
   bool arc(unsigned i, unsigned end);
 
   OdGiGeometrySimplifier& m_s;
@@ -362,6 +364,17 @@ void PlineDrawer::draw(unsigned first, unsigned end) {
     flushThickMesh(m_baseMarker);
   else
     flushPolyline(m_baseMarker);
+}
+
+bool PlineDrawer::chord(unsigned i) {
+  OdGePoint2d from, to;
+  m_pline.getPointAt(i, from);
+  m_pline.getPointAt(i + 1 < m_pline.numVerts() ? i + 1 : 0, to);
+  noFill();
+  if (m_buffer.empty()) append(map(from));
+  append(map(to));
+  m_hasHeld = false;
+  return true;
 }
 
 bool PlineDrawer::straight(unsigned i, unsigned first, unsigned end) {
@@ -469,7 +482,15 @@ bool PlineDrawer::arc(unsigned i, unsigned end) {
   const double arcRadius = arc3d.radius();
   OdGeEllipArc3d& ellipse = m_s.cachedEllipArc();
   ellipse.set(arc3d);
-  if (m_xform) ellipse.transformBy(*m_xform);
+  if (m_xform) {
+    try {
+      ellipse.transformBy(*m_xform);
+    } catch (const OdError&) {
+      // An arc whose image passes the largest double (a file's vertex near 1e308) has no curve
+      // to sample: its chord stands for it, as the straight segments around it are drawn.
+      return chord(i);
+    }
+  }
   const double deviation = m_s.deviationFor(kOdGiMaxDevForCircle, ellipse.center());
   OdGePoint3dArray samples;
   ellipse.appendSamplePoints(ellipse.startAng(), ellipse.endAng(), deviation, samples);

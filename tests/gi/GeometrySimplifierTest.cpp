@@ -9,13 +9,14 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "gi/raster/OdGiRasterImage.h"
 #include "gi/simplifier/OdGiGeometrySimplifier.h"
 #include "gi/simplifier/OdGiPolyline.h"
-#include "gi/raster/OdGiRasterImage.h"
 #include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGeArcStep.h"
 #include "platform/ge/OdGeKnotVector.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
+#include "platform/ge/OdGeScale3d.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/TestRasterImage.h"
 #include "tests/support/TraitsConveyorContext.h"
@@ -573,6 +574,23 @@ TEST_F(Fixture, SegmentRangeBeyondTheVerticesDrawsOnlyThem) {
     ASSERT_EQ(probe.polylines.size(), 1u);
     EXPECT_EQ(probe.polylines[0].points.size(), closed ? 5u : 4u);
   }
+}
+
+// An arc whose image passes the largest double (a drawing's vertex near 1e308 seen at its own
+// scale) has no curve to sample: its chord stands for it, and the segment before it is drawn as
+// ever. Here the bulge's height overflows where the chord along x does not.
+TEST_F(Fixture, AnArcWhoseImageOverflowsIsDrawnAsItsChord) {
+  TestPline pline;
+  pline.vertices = {{{-1, 0}}, {{0, 0}, 1.0}, {{1e6, 0}}};
+  OdGeMatrix3d tall;
+  tall.setToScaling(OdGeScale3d(1.0, 1e303, 1.0));
+  ASSERT_NO_THROW(probe.plineProc(pline, &tall));
+  ASSERT_EQ(probe.polylines.size(), 1u);
+  const Points& points = probe.polylines[0].points;
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_TRUE(points[0].isEqualTo(OdGePoint3d(-1, 0, 0)));
+  EXPECT_TRUE(points[1].isEqualTo(OdGePoint3d(0, 0, 0)));
+  EXPECT_TRUE(points[2].isEqualTo(OdGePoint3d(1e6, 0, 0)));
 }
 
 TEST_F(Fixture, OneVertexWithThicknessIsASegmentAlongTheExtrusion) {
