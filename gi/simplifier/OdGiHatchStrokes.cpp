@@ -765,11 +765,16 @@ OdResult odComputeHatchLineStrokes(const OdHatchPattern& lines,
     // A list of gaps alone draws nothing however long the walk along it would be.
     if (dashed && drawn == 0) continue;
 
+    // The box starts at the first point: a fixed start, such as +-1e10, would stretch the box
+    // of a boundary lying wholly beyond it back to that start (the lines counted over that span
+    // make a hatch far from the origin too dense). An empty boundary keeps the empty box below.
     double xmin = 1e10, ymin = 1e10, xmax = -1e10, ymax = -1e10;
+    bool first = true;
     for (size_t i = 0; i < segments.size(); ++i) {
       upright[i] = {rotated(segments[i].start, c, s), rotated(segments[i].end, c, s)};
       for (const OdGePoint2d& p : {upright[i].start, upright[i].end}) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return eInvalidInput;
+        if (first) xmin = xmax = p.x, ymin = ymax = p.y, first = false;
         xmin = std::min(xmin, p.x), xmax = std::max(xmax, p.x);
         ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
       }

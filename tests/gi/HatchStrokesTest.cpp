@@ -59,6 +59,35 @@ TEST(HatchStrokes, HorizontalLinesFillASquareBetweenItsSidesOnly) {
   }
 }
 
+// A 10 x 10 square far off in each direction (survey coordinates in millimetres) takes the same
+// strokes as one at the origin: plain lines and dashed ones, whose count depends on the box
+// along the lines as well as across them. The square lies off the lines' lattice by a quarter,
+// so that no line runs along one of its sides.
+TEST(HatchStrokes, ASquareFarFromTheOriginTakesTheSameStrokes) {
+  const OdGePoint2d offsets[] = {{0, 0}, {0, 2e10}, {0, -2e10}, {2e10, 0}, {-2e10, 0}};
+  for (const OdGePoint2d& corner : offsets) {
+    const OdGePoint2d at = corner + OdGeVector2d(0.25, 0.25);
+    std::vector<OdGeHatchSegment> segments;
+    std::vector<std::uint32_t> flags;
+    const OdGePoint2d p[4] = {
+        {at.x, at.y}, {at.x + 10, at.y}, {at.x + 10, at.y + 10}, {at.x, at.y + 10}};
+    for (int i = 0; i < 4; ++i) {
+      segments.push_back({p[i], p[(i + 1) % 4]});
+      flags.push_back(kHatchLoopExternal);
+    }
+    DashRecorder plain, dashed;
+    ASSERT_EQ(odComputeHatchLineStrokes({horizontal(1)}, segments, flags, {}, 0, 1e6, plain), eOk)
+        << at.x << ", " << at.y;
+    EXPECT_EQ(plain.dashes.size(), 10u);
+    EXPECT_NEAR(plain.length(), 100.0, 1e-3);
+    ASSERT_EQ(odComputeHatchLineStrokes({horizontal(1, {0.5, -0.5})}, segments, flags, {}, 0, 1e6,
+                                        dashed),
+              eOk)
+        << at.x << ", " << at.y;
+    EXPECT_NEAR(dashed.length(), 50.0, 1e-3);
+  }
+}
+
 TEST(HatchStrokes, IslandRulesDecideWhatANestedLoopLeavesOpen) {
   struct Case {
     int style;
