@@ -1,6 +1,7 @@
 #include "gi/simplifier/OdGiHatchStrokes.h"
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdTimeBudget.h"
@@ -794,12 +795,18 @@ OdResult odComputeHatchLineStrokes(const OdHatchPattern& lines,
                             std::size_t(std::max(pieceLimit, 0.0))))
       return eHatchTooDense;
 
+    // Strokes on the box's left or right side are dropped. Rotating the boundary leaves its
+    // points off by rounding that grows with their distance from the origin (1e-8 at 1e8), so
+    // the test allows that much more: a side lying on a line far off is dropped as near by.
+    const double reach =
+        std::max({std::fabs(xmin), std::fabs(xmax), std::fabs(ymin), std::fabs(ymax)});
+    const double onSide = 1e-10 + 8 * std::numeric_limits<double>::epsilon() * reach;
     auto hand = [&](double x, double y0, double y1) {
       return taker.addDash(rotated({x, y0}, c, -s), rotated({x, y1}, c, -s));
     };
     for (const OdGeHatchSegment& stroke : strokes) {
       const double x = stroke.start.x, y0 = stroke.start.y, y1 = stroke.end.y;
-      if (std::fabs(x - xmin) <= 1e-10 || std::fabs(x - xmax) <= 1e-10) continue;
+      if (std::fabs(x - xmin) <= onSide || std::fabs(x - xmax) <= onSide) continue;
       if (!dashed) {
         if (!hand(x, y0, y1)) return eExtendedError;
         continue;

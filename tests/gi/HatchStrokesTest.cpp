@@ -59,32 +59,36 @@ TEST(HatchStrokes, HorizontalLinesFillASquareBetweenItsSidesOnly) {
   }
 }
 
-// A 10 x 10 square far off in each direction (survey coordinates in millimetres) takes the same
+// A 10 x 10 square far off (survey coordinates, in metres or millimetres) takes the same
 // strokes as one at the origin: plain lines and dashed ones, whose count depends on the box
-// along the lines as well as across them. The square lies off the lines' lattice by a quarter,
-// so that no line runs along one of its sides.
+// along the lines as well as across them. On the lines' lattice, the lines along its sides are
+// left out wherever it lies; a quarter off it, none runs along a side.
 TEST(HatchStrokes, ASquareFarFromTheOriginTakesTheSameStrokes) {
-  const OdGePoint2d offsets[] = {{0, 0}, {0, 2e10}, {0, -2e10}, {2e10, 0}, {-2e10, 0}};
+  const OdGePoint2d offsets[] = {{0, 0},    {1e8, 0},  {0, 1e8},   {-1e8, 3e7},
+                                 {2e10, 0}, {0, 2e10}, {0, -2e10}, {-2e10, 0}};
   for (const OdGePoint2d& corner : offsets) {
-    const OdGePoint2d at = corner + OdGeVector2d(0.25, 0.25);
-    std::vector<OdGeHatchSegment> segments;
-    std::vector<std::uint32_t> flags;
-    const OdGePoint2d p[4] = {
-        {at.x, at.y}, {at.x + 10, at.y}, {at.x + 10, at.y + 10}, {at.x, at.y + 10}};
-    for (int i = 0; i < 4; ++i) {
-      segments.push_back({p[i], p[(i + 1) % 4]});
-      flags.push_back(kHatchLoopExternal);
+    for (const double shift : {0.0, 0.25}) {
+      SCOPED_TRACE(testing::Message() << corner.x << ", " << corner.y << " + " << shift);
+      const OdGePoint2d at = corner + OdGeVector2d(shift, shift);
+      std::vector<OdGeHatchSegment> segments;
+      std::vector<std::uint32_t> flags;
+      const OdGePoint2d p[4] = {
+          {at.x, at.y}, {at.x + 10, at.y}, {at.x + 10, at.y + 10}, {at.x, at.y + 10}};
+      for (int i = 0; i < 4; ++i) {
+        segments.push_back({p[i], p[(i + 1) % 4]});
+        flags.push_back(kHatchLoopExternal);
+      }
+      const std::size_t lines = shift == 0 ? 9 : 10;
+      DashRecorder plain, dashed;
+      ASSERT_EQ(odComputeHatchLineStrokes({horizontal(1)}, segments, flags, {}, 0, 1e6, plain),
+                eOk);
+      EXPECT_EQ(plain.dashes.size(), lines);
+      EXPECT_NEAR(plain.length(), 10.0 * lines, 1e-3);
+      ASSERT_EQ(odComputeHatchLineStrokes({horizontal(1, {0.5, -0.5})}, segments, flags, {}, 0, 1e6,
+                                          dashed),
+                eOk);
+      EXPECT_NEAR(dashed.length(), 5.0 * lines, 1e-3);
     }
-    DashRecorder plain, dashed;
-    ASSERT_EQ(odComputeHatchLineStrokes({horizontal(1)}, segments, flags, {}, 0, 1e6, plain), eOk)
-        << at.x << ", " << at.y;
-    EXPECT_EQ(plain.dashes.size(), 10u);
-    EXPECT_NEAR(plain.length(), 100.0, 1e-3);
-    ASSERT_EQ(odComputeHatchLineStrokes({horizontal(1, {0.5, -0.5})}, segments, flags, {}, 0, 1e6,
-                                        dashed),
-              eOk)
-        << at.x << ", " << at.y;
-    EXPECT_NEAR(dashed.length(), 50.0, 1e-3);
   }
 }
 
