@@ -142,7 +142,9 @@ void OdGiHLRemoverImpl::process() {
   if (m_tree.extents(box)) {
     m_xyTol = kBaseTolerance * std::max({std::fabs(box.lo[0]), std::fabs(box.lo[1]),
                                          std::fabs(box.hi[0]), std::fabs(box.hi[1])});
-    m_zTol = kBaseTolerance * std::max(std::fabs(box.lo[2]), std::fabs(box.hi[2]));
+    // Never below the base tolerance: faces that all lie at depth 0 (a plan view of the plane
+    // z = 0) would otherwise hide the edges lying on them, whose depth equals theirs.
+    m_zTol = kBaseTolerance * std::max({std::fabs(box.lo[2]), std::fabs(box.hi[2]), 1.0});
   } else {
     m_xyTol = m_zTol = kBaseTolerance;
   }

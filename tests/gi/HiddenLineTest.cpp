@@ -200,3 +200,17 @@ TEST_F(HiddenLineNodeTest, BeyondItsBudgetsTheNodeDrawsLinesWhole) {
 }
 
 }  // namespace
+
+TEST_F(HiddenLineNodeTest, FacesAllAtDepthZeroKeepTheirOwnEdges) {
+  // A plan view of faces on the plane z = 0: every depth is 0, and the edges lying on the faces
+  // are not behind them.
+  node->outputSide().attachDestination(sink);
+  node->setEnabled(true);
+  drawSquare(0.0);
+  drawLine({-5, 5, -1e-3}, {15, 5, -1e-3});  // just below the square: its middle is hidden
+  node->process();
+  for (const char* edge : {"drawPolyline 2 (0,0,0) (10,0,0)", "drawPolyline 2 (10,10,0) (0,10,0)"})
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), edge), log.lines.end()) << edge;
+  for (const std::string& line : log.lines)
+    EXPECT_EQ(line.find("(5,5,"), std::string::npos) << "the middle is hidden: " << line;
+}
