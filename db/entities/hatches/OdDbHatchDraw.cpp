@@ -11,6 +11,7 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiOmissionReport.h"
+#include "gi/simplifier/OdGiHatchFillEdges.h"
 #include "gi/simplifier/OdGiHatchStrokes.h"
 #include "gi/simplifier/OdGiShellData.h"
 #include "gi/traits/OdGiSubEntityTraits.h"
@@ -85,9 +86,13 @@ std::vector<OdGeHatchTrapezoid> fillPieces(const OdDbHatchFlattened& boundary, i
   return pieces;
 }
 
-void drawFill(const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry, const std::vector<OdGeHatchTrapezoid>& pieces,
-              const OdGeMatrix3d& toWorld, double elevation) {
+void drawFill(const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry,
+              std::vector<OdGeHatchTrapezoid> pieces, const OdGeMatrix3d& toWorld,
+              double elevation) {
   if (pieces.empty()) return;
+  // The cuts between the pieces are no edges of the fill: views that draw the edges of faces
+  // show only its outline.
+  const std::vector<OdUInt8> visibility = odHatchFillOutline(pieces);
   std::vector<OdGePoint3d> vertices;
   std::vector<OdInt32> faces;
   vertices.reserve(pieces.size() * 4);
@@ -100,9 +105,11 @@ void drawFill(const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry, const std
       vertices.push_back(toWorld * OdGePoint3d(p.x, p.y, elevation));
     }
   }
+  OdGiEdgeData edges;
+  edges.setVisibility(visibility.data());
   worldDraw->entityTraits().assignFillType(kOdGiFillAlways);
-  geometry.drawShell(OdInt32(vertices.size()), vertices.data(), OdInt32(faces.size()),
-                     faces.data());
+  geometry.drawShell(OdInt32(vertices.size()), vertices.data(), OdInt32(faces.size()), faces.data(),
+                     &edges);
 }
 
 // False when the hatch holds no gradient that can be shaded: fewer than two colours, a name
