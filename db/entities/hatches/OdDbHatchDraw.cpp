@@ -114,9 +114,30 @@ void drawFill(const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry,
 
 // False when the hatch holds no gradient that can be shaded: fewer than two colours, a name
 // of no known kind, or a fill too finely cut for the piece limit.
-bool drawGradient(const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry, const OdDbHatchImpl& impl,
-                  const std::vector<OdGeHatchTrapezoid>& pieces, const OdGeMatrix3d& toWorld,
-                  double elevation) {
+// Whether the side from p to q of a piece cut from a triangle lies along one of the
+// triangle's visible edges (a piece's other sides are cuts of the shading).
+bool onVisibleEdge(const OdGePoint2d* triangle, const OdUInt8* visible, const OdGePoint2d& p,
+                   const OdGePoint2d& q) {
+  for (int k = 0; k < 3; ++k) {
+    if (!visible[k]) continue;
+    const OdGePoint2d& a = triangle[k];
+    const OdGePoint2d& b = triangle[(k + 1) % 3];
+    const OdGeVector2d edge = b - a;
+    const double length = edge.length();
+    if (length <= 0) continue;
+    const double tol =
+        1e-9 * std::max({1.0, std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
+    const auto off = [&](const OdGePoint2d& x) {
+      return std::fabs(edge.x * (x.y - a.y) - edge.y * (x.x - a.x)) / length;
+    };
+    if (off(p) <= tol && off(q) <= tol) return true;
+  }
+  return false;
+}
+
+bool drawGradient(const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry,
+                  const OdDbHatchImpl& impl, std::vector<OdGeHatchTrapezoid> pieces,
+                  const OdGeMatrix3d& toWorld, double elevation) {
   OdDbGradientShape shape;
   shape.kind = odDbGradientKindFromName(impl.m_gradientName, shape.inverted);
   shape.angle = impl.m_patternAngle;
@@ -125,12 +146,27 @@ bool drawGradient(const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry, const
   if (shape.kind == OdDbGradientKind::kUnknown ||
       !odDbGradientColorsRgb(impl.m_gradientColors, first, second))
     return false;
+  // As for a plain fill, only the outline of the area is an edge: the sides of the pieces, of
+  // the triangles they are split into and of the shaded cells are cuts.
+  const std::vector<OdUInt8> sides = odHatchFillOutline(pieces);
   std::vector<OdGePoint2d> triangles;
+  std::vector<OdUInt8> triangleEdges;
   triangles.reserve(pieces.size() * 6);
-  for (const OdGeHatchTrapezoid& t : pieces) {
+  triangleEdges.reserve(pieces.size() * 6);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const OdGeHatchTrapezoid& t = pieces[i];
+    const OdUInt8* side = sides.data() + 4 * i;  // lower, right, upper, left
     const OdGePoint2d a(t.x0, t.lower0), b(t.x1, t.lower1), c(t.x1, t.upper1), d(t.x0, t.upper0);
-    if (t.upper1 - t.lower1 > 0) triangles.insert(triangles.end(), {a, b, c});
-    if (t.upper0 - t.lower0 > 0) triangles.insert(triangles.end(), {a, c, d});
+    const bool right = t.upper1 - t.lower1 > 0, left = t.upper0 - t.lower0 > 0;
+    // Without the other triangle, the diagonal a-c is the piece's upper or lower side.
+    if (right) {
+      triangles.insert(triangles.end(), {a, b, c});
+      triangleEdges.insert(triangleEdges.end(), {side[0], side[1], left ? OdUInt8(0) : side[2]});
+    }
+    if (left) {
+      triangles.insert(triangles.end(), {a, c, d});
+      triangleEdges.insert(triangleEdges.end(), {right ? OdUInt8(0) : side[0], side[2], side[3]});
+    }
   }
   const std::vector<OdDbGradientPiece> shaded =
       odDbShadeGradient(triangles, shape, first, second, kMaxGradientPieces);
@@ -138,20 +174,28 @@ bool drawGradient(const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry, const
   std::vector<OdGePoint3d> vertices;
   std::vector<OdInt32> faces;
   std::vector<OdCmEntityColor> colors;
+  std::vector<OdUInt8> visibility;
   colors.reserve(shaded.size());
   for (const OdDbGradientPiece& piece : shaded) {
     faces.push_back(OdInt32(piece.corners.size()));
-    for (const OdGePoint2d& p : piece.corners) {
+    const OdGePoint2d* triangle = triangles.data() + 3 * piece.triangle;
+    const OdUInt8* edges = triangleEdges.data() + 3 * piece.triangle;
+    for (std::size_t k = 0; k < piece.corners.size(); ++k) {
+      const OdGePoint2d& p = piece.corners[k];
       faces.push_back(OdInt32(vertices.size()));
       vertices.push_back(toWorld * OdGePoint3d(p.x, p.y, elevation));
+      const OdGePoint2d& q = piece.corners[(k + 1) % piece.corners.size()];
+      visibility.push_back(onVisibleEdge(triangle, edges, p, q) ? 1 : 0);
     }
     colors.push_back(piece.color);
   }
+  OdGiEdgeData edgeData;
+  edgeData.setVisibility(visibility.data());
   OdGiFaceData faceData;
   faceData.setTrueColors(colors.data());
   worldDraw->entityTraits().assignFillType(kOdGiFillAlways);
-  geometry.drawShell(OdInt32(vertices.size()), vertices.data(), OdInt32(faces.size()),
-                     faces.data(), nullptr, &faceData);
+  geometry.drawShell(OdInt32(vertices.size()), vertices.data(), OdInt32(faces.size()), faces.data(),
+                     &edgeData, &faceData);
   return true;
 }
 

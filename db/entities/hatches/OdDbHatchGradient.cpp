@@ -276,6 +276,7 @@ std::vector<OdDbGradientPiece> odDbShadeGradient(const std::vector<OdGePoint2d>&
         clipPolygon(work, false, cutAt(lowV, stepV, b + 1, along, highV), false, cell);
         if (cell.size() < 3) continue;
         OdDbGradientPiece piece;
+        piece.triangle = i / 3;
         double cx = 0, cy = 0;
         for (const CellPoint& c : cell) {
           piece.corners.push_back(toPlane(c));

@@ -59,6 +59,7 @@ OdCmEntityColor odDbGradientColorAt(double t, const OdDbGradientRgb& first,
 struct OdDbGradientPiece {
   std::vector<OdGePoint2d> corners;  // a convex polygon
   OdCmEntityColor color;
+  std::size_t triangle = 0;  // the number of the triangle it was cut from
 };
 
 // Shades the triangles (three corners each) of a fill area; the gradient's box is the extents

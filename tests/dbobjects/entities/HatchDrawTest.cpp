@@ -289,4 +289,44 @@ TEST_F(HatchDrawTest, GradientSettersCheckTheObjectTypeAndTheColourStops) {
   EXPECT_FALSE(hatch->isGradientFill());
 }
 
+// Views that draw the edges of filled faces (hidden-line views) show a fill's outline: the
+// cuts between its pieces, and between the shaded cells of a gradient, are invisible edges.
+TEST_F(HatchDrawTest, AFillShowsOnlyItsOutlineAmongTheEdgesOfItsPieces) {
+  for (const bool gradient : {false, true}) {
+    OdDbHatchPtr hatch = ringHatch();
+    OdDbHatchImpl* impl = hatch->hatchImpl();
+    impl->m_solidFill = 1;
+    impl->m_patternType = 1;
+    impl->m_patternName = OdString(u"SOLID");
+    if (gradient) {
+      impl->m_gradient = 1;
+      impl->m_gradientName = OdString(u"LINEAR");
+      for (int i = 0; i < 2; ++i) {
+        OdCmColor colour;
+        colour.assignRgb(i == 0 ? 200 : 0, 0, i == 0 ? 0 : 200);
+        impl->m_gradientColors.push_back(colour);
+        impl->m_gradientValues.push_back(i);
+      }
+    }
+    KxDrawLog log;
+    KxRecordingWorldDraw draw(log);
+    double visible = 0, hidden = 0;
+    draw.geometry().onShell = [&](OdInt32, const OdGePoint3d* points, OdInt32 size,
+                                  const OdInt32* faces, const OdGiEdgeData* edges,
+                                  const OdGiFaceData*) {
+      ASSERT_TRUE(edges && edges->visibility());
+      for (OdInt32 at = 0, edge = 0; at < size; at += faces[at] + 1)
+        for (OdInt32 k = 0; k < faces[at]; ++k, ++edge) {
+          const double length =
+              points[faces[at + 1 + k]].distanceTo(points[faces[at + 1 + (k + 1) % faces[at]]]);
+          (edges->visibility()[edge] ? visible : hidden) += length;
+        }
+    };
+    hatch->drawInWorld(&draw);
+    EXPECT_EQ(log.only({"drawShell"}).size(), 1u) << gradient;
+    EXPECT_NEAR(visible, 40.0 + 12.0, 1e-9) << "the square and its island, gradient " << gradient;
+    EXPECT_GT(hidden, 0.0) << gradient;
+  }
+}
+
 }  // namespace
