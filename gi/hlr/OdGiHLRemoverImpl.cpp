@@ -20,10 +20,12 @@ class OdGiHLRemoverImpl : public OdGiConveyorNodeImpl<OdGiHLRemoverImpl, OdGiHLR
                           public OdGiGeometrySimplifier {
  public:
   // Its points are projected: the viewer looks along -z (or +z when z is inverted, which
-  // judges silhouettes alike), whatever the viewport's direction in the world.
+  // judges silhouettes alike), whatever the viewport's direction in the world. A face here is
+  // never painted, only hides: a 2D fill seen in plan, which asks the hidden-line mode not to
+  // fill it (it is drawn as its outline), hides like the same fill seen tilted.
   OdGiHLRemoverImpl() {
     setRenderMode(2);
-    setOptions(options() | kFixedViewDirection);
+    setOptions(options() | kFixedViewDirection | kIgnoreFillInversion);
   }
 
   void assignDeviation(const OdGiDeviation* deviation) override {

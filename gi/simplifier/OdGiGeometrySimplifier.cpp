@@ -93,8 +93,10 @@ OdGeLine2d& OdGiGeometrySimplifier::cachedLine2d(int index) {
 // ---- fill and edge decisions ----
 
 OdUInt32 OdGiGeometrySimplifier::decisionDrawFlags() const {
-  if (m_context) return m_context->effectiveTraits().drawFlags;
-  return m_traits ? m_traits->currentDrawFlags() : 0;
+  const OdUInt32 flags = m_context  ? m_context->effectiveTraits().drawFlags
+                         : m_traits ? m_traits->currentDrawFlags()
+                                    : 0;
+  return (m_options & kIgnoreFillInversion) ? flags & ~df::kInvertModeFill : flags;
 }
 
 OdGiFillType OdGiGeometrySimplifier::decisionFillType() const {

@@ -37,8 +37,15 @@ constexpr OdUInt32 kFillDespiteFillMode = 0x2000000;
 
 class OdGiGeometrySimplifier : public OdGiConveyorGeometry {
  public:
-  // Option bits.
-  enum : OdUInt32 { kTextRendering = 0x1, kFillModeOff = 0x2, kFixedViewDirection = 0x4 };
+  // Option bits. kIgnoreFillInversion: the fill decisions read the draw flags without
+  // kInvertModeFill, for a sink whose filled faces are never painted but only hide what lies
+  // behind them.
+  enum : OdUInt32 {
+    kTextRendering = 0x1,
+    kFillModeOff = 0x2,
+    kFixedViewDirection = 0x4,
+    kIgnoreFillInversion = 0x8
+  };
 
   OdGiGeometrySimplifier();
   ~OdGiGeometrySimplifier() override;

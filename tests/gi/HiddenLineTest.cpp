@@ -214,3 +214,48 @@ TEST_F(HiddenLineNodeTest, FacesAllAtDepthZeroKeepTheirOwnEdges) {
   for (const std::string& line : log.lines)
     EXPECT_EQ(line.find("(5,5,"), std::string::npos) << "the middle is hidden: " << line;
 }
+
+TEST_F(HiddenLineNodeTest, FillsHideAlikeInEveryViewAndStayOutlines) {
+  // A 2D fill seen in plan arrives with draw flag 0x10 (which turns the hidden-line mode's fill
+  // off) and a fill type; seen tilted, without them. Either way it hides what lies behind it,
+  // and only its outline is drawn. An unfilled polygon is an outline: it hides nothing.
+  struct Case {
+    const char* name;
+    bool polygon;
+    OdUInt32 drawFlags;
+    OdGiFillType fillType;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"shell of a fill seen in plan", false, 0x10, kOdGiFillAlways, true},
+      {"sides of a filled prism", false, 0x10, kOdGiFillNever, true},
+      {"shell of a fill seen tilted", false, 0, kOdGiFillNever, true},
+      {"filled polygon with 0x10", true, 0x10, kOdGiFillAlways, true},
+      {"filled polygon", true, 0, kOdGiFillAlways, true},
+      {"unfilled polygon", true, 0x10, kOdGiFillNever, false},
+  };
+  node->outputSide().attachDestination(sink);
+  const OdGePoint3d corners[4] = {{0, 0, 1}, {10, 0, 1}, {10, 10, 1}, {0, 10, 1}};
+  for (const Case& c : cases) {
+    log.lines.clear();
+    node->setEnabled(true);
+    context.traits.data.drawFlags = c.drawFlags;
+    context.traits.data.fillType = c.fillType;
+    if (c.polygon) {
+      in().drawPolygon(4, corners);
+    } else {
+      const OdInt32 faces[5] = {4, 0, 1, 2, 3};
+      in().drawShell(4, corners, 5, faces);
+    }
+    context.traits.data.drawFlags = 0;
+    context.traits.data.fillType = kOdGiFillNever;
+    drawLine({-5, 5, 0}, {15, 5, 0});  // behind the square
+    node->process();
+    const bool whole = std::find(log.lines.begin(), log.lines.end(),
+                                 "drawPolyline 2 (-5,5,0) (15,5,0)") != log.lines.end();
+    EXPECT_EQ(!whole, c.hides) << c.name;
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "drawPolyline 2 (0,0,1) (10,0,1)"),
+              log.lines.end())
+        << c.name << ": the outline is drawn";
+  }
+}
