@@ -86,13 +86,22 @@ std::vector<OdGeHatchTrapezoid> fillPieces(const OdDbHatchFlattened& boundary, i
   return pieces;
 }
 
+// Whether the draw shows the edges of filled faces: hidden-line and shaded views do, and there
+// the cuts between a fill's pieces must be told from its outline. Other draws show no edges of
+// a fill and keep its pieces as they are (explode makes a solid of each).
+bool drawsFillEdges(const OdGiCommonDraw* worldDraw) {
+  const OdGiRegenType kind = worldDraw->regenerationKind();
+  return kind == kOdGiHideOrShadeCommand || kind == kOdGiRenderCommand;
+}
+
 void drawFill(const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry,
-              std::vector<OdGeHatchTrapezoid> pieces, const OdGeMatrix3d& toWorld,
+              std::vector<OdGeHatchTrapezoid>& pieces, const OdGeMatrix3d& toWorld,
               double elevation) {
   if (pieces.empty()) return;
-  // The cuts between the pieces are no edges of the fill: views that draw the edges of faces
-  // show only its outline.
-  const std::vector<OdUInt8> visibility = odHatchFillOutline(pieces);
+  // Only the outline of the fill is an edge, not the cuts between its pieces.
+  const bool edgesShown = drawsFillEdges(worldDraw);
+  std::vector<OdUInt8> visibility;
+  if (edgesShown) visibility = odHatchFillOutline(pieces);
   std::vector<OdGePoint3d> vertices;
   std::vector<OdInt32> faces;
   vertices.reserve(pieces.size() * 4);
@@ -109,7 +118,7 @@ void drawFill(const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry,
   edges.setVisibility(visibility.data());
   worldDraw->entityTraits().assignFillType(kOdGiFillAlways);
   geometry.drawShell(OdInt32(vertices.size()), vertices.data(), OdInt32(faces.size()), faces.data(),
-                     &edges);
+                     edgesShown ? &edges : nullptr);
 }
 
 // False when the hatch holds no gradient that can be shaded: fewer than two colours, a name
@@ -148,25 +157,26 @@ bool drawGradient(const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry,
     return false;
   // As for a plain fill, only the outline of the area is an edge: the sides of the pieces, of
   // the triangles they are split into and of the shaded cells are cuts.
-  const std::vector<OdUInt8> sides = odHatchFillOutline(pieces);
+  const bool edgesShown = drawsFillEdges(worldDraw);
+  std::vector<OdUInt8> sides;
+  if (edgesShown) sides = odHatchFillOutline(pieces);
   std::vector<OdGePoint2d> triangles;
   std::vector<OdUInt8> triangleEdges;
   triangles.reserve(pieces.size() * 6);
-  triangleEdges.reserve(pieces.size() * 6);
+  if (edgesShown) triangleEdges.reserve(pieces.size() * 6);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const OdGeHatchTrapezoid& t = pieces[i];
-    const OdUInt8* side = sides.data() + 4 * i;  // lower, right, upper, left
     const OdGePoint2d a(t.x0, t.lower0), b(t.x1, t.lower1), c(t.x1, t.upper1), d(t.x0, t.upper0);
     const bool right = t.upper1 - t.lower1 > 0, left = t.upper0 - t.lower0 > 0;
+    if (right) triangles.insert(triangles.end(), {a, b, c});
+    if (left) triangles.insert(triangles.end(), {a, c, d});
+    if (!edgesShown) continue;
+    const OdUInt8* side = sides.data() + 4 * i;  // lower, right, upper, left
     // Without the other triangle, the diagonal a-c is the piece's upper or lower side.
-    if (right) {
-      triangles.insert(triangles.end(), {a, b, c});
+    if (right)
       triangleEdges.insert(triangleEdges.end(), {side[0], side[1], left ? OdUInt8(0) : side[2]});
-    }
-    if (left) {
-      triangles.insert(triangles.end(), {a, c, d});
+    if (left)
       triangleEdges.insert(triangleEdges.end(), {right ? OdUInt8(0) : side[0], side[2], side[3]});
-    }
   }
   const std::vector<OdDbGradientPiece> shaded =
       odDbShadeGradient(triangles, shape, first, second, kMaxGradientPieces);
@@ -179,12 +189,13 @@ bool drawGradient(const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry,
   for (const OdDbGradientPiece& piece : shaded) {
     faces.push_back(OdInt32(piece.corners.size()));
     const OdGePoint2d* triangle = triangles.data() + 3 * piece.triangle;
-    const OdUInt8* edges = triangleEdges.data() + 3 * piece.triangle;
     for (std::size_t k = 0; k < piece.corners.size(); ++k) {
       const OdGePoint2d& p = piece.corners[k];
       faces.push_back(OdInt32(vertices.size()));
       vertices.push_back(toWorld * OdGePoint3d(p.x, p.y, elevation));
+      if (!edgesShown) continue;
       const OdGePoint2d& q = piece.corners[(k + 1) % piece.corners.size()];
+      const OdUInt8* edges = triangleEdges.data() + 3 * piece.triangle;
       visibility.push_back(onVisibleEdge(triangle, edges, p, q) ? 1 : 0);
     }
     colors.push_back(piece.color);
@@ -195,7 +206,7 @@ bool drawGradient(const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry,
   faceData.setTrueColors(colors.data());
   worldDraw->entityTraits().assignFillType(kOdGiFillAlways);
   geometry.drawShell(OdInt32(vertices.size()), vertices.data(), OdInt32(faces.size()), faces.data(),
-                     &edgeData, &faceData);
+                     edgesShown ? &edgeData : nullptr, &faceData);
   return true;
 }
 
@@ -254,7 +265,7 @@ void drawHatchBody(const OdDbHatch* hatch, const OdGiCommonDraw* worldDraw, OdGi
     return outlineOverBudget();
   bool overBudget = false;
   if (impl->m_solidFill || impl->m_gradient) {
-    const std::vector<OdGeHatchTrapezoid> pieces =
+    std::vector<OdGeHatchTrapezoid> pieces =
         fillPieces(boundary, impl->m_hatchStyle, tolerance, impl->m_gradient, overBudget);
     if (overBudget) return outlineOverBudget();
     if (impl->m_gradient &&
@@ -272,7 +283,7 @@ void drawHatchBody(const OdDbHatch* hatch, const OdGiCommonDraw* worldDraw, OdGi
     OdGiSubEntityTraits& traits = worldDraw->entityTraits();
     const OdCmEntityColor own = traits.currentTrueColor();
     traits.assignTrueColor(background);
-    const std::vector<OdGeHatchTrapezoid> pieces =
+    std::vector<OdGeHatchTrapezoid> pieces =
         fillPieces(boundary, impl->m_hatchStyle, tolerance, false, overBudget);
     if (overBudget) {
       traits.assignTrueColor(own);

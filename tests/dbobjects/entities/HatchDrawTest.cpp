@@ -308,8 +308,17 @@ TEST_F(HatchDrawTest, AFillShowsOnlyItsOutlineAmongTheEdgesOfItsPieces) {
         impl->m_gradientValues.push_back(i);
       }
     }
+    // A plain display shows no edges of a fill: it is handed none, and its pieces unsplit.
+    KxDrawLog plainLog;
+    KxRecordingWorldDraw plain(plainLog);
+    plain.geometry().onShell = [&](OdInt32, const OdGePoint3d*, OdInt32, const OdInt32*,
+                                   const OdGiEdgeData* edges,
+                                   const OdGiFaceData*) { EXPECT_EQ(edges, nullptr) << gradient; };
+    hatch->drawInWorld(&plain);
+    EXPECT_EQ(plainLog.only({"drawShell"}).size(), 1u) << gradient;
     KxDrawLog log;
     KxRecordingWorldDraw draw(log);
+    draw.setRegenType(kOdGiHideOrShadeCommand);
     double visible = 0, hidden = 0;
     draw.geometry().onShell = [&](OdInt32, const OdGePoint3d* points, OdInt32 size,
                                   const OdInt32* faces, const OdGiEdgeData* edges,
