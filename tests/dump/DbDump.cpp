@@ -86,6 +86,13 @@ bool isClass(const OdDbObject* object, const char16_t* name) {
   return object && object->isA() && object->isA()->name() == OdString(name);
 }
 
+// True when the object's class is the named one or descends from it.
+bool isOfKind(const OdDbObject* object, const char16_t* name) {
+  for (const OdRxClass* c = object ? object->isA() : nullptr; c; c = c->parent())
+    if (c->name() == OdString(name)) return true;
+  return false;
+}
+
 }  // namespace
 
 void CollectingAudit::printError(const OdString& name, const OdString& value,
@@ -460,16 +467,17 @@ class Writer {
     return isClass(object, u"AcDbVXTable") || isClass(object, u"AcDbVXTableRecord");
   }
 
-  // The models the solids, regions and bodies left in the data storage as they were written
-  // (files from AC1027 on keep them there), each as an ACDSRECORD of its entity's handle.
+  // The models the solids, regions, bodies and surfaces (each kind of surface, and the bodies
+  // of surface-modelling objects) left in the data storage as they were written (files from
+  // AC1027 on keep them there), each as an ACDSRECORD of its entity's handle.
   void writeDataStorage() {
     OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(m_db);
     std::vector<std::pair<OdUInt64, std::vector<OdUInt8>>> models;
     for (const OdDbObjectId& id : m_inv.ids) {
       OdDbObjectPtr object = id.openObject(OdDb::kForRead);
       if (object.isNull() ||
-          !(isClass(object.get(), u"AcDb3dSolid") || isClass(object.get(), u"AcDbRegion") ||
-            isClass(object.get(), u"AcDbBody")))
+          !(isOfKind(object.get(), u"AcDb3dSolid") || isOfKind(object.get(), u"AcDbRegion") ||
+            isOfKind(object.get(), u"AcDbBody") || isOfKind(object.get(), u"AcDbSurface")))
         continue;
       std::vector<OdUInt8> bytes = impl->dataRecord(id.handle());
       if (!bytes.empty()) models.emplace_back(id.handle(), std::move(bytes));

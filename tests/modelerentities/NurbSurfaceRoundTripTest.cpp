@@ -10,6 +10,7 @@
 #include "db/symboltables/styles/OdDbStyleRoundTrip.h"
 #include "modeler/entities/surfaces/OdDbNurbSurface.h"
 #include "modeler/model/topology/AcisFile.h"
+#include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdMemoryStream.h"
 
 namespace {
