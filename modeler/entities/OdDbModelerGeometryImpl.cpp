@@ -313,6 +313,8 @@ void OdDbModelerGeometryImpl::writeDwgModelerFields(OdDbDwgFiler* filer) {
   const int version = filer->dwgVersion();
   if (kind != OdDb::kIdXlateFiler && kind != OdDb::kIdFiler && kind != OdDb::kPurgeFiler) {
     if (acisInline(filer)) {
+      // A model a newer DXF file left in its data storage is taken before it is copied inline.
+      fetchStoredModel();
       OdModelerGeometryPtr held = m_modeler;
       const bool written = odWriteDwgAcisBlock(filer, held.get(), m_streamOption);
       if (!written && kind == OdDb::kFileFiler) {
@@ -410,6 +412,8 @@ void OdDbModelerGeometryImpl::writeDxfModelerFields(OdDbDxfFiler* filer) {
     filer->wrInt16(70, 1);
     std::vector<OdUInt8> text;
     bool written = false;
+    // A model a newer DXF file left in its data storage goes out inline as well.
+    fetchStoredModel();
     if (!m_modeler.isNull()) {
       OdUInt32 target = odAcisVersionForFiler(filer);
       if (target >= 21200) {
