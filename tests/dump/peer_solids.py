@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # The solid models of the corpus drawings as another reader sees them: each drawing goes out
 # through `kxdump --dxf` (an AC1032 DXF, whose models lie in its ACDSDATA section as SAB) and
-# ezdxf reads every 3D solid, region and body back, with the faces each model holds.
+# ezdxf reads every 3D solid, region, body and surface back, with the faces each model holds.
 #
 #   peer_solids.py KXDUMP CORPUS   ($KESTRIX_CORPUS, when set, names the corpus)
 #
@@ -26,8 +26,12 @@ CASES = [
     ("2018/TS1.dxf", [6, 1]),
     ("2000/Cone.dwg", [2]),
     ("2007/ATMOS-DC22S.dwg", (58, None)),
+    # Extruded, lofted, revolved and swept surfaces (its plane surface is one the reader does
+    # not load).
+    ("2004/Surface.dwg", [1, 4, 4, 4]),
 ]
-KINDS = ("3DSOLID", "REGION", "BODY")
+KINDS = ("3DSOLID", "REGION", "BODY", "EXTRUDEDSURFACE", "LOFTEDSURFACE", "REVOLVEDSURFACE",
+         "SWEPTSURFACE", "NURBSURFACE")
 
 
 def faces_of(entity):
