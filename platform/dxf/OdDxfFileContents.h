@@ -68,7 +68,7 @@ enum class OdDxfBlockSpace { kNone, kModelSpace, kPaperSpace };
 OdDxfBlockSpace odDxfBlockSpace(const OdString& blockName);
 
 // One record of the ACDSDATA section that carries data: the handle of the object it belongs to
-// (group 320) and the bytes of its "ASM_Data" piece (groups 310).
+// (group 320) and the bytes of its "ASM_Data" or "Thumbnail_Data" piece (groups 310).
 struct OdDxfDataStorageRecord {
   OdUInt64 handle = 0;
   std::vector<OdUInt8> bytes;
@@ -94,7 +94,8 @@ class OdDxfFileContents {
   std::vector<OdDxfRecord> blocks;
   std::vector<OdDxfRecord> entities;
   std::vector<OdDxfRecord> objects;
-  // The binary records of ACDSDATA (files from AC1027 on): a solid's model by its handle.
+  // The binary records of ACDSDATA (files from AC1027 on): a solid's model or a layout's
+  // preview by its owner's handle.
   std::vector<OdDxfDataStorageRecord> dataStorage;
 
   // Problems a recovering scan went past (at most kMaxIssues kept; issueCount counts all).

@@ -330,7 +330,8 @@ class Scanner {
     }
   }
 
-  // The records of ACDSDATA with a handle and "ASM_Data" bytes; schemas and the rest pass.
+  // The records of ACDSDATA with a handle and the bytes of a piece the drawing takes back (a
+  // solid's "ASM_Data", a layout's preview in "Thumbnail_Data"); schemas and the rest pass.
   void takeDataStorage(const OdDxfGroup& g) {
     if (g.code == 0) {
       if (m_storageRecord && (m_storageRecord->handle == 0 || m_storageRecord->bytes.empty()))
@@ -348,7 +349,8 @@ class Scanner {
         m_storageRecord->handle = OdUInt64(OdDbHandle(g.text()));
     } else if (g.code == 2) {
       m_storagePiece = g.text();
-    } else if (g.code == 310 && m_storagePiece == u"ASM_Data") {
+    } else if (g.code == 310 &&
+               (m_storagePiece == u"ASM_Data" || m_storagePiece == u"Thumbnail_Data")) {
       if (const auto* bytes = std::get_if<std::vector<OdUInt8>>(&g.value))
         m_storageRecord->bytes.insert(m_storageRecord->bytes.end(), bytes->begin(), bytes->end());
     }

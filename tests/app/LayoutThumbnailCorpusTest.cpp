@@ -1,6 +1,6 @@
 // The preview pictures of real drawings' layouts: drawings of the versions that keep them as
 // bitmaps in an xrecord come back with each layout's picture as PNG, and the xrecord gone;
-// later drawings keep them as PNG in their data storage.
+// later drawings keep them as PNG in their data storage (a DXF file's ACDSDATA section).
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -63,7 +63,8 @@ TEST_F(LayoutThumbnailCorpusTest, LaterDrawingsBringTheirLayoutPreviewsFromTheir
   const struct {
     const char* drawing;
     int previews;
-  } cases[] = {{"2013/Leader.dwg", 1}, {"2013/gh109_1.dwg", 2}, {"2018/Arc.dwg", 1}};
+  } cases[] = {{"2013/Leader.dwg", 1},  {"2013/gh109_1.dwg", 2}, {"2018/Arc.dwg", 1},
+               {"2013/gh109_1.dxf", 2}, {"2018/TS1.dxf", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.drawing);
     int withPreview = 0;

@@ -306,6 +306,30 @@ TEST(DxfScanner, HostileCountsAndSkippedSectionsCostNothing) {
   EXPECT_TRUE(c.hasSection(OdString("ACDSDATA")));
 }
 
+// The data storage keeps, by their owners' handles, a solid's model and a layout's preview; a
+// record with a piece of another name, or without an owner, keeps nothing.
+TEST(DxfScanner, DataStorageKeepsModelsAndLayoutPreviews) {
+  const auto record = [](const std::string& handle, const std::string& piece,
+                         const std::string& hex) {
+    std::string r = "0\nACDSRECORD\n90\n0\n2\nAcDbDs::ID\n280\n10\n";
+    if (!handle.empty()) r += "320\n" + handle + "\n";
+    return r + "2\n" + piece + "\n280\n15\n94\n" + std::to_string(hex.size() / 2) + "\n310\n" +
+           hex + "\n";
+  };
+  std::string data = "0\nSECTION\n2\nACDSDATA\n70\n2\n71\n6\n0\nACDSSCHEMA\n90\n0\n";
+  data += record("22", "Thumbnail_Data", "89504E47");
+  data += record("2B0", "AcDbDs::TreatedAsObjectData", "0102");
+  data += record("", "Thumbnail_Data", "89504E47");
+  data += record("2A1", "ASM_Data", "414331");
+  data += "0\nENDSEC\n0\nEOF\n";
+  const OdDxfFileContents c = scan(data);
+  ASSERT_EQ(c.dataStorage.size(), 2u);
+  EXPECT_EQ(c.dataStorage[0].handle, 0x22u);
+  EXPECT_EQ(c.dataStorage[0].bytes, (std::vector<OdUInt8>{0x89, 'P', 'N', 'G'}));
+  EXPECT_EQ(c.dataStorage[1].handle, 0x2A1u);
+  EXPECT_EQ(c.dataStorage[1].bytes, (std::vector<OdUInt8>{'A', 'C', '1'}));
+}
+
 TEST(DxfScanner, IssuesOfARecoveringScanAreBounded) {
   std::string data = "0\nSECTION\n2\nENTITIES\n";
   for (int i = 0; i < 5000; ++i) data += "abc\nx\n";
