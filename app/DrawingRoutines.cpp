@@ -201,23 +201,22 @@ void CIMGOpenDwg::drawExtrudedPolyline(std::span<const DevicePoint> points,
 void CIMGOpenDwg::drawExtrudedPolylineMetafile(std::span<const DevicePoint> points,
                                                const DevicePoint& extrusion) {
   if (!metafileDc || points.empty()) return;
+  // Every pixel first: a point that has none stops the primitive before anything is recorded.
+  const std::vector<PointI> bases = pixelsOf(OutPixHeight, points);
+  std::vector<PointI> tops;
+  tops.reserve(points.size());
+  for (const DevicePoint& p : points) tops.push_back(topPixelOf(OutPixHeight, p, extrusion));
   ColorRef colour = 0;
   int width = 1;
   penForCurrentColor(colour, width);
   SelectedObject pen(*metafileDc, metafileDc->createSolidPen(width, colour));
-  PointI base = pixelOf(OutPixHeight, points[0]);
-  PointI top = topPixelOf(OutPixHeight, points[0], extrusion);
-  metafileDc->moveTo(base);
-  metafileDc->lineTo(top);
+  metafileDc->moveTo(bases[0]);
+  metafileDc->lineTo(tops[0]);
   for (std::size_t i = 1; i < points.size(); ++i) {
-    const PointI nextBase = pixelOf(OutPixHeight, points[i]);
-    const PointI nextTop = topPixelOf(OutPixHeight, points[i], extrusion);
-    metafileDc->moveTo(base);
-    metafileDc->lineTo(nextBase);
-    metafileDc->lineTo(nextTop);
-    metafileDc->lineTo(top);
-    base = nextBase;
-    top = nextTop;
+    metafileDc->moveTo(bases[i - 1]);
+    metafileDc->lineTo(bases[i]);
+    metafileDc->lineTo(tops[i]);
+    metafileDc->lineTo(tops[i - 1]);
   }
 }
 

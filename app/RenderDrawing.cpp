@@ -14,6 +14,7 @@
 #include "db/graphics/OdDbLayoutPalette.h"
 #include "db/graphics/OdGsLayoutSetup.h"
 #include "devices/ExGDIVectorizeViewPDF.h"
+#include "gi/OdGiOmissionReport.h"
 #include "gs/OdGsBaseModule.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsDevice.h"
@@ -124,6 +125,10 @@ void CIMGOpenDwg::renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase
     } catch (...) {
       renderFailed("update failed");
     }
+    // What it could not paint is counted as the device counts what the routines lose at once.
+    const SurfaceWorker::Lost lost = canvas.surfaceWorker->takeLost();
+    for (std::size_t i = 0; i < lost.count; ++i)
+      odGiReportPrimitiveNotDrawn(&context, OdString::fromUtf8(lost.reason));
   }
   // A device that could not draw leaves the surface blank: that is a failed drawing, never a
   // picture of the background.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 #include <system_error>
 #include <utility>
 #include "devices/ExSurfacePainter.h"
@@ -19,11 +20,23 @@ constexpr std::size_t kSurfaceBatchesQueued = 2;
 // A batch that grew far past its weight (one huge primitive) is not kept for reuse.
 constexpr std::size_t kSurfaceBatchKeptCapacity = 4 * kSurfaceBatchWeight;
 
+// The reason of a primitive's error as the device tells it.
+std::string reasonOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+  }
+  return "drawing it failed";
+}
+
 // What each operation does to the surface, the same on either thread.
 void paintPolylineRun(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,
                       std::span<const DevicePoint> points, std::span<const int> counts) {
-  // With a thin pen the whole run at once: what stops it (the clip, memory) stops it before any
-  // pixel is written, and then each polyline is drawn alone, lost alone when it cannot be drawn.
+  // With a thin pen the whole run at once: what stops it (the clip, memory, a point without a
+  // pixel) stops it before any pixel is written, and then each polyline is drawn alone, lost
+  // alone when it cannot be drawn; those lost are told once the rest are drawn.
   if (!(pen.width > 1.0f)) {
     try {
       ExSurfacePainter::polylines(surface, height, pen, points, counts);
@@ -31,6 +44,8 @@ void paintPolylineRun(kx::gfx::RasterSurface& surface, int height, const kx::gfx
     } catch (...) {
     }
   }
+  int lost = 0;
+  std::string reason;
   std::size_t first = 0;
   for (const int count : counts) {
     const auto piece = points.subspan(first, static_cast<std::size_t>(count));
@@ -38,8 +53,10 @@ void paintPolylineRun(kx::gfx::RasterSurface& surface, int height, const kx::gfx
     try {
       ExSurfacePainter::polyline(surface, height, pen, piece);
     } catch (...) {
+      if (lost++ == 0) reason = reasonOf(std::current_exception());
     }
   }
+  if (lost > 0) throw PolylinesNotDrawn(reason, lost);
 }
 
 void paintSaveClip(kx::gfx::RasterSurface& surface, std::vector<kx::gfx::ClipRegion>& saved) {
@@ -231,6 +248,11 @@ void SurfaceWorker::drain() {
   raiseCarried();
 }
 
+SurfaceWorker::Lost SurfaceWorker::takeLost() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(lost_, Lost{});
+}
+
 void SurfaceWorker::polyline(int height, const kx::gfx::Pen& pen,
                              std::span<const DevicePoint> points) {
   if (!queueing(points.size())) return ExSurfacePainter::polyline(surface_, height, pen, points);
@@ -328,10 +350,11 @@ void SurfaceWorker::applyOldest(std::unique_lock<std::mutex>& lock) {
   // Room for the next batch while this one is applied.
   workDone_.notify_all();
   std::exception_ptr error;
+  Lost lost;
   // After a clip change failed the drawing is failing: nothing more is painted.
   if (!failed_.load(std::memory_order_relaxed)) {
     try {
-      apply(*batch);
+      apply(*batch, lost);
     } catch (...) {
       error = std::current_exception();
     }
@@ -344,12 +367,13 @@ void SurfaceWorker::applyOldest(std::unique_lock<std::mutex>& lock) {
     carried_ = error;
     failed_.store(true, std::memory_order_release);
   }
+  if (lost.count > 0) lost_.add(lost.count, std::move(lost.reason));
   if (keep && spare_.size() < kSurfaceBatchesQueued) spare_.push_back(std::move(batch));
   applying_ = false;
   workDone_.notify_all();
 }
 
-void SurfaceWorker::apply(const Batch& batch) {
+void SurfaceWorker::apply(const Batch& batch, Lost& lost) {
   for (const Operation& operation : batch.operations) {
     switch (operation.kind) {
       case OperationKind::SaveClip:
@@ -362,11 +386,14 @@ void SurfaceWorker::apply(const Batch& batch) {
         paintRestoreClip(surface_, savedClips_);
         break;
       default:
-        // A primitive that cannot be drawn is lost alone, as the device loses it when the
-        // routine fails on the calling thread.
+        // A primitive that cannot be drawn is lost alone, and counted, as the device loses and
+        // counts it when the routine fails on the calling thread.
         try {
           applyOne(operation, batch);
+        } catch (const PolylinesNotDrawn& e) {
+          lost.add(static_cast<std::size_t>(e.lost), e.what());
         } catch (...) {
+          lost.add(1, reasonOf(std::current_exception()));
         }
     }
   }

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 #include "devices/ExConverterRoutines.h"
 #include "devices/ExSurfacePainter.h"
@@ -63,7 +64,7 @@ class SurfaceWorker {
 
   // The operations, each with what it needs copied. A primitive the surface cannot draw is
   // lost alone (as the device loses a primitive whose routine fails): on the calling thread
-  // its error reaches the routine's caller, on the worker it is dropped.
+  // its error reaches the routine's caller, on the worker it is counted for takeLost().
   void polyline(int height, const kx::gfx::Pen& pen, std::span<const DevicePoint> points);
   // A run of polylines (`counts` checked against `points` by the caller): with a thin pen the
   // whole run at once, each alone when that fails or the pen is wide.
@@ -89,6 +90,19 @@ class SurfaceWorker {
   // (again at every later clip change and drain: the drawing has failed).
   // The surface and the clip stack are then the caller's until the next operation.
   void drain();
+  // Primitives lost after they were queued, where no routine's caller hears of them: how many
+  // and the first one's reason.
+  struct Lost {
+    std::size_t count = 0;
+    std::string reason;
+    void add(std::size_t more, std::string why) {
+      if (count == 0) reason = std::move(why);
+      count += more;
+    }
+  };
+  // Those lost since the last call; asked once drain() returned, so that the conversion counts
+  // them as it counts the ones lost at once.
+  Lost takeLost();
   // Whether operations were queued for a helper (tests).
   bool threaded() const { return offered_; }
 
@@ -181,7 +195,7 @@ class SurfaceWorker {
   void run();
   // With the lock held: takes the oldest queued batch and applies it without the lock.
   void applyOldest(std::unique_lock<std::mutex>& lock);
-  void apply(const Batch& batch);
+  void apply(const Batch& batch, Lost& lost);
   void applyOne(const Operation& operation, const Batch& batch);
 
   kx::gfx::RasterSurface& surface_;
@@ -204,6 +218,7 @@ class SurfaceWorker {
   bool helperStarted_ = false;
   bool takenBack_ = false;
   std::exception_ptr carried_;
+  Lost lost_;  // under the lock
   std::atomic<bool> failed_{false};
   std::optional<OdHelperThreads> helper_;  // last: joined in the destructor before the rest goes
 };

@@ -68,6 +68,14 @@ class PolylinesNotDrawn : public std::runtime_error {
   int lost;
 };
 
+// Thrown for a device point that is not finite (a coordinate that overflowed on its way to the
+// picture, such as one near the largest double seen through the view): it has no pixel, and the
+// primitive it belongs to is not drawn. Thrown before anything of that primitive is drawn.
+class PointNotFinite : public std::runtime_error {
+ public:
+  PointNotFinite() : std::runtime_error("a point of it is not a finite number") {}
+};
+
 // ExConverterRoutines: what the converter offers the device: the routines that draw into the
 // picture.
 class ExConverterRoutines {

@@ -14,6 +14,12 @@ using kx::gfx::PointI;
 namespace ExSurfacePainter {
 
 namespace {
+// A coordinate outside the int range: saturated, or refused when it is not finite.
+[[gnu::noinline]] int truncatedPixelOutside(double v) {
+  if (!std::isfinite(v)) throw PointNotFinite();
+  return truncatedPixel(v);
+}
+
 // Every point of every line passes here: the common case, a coordinate well inside the int
 // range, is answered before the tests for NaN and the limits (which it fails anyway).
 inline int truncatedPixelInRange(double v) {
@@ -21,12 +27,12 @@ inline int truncatedPixelInRange(double v) {
   // The processor's truncation answers the int minimum for anything it cannot hold (and NaN):
   // only then are the limits asked, so a coordinate in range costs one conversion.
   const int truncated = _mm_cvttsd_si32(_mm_set_sd(v));
-  return truncated != std::numeric_limits<int>::min() ? truncated : truncatedPixel(v);
+  return truncated != std::numeric_limits<int>::min() ? truncated : truncatedPixelOutside(v);
 #else
   if (v > static_cast<double>(std::numeric_limits<int>::min()) &&
       v < static_cast<double>(std::numeric_limits<int>::max()))
     return static_cast<int>(v);
-  return truncatedPixel(v);
+  return truncatedPixelOutside(v);
 #endif
 }
 
@@ -208,20 +214,18 @@ void polylines(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& 
 void extrudedPolyline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,
                       std::span<const DevicePoint> points, const DevicePoint& extrusion) {
   if (points.empty()) return;
-  auto top = [&](const DevicePoint& p) {
-    return surfacePixel(height, p.x + extrusion.x, p.y + extrusion.y);
-  };
-  PointI base = surfacePixel(height, points[0].x, points[0].y);
-  PointI upper = top(points[0]);
-  surface.drawLine(pen, base, upper);
+  // Every pixel first: a point that has none stops the primitive before any line is drawn.
+  OdStackRoom<PointI, 32> bases(points.size()), tops(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    std::construct_at(bases.data() + i, surfacePixel(height, points[i].x, points[i].y));
+    std::construct_at(tops.data() + i,
+                      surfacePixel(height, points[i].x + extrusion.x, points[i].y + extrusion.y));
+  }
+  surface.drawLine(pen, bases.data()[0], tops.data()[0]);
   for (std::size_t i = 1; i < points.size(); ++i) {
-    const PointI nextBase = surfacePixel(height, points[i].x, points[i].y);
-    const PointI nextUpper = top(points[i]);
-    surface.drawLine(pen, base, nextBase);
-    surface.drawLine(pen, nextBase, nextUpper);
-    surface.drawLine(pen, nextUpper, upper);
-    base = nextBase;
-    upper = nextUpper;
+    surface.drawLine(pen, bases.data()[i - 1], bases.data()[i]);
+    surface.drawLine(pen, bases.data()[i], tops.data()[i]);
+    surface.drawLine(pen, tops.data()[i], tops.data()[i - 1]);
   }
 }
 

@@ -1,7 +1,8 @@
 // How device primitives land on a raster surface, shared by every routine set that paints one
 // (the converter's picture and the bitmap device's own bitmap), so the same drawing gives the
 // same pixels on both: device points are pixels with y up; point (x, y) falls in surface pixel
-// (trunc(x + 0.5), trunc(height - y + 0.5)).
+// (trunc(x + 0.5), trunc(height - y + 0.5)). A point that is not finite has no pixel: each
+// routine here throws PointNotFinite for it before it draws anything of its primitive.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ namespace ExSurfacePainter {
 
 // Truncated toward zero, saturated to the int range (NaN gives 0).
 int truncatedPixel(double value);
+// The pixel of a device point; PointNotFinite for a point that is not finite.
 kx::gfx::PointI surfacePixel(int height, double x, double y);
 std::vector<kx::gfx::PointI> surfacePixels(int height, std::span<const DevicePoint> points);
 std::vector<kx::gfx::PointI> surfacePixels(int height, std::span<const DevicePointI> points);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -227,6 +228,75 @@ TEST_F(SurfaceWorkerTest, ARunDrawsItsPolylinesUpToTheFirstBadCount) {
           << c.name << (wide ? ", wide pen" : ", thin pen");
     }
   }
+}
+
+// A primitive with a point that is not finite (one that overflowed on its way to the picture)
+// has no pixels: it is lost whole and counted, and the rest is drawn, the same on either thread:
+// on the calling thread its routine throws, beside it the worker counts it for takeLost().
+TEST_F(SurfaceWorkerTest, APrimitiveWithAPointThatIsNotFiniteIsLostAndCountedOnEitherThread) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::nan("");
+  const std::vector<std::function<void(CIMGOpenDwg&)>> primitives = {
+      [&](CIMGOpenDwg& c) {
+        c.drawPolyline(std::vector<DevicePoint>{{1, 1, 0}, {nan, 40, 0}});
+      },
+      // A run whose middle stroke reaches to infinity: its two other strokes are drawn.
+      [&](CIMGOpenDwg& c) {
+        c.drawPolylines(
+            std::vector<DevicePoint>{
+                {2, 2, 0}, {60, 10, 0}, {5, 30, 0}, {inf, 30, 0}, {20, 20, 0}, {21, 40, 0}},
+            std::vector<int>{2, 2, 2});
+      },
+      [&](CIMGOpenDwg& c) {
+        c.drawExtrudedPolyline(std::vector<DevicePoint>{{30, 5, 0}, {50, 12, 0}},
+                               DevicePoint{4, -inf, 0});
+      },
+      [&](CIMGOpenDwg& c) {
+        c.drawPolygonOutline(std::vector<DevicePoint>{{5, 5, 0}, {25, 5, 0}, {5, nan, 0}});
+      },
+      [&](CIMGOpenDwg& c) {
+        c.fillPolygon(std::vector<DevicePoint>{{2, 2, 0}, {40, 2, 0}, {-inf, 40, 0}});
+      },
+      [&](CIMGOpenDwg& c) {
+        c.drawPolyline(std::vector<DevicePoint>{{0, 60, 0}, {63, 2, 0}});
+      },
+  };
+  const auto paint = [&](SurfaceThreadUse use, std::size_t& lost) {
+    const Scene scene{"", [&](CIMGOpenDwg& c) {
+                        c.currentColor = colorTable[1];
+                        // Counted as the device counts what a routine loses.
+                        for (const auto& primitive : primitives) {
+                          try {
+                            primitive(c);
+                          } catch (const PolylinesNotDrawn& e) {
+                            lost += static_cast<std::size_t>(e.lost);
+                          } catch (const PointNotFinite&) {
+                            ++lost;
+                          }
+                        }
+                        c.canvas.surfaceWorker->drain();
+                        const SurfaceWorker::Lost late = c.canvas.surfaceWorker->takeLost();
+                        lost += late.count;
+                        if (late.count > 0) {
+                          EXPECT_EQ(late.reason, PointNotFinite().what());
+                        }
+                      }};
+    return painted(scene, use);
+  };
+  std::size_t lostAlone = 0, lostBeside = 0;
+  const std::vector<std::uint32_t> alone = paint(SurfaceThreadUse::Never, lostAlone);
+  const std::vector<std::uint32_t> beside = paint(SurfaceThreadUse::Always, lostBeside);
+  EXPECT_EQ(lostAlone, 5u);
+  EXPECT_EQ(lostBeside, 5u);
+  EXPECT_EQ(alone, beside);
+  // What is drawn is the finite primitives alone: the last line and the run's two strokes.
+  const Scene finite{"", [](CIMGOpenDwg& c) {
+                       c.currentColor = colorTable[1];
+                       c.drawPolyline(std::vector<DevicePoint>{{2, 2, 0}, {60, 10, 0}});
+                       c.drawPolyline(std::vector<DevicePoint>{{20, 20, 0}, {21, 40, 0}});
+                       c.drawPolyline(std::vector<DevicePoint>{{0, 60, 0}, {63, 2, 0}});
+                     }};
+  EXPECT_EQ(alone, painted(finite, SurfaceThreadUse::Never));
 }
 
 TEST_F(SurfaceWorkerTest, TheThreadStartsOnlyOnceThePointsPayForIt) {

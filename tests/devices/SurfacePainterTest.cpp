@@ -15,7 +15,7 @@ using kx::gfx::RasterSurface;
 constexpr kx::gfx::Argb kWhite = 0xFFFFFFFF;
 
 // A run of polylines paints what its polylines paint one by one: strokes of neighbouring
-// pixels, polylines that fall on one pixel (dots), a single point, a NaN and a far point, up to
+// pixels, polylines that fall on one pixel (dots), a single point, a far point, up to
 // the first count that is not positive or runs past the points, with thin pens opaque and
 // translucent and a wide pen.
 TEST(SurfacePainter, PolylineRunsPaintWhatTheirPolylinesPaintOneByOne) {
@@ -34,7 +34,6 @@ TEST(SurfacePainter, PolylineRunsPaintWhatTheirPolylinesPaintOneByOne) {
             dot ? start : DevicePoint{start.x + i + near(random), start.y + near(random), 0.0});
       }
     }
-    if (round % 5 == 0) points[3].x = std::nan("");
     if (round % 7 == 0) points[5].y = 3e9;
     if (round % 4 == 1) counts.insert(counts.begin() + 3, round % 8 == 1 ? 0 : -2);
     if (round % 4 == 3) counts.push_back(1000);
@@ -55,14 +54,13 @@ TEST(SurfacePainter, PolylineRunsPaintWhatTheirPolylinesPaintOneByOne) {
 }
 
 // Points converted many at a time land on the pixels each converted alone lands on: halves
-// either side of a pixel's edge, negative zeros, the int range's ends and beyond, NaN and
-// infinities, under heights that flip y across those edges.
+// either side of a pixel's edge, negative zeros, the int range's ends and beyond, under heights
+// that flip y across those edges.
 TEST(SurfacePainter, PointsConvertedTogetherLandOnThePixelsOfEachAlone) {
-  const double inf = std::numeric_limits<double>::infinity();
   const double values[] = {
       0.0,  -0.0,         0.5,          -0.5,         0.49999999999, -0.5000000001, 1.5,
       -1.5, 2147483646.5, 2147483647.0, 2147483647.5, -2147483648.0, -2147483648.5, -2147483649.0,
-      3e9,  -3e9,         1e300,        std::nan(""), inf,           -inf};
+      3e9,  -3e9,         1e300,        -1e308,       1.7e308};
   for (const int height : {0, 8, 2147483647}) {
     std::vector<DevicePoint> points;
     for (const double x : values)
@@ -74,6 +72,59 @@ TEST(SurfacePainter, PointsConvertedTogetherLandOnThePixelsOfEachAlone) {
           ExSurfacePainter::surfacePixel(height, points[i].x, points[i].y);
       EXPECT_TRUE(together[i] == alone)
           << "height " << height << " point " << points[i].x << ", " << points[i].y;
+    }
+  }
+}
+
+// A point that is not finite (a coordinate that overflowed on its way to the picture) has no
+// pixel: converted alone or among others, and in every routine that paints, it is refused with
+// PointNotFinite before anything of its primitive is painted. Left as it was, a NaN landed on
+// pixel 0 (a stray column at the picture's edge) and an infinity on the int range's end (a
+// line across the picture).
+TEST(SurfacePainter, APointThatIsNotFiniteIsRefusedBeforeAnythingIsPainted) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const Pen thin{0xFF000000u, 1.0f}, wide{0xFF000000u, 3.0f};
+  const std::vector<DevicePoint> finite = {{1, 1, 0}, {7, 6, 0}, {2, 5, 0}};
+  for (const double bad : {std::nan(""), inf, -inf}) {
+    for (const bool inY : {false, true}) {
+      std::vector<DevicePoint> points = finite;
+      (inY ? points[1].y : points[1].x) = bad;
+      const std::vector<int> oneRun = {1, 2};
+      const struct {
+        const char* name;
+        std::function<void(RasterSurface&)> paint;
+      } routines[] = {
+          {"pixel",
+           [&](RasterSurface&) { ExSurfacePainter::surfacePixel(8, points[1].x, points[1].y); }},
+          {"pixels", [&](RasterSurface&) { ExSurfacePainter::surfacePixels(8, points); }},
+          {"thin polyline",
+           [&](RasterSurface& s) { ExSurfacePainter::polyline(s, 8, thin, points); }},
+          {"wide polyline",
+           [&](RasterSurface& s) { ExSurfacePainter::polyline(s, 8, wide, points); }},
+          {"run",
+           [&](RasterSurface& s) { ExSurfacePainter::polylines(s, 8, thin, points, oneRun); }},
+          {"wide run",
+           [&](RasterSurface& s) { ExSurfacePainter::polylines(s, 8, wide, points, oneRun); }},
+          {"extruded polyline",
+           [&](RasterSurface& s) {
+             ExSurfacePainter::extrudedPolyline(s, 8, thin, points, DevicePoint{1, 1, 0});
+           }},
+          {"extrusion",
+           [&](RasterSurface& s) {
+             ExSurfacePainter::extrudedPolyline(
+                 s, 8, thin, finite, inY ? DevicePoint{0, bad, 0} : DevicePoint{bad, 0, 0});
+           }},
+          {"outline",
+           [&](RasterSurface& s) { ExSurfacePainter::polygonOutline(s, 8, thin, points); }},
+      };
+      for (const auto& routine : routines) {
+        RasterSurface surface(9, 8, 96, kWhite);
+        EXPECT_THROW(routine.paint(surface), PointNotFinite)
+            << routine.name << " with " << bad << (inY ? " in y" : " in x");
+        for (int y = 0; y < surface.height(); ++y)
+          for (int x = 0; x < surface.width(); ++x)
+            ASSERT_EQ(surface.pixel(x, y), kWhite) << routine.name << " at " << x << "," << y;
+      }
     }
   }
 }
