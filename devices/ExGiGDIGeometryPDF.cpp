@@ -497,6 +497,11 @@ void ExGiGDIGeometryPDF::callConverter(Fn&& fn) {
   for (int i = 0; i < lost; ++i) odGiReportPrimitiveNotDrawn(&m_context->giContext(), reason);
 }
 
+void ExGiGDIGeometryPDF::nonFiniteRefused() {
+  if (!m_converter || !m_context) return;
+  odGiReportPrimitiveNotDrawn(&m_context->giContext(), OdString::fromUtf8(PointNotFinite().what()));
+}
+
 void ExGiGDIGeometryPDF::drawPolyline(OdInt32 numPoints, const OdGePoint3d* vertexList,
                                       const OdGeVector3d* normal, const OdGeVector3d* extrusion,
                                       OdInt32 baseSubEntMarker) {

@@ -187,6 +187,8 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   void shellFaceOut(OdInt32 faceListSize, const OdInt32* faceList,
                     const OdGeVector3d* normal) override;
   void triangleFaceOut(const OdInt32* indices, const OdGeVector3d* normal) override;
+  // Lost as a primitive whose point has no pixel in the converter is (PointNotFinite).
+  void nonFiniteRefused() override;
 
   // How a filled polygon of the current drawable is drawn: 0 filled by the converter, 1 back
   // through the shell path, 2 filled with the background (viewports, wipeout masks, the

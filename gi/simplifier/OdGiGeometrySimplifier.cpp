@@ -384,7 +384,8 @@ void OdGiGeometrySimplifier::drawNurbs(const OdGeNurbCurve3d& nurbsCurve) {
 void OdGiGeometrySimplifier::drawPolyline(OdInt32 numPoints, const OdGePoint3d* vertexList,
                                           const OdGeVector3d*, const OdGeVector3d* extrusion,
                                           OdInt32 baseSubEntMarker) {
-  if (numPoints <= 0 || !vertexList || !odGiAllFinite(numPoints, vertexList)) return;
+  if (numPoints <= 0 || !vertexList) return;
+  if (!odGiAllFinite(numPoints, vertexList)) return nonFiniteRefused();
   if (!usable(extrusion)) {
     const OdInt32 saved = m_outputMarker;
     m_outputMarker = baseSubEntMarker;
@@ -414,7 +415,8 @@ void OdGiGeometrySimplifier::drawPolyline(OdInt32 numPoints, const OdGePoint3d* 
 void OdGiGeometrySimplifier::drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList,
                                          const OdGeVector3d* normal,
                                          const OdGeVector3d* extrusion) {
-  if (numPoints <= 0 || !vertexList || !odGiAllFinite(numPoints, vertexList)) return;
+  if (numPoints <= 0 || !vertexList) return;
+  if (!odGiAllFinite(numPoints, vertexList)) return nonFiniteRefused();
   OdGiTraitsScope scope(m_traits, m_context);
   if (m_traits) scope.addDrawFlags(df::kPolygonRule);
   if (usable(extrusion)) {

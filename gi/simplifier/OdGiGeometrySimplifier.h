@@ -206,6 +206,10 @@ class OdGiGeometrySimplifier : public OdGiConveyorGeometry {
   virtual void generateShellFill(const OdGiFill* pattern, const OdGePoint3d* vertices,
                                  OdInt32 faceListSize, const OdInt32* faceList,
                                  const OdGiFaceData* faceData);
+  // A polyline, polygon, shell or mesh refused for a vertex that is not finite (a coordinate
+  // that overflowed on its way here): nothing of it was drawn. A device that counts what its
+  // picture leaves out tells it; the default keeps silent, as a stage between others does.
+  virtual void nonFiniteRefused() {}
 
  protected:
   // drawTextsWithExtents as this class's drawTextWithExtents draws each text, with what decides

@@ -207,7 +207,7 @@ void OdGiGeometrySimplifier::drawShell(OdInt32 numVertices, const OdGePoint3d* v
                                        const OdGiEdgeData* edgeData, const OdGiFaceData* faceData,
                                        const OdGiVertexData* vertexData) {
   if (numVertices <= 0 || !vertexList || faceListSize <= 0 || !faceList) return;
-  if (!odGiAllFinite(numVertices, vertexList)) return;
+  if (!odGiAllFinite(numVertices, vertexList)) return nonFiniteRefused();
   // Devices read vertices by these indices without checking them: refuse a bad list here.
   for (long long at = 0; at < faceListSize;) {
     const long long n = std::llabs(static_cast<long long>(faceList[at]));
@@ -498,7 +498,8 @@ void OdGiGeometrySimplifier::drawMesh(OdInt32 numRows, OdInt32 numColumns,
                                       const OdGiVertexData* vertexData) {
   if (numRows <= 0 || numColumns <= 0 || !vertexList) return;
   const long long total = static_cast<long long>(numRows) * numColumns;
-  if (total > 0x7FFFFFFF || !odGiAllFinite(total, vertexList)) return;
+  if (total > 0x7FFFFFFF) return;
+  if (!odGiAllFinite(total, vertexList)) return nonFiniteRefused();
   const OdInt32 count = static_cast<OdInt32>(total);
   std::vector<OdGeVector3d> smooth;
   OdGiVertexData computed;

@@ -263,6 +263,88 @@ TEST_F(ConvertDrawingTest, AnEntityReachingBeyondAnyDrawingLeavesTheZoomToTheRes
   }
 }
 
+// An entity at or through 1e308 beside the two lines: the view's transform takes its points
+// past the largest double (through a glyph's placement, a spline's tessellation, a hatch's
+// boundary, a wide polyline's segments). Each primitive with such a point is left out whole
+// and told as not drawn; the picture is the two lines' alone. Drawn as they came, a text's NaN
+// points painted a column at the picture's left edge and a spline's infinite ones a line
+// across it, and the hatch and the wide polyline vanished with nothing told.
+TEST_F(ConvertDrawingTest, PrimitivesWhosePointsOverflowInThePictureAreToldAsNotDrawn) {
+  const std::string far = "1e308";
+  const struct {
+    const char* name;
+    Groups entity;
+    std::string notDrawn;  // empty: any number of primitives
+  } cases[] = {
+      {"a line to 1e308",
+       {{0, "LINE"}, {8, "0"}, {10, "5"}, {20, "2"}, {11, far}, {21, "2"}},
+       "1 primitive"},
+      {"a text at 1e308", {{0, "TEXT"}, {8, "0"}, {10, far}, {20, "2"}, {40, "1"}, {1, "FAR"}}, ""},
+      {"a multiline text at 1e308",
+       {{0, "MTEXT"},
+        {8, "0"},
+        {100, "AcDbEntity"},
+        {100, "AcDbMText"},
+        {10, far},
+        {20, "2"},
+        {40, "1"},
+        {41, "20"},
+        {71, "1"},
+        {1, "FAR"}},
+       ""},
+      {"a spline through 1e308",
+       {{0, "SPLINE"}, {8, "0"},  {100, "AcDbEntity"}, {100, "AcDbSpline"}, {70, "8"}, {71, "3"},
+        {72, "8"},     {73, "4"}, {40, "0"},           {40, "0"},           {40, "0"}, {40, "0"},
+        {40, "1"},     {40, "1"}, {40, "1"},           {40, "1"},           {10, "1"}, {20, "1"},
+        {10, "3"},     {20, "4"}, {10, far},           {20, "3"},           {10, "9"}, {20, "1"}},
+       "1 primitive"},
+      {"a solid hatch with a vertex at 1e308",
+       {{0, "HATCH"}, {8, "0"},   {100, "AcDbEntity"}, {100, "AcDbHatch"}, {10, "0"},    {20, "0"},
+        {30, "0"},    {210, "0"}, {220, "0"},          {230, "1"},         {2, "SOLID"}, {70, "1"},
+        {71, "0"},    {91, "1"},  {92, "2"},           {72, "0"},          {73, "1"},    {93, "3"},
+        {10, "1"},    {20, "1"},  {10, far},           {20, "1"},          {10, "4"},    {20, "4"},
+        {97, "0"},    {75, "0"},  {76, "1"},           {98, "0"}},
+       "1 primitive"},
+      {"a wide polyline with a vertex at 1e308",
+       {{0, "LWPOLYLINE"},
+        {8, "0"},
+        {100, "AcDbEntity"},
+        {100, "AcDbPolyline"},
+        {90, "3"},
+        {70, "0"},
+        {43, "0.5"},
+        {10, "1"},
+        {20, "1"},
+        {10, far},
+        {20, "1"},
+        {10, "4"},
+        {20, "4"}},
+       "2 primitives"},
+  };
+  const auto picture = [&](const Groups& more) {
+    Groups entities = line("0", 0, 5, 10, 5);
+    const Groups walls = line("WALLS", 0, 0, 10, 0);
+    entities.insert(entities.end(), walls.begin(), walls.end());
+    entities.insert(entities.end(), more.begin(), more.end());
+    std::string text = drawingWith(entities);
+    text.replace(text.find("AC1009"), 6, "AC1015");
+    kx::gfx::Image drawn;
+    EXPECT_TRUE(convert(dir.write("far.dxf", text), drawn)) << converter().failureReason();
+    return drawn;
+  };
+  const kx::gfx::Image lines = picture({});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const kx::gfx::Image drawn = picture(c.entity);
+    const std::string notDrawn = converter().omissions().text();
+    if (c.notDrawn.empty())
+      EXPECT_TRUE(notDrawn.ends_with(" primitives")) << notDrawn;
+    else
+      EXPECT_EQ(notDrawn, c.notDrawn);
+    EXPECT_TRUE(drawn.pixels() == lines.pixels());
+  }
+}
+
 // The same on a sheet: a line from the sheet's two lines out to 1e308 leaves them filling the
 // picture's width.
 TEST_F(ConvertDrawingTest, AnEntityReachingBeyondAnyDrawingLeavesTheSheetsZoomToTheRest) {

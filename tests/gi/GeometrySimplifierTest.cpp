@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <span>
 #include <string>
@@ -39,6 +40,8 @@ class Probe : public OdGiGeometrySimplifier {
 
   // The number of polylines of each run handed down.
   std::vector<std::size_t> runs;
+  int refused = 0;  // primitives refused for a vertex that is not finite
+  void nonFiniteRefused() override { ++refused; }
 
   using OdGiGeometrySimplifier::drawTextsWithExtentsAsSimplified;
   void drawPolylineRun(std::span<const OdInt32> counts, const OdGePoint3d* points,
@@ -254,6 +257,39 @@ TEST_F(Fixture, PolylineExtrusionBecomesSegmentOrMesh) {
   probe.polylines.clear();
   probe.drawPolyline(3, pts, nullptr, &up);
   EXPECT_EQ(probe.polylines.size(), 7u);
+}
+
+// A polyline (with or without a thickness), polygon, shell or mesh with a vertex that is not
+// finite draws nothing, and the device is told of each, so that it can say what it left out.
+TEST_F(Fixture, PrimitivesWithAVertexThatIsNotFiniteAreRefusedAndTold) {
+  fill(true);
+  const OdGeVector3d up(0, 0, 2);
+  const OdInt32 face[] = {4, 0, 1, 2, 3};
+  const std::function<void(const OdGePoint3d*)> primitives[] = {
+      [&](const OdGePoint3d* p) { probe.drawPolyline(4, p); },
+      [&](const OdGePoint3d* p) { probe.drawPolyline(4, p, nullptr, &up); },
+      [&](const OdGePoint3d* p) { probe.drawPolygon(4, p); },
+      [&](const OdGePoint3d* p) { probe.drawShell(4, p, 5, face); },
+      [&](const OdGePoint3d* p) { probe.drawMesh(2, 2, p); },
+  };
+  for (const double bad : {std::nan(""), double(INFINITY)}) {
+    for (std::size_t i = 0; i < std::size(primitives); ++i) {
+      SCOPED_TRACE(i);
+      OdGePoint3d square[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+      probe.refused = 0;
+      probe.polylines.clear();
+      probe.triangles.clear();
+      primitives[i](square);
+      EXPECT_EQ(probe.refused, 0);
+      EXPECT_FALSE(probe.polylines.empty() && probe.triangles.empty());
+      square[2].y = bad;
+      probe.polylines.clear();
+      probe.triangles.clear();
+      primitives[i](square);
+      EXPECT_EQ(probe.refused, 1);
+      EXPECT_TRUE(probe.polylines.empty() && probe.triangles.empty());
+    }
+  }
 }
 
 TEST_F(Fixture, PolygonWithThicknessIsAClosedPrism) {
