@@ -206,7 +206,10 @@ bool OdTrueTypeFont::fetchOutline(OdUInt32 key, TrueTypeGlyph& glyph) {
   if (!m_face) return false;
   const bool byIndex = key & 0x10000;
   FT_Face face = byIndex ? m_face->face : m_face->faceFor(OdUInt16(key));
-  if (!face) return false;
+  // A character no face of the system has is drawn as this face's missing-glyph sign (glyph
+  // 0, the box of most faces) at its advance, as the platform draws it: dropping it would close
+  // up the text around it and hide that anything is missing.
+  if (!face) face = m_face->face;
   const FT_UInt index =
       byIndex ? FT_UInt(key & 0xFFFF) : odText().FT_Get_Char_Index(face, FT_ULong(key));
   if (byIndex && index >= FT_UInt(face->num_glyphs)) return false;

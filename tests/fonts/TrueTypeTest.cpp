@@ -352,6 +352,32 @@ TEST_F(TrueTypeFontTest, GlyphsBecomeShellsWithHoles) {
   EXPECT_DOUBLE_EQ(sink.polylines[0][0].y, font->getBelow());
 }
 
+// A character that neither the face nor any face linked for it holds is drawn as the face's
+// missing-glyph sign at its advance, not dropped with the text closing up around it; C1 control
+// codes the face lacks stay undrawn.
+TEST_F(TrueTypeFontTest, ACharacterNoFaceHoldsIsDrawnAsTheMissingGlyphSign) {
+  struct Shells : RecordingSink {
+    int shells = 0;
+    int ttfCharSupportFlags() const override { return 0; }
+    void drawShell(OdInt32, const OdGePoint3d*, OdInt32, const OdInt32*, const OdGiEdgeData*,
+                   const OdGiFaceData*, const OdGiVertexData*) override {
+      ++shells;
+    }
+  } sink;
+  GlyphDrawProps props;
+  OdGePoint2d advance;
+  ASSERT_FALSE(font->hasCharacter(0xE000));
+  EXPECT_EQ(font->drawCharacter(0xE000, advance, &sink, props), eOk);
+  EXPECT_GT(advance.x, 0.0);
+  EXPECT_EQ(sink.shells, 1);
+
+  sink.shells = 0;
+  OdGePoint2d control(7, 7);
+  font->drawCharacter(0x0085, control, &sink, props);
+  EXPECT_EQ(control.x, 0.0);
+  EXPECT_EQ(sink.shells, 0);
+}
+
 TEST_F(TrueTypeFontTest, QualityChoosesTheToleranceAndReusesFlattening) {
   const std::pair<OdUInt16, double> qualities[] = {
       {50, 2.0}, {75, 1.0}, {99, 0.04}, {100, 0.02}, {150, 0.02}};
