@@ -5,6 +5,7 @@
 // through the font table under the request's key.
 #include "fonts/OdFontServicesImpl.h"
 #include <cstdlib>
+#include <vector>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbHostAppServices.h"
 #include "fonts/FontLibraries.h"
@@ -127,6 +128,27 @@ OdFontPtr asFont(const OdRxObjectPtr& object) {
 OdString trueTypeFileForStyle(const FontDescriptor& request, const OdString& hint) {
   OdString path = hint;
   return odTrueTypeFaceLookup().trueTypeFileForFace(request, path) ? path : OdString();
+}
+
+// The request a style's file name stands for when taken as a typeface of this system's: a
+// file that is not a shape font by the family of its name, then a file of the system that wrote
+// the drawing by the typeface it holds there ("times.ttf" is Times New Roman, "arialbd.ttf"
+// Arial in bold). Empty for a style with a typeface, or whose file name is empty.
+std::vector<FontDescriptor> facesForFileName(const FontDescriptor& request, const OdString& name) {
+  std::vector<FontDescriptor> faces;
+  if (name.isEmpty() || !request.typeface.isEmpty()) return faces;
+  auto asFace = [&](const OdString& face, bool bold, bool italic) {
+    FontDescriptor described = request;
+    described.typeface = face;
+    described.fileName = OdString();
+    if (bold) described.flags |= FontDescriptor::kBold;
+    if (italic) described.flags |= FontDescriptor::kItalic;
+    faces.push_back(described);
+  };
+  if (upperLastFour(name) != u".SHX") asFace(typefaceOfFileName(name), false, false);
+  if (const auto known = odWindowsFontFileFace(trimLeft(name)))
+    asFace(known->typeface, known->bold, known->italic);
+  return faces;
 }
 
 // The name a font keeps as the one it was asked for. The table's stand-in font, which answers
@@ -281,23 +303,14 @@ void OdDbFontServicesImpl::loadStyleFonts(OdGiTextStyle& style, OdRxObject* data
     if (used.isEmpty() && !font.isNull()) used = typeface;
   }
   // The style's file name standing for a typeface of this system's, in the style given.
-  auto loadFileAsFace = [&](const OdString& face, bool bold, bool italic) {
-    FontDescriptor asFace = request;
-    asFace.typeface = face;
-    asFace.fileName = OdString();
-    if (bold) asFace.flags |= FontDescriptor::kBold;
-    if (italic) asFace.flags |= FontDescriptor::kItalic;
-    font = table.loadTrueTypeFont(trueTypeFileForStyle(asFace, OdString()), asFace);
-    if (!font.isNull()) used = name;
-  };
-  // A file name that is not a shape font, taken as a typeface.
-  if (font.isNull() && !name.isEmpty() && typeface.isEmpty() && upperLastFour(name) != u".SHX")
-    loadFileAsFace(typefaceOfFileName(name), false, false);
-  // A file of the system that wrote the drawing, by the typeface it holds there ("times.ttf" is
-  // Times New Roman, "arialbd.ttf" Arial in bold), which this system may have a face for.
-  if (font.isNull() && !name.isEmpty() && typeface.isEmpty()) {
-    if (const auto known = odWindowsFontFileFace(trimLeft(name)))
-      loadFileAsFace(known->typeface, known->bold, known->italic);
+  if (font.isNull()) {
+    for (const FontDescriptor& asFace : facesForFileName(request, name)) {
+      font = table.loadTrueTypeFont(trueTypeFileForStyle(asFace, OdString()), asFace);
+      if (!font.isNull()) {
+        used = name;
+        break;
+      }
+    }
   }
   if (font.isNull()) reportWhenTextLibrariesMissing(at, name, typeface);
   // The host's substitute.
@@ -398,6 +411,13 @@ OdString OdDbFontServicesImpl::fontFilePath(const OdGiTextStyle& style, OdRxObje
     if (OdString path = search(at, ttPath, OdDbHostAppServices::kTrueTypeFontFile); !path.isEmpty())
       return path;
     return search(at, substitute(at, typeface, 2), OdDbHostAppServices::kFontFile);
+  }
+  // A file name the loading took as a typeface has that face's file: the host is asked for a
+  // substitute only for a font that is not there (its asking is what names it substituted).
+  for (const FontDescriptor& asFace : facesForFileName(odStyleFontDescriptor(style), name)) {
+    const OdString ttPath = trueTypeFileForStyle(asFace, OdString());
+    if (OdString path = search(at, ttPath, OdDbHostAppServices::kTrueTypeFontFile); !path.isEmpty())
+      return path;
   }
   return search(at, substitute(at, name, name.isEmpty() ? 0 : 1), OdDbHostAppServices::kFontFile);
 }

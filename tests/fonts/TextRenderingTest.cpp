@@ -26,14 +26,15 @@
 #include "fonts/OdFontServicesModule.h"
 #include "fonts/OdFontTable.h"
 #include "fonts/OdShxFont.h"
+#include "fonts/OdTrueTypeFaceLookup.h"
 #include "gi/OdGiBaseVectorizer.h"
 #include "gi/OdGiConversion.h"
 #include "gi/OdGiDefaultContext.h"
 #include "gi/OdGiEmptyGeometry.h"
-#include "gi/extents/OdGiExtCalc.h"
-#include "gi/simplifier/OdGiGeometrySimplifier.h"
 #include "gi/OdGiModule.h"
 #include "gi/OdGiTextServices.h"
+#include "gi/extents/OdGiExtCalc.h"
+#include "gi/simplifier/OdGiGeometrySimplifier.h"
 #include "gi/traits/OdGiTextStyle.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdError.h"
@@ -49,7 +50,12 @@ namespace {
 class FontHost : public OdDbHostAppServices {
  public:
   mutable std::vector<std::string> warnings;
+  mutable std::vector<std::string> substitutesAskedFor;
   void warning(const OdString& message) const override { warnings.push_back(message.toUtf8()); }
+  OdString substituteFontName(const OdString& name, int kind) const override {
+    substitutesAskedFor.push_back(name.toUtf8());
+    return OdDbHostAppServices::substituteFontName(name, kind);
+  }
   OdString searchFile(const OdString& name, OdDbDatabase*, FindFileHint) override {
     if (name.isEmpty()) return OdString();
     return odFindFontFile(name, {OdString(kxtest::corpusFile("fonts").string())}, OdString(u".shx"),
@@ -878,6 +884,33 @@ TEST_F(TextRendering, WithoutADatabaseOnlyTheFontTableAnswers) {
   odGiTextServices()->loadStyleFonts(cached, nullptr);
   EXPECT_EQ(cached.font().get(), font.get());
   EXPECT_EQ(cached.resolvedFontPath(), OdString(u"/fonts/kept_in_table.shx"));
+}
+
+// A style naming a TrueType file this system lacks ("arial.ttf") is drawn with the system's
+// face for the file's family: a font found, whose path is that face's file. The host is asked
+// for a substitute only for a file that no face stands for, and its asking is what the
+// program's log names a substituted font by.
+TEST_F(TextRendering, ATrueTypeFileTakenAsItsFamilyIsNoSubstitute) {
+  FontDescriptor family;
+  family.typeface = u"arial";
+  OdString facePath;
+  if (!odTrueTypeFaceLookup().trueTypeFileForFace(family, facePath))
+    GTEST_SKIP() << "fontconfig has no face for Arial";
+  m_host.substitutesAskedFor.clear();
+  OdGiTextStyle byFile = shxStyle("arial.ttf", 1.0);
+  odGiTextServices()->loadStyleFonts(byFile, m_database.get());
+  const auto* font = dynamic_cast<const OdFont*>(byFile.font().get());
+  ASSERT_NE(font, nullptr);
+  EXPECT_TRUE(font->flags() & kOdFontTrueType);
+  EXPECT_NE(byFile.resolvedFontPath().find(OdString(u".ttf")), -1)
+      << byFile.resolvedFontPath().toUtf8();
+  EXPECT_TRUE(m_host.substitutesAskedFor.empty());
+
+  OdGiTextStyle missing = shxStyle("no_face_has_this_name.ttf", 1.0);
+  odGiTextServices()->loadStyleFonts(missing, m_database.get());
+  EXPECT_NE(std::find(m_host.substitutesAskedFor.begin(), m_host.substitutesAskedFor.end(),
+                      "no_face_has_this_name.ttf"),
+            m_host.substitutesAskedFor.end());
 }
 
 TEST_F(TextRendering, MissingLinetypeShapeFileGetsTheBuiltInShapes) {
