@@ -47,13 +47,21 @@ bool endsRelative(const OdString& text) {
   return n > 0 && (text.c_str()[n - 1] == u'x' || text.c_str()[n - 1] == u'X');
 }
 
-bool hasFontFileSuffix(const OdString& name) {
+// The last four characters of a name, upper-cased (empty for a shorter name).
+std::u16string upperTail(const OdString& name) {
   const int n = name.getLength();
-  if (n < 4) return false;
+  if (n < 4) return {};
   std::u16string tail(name.c_str() + n - 4, 4);
   for (auto& c : tail)
     if (c >= u'a' && c <= u'z') c = OdChar(c - u'a' + u'A');
-  return tail == u".SHX" || tail == u".TTF" || tail == u".TTC" || tail == u".OTF";
+  return tail;
+}
+bool namesTrueTypeFile(const OdString& name) {
+  const std::u16string tail = upperTail(name);
+  return tail == u".TTF" || tail == u".TTC" || tail == u".OTF";
+}
+bool hasFontFileSuffix(const OdString& name) {
+  return upperTail(name) == u".SHX" || namesTrueTypeFile(name);
 }
 }  // namespace
 
@@ -634,14 +642,18 @@ void OdMTextIterator::parseFontCode(TextProps& current, bool byFileName) {
   if (!name.isEmpty()) {
     if (hasFontFileSuffix(name) || byFileName) {
       style.assignFontFileName(name);
+      // A TrueType file named in place of a face is TrueType text (filled outlines), as in a
+      // style that names one.
+      if (namesTrueTypeFile(name)) style.markShxFont(false);
     } else {
       style.assignTypeface(name, bold, italic, charset, pitchAndFamily);
     }
   }
   style.markShapeFile(false);
-  if (hasBigFont && !bigFont.isEmpty())
+  if (hasBigFont && !bigFont.isEmpty()) {
     style.assignBigFontFileName(bigFont);
-  else if (style.isShxFont() && !previousBigFont.isEmpty())
+    if (namesTrueTypeFile(style.fontFileName())) style.markShxFont(false);
+  } else if (style.isShxFont() && !previousBigFont.isEmpty())
     style.assignBigFontFileName(previousBigFont);
   if (!keepCodeFragments) style.setStyleName(OdString());
 }

@@ -213,6 +213,16 @@ TEST(MTextFormatCodes, FontCodes) {
   EXPECT_EQ(str(both.bigFontFileName()), u"bigfont.shx");
   EXPECT_EQ(str(last(u"\\Fromans;\\F;x").fontFileName()), u"romans");
   EXPECT_EQ(str(last(u"\\fisocp.shx;x").fontFileName()), u"isocp.shx");
+  // A TrueType file named by either code is TrueType text; a shape font keeps the big font of
+  // the text before it.
+  EXPECT_TRUE(last(u"\\Fromans.shx,big.shx;\\Fsimplex;x").isShxFont());
+  EXPECT_EQ(str(last(u"\\Fromans.shx,big.shx;\\Fsimplex;x").bigFontFileName()), u"big.shx");
+  for (const char16_t* code : {u"\\fArial.TTF;x", u"\\Ftimes.ttf;x", u"\\Fmsgothic.ttc,big.shx;x",
+                               u"\\Fromans.shx,big.shx;\\farial.ttf;x"}) {
+    const OdGiTextStyle style = last(code);
+    EXPECT_FALSE(style.isShxFont()) << style.fontFileName().toUtf8();
+    EXPECT_TRUE(style.typeface().isEmpty());
+  }
 }
 
 TEST(MTextFormatCodes, ParagraphCodes) {
