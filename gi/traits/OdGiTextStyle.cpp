@@ -32,6 +32,11 @@ void OdGiTextStyle::assignTypeface(const OdString& typeface, bool bold, bool ita
   setFlag(kShxFont, false);
   m_bigFontFileName = OdString();
   m_fontFileName = OdString();
+  assignTypefaceFlags(bold, italic, charset, pitchAndFamily);
+}
+
+void OdGiTextStyle::assignTypefaceFlags(bool bold, bool italic, int charset, int pitchAndFamily) {
+  m_stamp.renew();
   // Bits 16-23 and 26-31 are carried untouched.
   OdUInt32 word = m_descriptor & 0xFCFF0000u;
   if (bold) word |= 0x2000000u;

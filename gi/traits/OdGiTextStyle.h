@@ -33,6 +33,9 @@ class OdGiTextStyle {
   void assignBigFontFileName(const OdString& name);
   // TrueType face: clears the SHX mark and both file names; not loaded.
   void assignTypeface(const OdString& typeface, bool bold, bool italic, int charset, int pitchAndFamily);
+  // The bold, italic, character set and pitch and family switches of the typeface flag word
+  // alone, the names kept: a font file is asked for in that style (a font code naming a file).
+  void assignTypefaceFlags(bool bold, bool italic, int charset, int pitchAndFamily);
   void typefaceInfo(OdString& typeface, bool& bold, bool& italic, int& charset, int& pitchAndFamily) const;
   void setTextSize(double size) {
     m_stamp.renew();

@@ -640,11 +640,15 @@ void OdMTextIterator::parseFontCode(TextProps& current, bool byFileName) {
   OdGiTextStyle& style = current.textStyle.edit();
   const OdString previousBigFont = style.bigFontFileName();
   if (!name.isEmpty()) {
-    if (hasFontFileSuffix(name) || byFileName) {
+    if (hasFontFileSuffix(name)) {
       style.assignFontFileName(name);
+      // A file named with options is asked for in their style ("\farial.ttf|b1;" in bold).
+      style.assignTypefaceFlags(bold, italic, charset, pitchAndFamily);
       // A TrueType file named in place of a face is TrueType text (filled outlines), as in a
       // style that names one.
       if (namesTrueTypeFile(name)) style.markShxFont(false);
+    } else if (byFileName) {
+      style.assignFontFileName(name);
     } else {
       style.assignTypeface(name, bold, italic, charset, pitchAndFamily);
     }

@@ -223,6 +223,10 @@ TEST(MTextFormatCodes, FontCodes) {
     EXPECT_FALSE(style.isShxFont()) << style.fontFileName().toUtf8();
     EXPECT_TRUE(style.typeface().isEmpty());
   }
+  // The options of a code naming a file are the style the file is asked for in; \F without a
+  // file extension names a file alone.
+  EXPECT_EQ(last(u"\\farial.ttf|b1|i1|c161|p34;x").typefaceDescriptor(), 0x300A122u);
+  EXPECT_EQ(last(u"\\Fromans|b1;x").typefaceDescriptor(), 0u);
 }
 
 TEST(MTextFormatCodes, ParagraphCodes) {
