@@ -173,6 +173,16 @@ OdResult OdDbShapeImpl::resolveShapeName(const OdString& name, OdDbDatabase* dat
   return m_shapeNumber == 0 ? eRecordNotInTable : eOk;
 }
 
+void OdDbShapeImpl::resolveShapeNumber(OdInt16 number, OdDbDatabase* database) {
+  m_shapeNumber = number;
+  m_shapeName.empty();
+  const OdDbObjectId style = firstTextStyle(database, [&](const OdDbObjectId& id) {
+    m_shapeName = odShapeNameByNumber(id, number);
+    return !m_shapeName.isEmpty();
+  });
+  if (!style.isNull()) m_styleId = style;
+}
+
 namespace {
 // While a file is read the shape may not be in its database yet.
 OdDbDatabase* databaseWhileReading(const OdDbObject* object, OdDbDxfFiler* filer) {
@@ -379,9 +389,17 @@ OdResult OdDbShape::readDxfR12Fields(OdDbDxfFiler* filer) {
   OdDbR12PlanarGroups groups;
   groups.m_first = impl->m_position;
   groups.readRecord(filer, this, *impl, *impl, [&](int code) {
-    if (code != 2) return impl->readPlacementGroup(filer, code);
-    impl->resolveShapeName(filer->rdString(), databaseWhileReading(this, filer));
-    return true;
+    if (code == 2) {
+      impl->resolveShapeName(filer->rdString(), databaseWhileReading(this, filer));
+      return true;
+    }
+    // Not a group of the R12 record: the readers of R1.x files and of the old binary formats
+    // give the number their items hold in place of a name.
+    if (code == 70) {
+      impl->resolveShapeNumber(filer->rdInt16(), databaseWhileReading(this, filer));
+      return true;
+    }
+    return impl->readPlacementGroup(filer, code);
   });
   impl->m_position = groups.m_first;
   return eOk;

@@ -18,6 +18,10 @@ class OdDbShapeImpl : public OdDbEntityImpl, public OdDb2dEntityImpl {
   // it; 128 "Record not in Table" when none does.
   OdResult resolveShapeName(const OdString& name, OdDbDatabase* database);
   void cacheNameOfNumber(OdDbDatabase* database);
+  // A number without a style, as R1.x and the old binary formats keep a shape: the first text
+  // style of `database` whose shape file knows it becomes the style. None that does leaves it
+  // unset.
+  void resolveShapeNumber(OdInt16 number, OdDbDatabase* database);
 
   OdGePoint3d m_position;  // in the coordinate system of the normal
   double m_size = 1.0;

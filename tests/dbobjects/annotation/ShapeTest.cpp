@@ -1,11 +1,12 @@
 // Shapes: one glyph of a shape-file style, handed to the geometry placed like a character, and
 // their file fields.
 #include <cmath>
+#include <utility>
 #include "AnnotationTestSupport.h"
 #include "db/annotation/text/OdDbShape.h"
 #include "db/annotation/text/OdDbTextStyleTableRecord.h"
-#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
@@ -208,6 +209,37 @@ TEST_F(CoreShape, NamesResolveThroughTheShapeFontOfSomeTextStyle) {
   EXPECT_EQ(lost->shapeNumber(), 0);
   ASSERT_EQ(m_host.warnings.size(), 1u);
   EXPECT_EQ(m_host.warnings[0], "Can't resolve Shape name \"NOSUCH\"");
+  odrxRemoveService(OdString(u"OdDbFontServices"));
+}
+
+// R1.x and the old binary formats keep a shape's number, not its name; their readers hand it
+// on as group 70 of an R12 record, which finds the style whose shape file knows it.
+TEST_F(CoreShape, AnR12RecordsNumberFindsItsStyleAndName) {
+  OdStaticRxObject<ShapeNameServices> fonts;
+  odrxPutService(OdString(u"OdDbFontServices"), &fonts);
+  for (const auto& [number, found] : {std::pair{135, true}, std::pair{99, false}}) {
+    OdDbMemoryDxfFilerPtr filer =
+        OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC09, m_db.get());
+    filer->wrDouble(10, 6.0);
+    filer->wrDouble(20, 6.0);
+    filer->wrDouble(40, 1.0);
+    filer->wrInt16(70, OdInt16(number));
+    filer->wrDouble(50, 30.0);
+    filer->rewind();
+    OdDbShapePtr shape = addShape();
+    shape->setStyleId(OdDbObjectId());
+    shape->setShapeNumber(0);
+    ASSERT_EQ(shape->readDxfR12Fields(filer.get()), eOk);
+    EXPECT_EQ(shape->shapeNumber(), number);
+    EXPECT_NEAR(shape->rotation(), OdaPI / 6, 1e-12);
+    if (found) {
+      EXPECT_EQ(shape->styleId(), m_shapeStyle);
+      EXPECT_EQ(shape->shapeName(), OdString(u"ZIGZAG"));
+    } else {
+      // No shape file knows it: left unstyled, as a shape whose file is missing.
+      EXPECT_TRUE(shape->styleId().isNull());
+    }
+  }
   odrxRemoveService(OdString(u"OdDbFontServices"));
 }
 
