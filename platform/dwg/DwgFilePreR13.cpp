@@ -201,7 +201,11 @@ class PreR13Reader {
       v.name = OdString(p.name);
       v.groups.emplace_back(10, c.rd());
       v.groups.emplace_back(20, c.rd());
-      if (p.threeD) v.groups.emplace_back(30, c.rd());
+      if (p.threeD) {
+        const double z = c.rd();
+        // A release before 10 has a flat insertion base: its third place holds other data.
+        if (m_release >= kPreR13Release10 || v.name != u"$INSBASE") v.groups.emplace_back(30, z);
+      }
       points.push_back(std::move(v));
     }
     // Extents saved empty (minimum above maximum) are left to be computed.

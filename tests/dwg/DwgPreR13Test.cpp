@@ -169,3 +169,26 @@ TEST(DwgPreR13, ARecoveringReadSaysWhereACutFileEnds) {
   };
   for (const auto& c : cases) EXPECT_EQ(dwgIssueReason(c.issue), c.reason) << c.issue.where;
 }
+
+// The insertion base is the head's first point in every release, but only from R10 on is its
+// third place a z: before, it holds other data, and the base stays flat.
+TEST(DwgPreR13, TheInsertionBaseHasAZFromRelease10On) {
+  const struct {
+    const char* version;
+    const char* base;
+  } cases[] = {{"AC1004", "10=1 20=2 "}, {"AC1006", "10=1 20=2 30=7.125 "}};
+  for (const auto& c : cases) {
+    std::vector<OdUInt8> bytes = PreR13Drawing().bytes();
+    std::memcpy(bytes.data(), c.version, 6);
+    // The base, its third place, then the extents' two points.
+    const double head[] = {1.0, 2.0, 7.125, 0.0, 0.0, 0.0, 5.0, 5.0, 1.0};
+    std::memcpy(bytes.data() + 0x60, head, sizeof head);
+    const DwgPreR13Result read = dwgReadPreR13(bytes, {});
+    std::string base;
+    for (const OdDxfHeaderVariable& v : read.contents.header)
+      if (v.name == u"$INSBASE")
+        for (const OdDxfGroup& g : v.groups)
+          base += std::to_string(g.code) + "=" + odDxfValueText(g.value).toUtf8() + " ";
+    EXPECT_EQ(base, c.base) << c.version;
+  }
+}
