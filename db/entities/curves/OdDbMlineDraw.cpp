@@ -5,6 +5,7 @@
 #include "db/entities/curves/OdDbMline.h"
 #include "db/symboltables/styles/OdDbMlineStyle.h"
 #include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiContext.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiOmissionReport.h"
 #include "gi/traits/OdGiSubEntityTraits.h"
@@ -41,6 +42,10 @@ class MlineDrawing {
     const OdGiRegenType regen = draw.regenerationKind();
     m_explode = regen == kOdGiForExplode;
     m_extentsOfOne = regen == kOdGiForExtents && m_v.size() == 1;
+    // The fill is a closed area like a solid's or a wide polyline's: with the drawing's fill
+    // mode off it is left out, and the element lines and caps show the multiline alone.
+    const OdGiContext* context = draw.drawContext();
+    m_fillShown = !context || context->fillModeEnabled();
     m_suppressStart = (impl.m_flags & OdDbMlineImpl::kSuppressStart) != 0;
     m_suppressEnd = (impl.m_flags & OdDbMlineImpl::kSuppressEnd) != 0;
     if (m_explode && (impl.m_flags & OdDbMlineImpl::kExplodeBare)) {
@@ -51,7 +56,8 @@ class MlineDrawing {
 
   void draw() {
     const OdUInt16 flags = m_style.m_flags;
-    if (!m_explode && (m_extentsOfOne || ((flags & OdDbMlineStyle::kFillOn) && m_count > 1)))
+    if (!m_explode &&
+        (m_extentsOfOne || (m_fillShown && (flags & OdDbMlineStyle::kFillOn) && m_count > 1)))
       drawFill();
     else
       m_traits.assignFillType(kOdGiFillNever);
@@ -268,7 +274,7 @@ class MlineDrawing {
   OdGiSubEntityTraits& m_traits;
   OdGiWorldGeometry& m_geometry;
   size_t m_count = 0;
-  bool m_closed = false, m_explode = false, m_extentsOfOne = false;
+  bool m_closed = false, m_explode = false, m_extentsOfOne = false, m_fillShown = true;
   bool m_suppressStart = false, m_suppressEnd = false, m_noJoints = false;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "tests/support/ErrorCode.h"
+#include "tests/support/HeaderVariable.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
@@ -229,6 +230,29 @@ TEST_F(MlineTest, ElementsBreaksJointsCapsAndFillFollowTheStyle) {
   orphan->mlineImpl()->m_vertices.resize(2);
   d = draw(orphan.get());
   EXPECT_TRUE(d.polylines.empty());
+}
+
+// The fill band and the half discs under the caps are closed areas: with the drawing's FILLMODE
+// off they are left out like a solid's fill, while the element lines and cap arcs stay.
+TEST_F(MlineTest, FillmodeOffLeavesOutTheFillButNotTheLinesAndCaps) {
+  const OdUInt16 flags =
+      OdDbMlineStyle::kFillOn | OdDbMlineStyle::kStartRoundCap | OdDbMlineStyle::kEndRoundCap;
+  const OdDbObjectId style = addStyle(u"FILLED", flags, {{0.5, 1}, {-0.5, 2}});
+  OdDbMlinePtr m = mline(style, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
+  OdStaticRxObject<OdGiContextForDbDatabase> context;
+  context.bindDatabase(m_db.get(), false);
+  for (const bool fillmode : {true, false}) {
+    ASSERT_EQ(kxSetHeaderVariable(m_db.get(), u"$FILLMODE", 70, OdInt64(fillmode ? 1 : 0)), eOk);
+    KxDrawLog log;
+    KxRecordingWorldDraw draw(log);
+    draw.setContext(&context);
+    m->drawInWorld(&draw);
+    EXPECT_EQ(log.only({"drawPolygon"}).size(), fillmode ? 2u : 0u) << "FILLMODE " << fillmode;
+    // Two half discs under the caps with the fill; each cap is two arcs, one per element colour.
+    EXPECT_EQ(log.only({"drawCircularArc"}).size(), fillmode ? 6u : 4u) << "FILLMODE " << fillmode;
+    EXPECT_EQ(log.only({"drawPolyline"}).size(), 2u) << "FILLMODE " << fillmode;
+  }
+  context.bindDatabase(nullptr, false);
 }
 
 // A drawing context that counts the drawables that said they drew nothing.
