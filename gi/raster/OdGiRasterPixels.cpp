@@ -160,7 +160,8 @@ bool odGiReadArgbPixels(const OdGiRasterImage& image, const OdGiPixelAdjustment&
       palette.resize(std::size_t(1) << depth, 0);
     }
     int transparentIndex = adjustment.transparent ? image.transparentIndex() : -1;
-    if (depth == 1 && image.paletteByteSize() >= 8) {
+    const bool twoColour = depth == 1 && image.paletteByteSize() >= 8;
+    if (twoColour) {
       // A two-colour picture shows the current colour on the background.
       const int lighter = lightnessOf(palette[0]) > lightnessOf(palette[1]) ? 0 : 1;
       palette[lighter] = adjustment.background & 0xFFFFFF;
@@ -169,7 +170,11 @@ bool odGiReadArgbPixels(const OdGiRasterImage& image, const OdGiPixelAdjustment&
     }
     const OdGiPixelLayout layout = image.pixelLayout();
     const bool withAlpha = adjustment.transparent && depth == 32 && layout.alphaBits > 0;
-    const RasterPixelsCurve curve(adjustment);
+    // Brightness, contrast and fade are for pictures of many colours: a two-colour picture
+    // already shows the drawing's own colours, which they would turn grey or lose.
+    OdGiPixelAdjustment toned = adjustment;
+    if (twoColour) toned.brightness = 50.0, toned.contrast = 50.0, toned.fade = 0.0;
+    const RasterPixelsCurve curve(toned);
     const bool plainBgr = !indexed && plainBgrLayout(depth, layout, withAlpha);
 
     out.pixels.resize(static_cast<std::size_t>(width) * height);

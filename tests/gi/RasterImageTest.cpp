@@ -342,3 +342,22 @@ TEST_F(RasterImage, AdjustmentsFollowTheToneCurve) {
     }
   }
 }
+
+// A two-colour picture is drawn in the current colour on the background whatever the image's
+// brightness, contrast and fade: they would turn its ground grey or its lines into the ground.
+TEST_F(RasterImage, TwoColourPicturesKeepTheirColoursUnderAdjustments) {
+  BitRows bits(8, {{0x0F}});
+  OdGiPixelAdjustment adjustment;
+  adjustment.foreground = 0xFF0000, adjustment.background = 0x000000;
+  const double settings[][3] = {{80, 50, 0}, {50, 0, 0}, {50, 50, 60}, {0, 100, 100}};
+  for (const auto& s : settings) {
+    SCOPED_TRACE(testing::Message()
+                 << "brightness " << s[0] << ", contrast " << s[1] << ", fade " << s[2]);
+    adjustment.brightness = s[0], adjustment.contrast = s[1], adjustment.fade = s[2];
+    OdGiArgbPixels read;
+    ASSERT_TRUE(odGiReadArgbPixels(bits, adjustment, 100, read));
+    const std::vector<OdUInt32> expected{0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u,
+                                         0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+    EXPECT_EQ(read.pixels, expected);
+  }
+}
