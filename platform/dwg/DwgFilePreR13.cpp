@@ -674,7 +674,10 @@ class PreR13Reader {
         name(kind == kPreTrace ? u"TRACE" : kind == kPreSolid ? u"SOLID" : u"3DFACE");
         const bool z = kind == kPre3dFace && threeD(flags);
         for (int i = 0; i < 4; ++i) point(c, r, 10 + i, z, m_elevation);
+        // The face's option is its invisible edges; a trace's or solid's is its extrusion (a
+        // mirrored one has (0, 0, -1)), after the corners as in the exchange file.
         if (kind == kPre3dFace && (opts & 1)) r.groups.emplace_back(70, OdInt64(c.rc()));
+        if (kind != kPre3dFace && (opts & 1)) point(c, r, 210, true);
         break;
       }
       case kPreShape:
@@ -691,7 +694,9 @@ class PreR13Reader {
         r.groups.emplace_back(40, c.rd());
         r.groups.emplace_back(1, lengthText(c));
         textOptions(c, r, opts, 1);
-        if (opts & 0x80) r.groups.emplace_back(73, OdInt64(c.rc()));
+        // Then the extrusion and the vertical alignment, in the exchange file's order.
+        if (opts & 0x80) point(c, r, 210, true);
+        if (opts & 0x100) r.groups.emplace_back(73, OdInt64(c.rc()));
         break;
       }
       case kPreAttDef:

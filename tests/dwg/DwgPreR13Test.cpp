@@ -64,6 +64,22 @@ class PreR13Drawing {
   std::vector<std::vector<OdUInt8>> m_entities;
 };
 
+// A record of the given kind on layer 0 without common fields: its options, then its fields.
+std::vector<OdUInt8> bareRecord(OdUInt8 kind, OdUInt16 opts, const std::vector<double>& values,
+                                const std::vector<OdUInt8>& tail = {}) {
+  std::vector<OdUInt8> r = {kind, 0, 0, 0, 0, 0, OdUInt8(opts), OdUInt8(opts >> 8)};
+  for (double v : values) {
+    OdUInt8 b[8];
+    std::memcpy(b, &v, 8);
+    r.insert(r.end(), b, b + 8);
+  }
+  r.insert(r.end(), tail.begin(), tail.end());
+  r.push_back(0);  // the record's CRC
+  r.push_back(0);
+  r[2] = OdUInt8(r.size());
+  return r;
+}
+
 // Application 0, text "hi", a 16-bit 7.
 const std::vector<OdUInt8> kItems = {1, 0, 0, 0, 2, 'h', 'i', 70, 7, 0};
 
@@ -191,4 +207,34 @@ TEST(DwgPreR13, TheInsertionBaseHasAZFromRelease10On) {
           base += std::to_string(g.code) + "=" + odDxfValueText(g.value).toUtf8() + " ";
     EXPECT_EQ(base, c.base) << c.version;
   }
+}
+
+// Options that follow the exchange file's order of groups: a mirrored solid's extrusion after
+// its corners; a text's extrusion and then its vertical alignment after its alignment point.
+TEST(DwgPreR13, OptionalExtrusionAndVerticalAlignmentAreRead) {
+  PreR13Drawing drawing;
+  drawing.entity(bareRecord(11, 0x01, {1, 2, 3, 4, 5, 6, 7, 8, 0, 0, -1}));
+  // Position (1, 2), height 0.25, "A"; centred (72 = 1) on (1.5, 2.125), middle (73 = 2).
+  std::vector<OdUInt8> text = bareRecord(7, 0x160, {1, 2, 0.25});
+  text.resize(text.size() - 2);  // the CRC goes after the fields
+  text.insert(text.end(), {1, 0, OdUInt8('A'), 1});
+  for (double v : {1.5, 2.125}) {
+    OdUInt8 b[8];
+    std::memcpy(b, &v, 8);
+    text.insert(text.end(), b, b + 8);
+  }
+  text.insert(text.end(), {2, 0, 0});
+  text[2] = OdUInt8(text.size());
+  drawing.entity(text);
+  drawing.entity(bareRecord(11, 0, {1, 2, 3, 4, 5, 6, 7, 8}));  // read after them in step
+  const DwgPreR13Result read = dwgReadPreR13(drawing.bytes(), {});
+  ASSERT_EQ(read.contents.entities.size(), 3u);
+  EXPECT_EQ(groupsOf(read.contents.entities[0]),
+            "0=SOLID 8=0 10=1 20=2 30=0 11=3 21=4 31=0 12=5 22=6 32=0 13=7 23=8 33=0 "
+            "210=0 220=0 230=-1 ");
+  EXPECT_EQ(groupsOf(read.contents.entities[1]),
+            "0=TEXT 8=0 10=1 20=2 30=0 40=0.25 1=A 72=1 11=1.5 21=2.125 31=0 73=2 ");
+  EXPECT_EQ(groupsOf(read.contents.entities[2]),
+            "0=SOLID 8=0 10=1 20=2 30=0 11=3 21=4 31=0 12=5 22=6 32=0 13=7 23=8 33=0 ");
+  EXPECT_TRUE(read.issues.empty());
 }
