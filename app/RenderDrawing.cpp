@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
 #include "app/SurfaceWorker.h"
@@ -13,6 +14,7 @@
 #include "db/core/database/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdDbLayoutPalette.h"
 #include "db/graphics/OdGsLayoutSetup.h"
+#include "db/symboltables/blocks/OdDbXrefsNotLoaded.h"
 #include "devices/ExGDIVectorizeViewPDF.h"
 #include "gi/OdGiOmissionReport.h"
 #include "gs/OdGsBaseModule.h"
@@ -34,6 +36,25 @@ constexpr const char16_t* kPictureDeviceModule = u"WinGDIIMG";
 // Raised for a picture the device could not draw; the batch logs the reason.
 [[noreturn]] void renderFailed(const std::string& reason) {
   throw OdError(eInvalidInput, OdString::fromUtf8("the picture was not drawn: " + reason));
+}
+
+// Tells the context of each external reference the picture's spaces insert whose drawing is not
+// there, drawn or not: a reference's insertion tells it only as it draws its placeholder, and a
+// view that leaves the insertion point out (a saved view, a viewport) would let the picture
+// pass for complete. Counted once a reference, as the insertion counts it.
+void tellXrefsNotLoaded(OdGsDevice& device, OdDbDatabase* database, OdGiContext& context) {
+  if (!odXrefFilesNamedBy(database)) return;
+  // The spaces the shown views draw: the layout's block, model space through its viewports.
+  std::vector<OdDbStub*> spaces;
+  for (int i = 0; i < device.numViews(); ++i) {
+    const auto* view = dynamic_cast<const OdGsViewImpl*>(device.viewAt(i));
+    if (view == nullptr || !view->isVisible()) continue;
+    for (const OdGsViewImpl::RootEntry& root : view->rootDrawables())
+      if (root.persistentId != nullptr) spaces.push_back(root.persistentId);
+  }
+  for (const OdDbObjectId& id : odXrefsNotLoadedUnder(database, spaces))
+    if (OdDbObjectPtr record = id.openObject(); !record.isNull())
+      odGiReportNotDrawn(&context, *record);
 }
 
 }  // namespace
@@ -134,4 +155,5 @@ void CIMGOpenDwg::renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase
   // picture of the background.
   if (const std::string& error = drawingDevice->lastUpdateError(); !error.empty())
     renderFailed(error);
+  tellXrefsNotLoaded(*device, database, context);
 }

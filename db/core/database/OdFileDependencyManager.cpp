@@ -38,3 +38,10 @@ int OdFileDependencyManager::entryCount() const {
   std::lock_guard<std::mutex> hold(m_lock);
   return static_cast<int>(m_entries.size());
 }
+
+bool OdFileDependencyManager::hasEntryOf(const OdString& feature) const {
+  const Key first = keyOf(feature, OdString());
+  std::lock_guard<std::mutex> hold(m_lock);
+  const auto it = m_entries.lower_bound(first);
+  return it != m_entries.end() && it->first.first == first.first;
+}

@@ -20,6 +20,9 @@ class OdFileDependencyManager {
   // The references of the entry (0 when absent).
   int referenceCount(const OdString& feature, const OdString& fileName) const;
   int entryCount() const;
+  // Whether any file is listed under the feature: a drawing that names no external reference
+  // has no "Acad:XRef" entry, which tells it without looking at its blocks.
+  bool hasEntryOf(const OdString& feature) const;
 
  private:
   struct Entry {
