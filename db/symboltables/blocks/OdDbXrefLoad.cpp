@@ -260,17 +260,25 @@ OdResult odXrefLoad(OdDbBlockTableRecord* block) {
   }
 }
 
-namespace {
-void loadInsertedXrefs(OdDbDatabase* database, int depth) {
-  if (!database || depth > kOdDbXrefNestingLimit) return;
+std::vector<OdDbBlockTableRecordPtr> odXrefBlocksOf(OdDbDatabase* database) {
+  std::vector<OdDbBlockTableRecordPtr> blocks;
+  if (!database) return blocks;
   OdDbObjectPtr tableObject = database->idOfBlockTable().openObject();
   const OdDbRecordTable* table = odDbRecordTable(tableObject.get());
-  if (!table) return;
+  if (!table) return blocks;
   for (const OdDbObjectId& id : table->recordIds(true)) {
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject().get());
-    if (block.isNull() || !OdDbBlockTableRecordImpl::getImpl(block.get())->isXrefOrOverlay() ||
-        !block->hasReferences())
-      continue;
+    if (!block.isNull() && OdDbBlockTableRecordImpl::getImpl(block.get())->isXrefOrOverlay())
+      blocks.push_back(block);
+  }
+  return blocks;
+}
+
+namespace {
+void loadInsertedXrefs(OdDbDatabase* database, int depth) {
+  if (depth > kOdDbXrefNestingLimit) return;
+  for (const OdDbBlockTableRecordPtr& block : odXrefBlocksOf(database)) {
+    if (!block->hasReferences()) continue;
     block->loadExternalDrawingIfNeeded();
     loadInsertedXrefs(block->xrefDatabase(), depth + 1);
   }

@@ -1,9 +1,10 @@
 // Loading the drawing an external-reference block attaches, when the block is first drawn.
 #pragma once
 
+#include <vector>
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdResult.h"
 
-class OdDbBlockTableRecord;
 class OdDbDatabase;
 
 // The deepest chain of drawings attached inside one another that is loaded; a reference below
@@ -23,6 +24,10 @@ constexpr int kOdDbXrefNestingLimit = 16;
 // as circular and draws nothing. Each reference left undrawn is named to the host once
 // (odDbReportXrefNotDrawn).
 OdResult odXrefLoad(OdDbBlockTableRecord* record);
+
+// The drawing's external-reference and overlay blocks, opened for read, in table order; none
+// without database.
+std::vector<OdDbBlockTableRecordPtr> odXrefBlocksOf(OdDbDatabase* database);
 
 // Loads every external reference that a block reference of the drawing inserts and, in turn,
 // those of each drawing loaded, as drawing them would: the records they merge into the host

@@ -53,17 +53,11 @@ void collectXrefsNotLoaded(OdDbDatabase* database, const std::vector<OdDbStub*>&
   if (depth > kOdDbXrefNestingLimit || !odXrefFilesNamedBy(database) ||
       !seen.insert(database).second)
     return;
-  OdDbObjectPtr tableObject = database->idOfBlockTable().openObject();
-  const OdDbRecordTable* table = odDbRecordTable(tableObject.get());
-  if (!table) return;
-  for (const OdDbObjectId& id : table->recordIds(true)) {
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject().get());
-    if (block.isNull() || !OdDbBlockTableRecordImpl::getImpl(block.get())->isXrefOrOverlay() ||
-        !insertedUnder(*block, spaces))
-      continue;
+  for (const OdDbBlockTableRecordPtr& block : odXrefBlocksOf(database)) {
+    if (!insertedUnder(*block, spaces)) continue;
     block->loadExternalDrawingIfNeeded();
     if (block->xrefStatus() >= kFirstUnloadedXrefStatus) {
-      notLoaded.push_back(id);
+      notLoaded.push_back(block->selfId());
     } else if (OdDbDatabase* external = block->xrefDatabase()) {
       collectXrefsNotLoaded(external, {external->idOfModelSpaceBlock().stub()}, depth + 1, seen,
                             notLoaded);
