@@ -368,12 +368,17 @@ void OdGsBaseVectorizer::regenerateView(bool forCache) {
     }
     entry.rootMetafile = newRootMetafile();
     // Only recorded geometry is kept; without a metafile the drawable is drawn at display.
-    if (!entry.rootMetafile.isNull() && forCache && entry.drawable) {
+    // A database root is opened again, as the display opens it: the one added (a paper
+    // layout's own object) was closed after it was added, and reading it would fail.
+    OdGiDrawablePtr drawable;
+    if (!entry.rootMetafile.isNull() && forCache && entry.drawable)
+      drawable = viewRef().openRoot(entry);
+    if (!drawable.isNull()) {
       setModeFlags(0x4, false);
       OdGiGeometryMetafilePtr metafile = entry.rootMetafile;
       beginRootMetafile(metafile.get());
       OnScopeExit end{[this, &metafile] { endRootMetafile(metafile.get()); }};
-      drawRootDrawable(entry.drawable);
+      drawRootDrawable(drawable.get());
     } else {
       entry.rootMetafile.release();
     }
@@ -426,7 +431,10 @@ bool OdGsBaseVectorizer::measureRootExtents(OdGeExtents3d& extents) {
   }};
   setOutputTransform(viewRef().eyeToWorldMatrix());  // extents gather in world coordinates
   forEachRootEntry([this](OdGsViewImpl::RootEntry& entry) {
-    if (entry.drawable && m_renderType == 0) drawNested(entry.drawable);
+    // Opened again, as the display opens the roots: the ones added may be closed by now.
+    if (entry.drawable && m_renderType == 0)
+      if (const OdGiDrawablePtr drawable = viewRef().openRoot(entry); !drawable.isNull())
+        drawNested(drawable.get());
     return !regenAborted();
   });
   return accumulator->getExtents(extents);
