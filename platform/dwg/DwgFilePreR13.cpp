@@ -55,6 +55,7 @@ constexpr int kPreFlagFollows = 0x80;    // attributes or vertices follow
 constexpr int kPreExtraDropped = 0x01;   // (extra byte) with kPreExtraData: no data follows
 constexpr int kPreExtraData = 0x02;      // (extra byte) extended data present
 constexpr int kPreExtraViewport = 0x04;  // (extra byte) a viewport number
+constexpr OdUInt16 kPaperSpaceViewport = 1;  // the number of paper space's own viewport
 
 struct PreR13Table {
   OdUInt16 itemSize = 0;
@@ -225,27 +226,50 @@ class PreR13Reader {
       std::size_t at;
       Kind kind;
     } kSettings[] = {
-        {u"$ORTHOMODE", 0x128, kShort}, {u"$REGENMODE", 0x12A, kShort},
-        {u"$FILLMODE", 0x12C, kShort},  {u"$QTEXTMODE", 0x12E, kShort},
-        {u"$DRAGMODE", 0x130, kShort},  {u"$LTSCALE", 0x132, kReal},
-        {u"$TEXTSIZE", 0x13A, kReal},   {u"$TRACEWID", 0x142, kReal},
-        {u"$LUNITS", 0x164, kShort},    {u"$LUPREC", 0x166, kShort},
-        {u"$AXISMODE", 0x168, kShort},  {u"$AXISUNIT", 0x16A, kPoint},
-        {u"$SKETCHINC", 0x17A, kReal},  {u"$FILLETRAD", 0x182, kReal},
-        {u"$AUNITS", 0x18A, kShort},    {u"$AUPREC", 0x18C, kShort},
-        {u"$MENU", 0x194, kText},       {u"$DIMSCALE", 0x1A3, kReal},
-        {u"$DIMASZ", 0x1AB, kReal},     {u"$DIMEXO", 0x1B3, kReal},
-        {u"$DIMDLI", 0x1BB, kReal},     {u"$DIMEXE", 0x1C3, kReal},
-        {u"$DIMTP", 0x1CB, kReal},      {u"$DIMTM", 0x1D3, kReal},
-        {u"$DIMTXT", 0x1DB, kReal},     {u"$DIMCEN", 0x1E3, kReal},
-        {u"$DIMTSZ", 0x1EB, kReal},     {u"$DIMTOL", 0x1F3, kFlag},
-        {u"$DIMLIM", 0x1F4, kFlag},     {u"$DIMTIH", 0x1F5, kFlag},
-        {u"$DIMTOH", 0x1F6, kFlag},     {u"$DIMSE1", 0x1F7, kFlag},
-        {u"$DIMSE2", 0x1F8, kFlag},     {u"$DIMTAD", 0x1F9, kFlag},
-        {u"$TDCREATE", 0x31F, kDate},   {u"$TDUPDATE", 0x327, kDate},
-        {u"$TDINDWG", 0x32F, kDate},    {u"$TDUSRTIMER", 0x337, kDate},
-        {u"$USRTIMER", 0x33F, kShort},  {u"$DIMALTD", 0x3A2, kFlag},
-        {u"$DIMASO", 0x3A3, kFlag},     {u"$DIMSHO", 0x3A4, kFlag},
+        {u"$ORTHOMODE", 0x128, kShort},
+        {u"$REGENMODE", 0x12A, kShort},
+        {u"$FILLMODE", 0x12C, kShort},
+        {u"$QTEXTMODE", 0x12E, kShort},
+        {u"$DRAGMODE", 0x130, kShort},
+        {u"$LTSCALE", 0x132, kReal},
+        {u"$TEXTSIZE", 0x13A, kReal},
+        {u"$TRACEWID", 0x142, kReal},
+        {u"$LUNITS", 0x164, kShort},
+        {u"$LUPREC", 0x166, kShort},
+        {u"$AXISMODE", 0x168, kShort},
+        {u"$AXISUNIT", 0x16A, kPoint},
+        {u"$SKETCHINC", 0x17A, kReal},
+        {u"$FILLETRAD", 0x182, kReal},
+        {u"$AUNITS", 0x18A, kShort},
+        {u"$AUPREC", 0x18C, kShort},
+        {u"$MENU", 0x194, kText},
+        {u"$DIMSCALE", 0x1A3, kReal},
+        {u"$DIMASZ", 0x1AB, kReal},
+        {u"$DIMEXO", 0x1B3, kReal},
+        {u"$DIMDLI", 0x1BB, kReal},
+        {u"$DIMEXE", 0x1C3, kReal},
+        {u"$DIMTP", 0x1CB, kReal},
+        {u"$DIMTM", 0x1D3, kReal},
+        {u"$DIMTXT", 0x1DB, kReal},
+        {u"$DIMCEN", 0x1E3, kReal},
+        {u"$DIMTSZ", 0x1EB, kReal},
+        {u"$DIMTOL", 0x1F3, kFlag},
+        {u"$DIMLIM", 0x1F4, kFlag},
+        {u"$DIMTIH", 0x1F5, kFlag},
+        {u"$DIMTOH", 0x1F6, kFlag},
+        {u"$DIMSE1", 0x1F7, kFlag},
+        {u"$DIMSE2", 0x1F8, kFlag},
+        {u"$DIMTAD", 0x1F9, kFlag},
+        {u"$TDCREATE", 0x31F, kDate},
+        {u"$TDUPDATE", 0x327, kDate},
+        {u"$TDINDWG", 0x32F, kDate},
+        {u"$TDUSRTIMER", 0x337, kDate},
+        {u"$USRTIMER", 0x33F, kShort},
+        {u"$DIMALTD", 0x3A2, kFlag},
+        {u"$DIMASO", 0x3A3, kFlag},
+        {u"$DIMSHO", 0x3A4, kFlag},
+        // From R11 on: 0 while paper space is current, its extents and limits just after.
+        {u"$TILEMODE", 0x631, kShort},
     };
     constexpr std::size_t kMenuLength = 15;
     for (const auto& v : kSettings) {
@@ -468,6 +492,7 @@ class PreR13Reader {
                      std::vector<OdDxfRecord>& out, bool blocks) {
     std::size_t at = from;
     bool open = false;  // a BLOCK without its ENDBLK yet
+    m_inBlocks = blocks;
     guarded(what, [&] {
       while (at < to) {
         PreR13Cursor head(m_bytes, at, to, what);
@@ -632,8 +657,11 @@ class PreR13Reader {
       const OdUInt8 n = c.rc();
       c.skip(n);  // the handle: the database numbers the objects anew
     }
-    // The viewport the entity was made in: after an extra byte with bit 4, or one of 0.
-    if ((flags & kPreFlagExtra) && ((extra & kPreExtraViewport) || extra == 0)) c.skip(2);
+    // The viewport the entity was made in: after an extra byte with bit 4, or one of 0. The
+    // first is paper space's own: a drawing's entity made there lies in paper space.
+    if ((flags & kPreFlagExtra) && ((extra & kPreExtraViewport) || extra == 0) &&
+        c.rs() == kPaperSpaceViewport && !m_inBlocks)
+      common.emplace_back(67, OdInt64(1));
     const bool follows = (flags & kPreFlagFollows) != 0;
 
     switch (kind) {
@@ -803,9 +831,23 @@ class PreR13Reader {
       case kPreLoad:
         omit(u"LOAD");
         return false;
-      case kPreViewport:
-        omit(u"VIEWPORT");
-        return false;
+      case kPreViewport: {
+        // Centre, width, height and number; the view comes in the "MVIEW" extended data. Only
+        // paper space's own viewport is read: where the others keep their on/off state is not
+        // known.
+        name(u"VIEWPORT");
+        point(c, r, 10, threeD(flags));
+        r.groups.emplace_back(40, c.rd());
+        r.groups.emplace_back(41, c.rd());
+        const OdUInt16 number = c.rs();
+        if (number != kPaperSpaceViewport) {
+          omit(u"VIEWPORT");
+          return false;
+        }
+        r.groups.emplace_back(68, OdInt64(1));  // on, the one on top
+        r.groups.emplace_back(69, OdInt64(number));
+        break;
+      }
       default:
         omit(u"unknown");
         return false;
@@ -827,6 +869,7 @@ class PreR13Reader {
   std::map<std::size_t, std::size_t> m_blockByOffset;
   std::map<OdString, int> m_omitted;
   double m_elevation = 0.0;
+  bool m_inBlocks = false;  // the run read is the block section's
 };
 
 }  // namespace

@@ -76,13 +76,13 @@ const KnownMismatch kKnownMismatches[] = {
     {"2018/TS1.dxf", "1EA", kTextWidthUnknown},
     {"2018/TS1.dxf", "1FC", kTextWidthUnknown},
     {"2018/LiveSection1.dxf", "244", kTextWidthUnknown},
-    {"r11/ACEB10.dwg", "6D6", kTextWidthUnknown},
     {"r11/ACEB10.dwg", "6D7", kTextWidthUnknown},
-    {"r11/ACEB10.dwg", "6DB", kTextWidthUnknown},
-    {"r11/ACEB10.dwg", "6D8", kR11TextOutside},
-    {"r11/ACEB10.dwg", "6DC", kR11TextOutside},
+    {"r11/ACEB10.dwg", "6D8", kTextWidthUnknown},
+    {"r11/ACEB10.dwg", "6DC", kTextWidthUnknown},
+    {"r11/ACEB10.dwg", "6D9", kR11TextOutside},
     {"r11/ACEB10.dwg", "6DD", kR11TextOutside},
-    {"r11/ACEB10.dwg", "5B2", kBeforeSuppressedLines},
+    {"r11/ACEB10.dwg", "6DE", kR11TextOutside},
+    {"r11/ACEB10.dwg", "5B3", kBeforeSuppressedLines},
 };
 
 const char* knownMismatchReason(const std::string& drawing, const std::string& handle) {

@@ -3,6 +3,7 @@
 // recovering read steps over.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 #include "platform/dwg/DwgFilePreR13.h"
@@ -14,13 +15,17 @@ namespace {
 class PreR13Drawing {
  public:
   void entity(std::vector<OdUInt8> record) { m_entities.push_back(std::move(record)); }
+  // A head long enough for the settings of R11's last places (0x600 bytes without).
+  void longHead(OdUInt16 tileMode) { m_tileMode = tileMode; }
 
   std::vector<OdUInt8> bytes() const {
-    std::vector<OdUInt8> file(0x600, 0);
+    const std::size_t head = m_tileMode ? 0x700 : 0x600;
+    std::vector<OdUInt8> file(head, 0);
     std::memcpy(file.data(), "AC1009", 6);
-    std::size_t entitiesEnd = 0x600;
+    std::size_t entitiesEnd = head;
     for (const auto& e : m_entities) entitiesEnd += e.size();
-    put32(file, 0x14, 0x600);
+    put32(file, 0x14, OdUInt32(head));
+    if (m_tileMode) put16(file, 0x631, *m_tileMode);
     put32(file, 0x18, OdUInt32(entitiesEnd));
     put32(file, 0x1C, OdUInt32(entitiesEnd));
     put32(file, 0x20, 0x40000000);
@@ -62,6 +67,7 @@ class PreR13Drawing {
     for (int i = 0; i < 4; ++i) f[at + std::size_t(i)] = OdUInt8(v >> (8 * i));
   }
   std::vector<std::vector<OdUInt8>> m_entities;
+  std::optional<OdUInt16> m_tileMode;
 };
 
 // A record of the given kind on layer 0 without common fields: its options, then its fields.
@@ -237,4 +243,40 @@ TEST(DwgPreR13, OptionalExtrusionAndVerticalAlignmentAreRead) {
   EXPECT_EQ(groupsOf(read.contents.entities[2]),
             "0=SOLID 8=0 10=1 20=2 30=0 11=3 21=4 31=0 12=5 22=6 32=0 13=7 23=8 33=0 ");
   EXPECT_TRUE(read.issues.empty());
+}
+
+// A paper-space drawing of R11: TILEMODE 0 in the head, its entities made in viewport 1 (paper
+// space's own), which is itself an entity; the view comes in its extended data.
+TEST(DwgPreR13, PaperSpaceEntitiesAndItsViewportAreRead) {
+  const auto inViewport = [](OdUInt8 kind, OdUInt16 viewport, const std::vector<double>& values,
+                             const std::vector<OdUInt8>& tail) {
+    std::vector<OdUInt8> r = bareRecord(kind, 0, values, tail);
+    r[1] = 0x40;  // an extra byte: a viewport number after the handle
+    r.insert(r.begin() + 8, {0x04, OdUInt8(viewport), OdUInt8(viewport >> 8)});
+    r[2] = OdUInt8(r.size());
+    return r;
+  };
+  PreR13Drawing drawing;
+  drawing.longHead(0);
+  drawing.entity(inViewport(1, 1, {1, 2, 3, 4, 5, 6}, {}));
+  drawing.entity(inViewport(1, 0, {1, 2, 3, 4, 5, 6}, {}));  // model space
+  drawing.entity(inViewport(24, 1, {28.5, 17, 0, 57, 34}, {1, 0}));
+  drawing.entity(inViewport(24, 1, {10, 10, 0, 5, 5}, {2, 0}));  // a floating one: not read
+  const DwgPreR13Result read = dwgReadPreR13(drawing.bytes(), {});
+  ASSERT_EQ(read.contents.entities.size(), 3u);
+  EXPECT_EQ(groupsOf(read.contents.entities[0]), "0=LINE 8=0 10=1 20=2 30=3 11=4 21=5 31=6 67=1 ");
+  EXPECT_EQ(groupsOf(read.contents.entities[1]), "0=LINE 8=0 10=1 20=2 30=3 11=4 21=5 31=6 ");
+  EXPECT_EQ(groupsOf(read.contents.entities[2]),
+            "0=VIEWPORT 8=0 10=28.5 20=17 30=0 40=57 41=34 68=1 69=1 67=1 ");
+  ASSERT_EQ(read.omitted.size(), 1u);
+  EXPECT_EQ(read.omitted[0], std::make_pair(OdString(u"VIEWPORT"), 1));
+  bool tileModeRead = false;
+  for (const OdDxfHeaderVariable& v : read.contents.header)
+    if (v.name == u"$TILEMODE") {
+      tileModeRead = true;
+      OdDxfRecord value;
+      value.groups = v.groups;
+      EXPECT_EQ(groupsOf(value), "70=0 ");
+    }
+  EXPECT_TRUE(tileModeRead);
 }
