@@ -14,9 +14,15 @@
 
 namespace kxtest {
 
+// Its real path when it is there: files the program opens through no link (fonts, underlays,
+// pictures a drawing names) are handed their resolved paths, and a corpus reached through a
+// link would fail those opens where the program itself would not.
 inline std::filesystem::path corpusRoot() {
   const char* chosen = std::getenv("KESTRIX_CORPUS");
-  return std::filesystem::path(chosen && *chosen ? chosen : KX_DEFAULT_CORPUS_DIR);
+  const std::filesystem::path given(chosen && *chosen ? chosen : KX_DEFAULT_CORPUS_DIR);
+  std::error_code failed;
+  const std::filesystem::path real = std::filesystem::canonical(given, failed);
+  return failed ? given : real;
 }
 
 // The drawings folder is what every corpus test reads; its presence stands for the corpus.
