@@ -64,6 +64,11 @@ class RecordReader {
         [&cx](const OdDbHandle& h, int) { return cx.idOfHandle(h.value()); });
   }
 
+  // The file the records are read from, when they can be read again from it.
+  void setRecordSource(std::shared_ptr<const OdDxfRecordSource> source) {
+    m_filer->setRecordSource(std::move(source));
+  }
+
   // Answers the object (still referenced by the caller) or null when the record made none.
   // entity: the record stands among a block's entities.
   OdDbObjectPtr read(const OdDxfRecord& record, const OdDbObjectId& owner,
@@ -129,6 +134,7 @@ class RecordReader {
     const bool unmarked = !cx.r12 && tableName.isEmpty() && !recordHasSubclassMarker(record) &&
                           object->isKindOf(OdDbEntity::desc()) && !odDbProxyStuff(object.get());
     m_filer->restartOnGroups(record.groups, m_comments);
+    m_filer->setRecordPlace(record.offset, record.length);
     m_filer->nextItem();  // the record's group 0
     OdResult result = eOk;
     try {
@@ -674,6 +680,8 @@ class StreamingLoad : public OdDxfRecordSink {
   Context& context() { return *m_cx; }
   // Entities of ENTITIES may be left unread, `source` keeping their values.
   void leaveEntitiesIn(OdDbDxfRecordsOnDemandPtr source) { m_onDemand = std::move(source); }
+  // Records may be read again from the stream (a text file without a byte order mark).
+  void allowRereading() { m_rereadable = true; }
   std::size_t entitiesLeftInFile() const { return m_leftInFile ? m_leftInFile->left() : 0; }
   int version() const { return m_version; }
   int maintenance() const { return m_maintenance; }
@@ -708,6 +716,9 @@ class StreamingLoad : public OdDxfRecordSink {
     for (const OdDxfClassRecord& cls : soFar.classes) cx.addFileClass(cls);
     applyEarlyHeader(cx, soFar);
     m_reader.emplace(cx, m_stream ? OdDbDxfInFiler::kNoComments : OdDbDxfInFiler::kMayHoldComments);
+    if (m_rereadable && !soFar.binary && soFar.version >= 0)
+      m_reader->setRecordSource(
+          OdDxfRecordSource::forStream(m_stream, m_streamBase, soFar.version, soFar.textCodePage));
     m_tables.emplace(cx, *m_reader);
     m_entities.emplace(cx, *m_reader);
     if (m_onDemand) {
@@ -785,6 +796,7 @@ class StreamingLoad : public OdDxfRecordSink {
   OdDxfRecordSection m_section = OdDxfRecordSection::kTables;
   bool m_inSection = false;
   bool m_blockTableChecked = false;
+  bool m_rereadable = false;
   std::size_t m_issuesReported = 0;
 };
 
@@ -850,6 +862,7 @@ void OdDbDxfLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMete
     options.defaultCodePage = services->systemCodePage();
   StreamingLoad load(database, m_auditInfo, m_skipped, m_stream, meter);
   OdDxfGroupReader reader(m_stream);
+  if (!reader.isBinary() && !reader.utf8Marked()) load.allowRereading();
   // A large text file without an audit may leave plain entities unread, their values kept,
   // until they are opened (OdDbDxfLoaderOnDemand.h).
   if (!m_auditInfo && !reader.isBinary() && m_stream->length() >= onDemandThreshold())

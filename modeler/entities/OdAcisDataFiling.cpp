@@ -1,6 +1,9 @@
 #include "modeler/entities/OdAcisDataFiling.h"
 #include <algorithm>
+#include <functional>
+#include <string_view>
 #include "modeler/entities/OdSabEndMarker.h"
+#include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"
@@ -296,6 +299,27 @@ std::vector<OdUInt8> odReadDxfSatText(OdDbDxfFiler* filer) {
   }
   if (state != Pending::none) flushSatText(out, pending, transform, true);
   return out;
+}
+
+std::vector<OdUInt8> odReadDxfSatTextAt(const OdDxfRecordPlace& place, int version) {
+  std::vector<OdDxfGroup> groups;
+  if (!place.readGroups(groups)) return {};
+  const auto marker = std::find_if(groups.begin(), groups.end(), [](const OdDxfGroup& group) {
+    return group.code == 100 && group.text() == u"AcDbModelerGeometry";
+  });
+  if (marker == groups.end()) return {};
+  groups.erase(groups.begin(), marker + 1);
+  OdDbDxfInFilerPtr filer = OdDbDxfInFiler::createOnGroups(groups, version);
+  try {
+    return odReadDxfSatText(filer.get());
+  } catch (const OdError&) {
+    return {};
+  }
+}
+
+OdUInt64 odModelerBytesFingerprint(const std::vector<OdUInt8>& bytes) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return OdUInt64(std::hash<std::string_view>{}(text)) ^ (OdUInt64(bytes.size()) << 40);
 }
 
 void odWriteDxfSatText(OdDbDxfFiler* filer, const std::vector<OdUInt8>& text) {

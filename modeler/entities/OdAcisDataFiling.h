@@ -11,6 +11,7 @@
 class OdDbFiler;
 class OdDbDwgFiler;
 class OdDbDxfFiler;
+struct OdDxfRecordPlace;
 
 // The ACIS version written for the filer's file version (106 up to R14, 400 for R2000, 20800
 // for 2004, 21200 for 2007, 21500 for 2010, 21800 for 2013, 22300 for 2018); 0 for filers that
@@ -35,6 +36,12 @@ bool odWriteDwgAcisBlock(OdDbDwgFiler* filer, OdModelerGeometry* modeler, int op
 // The SAT text of DXF groups 1 and 3 (70 skipped) up to the first other group, which is pushed
 // back; lines joined as the writer cut them, each ended by a line feed.
 std::vector<OdUInt8> odReadDxfSatText(OdDbDxfFiler* filer);
+// The SAT text of a DXF record read again from its place in the file: the groups after its
+// modeler subclass marker, as odReadDxfSatText reads them. Empty when the record cannot be read
+// again or has no such marker.
+std::vector<OdUInt8> odReadDxfSatTextAt(const OdDxfRecordPlace& place, int version);
+// A fingerprint of a model's bytes, to know them again when they are read back.
+OdUInt64 odModelerBytesFingerprint(const std::vector<OdUInt8>& bytes);
 // The SAT text as lines of at most 255 characters: a longer line as groups 3 of 255 characters
 // and a last group 1; CR LF and the like end one line.
 void odWriteDxfSatText(OdDbDxfFiler* filer, const std::vector<OdUInt8>& text);

@@ -60,9 +60,10 @@ bool odDbDrawModelerInWorld(const OdDbEntity* entity, OdDbModelerGeometryImpl* i
   switch (kind) {
     case kOdGiStandardDisplay:
       // A region in the standard display shows its faces' edges only, without isolines.
-      edges = regionEdges
-                  ? odDrawModelerEdges(*impl, *draw, kBrepDrawFaceEdges, nullptr)
-                  : odDrawModelerWire(*entity, *impl, *draw, kBrepDrawAllEdges, true, false);
+      if (regionEdges)
+        edges = odDrawModelerEdges(*impl, *draw, kBrepDrawFaceEdges, nullptr);
+      else if (!odDrawStraightOutlineForDisplay(*impl, *draw, edges))
+        edges = odDrawModelerWire(*entity, *impl, *draw, kBrepDrawAllEdges, true, false);
       break;
     case kOdGiForExtents:
       // A body of planes and straight edges is measured by its edges' end points; the isolines

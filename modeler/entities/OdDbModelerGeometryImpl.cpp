@@ -8,6 +8,8 @@
 #include "modeler/entities/OdAcisDataFiling.h"
 #include "modeler/entities/OdModelerGeometryOnDemand.h"
 #include "modeler/entities/OdModelerInitInfo.h"
+#include "modeler/entities/OdModelerOutlineExtents.h"
+#include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -247,6 +249,28 @@ void OdDbModelerGeometryImpl::reportUnreadableModel(OdDbFiler* filer) {
                 OdDbHandle(objectId().handle()).ascii());
 }
 
+void OdDbModelerGeometryImpl::keepOutlineInPlaceOfModel(OdDbDxfFiler* filer,
+                                                        const std::vector<OdUInt8>& text) {
+  if (!displaysAllEdges() || isolineDrawFlags() != 1 || isolineCounts()) return;
+  const auto* in = dynamic_cast<const OdDbDxfInFiler*>(filer);
+  if (!in || !in->recordPlace()) return;
+  auto* holder = dynamic_cast<OdModelerGeometryOnDemand*>(m_modeler.get());
+  if (!holder || !holder->writesStoredBytes(0, m_streamOption)) return;
+  const OdUInt32 typeVersion = holder->storedTypeVersion();
+  // The model is read now, while its text is at hand; a model that is not such a body stays
+  // read, for the zoom to have.
+  std::unique_ptr<OdModelerStraightOutline> outline = odStraightOutlineOf(holder->realObject());
+  if (!outline) return;
+  m_modeler = OdModelerGeometryOnDemand::createForRecord(
+      &m_modeler, in->recordPlace(), odModelerBytesFingerprint(text), filer->dwgVersion(),
+      typeVersion, m_streamOption, std::move(outline));
+}
+
+const OdModelerStraightOutline* OdDbModelerGeometryImpl::straightOutline() const {
+  const auto* holder = dynamic_cast<const OdModelerGeometryOnDemand*>(m_modeler.get());
+  return holder ? holder->outline() : nullptr;
+}
+
 OdResult OdDbModelerGeometryImpl::readDwgModelerFields(OdDbDwgFiler* filer) {
   const OdDb::FilerType kind = filer->filerType();
   const int version = filer->dwgVersion();
@@ -377,6 +401,7 @@ OdResult OdDbModelerGeometryImpl::readDxfModelerFields(OdDbDxfFiler* filer) {
     if (!text.empty()) {
       readModelerBytes(m_modeler, text);
       reportUnreadableModel(filer);
+      keepOutlineInPlaceOfModel(filer, text);
     }
   } else {
     m_modelInDataStorage = true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 #include "db/core/entity/OdDbEntityImpl.h"
 #include "db/entities/sections/wrSilhouetteCache.h"
@@ -14,6 +15,7 @@
 class OdDbDwgFiler;
 class OdDbEntity;
 class OdDbDxfFiler;
+struct OdModelerStraightOutline;
 
 struct OdDbModelerChangeGuid {
   OdUInt32 data1 = 0;
@@ -82,6 +84,12 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
   virtual OdUInt32 isolineDrawFlags() const { return 1; }
   // The entity's own isoline counts; none here (surfaces have theirs).
   virtual const OdModelerIsolines* isolineCounts() const { return nullptr; }
+  // Whether the standard display draws all the model's edges and its isolines (regions draw
+  // their faces' edges alone).
+  virtual bool displaysAllEdges() const { return true; }
+  // The edges a body of planes and straight edges draws, kept in place of its model while the
+  // model stays let go (OdModelerStraightOutline.h); null otherwise.
+  const OdModelerStraightOutline* straightOutline() const;
 
   OdResult readDwgModelerFields(OdDbDwgFiler* filer);
   void writeDwgModelerFields(OdDbDwgFiler* filer);
@@ -135,6 +143,10 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
   // from the data storage by the entity's handle at the first need.
   void fetchStoredModel();
   void reportUnreadableModel(OdDbFiler* filer);
+  // A DXF record's model that its file can give again, of a body the standard display draws
+  // as its edges alone: its edges are kept and the model let go, to be read back from the file
+  // at the first other need.
+  void keepOutlineInPlaceOfModel(OdDbDxfFiler* filer, const std::vector<OdUInt8>& text);
   // Gives every face whose material key the map knows the mapped material.
   void applyMaterialMapToFaces();
 

@@ -6,7 +6,10 @@
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
 #include "platform/ge/OdGe.h"
 
-class OdDbRegionImpl : public OdDbModelerGeometryImpl {};
+class OdDbRegionImpl : public OdDbModelerGeometryImpl {
+ public:
+  bool displaysAllEdges() const override { return false; }
+};
 
 class OdDbRegion : public OdDbEntity {
  public:

@@ -1,4 +1,5 @@
 #include "modeler/entities/OdModelerGeometryOnDemand.h"
+#include "modeler/entities/OdAcisDataFiling.h"
 #include "modeler/entities/OdModelerInitInfo.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
@@ -14,7 +15,40 @@ OdModelerGeometryOnDemandPtr OdModelerGeometryOnDemand::createForOwner(
   return holder;
 }
 
+OdModelerGeometryOnDemandPtr OdModelerGeometryOnDemand::createForRecord(
+    OdModelerGeometryPtr* owner, OdDxfRecordPlace place, OdUInt64 fingerprint, int version,
+    OdUInt32 typeVersion, int option, std::unique_ptr<const OdModelerStraightOutline> outline) {
+  OdModelerGeometryOnDemandPtr holder = createForOwner(owner);
+  holder->m_readFlag = option;
+  holder->m_typeVersion = typeVersion;
+  holder->m_place = std::move(place);
+  holder->m_fingerprint = fingerprint;
+  holder->m_fileVersion = version;
+  holder->m_outline = std::move(outline);
+  return holder;
+}
+
+void OdModelerGeometryOnDemand::bringBytesBack() {
+  if (!m_place) return;
+  const OdDxfRecordPlace place = std::move(m_place);
+  m_place = {};
+  m_bytes = odReadDxfSatTextAt(place, m_fileVersion);
+  // What comes back must be the model that was let go: the file may have been written over in
+  // place since.
+  if (odModelerBytesFingerprint(m_bytes) != m_fingerprint) m_bytes.clear();
+}
+
+int OdModelerGeometryOnDemand::hasMaterialAttributes() {
+  bringBytesBack();
+  return OdDummyModelerGeometry::hasMaterialAttributes();
+}
+
 OdModelerGeometryPtr OdModelerGeometryOnDemand::realObject() {
+  if (m_place) {
+    bringBytesBack();
+    // The file no longer holds the model: there is none to be had.
+    if (m_bytes.empty()) return OdModelerGeometryPtr();
+  }
   OdRxClassPtr cls = odModelerCreatorClass();
   if (cls.isNull()) return OdModelerGeometryPtr();
   OdRxObjectPtr made = cls->create();
@@ -44,6 +78,7 @@ void OdModelerGeometryOnDemand::loadNow() { realObject(); }
 
 OdResult OdModelerGeometryOnDemand::readFromStream(OdStreamBuf* stream, OdUInt32* typeVersion,
                                                    int option) {
+  if (stream) m_place = {};
   m_readFlag = option;
   const OdUInt64 position = stream ? stream->tell() : 0;
   try {
@@ -63,6 +98,7 @@ OdResult OdModelerGeometryOnDemand::readFromStream(OdStreamBuf* stream, OdUInt32
 OdResult OdModelerGeometryOnDemand::writeToStream(OdStreamBuf* stream, OdUInt32 typeVersion,
                                                   int option) {
   if (!stream) return eOk;
+  bringBytesBack();
   OdModelerGeometryPtr keep(this);
   if (option != m_readFlag || !odModelerTypeVersionMeets(m_typeVersion, typeVersion)) {
     OdModelerGeometryPtr real = realObject();

@@ -4,15 +4,34 @@
 // creator, loading the modeler module), puts it into the entity's slot in its own place and
 // passes the operation on. Without a modeler it answers as the placeholder, and tries again at
 // the next operation.
+//
+// A holder may also stand for a model it let go: it keeps where the model's record lies in the
+// drawing's file (a DXF file still open) and reads the bytes back from there before anything
+// asks them. Bytes that cannot be read back (the file changed) leave a holder without a model.
 #pragma once
 
+#include <memory>
 #include "modeler/entities/OdDummyModelerGeometry.h"
+#include "modeler/entities/OdModelerStraightOutline.h"
+#include "platform/dxf/OdDxfRecordSource.h"
 
 class OdModelerGeometryOnDemand : public OdDummyModelerGeometry {
  public:
   ODRX_DECLARE_MEMBERS(OdModelerGeometryOnDemand);
   // A holder bound to the owner's slot, which it replaces itself in.
   static OdSmartPtr<OdModelerGeometryOnDemand> createForOwner(OdModelerGeometryPtr* owner);
+  // A holder bound to the owner's slot whose bytes lie in the DXF record at `place` (SAT text
+  // of the file's `version`), for the stream option `option`: bytes whose fingerprint
+  // (odModelerBytesFingerprint) is `fingerprint`, their header's type and version word being
+  // `typeVersion`. It keeps the model's outline, which stands for the model while the holder
+  // stands in the entity's slot.
+  static OdSmartPtr<OdModelerGeometryOnDemand> createForRecord(
+      OdModelerGeometryPtr* owner, OdDxfRecordPlace place, OdUInt64 fingerprint, int version,
+      OdUInt32 typeVersion, int option, std::unique_ptr<const OdModelerStraightOutline> outline);
+  // The outline of the model it stands for (OdModelerStraightOutline.h); null when none.
+  const OdModelerStraightOutline* outline() const { return m_outline.get(); }
+  // Whether the bytes are still in the file only.
+  bool bytesInFile() const { return bool(m_place); }
 
   // Obtains the real object (its only effect: the replacement in the owner's slot).
   void loadNow();
@@ -23,11 +42,12 @@ class OdModelerGeometryOnDemand : public OdDummyModelerGeometry {
   // not empty: a model that can be written back, told without writing it.
   bool writesStoredBytes(OdUInt32 typeVersion, int option) const {
     return option == m_readFlag && odModelerTypeVersionMeets(storedTypeVersion(), typeVersion) &&
-           !storedBytes().empty();
+           (!storedBytes().empty() || bytesInFile());
   }
 
   OdResult readFromStream(OdStreamBuf* stream, OdUInt32* typeVersion, int option) override;
   OdResult writeToStream(OdStreamBuf* stream, OdUInt32 typeVersion, int option) override;
+  int hasMaterialAttributes() override;
 
   bool setFacetResolution(double resolution) override;
   bool drawInWorld(OdGiWorldDraw* draw, OdUInt32 flags, const OdModelerIsolines* isolines) override;
@@ -100,7 +120,14 @@ class OdModelerGeometryOnDemand : public OdDummyModelerGeometry {
   OdModelerGeometryOnDemand() = default;
 
  private:
+  // Reads the bytes back from the file, once; they stay empty when they cannot be.
+  void bringBytesBack();
+
   OdModelerGeometryPtr* m_owner = nullptr;
   int m_readFlag = 0;
+  OdDxfRecordPlace m_place;
+  OdUInt64 m_fingerprint = 0;
+  std::unique_ptr<const OdModelerStraightOutline> m_outline;
+  int m_fileVersion = 0;
 };
 using OdModelerGeometryOnDemandPtr = OdSmartPtr<OdModelerGeometryOnDemand>;

@@ -41,6 +41,8 @@ void OdDbDxfInFiler::restartOnGroups(const std::vector<OdDxfGroup>& groups, Comm
   m_pending.clear();
   m_currentGroup = nullptr;
   m_headerVariable = OdString();
+  // Another record: its place is told anew, when it has one.
+  m_place.length = 0;
 }
 
 const OdDxfGroup& OdDbDxfInFiler::currentGroup() const {

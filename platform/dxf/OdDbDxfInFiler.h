@@ -16,6 +16,7 @@
 #include <vector>
 #include "platform/dxf/OdDxfGroup.h"
 #include "platform/dxf/OdDxfGroupReader.h"
+#include "platform/dxf/OdDxfRecordSource.h"
 #include "platform/filers/OdDbDxfFiler.h"
 
 class OdDbDxfInFiler : public OdDbDxfFiler {
@@ -36,6 +37,18 @@ class OdDbDxfInFiler : public OdDbDxfFiler {
   enum Comments { kMayHoldComments, kNoComments };
   void restartOnGroups(const std::vector<OdDxfGroup>& groups,
                        Comments comments = kMayHoldComments);
+
+  // The file the records come from, and where the record being read lies in it: an object
+  // that lets a large value go after its read (a solid's model) reads it back from there.
+  void setRecordSource(std::shared_ptr<const OdDxfRecordSource> source) {
+    m_place.source = std::move(source);
+  }
+  void setRecordPlace(OdUInt64 offset, OdUInt64 length) {
+    m_place.offset = offset;
+    m_place.length = length;
+  }
+  // Empty when the record cannot be read again.
+  const OdDxfRecordPlace& recordPlace() const { return m_place; }
 
   void setDwgVersion(int version, int maintenanceVersion = 0) {
     m_version = version;
@@ -177,6 +190,7 @@ class OdDbDxfInFiler : public OdDbDxfFiler {
   OdString m_headerVariable;  // the name of the header variable being read (streaming only)
   int m_version = OdDb::kDHL_CURRENT;
   int m_maintenance = 0;
+  OdDxfRecordPlace m_place;
   OdDbDatabase* m_database = nullptr;
   OdDbFilerController* m_controller = nullptr;
   HandleResolver m_resolver;

@@ -8,8 +8,9 @@
 #include <vector>
 #include "ModelerTestSupport.h"
 #include "db/core/xdata/OdDbXrecord.h"
-#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "gi/simplifier/OdGiShellData.h"
 #include "modeler/entities/meshes/OdDbSubDMesh.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
