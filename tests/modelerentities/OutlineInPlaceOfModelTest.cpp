@@ -136,6 +136,10 @@ TEST_F(OutlineInPlaceOfModelTest, DrawsAsItsModelAndGivesTheModelBack) {
     if (c.outlined) {
       EXPECT_EQ(asRead, back);
     }
+    // A hidden-line view's faces come from the model read back.
+    const std::string faces = drawn(held.get(), kOdGiHideOrShadeCommand);
+    EXPECT_NE(std::string::npos, faces.find("drawShell"));
+    EXPECT_EQ(faces, drawn(kept.get(), kOdGiHideOrShadeCommand));
     // Both made into models again (the file keeps version 400) give the same model.
     std::vector<OdUInt8> heldAgain, keptAgain;
     ASSERT_TRUE(entityImplOf(held.get())->modelerBytes(kOdModelerSatKind | 700, heldAgain));
