@@ -79,6 +79,7 @@ OdRxObjectPtr OdExGiRasterImage::clone() const {
   auto* copy = new OdRxObjectImpl<OdExGiRasterImage>();
   OdRxObjectPtr held(static_cast<OdRxObject*>(copy), kOdRxObjAttach);
   copy->m_width = m_width, copy->m_height = m_height, copy->m_depth = m_depth;
+  copy->m_fileWidth = m_fileWidth, copy->m_fileHeight = m_fileHeight;
   copy->m_unit = m_unit, copy->m_xPerUnit = m_xPerUnit, copy->m_yPerUnit = m_yPerUnit;
   copy->m_pixels = m_pixels, copy->m_palette = m_palette;
   copy->m_memory = m_memory;

@@ -51,6 +51,12 @@ class OdExGiRasterImage : public OdGiRasterImageParam {
   void setPalette(const std::vector<OdUInt8>& entries);
   void setResolution(int unit, double xPerUnit, double yPerUnit);
   void setTransparentIndex(int index) { m_transparentIndex = index; }
+  // The size of the picture in its file, when its pixels were reduced to fit the budget of the
+  // picture being made: the pixels stand for a picture of that size (an image's clip boundary
+  // and placement are in its pixels). The picture's own size otherwise.
+  void setFileSize(OdUInt32 width, OdUInt32 height) { m_fileWidth = width, m_fileHeight = height; }
+  OdUInt32 fileWidthInPixels() const { return m_fileWidth ? m_fileWidth : m_width; }
+  OdUInt32 fileHeightInPixels() const { return m_fileHeight ? m_fileHeight : m_height; }
   // The memory the pixels were given from the conversion's budget, held while they live (by
   // this picture and its clones, which share them).
   void holdMemory(OdMemoryClaim claim) {
@@ -59,6 +65,7 @@ class OdExGiRasterImage : public OdGiRasterImageParam {
 
  private:
   OdUInt32 m_width = 0, m_height = 0, m_depth = 0;
+  OdUInt32 m_fileWidth = 0, m_fileHeight = 0;
   int m_unit = 0;
   double m_xPerUnit = 0.0, m_yPerUnit = 0.0;
   std::shared_ptr<std::vector<OdUInt8>> m_pixels = std::make_shared<std::vector<OdUInt8>>();

@@ -32,12 +32,14 @@ class OdRxRasterServices : public OdRxModule {
   ODRX_DECLARE_MEMBERS(OdRxRasterServices);
   virtual OdArray<OdUInt32> supportedFormats() const = 0;
   virtual bool isFormatSupported(OdUInt32 formatId) const;
-  // The picture of a file, or null with the reason in `failure` (when given). The size its
-  // header declares is checked against `maxPixels` before anything is decoded. Services
-  // without file formats answer null.
+  // The picture of a file, or null with the reason in `failure` (when given). A picture of more
+  // than `maxPixels` (the budget of the picture it is drawn into) comes reduced to fit them, the
+  // size of its file told with it (OdExGiRasterImage::fileWidthInPixels); one beyond the picture
+  // limits is refused before anything is decoded. Services without file formats answer null.
   virtual OdGiRasterImagePtr loadRasterImage(const OdString& path, unsigned long long maxPixels,
                                              OdString* failure = nullptr) const;
-  // The same for a picture file's bytes held in memory (a drawing's own thumbnail, say).
+  // The same for a picture file's bytes held in memory (a drawing's own thumbnail, say), whose
+  // pixels are converted rather than drawn: more than `maxPixels` are refused, not reduced.
   virtual OdGiRasterImagePtr loadRasterImageFromMemory(const OdUInt8* bytes, std::size_t size,
                                                        unsigned long long maxPixels,
                                                        OdString* failure = nullptr) const;

@@ -13,6 +13,8 @@
 #include "gi/raster/OdRxRasterSave.h"
 #include "platform/gfx/DecodedPicture.h"
 #include "platform/gfx/GfxError.h"
+#include "platform/gfx/PictureLimits.h"
+#include "platform/gfx/PictureReduction.h"
 #include "platform/gfx/PngWriter.h"
 #include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdRegularFile.h"
@@ -33,17 +35,19 @@ std::string overMemoryBudget(const OdMemoryClaim& claim) {
 }
 
 // The decoded pixels of a picture its header declares `width` x `height`, asked of the
-// conversion's memory budget before a pixel is decoded; false, with the reason, past it. A size
-// of no pixels, or of more than `maxPixels`, asks nothing: the decoder refuses it with its own
+// conversion's memory budget before a pixel is decoded; false, with the reason, past it. A
+// picture of more than `maxPixels` is decoded reduced to fit them, and asks for those. A size of
+// no pixels, or beyond the picture limits, asks nothing: the decoder refuses it with its own
 // reason.
 bool claimDecodedPixels(long long width, long long height, unsigned long long maxPixels,
                         OdMemoryClaim& claim, std::string& why) {
   if (width <= 0 || height <= 0) return true;
-  const unsigned long long pixels =
-      static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height);
-  if (pixels > maxPixels ||
-      pixels / static_cast<unsigned long long>(width) != static_cast<unsigned long long>(height))
+  if (static_cast<unsigned long long>(width) >
+      kx::gfx::kMaxPixelCount / static_cast<unsigned long long>(height))
     return true;
+  const kx::gfx::PictureSize decoded = kx::gfx::reducedPictureSize(width, height, maxPixels);
+  const unsigned long long pixels = static_cast<unsigned long long>(decoded.width) *
+                                    static_cast<unsigned long long>(decoded.height);
   if (!claim.grow(pixels * kBytesPerDecodedPixel)) {
     why = overMemoryBudget(claim);
     return false;
@@ -93,6 +97,16 @@ bool readWholeRasterFile(int fd, unsigned long long limit, std::vector<OdUInt8>&
   return true;
 }
 
+// Whether a BMP file its header declares `width` x `height` is read by our own reader: all but
+// one of more pixels than `maxPixels` within the picture limits, which the picture library
+// decodes reduced to fit them in its helper, whose memory is not the program's.
+bool readByOwnBmpReader(long long width, long long height, unsigned long long maxPixels) {
+  if (width <= 0 || height <= 0) return true;
+  const unsigned long long pixels =
+      static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height);
+  return pixels <= maxPixels || pixels > kx::gfx::kMaxPixelCount;
+}
+
 OdExGiRasterImagePtr imageOfDecodedPicture(const kx::gfx::DecodedPicture& picture) {
   const bool sixteen = picture.bitsPerPixel == 16;
   OdExGiRasterImagePtr image =
@@ -119,6 +133,8 @@ OdExGiRasterImagePtr imageOfDecodedPicture(const kx::gfx::DecodedPicture& pictur
   }
   image->setPalette(picture.palette);
   image->setTransparentIndex(picture.transparentIndex);
+  if (picture.fileWidth > picture.width || picture.fileHeight > picture.height)
+    image->setFileSize(OdUInt32(picture.fileWidth), OdUInt32(picture.fileHeight));
   image->setResolution(3, picture.dotsPerMetreX, picture.dotsPerMetreY);
   return image;
 }
@@ -147,17 +163,18 @@ OdGiRasterImagePtr ExRasterModule::loadRasterImage(const OdString& path,
   std::vector<OdUInt8> head(26);
   const ssize_t headBytes = ::pread(fd, head.data(), head.size(), 0);
   head.resize(headBytes > 0 ? std::size_t(headBytes) : 0);
-  const bool bmp = head.size() >= 2 && head[0] == 'B' && head[1] == 'M';
+  long long width = 0, height = 0;
+  bmpDeclaredSize(head, width, height);
+  const bool bmp = head.size() >= 2 && head[0] == 'B' && head[1] == 'M' &&
+                   readByOwnBmpReader(width, height, maxPixels);
   // The decoded pixels are asked of the conversion's memory budget before they are decoded, and
   // held from it while the picture lives.
   OdMemoryClaim pixels;
   std::string why;
-  long long width = 0, height = 0;
   std::vector<OdUInt8> bytes;
   OdMemoryClaim fileBytes;
   bool read = false;
   if (bmp) {
-    bmpDeclaredSize(head, width, height);
     read = claimDecodedPixels(width, height, maxPixels, pixels, why) &&
            readWholeRasterFile(fd, kMaxBmpFileBytes, bytes, why, fileBytes);
   }

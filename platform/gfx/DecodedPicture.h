@@ -24,6 +24,10 @@ struct DecodedPicture {
   int transparentIndex = -1;
   double dotsPerMetreX = 0.0;
   double dotsPerMetreY = 0.0;
+  // The picture's size in its file: larger than width x height when its pixels were reduced to
+  // fit the budget (PictureReduction.h), the pixels then standing for the file's whole picture.
+  int fileWidth = 0;
+  int fileHeight = 0;
 };
 
 // The picture's width and height as its header declares them, nothing decoded. Throws
@@ -31,9 +35,9 @@ struct DecodedPicture {
 void readPictureSize(const std::string& utf8Path, long long& width, long long& height);
 
 // Decodes a picture file of a format a drawing's pictures come in (PictureSignature.h). The size
-// its header declares is checked against `maxPixels` (the caller's budget, within the picture
-// limits) before any pixel is decoded, and again after. Throws GfxError for a file that cannot be
-// read, is no picture, or is larger than the budget.
+// its header declares is checked against the picture limits before any pixel is decoded; a
+// picture of more than `maxPixels` (the caller's budget) is decoded reduced to fit it. Throws
+// GfxError for a file that cannot be read, is no picture, or is beyond the picture limits.
 DecodedPicture decodePicture(const std::string& utf8Path, unsigned long long maxPixels);
 
 // The same two over a picture file the caller has opened and checked (`descriptor`, read from
@@ -45,6 +49,8 @@ DecodedPicture decodePicture(int descriptor, const std::string& utf8Path,
 
 // The same for a picture file's bytes held in memory; `label` names them in failure texts.
 // Only formats whose size can be read before decoding (PNG, JPEG, GIF, TIFF, ...) are taken.
+// Their pixels are converted rather than drawn (a drawing's thumbnail), so a picture of more than
+// `maxPixels` is refused, not reduced.
 DecodedPicture decodePictureBytes(std::span<const std::uint8_t> bytes, const std::string& label,
                                   unsigned long long maxPixels);
 

@@ -1,10 +1,12 @@
 #include "platform/gfx/FreeImageSupport.h"
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdarg>
 #include <optional>
 #include <string>
 #include "platform/gfx/GfxError.h"
+#include "platform/gfx/PictureReduction.h"
 #include "platform/gfx/TiffDirectory.h"
 #include "platform/kernel/OdRegularFile.h"
 #include "platform/startup/OdSystemLibrary.h"
@@ -184,6 +186,16 @@ FIBITMAP* loadPictureFile(FREE_IMAGE_FORMAT format, std::FILE* file, int flags) 
   std::rewind(file);
   FreeImageIO io = streamIo();
   return freeImage().LoadFromHandle(format, &io, handleOf(file), flags);
+}
+
+int reducingLoadFlags(FREE_IMAGE_FORMAT format, long long width, long long height,
+                      unsigned long long maxPixels) {
+  if (format != FIF_JPEG) return 0;
+  const PictureSize reduced = reducedPictureSize(width, height, maxPixels);
+  if (reduced.width >= width && reduced.height >= height) return 0;
+  // The decoder picks the smallest of its scales whose longest side is still this long.
+  const int longest = std::clamp(std::max(reduced.width, reduced.height), 1, 0xFFFF);
+  return longest << 16;
 }
 
 FreeImageIO streamIo() {

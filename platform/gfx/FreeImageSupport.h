@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kx::gfx::detail {
 
@@ -68,6 +69,11 @@ using Dib = std::unique_ptr<FIBITMAP, FreeImageUnloader>;
 // pictures): they go through 8-bit grey, their high bytes, first.
 Dib convertTo32Bits(FIBITMAP* dib);
 
+// A decoded picture's pixels averaged into `to` pixels (averagedPixels, PictureReduction.h):
+// straight ARGB, top row first. Pixels of 24 or 32 bits are read as they are, others through
+// 32-bit colour; empty when their pixel type has no such form.
+std::vector<std::uint32_t> averagedPixelsOf(FIBITMAP* dib, int toWidth, int toHeight);
+
 // The Orientation tag of a TIFF file (1 to 8: how its picture's rows and columns lie), read
 // from its first directory; 0 for any other format, or a TIFF without the tag. The file is
 // left at its start.
@@ -97,6 +103,12 @@ FREE_IMAGE_FORMAT declaredPicture(const std::string& utf8Path, std::FILE* file, 
                                   long long& height);
 // Decodes the opened file's pixels in its format, from its start; null when it fails.
 FIBITMAP* loadPictureFile(FREE_IMAGE_FORMAT format, std::FILE* file, int flags = 0);
+// The load flags for a picture of the declared size that is to be reduced to fit `maxPixels`:
+// a JPEG is decoded at a half, a quarter or an eighth of its size where that still covers the
+// reduced size (its decoder's own scaling, far cheaper than the whole picture), its longest side
+// asked in the flags' upper 16 bits; 0 for any other.
+int reducingLoadFlags(FREE_IMAGE_FORMAT format, long long width, long long height,
+                      unsigned long long maxPixels);
 // The failure texts of picture reading: "cannot read picture "<path>": <reason>", and the
 // reason for a damaged file with FreeImage's own message.
 std::string pictureFailure(const std::string& path, const std::string& reason);

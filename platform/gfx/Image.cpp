@@ -9,6 +9,7 @@
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/PictureHelper.h"
 #include "platform/gfx/PictureLimits.h"
+#include "platform/gfx/PictureReduction.h"
 #include "platform/gfx/PictureSignature.h"
 
 namespace kx::gfx {
@@ -160,26 +161,33 @@ Image imageHere(std::FILE* file, const std::string& utf8Path, unsigned long long
   long long declaredWidth = 0, declaredHeight = 0;
   const FREE_IMAGE_FORMAT format = declaredPicture(utf8Path, file, declaredWidth, declaredHeight);
   checkPictureSize(declaredWidth, declaredHeight, 96.0);
-  if (maxPixels != 0 && static_cast<unsigned long long>(declaredWidth) *
-                                static_cast<unsigned long long>(declaredHeight) >
-                            maxPixels) {
-    throw GfxError(failure(utf8Path, "its " + std::to_string(declaredWidth) + " x " +
-                                         std::to_string(declaredHeight) +
-                                         " pixels are more than the picture being made can show"));
-  }
 
   const int orientation = taggedOrientation(format, file);
-  Dib loaded = orientedAsTagged(orientation, Dib(loadPictureFile(format, file)));
+  const int flags = reducingLoadFlags(format, declaredWidth, declaredHeight, maxPixels);
+  Dib loaded = orientedAsTagged(orientation, Dib(loadPictureFile(format, file, flags)));
   if (!loaded) throw GfxError(failure(utf8Path, damaged(takeFreeImageMessage())));
   const long long width = freeImage().GetWidth(loaded.get());
   const long long height = freeImage().GetHeight(loaded.get());
   checkPictureSize(width, height, 96.0);
-  const double dpi = dpiOf(loaded.get());
+  // Pixels its decoder scaled down are as many to the inch fewer than its file's.
+  double dpi = dpiOf(loaded.get());
+  if (flags != 0) dpi = std::max(kMinDpi, dpi * width / double(declaredWidth));
+
+  const PictureSize reduced = reducedPictureSize(width, height, maxPixels);
+  if (reduced.width < width || reduced.height < height) {
+    std::vector<std::uint32_t> pixels =
+        averagedPixelsOf(loaded.get(), reduced.width, reduced.height);
+    if (pixels.empty())
+      throw GfxError(failure(utf8Path, "its pixel type cannot be converted to 32 bits"));
+    for (std::uint32_t& pixel : pixels) pixel = premultiply(pixel);
+    // The same picture over fewer pixels: as many of them to the inch fewer.
+    dpi = std::max(kMinDpi, dpi * reduced.width / double(width));
+    return Image(reduced.width, reduced.height, dpi, std::move(pixels));
+  }
 
   Dib rgba = convertTo32Bits(loaded.get());
   if (!rgba) throw GfxError(failure(utf8Path, "its pixel type cannot be converted to 32 bits"));
   loaded.reset();
-
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
                                     static_cast<std::size_t>(height));
   for (long long y = 0; y < height; ++y) {

@@ -38,9 +38,10 @@ class Image {
 
 // Loads a picture file of a format a drawing's pictures come in (BMP, PNG, JPEG, GIF, TIFF, PCX,
 // Targa: PictureSignature.h), the format found from the file's content. The size is checked
-// before the pixels are decoded. Throws GfxError when the file cannot be read, is not a picture or
-// is too large: beyond the picture limits, or beyond `maxPixels` when that is not 0 (the budget of
-// the picture it is drawn into).
+// before the pixels are decoded; a picture of more than `maxPixels` when that is not 0 (the budget
+// of the picture it is drawn into) comes reduced to fit it (PictureReduction.h), its resolution
+// with it. Throws GfxError when the file cannot be read, is not a picture or is beyond the picture
+// limits.
 Image loadImage(const std::string& utf8Path, unsigned long long maxPixels = 0);
 
 }  // namespace kx::gfx

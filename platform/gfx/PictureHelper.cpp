@@ -57,6 +57,7 @@ struct SizeAnswer {
 // A DecodedPicture: this, its rows, its palette.
 struct DecodedAnswer {
   std::int32_t width, height, bitsPerPixel, green6, transparentIndex, reserved;
+  std::int32_t fileWidth, fileHeight;
   std::uint64_t pitch, paletteBytes;
   double dotsPerMetreX, dotsPerMetreY;
 };
@@ -89,8 +90,8 @@ class AnswerWriter {
     const DecodedAnswer head{
         picture.width,          picture.height,           picture.bitsPerPixel,
         picture.green6 ? 1 : 0, picture.transparentIndex, 0,
-        picture.pitch,          picture.palette.size(),   picture.dotsPerMetreX,
-        picture.dotsPerMetreY};
+        picture.fileWidth,      picture.fileHeight,       picture.pitch,
+        picture.palette.size(), picture.dotsPerMetreX,    picture.dotsPerMetreY};
     put(&head, sizeof head);
     put(picture.rows.data(), picture.rows.size());
     put(picture.palette.data(), picture.palette.size());
@@ -112,6 +113,17 @@ class AnswerWriter {
   std::uint64_t m_bytes = 0;
 };
 
+// A picture larger than the budget is decoded whole here and reduced before it is answered
+// (PictureReduction.h): the room it may map is that of its declared size, within the picture
+// limits, rather than the budget's.
+void allowRoomForDeclared(long long width, long long height, unsigned long long maxPixels) {
+  if (maxPixels == 0 || width <= 0 || height <= 0) return;
+  const unsigned long long pixels =
+      static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height);
+  if (pixels > maxPixels && pixels <= kMaxPixelCount)
+    odLimitHelper(kPictureDecodeSeconds, pictureDecodeRoom(pixels));
+}
+
 std::uint64_t answerOf(PictureWork work, int input, int output, const std::string& label,
                        unsigned long long maxPixels) {
   AnswerWriter answer(output);
@@ -128,6 +140,11 @@ std::uint64_t answerOf(PictureWork work, int input, int output, const std::strin
   }
   const PictureFile file = openPictureDescriptor(input);
   if (!file) ::_exit(1);
+  if (work == PictureWork::kDecoded || work == PictureWork::kImage) {
+    long long width = 0, height = 0;
+    pictureSizeHere(file.get(), label, width, height);
+    allowRoomForDeclared(width, height, maxPixels);
+  }
   if (work == PictureWork::kSize) {
     long long width = 0, height = 0;
     pictureSizeHere(file.get(), label, width, height);
@@ -403,6 +420,10 @@ DecodedPicture decodedPictureOfAnswer(const PictureAnswer& answer, const std::st
     throw unreadAnswer(label);
   checkPictureSize(head.width, head.height, 96.0);
   if (std::uint64_t(head.width) * std::uint64_t(head.height) > maxPixels) throw unreadAnswer(label);
+  // Reduced pixels stand for a larger picture, within the limits.
+  if (head.fileWidth < head.width || head.fileHeight < head.height ||
+      std::uint64_t(head.fileWidth) * std::uint64_t(head.fileHeight) > kMaxPixelCount)
+    throw unreadAnswer(label);
   const std::uint64_t needed = (std::uint64_t(head.width) * std::uint64_t(bits) + 7) / 8;
   if (head.pitch < needed || head.pitch % 4 != 0 || head.pitch > needed + 4 ||
       head.paletteBytes > 1024 || head.paletteBytes % 4 != 0 ||
@@ -417,6 +438,8 @@ DecodedPicture decodedPictureOfAnswer(const PictureAnswer& answer, const std::st
   picture.transparentIndex = head.transparentIndex;
   picture.dotsPerMetreX = head.dotsPerMetreX;
   picture.dotsPerMetreY = head.dotsPerMetreY;
+  picture.fileWidth = head.fileWidth;
+  picture.fileHeight = head.fileHeight;
   picture.rows.resize(picture.pitch * std::size_t(picture.height));
   picture.palette.resize(std::size_t(head.paletteBytes));
   if (!odReadAllAt(answer.file.get(), picture.rows.data(), picture.rows.size(), sizeof head) ||

@@ -1991,7 +1991,7 @@ TEST_F(FixtureDrawingPictureTest, ImageOnMetafileOutputIsWhereThePictureShowsIt)
 
 // A picture that cannot be drawn leaves its frame and its name, and the drawing's line says so:
 // not found, or not readable with one line of why (a damaged file; a small JPEG whose header
-// declares 1272 x 60930 pixels, refused before it is decoded).
+// declares 60930 x 60930 pixels, beyond the picture limits, refused before it is decoded).
 TEST_F(FixtureDrawingPictureTest, PicturesThatCannotBeDrawnAreNamedAndCounted) {
   std::vector<std::uint8_t> huge;
   {
@@ -2003,8 +2003,8 @@ TEST_F(FixtureDrawingPictureTest, PicturesThatCannotBeDrawnAreNamedAndCounted) {
     huge.assign(std::istreambuf_iterator<char>(in), {});
     for (std::size_t i = 0; i + 8 < huge.size(); ++i)
       if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
-        huge[i + 5] = 60930 >> 8, huge[i + 6] = 60930 & 0xFF;
-        huge[i + 7] = 1272 >> 8, huge[i + 8] = 1272 & 0xFF;
+        huge[i + 5] = huge[i + 7] = 60930 >> 8;
+        huge[i + 6] = huge[i + 8] = 60930 & 0xFF;
         break;
       }
   }
@@ -2016,7 +2016,7 @@ TEST_F(FixtureDrawingPictureTest, PicturesThatCannotBeDrawnAreNamedAndCounted) {
   } cases[] = {
       {"missing.png", "", "1 image not found", nullptr},
       {"damaged.png", "\x89PNG\r\n\x1a\n not really", "1 image not readable", "damaged.png"},
-      {"huge.jpg", std::string(huge.begin(), huge.end()), "1 image not readable", "1272 x 60930"},
+      {"huge.jpg", std::string(huge.begin(), huge.end()), "1 image not readable", "60930 x 60930"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -5,15 +5,18 @@
 #include <unistd.h>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
-#include "gi/raster/OdGiBmpFormat.h"
 #include "gi/OdGiDrawable.h"
+#include "gi/raster/OdGiBmpFormat.h"
+#include "gi/raster/OdGiMemoryRasterImage.h"
 #include "gi/raster/OdGiRasterPixels.h"
 #include "gi/raster/OdGiRasterProcessorModule.h"
 #include "gi/raster/OdRxRasterServicesModule.h"
 #include "platform/gfx/ImageEncoder.h"
 #include "platform/kernel/OdKernel.h"
+#include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
 
@@ -166,7 +169,8 @@ class RasterServices : public ::testing::Test {
 };
 
 TEST_F(RasterServices, ASmallFileDeclaringAHugePictureIsRefusedBeforeDecoding) {
-  // An 8 x 8 JPEG whose frame header is made to declare 1272 x 60930 pixels.
+  // An 8 x 8 JPEG whose frame header is made to declare 60930 x 60930 pixels, beyond the
+  // picture limits.
   const std::vector<std::uint32_t> grey(64, 0xFF808080);
   const std::string jpeg = file(".jpg", {});
   kx::gfx::saveImage({grey.data(), 8, 8, 8, 96.0}, *kx::gfx::encoderForMimeType("image/jpeg"), jpeg);
@@ -174,14 +178,14 @@ TEST_F(RasterServices, ASmallFileDeclaringAHugePictureIsRefusedBeforeDecoding) {
   std::vector<OdUInt8> bytes((std::istreambuf_iterator<char>(in)), {});
   for (std::size_t i = 0; i + 8 < bytes.size(); ++i)
     if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
-      bytes[i + 5] = 60930 >> 8, bytes[i + 6] = 60930 & 0xFF;
-      bytes[i + 7] = 1272 >> 8, bytes[i + 8] = 1272 & 0xFF;
+      bytes[i + 5] = bytes[i + 7] = 60930 >> 8;
+      bytes[i + 6] = bytes[i + 8] = 60930 & 0xFF;
       break;
     }
   const std::string huge = file("huge.jpg", bytes);
   OdString failure;
   EXPECT_TRUE(m_raster.loadRasterImage(OdString::fromUtf8(huge), 16ull << 20, &failure).isNull());
-  EXPECT_NE(failure.toUtf8().find("1272 x 60930"), std::string::npos) << failure.toUtf8();
+  EXPECT_NE(failure.toUtf8().find("60930 x 60930"), std::string::npos) << failure.toUtf8();
   // Within the budget the true picture comes, 24 bits, with its file as its source.
   OdGiRasterImagePtr plain = m_raster.loadRasterImage(OdString::fromUtf8(jpeg), 16ull << 20);
   ASSERT_FALSE(plain.isNull());
@@ -194,6 +198,46 @@ TEST_F(RasterServices, ASmallFileDeclaringAHugePictureIsRefusedBeforeDecoding) {
                   .isNull());
   EXPECT_EQ(failure, OdString(u"not a regular file"));
   EXPECT_TRUE(m_raster.loadRasterImage(u"/no/such/picture.png", 100).isNull());
+}
+
+// A picture file of more pixels than the budget comes reduced to it: its pixels are what the
+// conversion's memory budget is asked for, and it tells the size of its file, which the image
+// drawing it is placed by. A BMP file too, which our own reader would refuse. Bytes held in
+// memory (a thumbnail, converted rather than drawn) are refused instead.
+TEST_F(RasterServices, APictureBeyondTheBudgetComesReducedWithItsFilesSize) {
+  const std::vector<std::uint32_t> red(64 * 48, 0xFFFF0000);
+  for (const char* type : {"image/png", "image/bmp"}) {
+    SCOPED_TRACE(type);
+    const std::string path = file("wide", {});
+    kx::gfx::saveImage({red.data(), 64, 48, 64, 96.0}, *kx::gfx::encoderForMimeType(type), path);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<OdUInt8> bytes((std::istreambuf_iterator<char>(in)), {});
+    auto budget = std::make_shared<OdMemoryBudget>(1 << 20);
+    OdGiRasterImagePtr reduced;
+    {
+      const OdMemoryBudgetScope scope(budget);
+      OdString failure;
+      reduced = m_raster.loadRasterImage(OdString::fromUtf8(path), 1000, &failure);
+      ASSERT_FALSE(reduced.isNull()) << failure.toUtf8();
+      EXPECT_EQ(budget->taken(), 36u * 27u * 4u);
+    }
+    EXPECT_EQ(reduced->widthInPixels(), 36u);
+    EXPECT_EQ(reduced->heightInPixels(), 27u);
+    const auto* held = dynamic_cast<const OdExGiRasterImage*>(reduced.get());
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->fileWidthInPixels(), 64u);
+    EXPECT_EQ(held->fileHeightInPixels(), 48u);
+    OdString failure;
+    EXPECT_TRUE(
+        m_raster.loadRasterImageFromMemory(bytes.data(), bytes.size(), 1000, &failure).isNull());
+    EXPECT_NE(failure.toUtf8().find("the picture being made can show"), std::string::npos)
+        << failure.toUtf8();
+    // Within the budget: the file's own pixels.
+    OdGiRasterImagePtr whole = m_raster.loadRasterImage(OdString::fromUtf8(path), 64 * 48);
+    ASSERT_FALSE(whole.isNull());
+    EXPECT_EQ(dynamic_cast<const OdExGiRasterImage*>(whole.get())->fileWidthInPixels(), 64u);
+    EXPECT_EQ(whole->widthInPixels(), 64u);
+  }
 }
 
 TEST_F(RasterServices, TheProcessorTurnsSamplesAndPacksAtTheAskedDepth) {

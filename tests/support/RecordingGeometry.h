@@ -326,15 +326,20 @@ class KxRecordingViewportGeometry : public KxRecordingGeometryT<OdGiViewportGeom
   void drawPolygonEye(OdUInt32 count, const OdGePoint3d*) override { m_log.add("drawPolygonEye " + std::to_string(count)); }
   void drawPolylineDc(OdUInt32 count, const OdGePoint3d*) override { m_log.add("drawPolylineDc " + std::to_string(count)); }
   void drawPolygonDc(OdUInt32 count, const OdGePoint3d*) override { m_log.add("drawPolygonDc " + std::to_string(count)); }
-  void drawRasterImageDc(const OdGePoint3d& origin, const OdGeVector3d&, const OdGeVector3d&, const OdGiRasterImage*,
-                         const OdGePoint2d* boundary, OdUInt32 count, bool transparent, double brightness,
-                         double, double) override {
+  void drawRasterImageDc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
+                         const OdGiRasterImage*, const OdGePoint2d* boundary, OdUInt32 count,
+                         bool transparent, double brightness, double, double) override {
     std::string clip;
     for (OdUInt32 i = 0; boundary && i < count; ++i)
       clip += " (" + KxDrawLog::num(boundary[i].x) + "," + KxDrawLog::num(boundary[i].y) + ")";
-    m_log.add("drawRasterImageDc " + KxDrawLog::point(origin) + " clip" + clip + (transparent ? " transparent" : "") +
-              " brightness " + KxDrawLog::num(brightness));
+    const std::string vectors = logsPixelVectors
+                                    ? " u " + KxDrawLog::vector(u) + " v " + KxDrawLog::vector(v)
+                                    : std::string();
+    m_log.add("drawRasterImageDc " + KxDrawLog::point(origin) + vectors + " clip" + clip +
+              (transparent ? " transparent" : "") + " brightness " + KxDrawLog::num(brightness));
   }
+  // Pictures are logged with the vectors one of their pixels spans.
+  bool logsPixelVectors = false;
   void drawMetafileDc(const OdGePoint3d& origin, const OdGeVector3d&, const OdGeVector3d&, const OdGiMetafile*, bool,
                       bool) override {
     m_log.add("drawMetafileDc " + KxDrawLog::point(origin));

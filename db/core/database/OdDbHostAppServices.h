@@ -105,8 +105,8 @@ class OdDbHostAppServices : public OdRxObject {
   void setNamedFileFolders(const OdDbNamedFileFolders& folders);
   void allowNamedFileFolder(const std::string& folder);
   OdDbNamedFileFolders namedFileFolders() const;
-  // The most pixels a picture a drawing names may have to be loaded: the picture being made
-  // cannot show more, and a small file may declare a huge picture. 64 megapixels by default.
+  // The most pixels a picture a drawing names is loaded with: the picture being made cannot
+  // show more, so a larger one is decoded reduced to them. 64 megapixels by default.
   virtual unsigned long long imagePixelBudget() const { return 64ull << 20; }
   // The folders of the "ACAD" environment variable, in order; false when there are none.
   virtual bool supportFolders(std::vector<OdString>& folders) const;

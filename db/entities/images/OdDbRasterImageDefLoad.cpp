@@ -6,6 +6,7 @@
 #include "db/core/database/OdGiRasterImageLoaderForDbDatabase.h"
 #include "db/entities/images/OdDbRasterImageDef.h"
 #include "db/symboltables/OdDbDictionary.h"
+#include "gi/raster/OdGiMemoryRasterImage.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRegularFile.h"
 
@@ -32,14 +33,23 @@ void OdDbRasterImageDefImpl::takeImage(const OdGiRasterImage* image) {
   m_image = image;
   if (!image) return;
   m_loaded = true;
-  const double width = image->widthInPixels(), height = image->heightInPixels();
+  // A picture decoded reduced (its file larger than the picture being made can show) keeps the
+  // size of its file: the images' placement and clip boundaries are in the file's pixels, over
+  // which the reduced pixels are stretched.
+  double width = image->widthInPixels(), height = image->heightInPixels();
+  if (const auto* held = dynamic_cast<const OdExGiRasterImage*>(image)) {
+    width = held->fileWidthInPixels();
+    height = held->fileHeightInPixels();
+  }
   m_imageSize = OdGeVector2d(width, height);
   double x = 0.0, y = 0.0;
   const int unit = image->nativeResolution(x, y);
   m_resolutionUnit = OdUInt8(unit);
   if (unit != 0 && x > 0.0 && y > 0.0) {
+    // The resolution is that of the pixels held, the size of a pixel that of the file's.
     const double mm = odMillimetresPerImageUnit(unit);
-    m_pixelSize = OdGeVector2d(mm / x, mm / y);
+    m_pixelSize = OdGeVector2d(mm / x * image->widthInPixels() / width,
+                               mm / y * image->heightInPixels() / height);
   } else {
     const double size = std::fabs(width) < 1e-10 ? 0.0 : 1.0 / width;
     m_pixelSize = OdGeVector2d(size, size);

@@ -2,6 +2,7 @@
 // and adjustments, its frame around the visible part, and the file name written in the
 // picture's place when the picture cannot be had.
 #include <cmath>
+#include <vector>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/entities/images/OdDbRasterImage.h"
 #include "db/entities/images/OdDbRasterImageDef.h"
@@ -136,12 +137,27 @@ void OdDbRasterImage::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
               clip = &impl->m_clipBoundary;
             }
           }
+          // A picture decoded with fewer pixels than its file has (reduced to fit the picture
+          // being made) is stretched over the image's own pixels: u and v span one of its
+          // pixels, and the clip boundary (pixel centres) is said in them.
+          OdGeVector3d u = impl->m_u, v = impl->m_v;
+          std::vector<OdGePoint2d> reducedClip;
+          const double across = impl->m_imageSize.x / picture->widthInPixels();
+          const double up = impl->m_imageSize.y / picture->heightInPixels();
+          if ((across != 1.0 || up != 1.0) && std::isfinite(across) && std::isfinite(up)) {
+            u *= across;
+            v *= up;
+            if (clip) {
+              for (const OdGePoint2d& p : *clip)
+                reducedClip.emplace_back((p.x + 0.5) / across - 0.5, (p.y + 0.5) / up - 0.5);
+              clip = &reducedClip;
+            }
+          }
           viewportDraw->viewportGeometry().drawRasterImageDc(
-              impl->m_origin, impl->m_u, impl->m_v, picture.get(),
-              clip && !clip->empty() ? clip->data() : nullptr,
+              impl->m_origin, u, v, picture.get(), clip && !clip->empty() ? clip->data() : nullptr,
               clip ? OdUInt32(clip->size()) : 0,
-              (impl->m_displayOptions & OdDbRasterImageImpl::kTransparent) != 0,
-              impl->m_brightness, impl->m_contrast, impl->m_fade);
+              (impl->m_displayOptions & OdDbRasterImageImpl::kTransparent) != 0, impl->m_brightness,
+              impl->m_contrast, impl->m_fade);
         }
       } else if (kind == kOdGiStandardDisplay && hostDatabase()) {
         drawMissingPictureName(*viewportDraw, *impl, def->sourceFileNameValue());

@@ -199,6 +199,37 @@ TEST_F(RasterImageTest, APictureIsDrawnWithItsClipAndTheFrameByTheFrameSetting) 
   EXPECT_EQ(drawn(picture.get(), names).size(), 1u);
 }
 
+// A picture decoded with fewer pixels than its file has (reduced to the budget of the picture
+// being made) is placed as the file's picture: the definition keeps the file's size and the
+// pixel size of the file's pixels, and the image stretches the reduced pixels over its own,
+// with its clip boundary said in them.
+TEST_F(RasterImageTest, APictureReducedToTheBudgetIsPlacedAsItsFilesPicture) {
+  OdDbRasterImagePtr picture = image();
+  OdExGiRasterImagePtr pixels = OdExGiRasterImage::create(50, 25, 24);
+  pixels->setResolution(3, 1890, 1890);  // half the file's 3780 pixels a metre
+  pixels->setFileSize(100, 50);
+  m_def->setImageObject(pixels.get());
+  EXPECT_TRUE(m_def->imageSizeValue().isEqualTo(OdGeVector2d(100, 50)));
+  EXPECT_NEAR(m_def->pixelSizeValue().x, 1000.0 / 3780, 1e-12);
+  picture->setClipBoundary({OdGePoint2d(9.5, 9.5), OdGePoint2d(19.5, 29.5)});
+  KxDrawLog log;
+  KxRecordingTraits traits(log);
+  KxRecordingViewportDraw draw(log, traits);
+  draw.setContext(&m_context);
+  static_cast<KxRecordingViewportGeometry&>(draw.viewportGeometry()).logsPixelVectors = true;
+  picture->drawInViewport(&draw);
+  const auto lines = log.only({"drawRasterImageDc"});
+  ASSERT_EQ(lines.size(), 1u);
+  // Pixel centres (9.5, 9.5) and (19.5, 29.5) of the file's are (4.5, 4.5) and (9.5, 14.5) of
+  // the reduced picture's: both at (10, 40) and (20, 20) in the model, where the frame is.
+  EXPECT_EQ(
+      lines[0],
+      "drawRasterImageDc (0,0,0) u (2,0,0) v (0,2,0) clip (4.5,4.5) (9.5,14.5) brightness 50");
+  EXPECT_EQ(log.only({"drawPolyline"}),
+            std::vector<std::string>{
+                "drawPolyline 5 (10,40,0) (10,20,0) (20,20,0) (20,40,0) (10,40,0) n- m-1"});
+}
+
 const OdStaticModuleEntry kRasterImageTestModules[] = {
     ODRX_STATIC_MODULE_ENTRY("RxRasterServices", ExRasterModule),
     ODRX_END_STATIC_MODULE_MAP(),
