@@ -15,6 +15,7 @@
 #include "platform/gfx/DecodedPicture.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/PictureReduction.h"
 #include "platform/kernel/OdMemoryBudget.h"
 
 void CIMGOpenDwg::notePicture(const COleDataCentent& item) { oleItems.push_back(item); }
@@ -86,8 +87,11 @@ void CIMGOpenDwg::drawCollectedPictures(const std::string& drawingFolder) {
       try {
         long long width = 0, height = 0;
         kx::gfx::readPictureSize(file, width, height);
+        // A picture larger than the budget comes reduced to it, and holds as many pixels.
+        const kx::gfx::PictureSize held =
+            kx::gfx::reducedPictureSize(width, height, pictureBudget());
         const std::uint64_t pixels =
-            std::uint64_t(std::max(width, 0LL)) * std::uint64_t(std::max(height, 0LL));
+            std::uint64_t(std::max(held.width, 0)) * std::uint64_t(std::max(held.height, 0));
         if (pixels <= pictureBudget() && !picture.memory.grow(pixels * 4))
           throw kx::gfx::GfxError("the picture needs more memory than the conversion's budget of " +
                                   std::to_string(picture.memory.limit() >> 20) + " MB leaves");

@@ -2,8 +2,10 @@
 // written on another system) and where the picture lands.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <vector>
 #include "app/OutputSurface.h"
 #include "app/PictureFiles.h"
 #include "platform/gfx/Colour.h"
@@ -136,6 +138,31 @@ TEST_F(PicturePassTest, PicturesOfOneFileShareOneCopyWithinTheMemoryBudget) {
   EXPECT_EQ(pixels.at(30, 75), makeArgb(255, 0, 0, 0));
   EXPECT_EQ(converter().notDrawn(),
             "1 image not readable: " + (dir.path() / "blue.png").string());
+}
+
+// A picture of more pixels than the pass's budget (16 megapixels at the least) is drawn reduced
+// to it, its pixels asked of the memory budget at that size, into the same rectangle: a
+// picture 4097 pixels square, red on its left half and blue on its right.
+TEST_F(PicturePassTest, APictureBeyondThePixelBudgetIsDrawnReducedToIt) {
+  {
+    std::vector<kx::gfx::Argb> halves(std::size_t(4097) * 4097, makeArgb(255, 255, 0, 0));
+    for (std::size_t y = 0; y < 4097; ++y)
+      std::fill_n(halves.begin() + y * 4097 + 2049, 2048, makeArgb(255, 0, 0, 255));
+    kx::gfx::saveImage({halves.data(), 4097, 4097, 4097, 96.0}, kx::gfx::ImageFormat::Png,
+                       dir.str() + "/large.png");
+  }
+  OutputSurface surface = converter().makeOutputSurface();
+  converter().notePicture(filePicture({10, 90, 0}, {90, 10, 0}, "large.png"));
+  auto budget = std::make_shared<OdMemoryBudget>((16ull << 20) * 4 + 4096);
+  {
+    const OdMemoryBudgetScope scope(budget);
+    converter().drawCollectedPictures(dir.str());
+  }
+  EXPECT_EQ(converter().notDrawn(), "");
+  const kx::gfx::PixelView pixels = surface.raster()->pixels();
+  EXPECT_EQ(pixels.at(30, 50), makeArgb(255, 255, 0, 0));
+  EXPECT_EQ(pixels.at(70, 50), makeArgb(255, 0, 0, 255));
+  EXPECT_EQ(pixels.at(95, 50), makeArgb(255, 0, 0, 0));
 }
 
 TEST_F(PicturePassTest, MetafileOutputCarriesNoPictures) {
