@@ -5,6 +5,7 @@
 #include "devices/ExDevicePixels.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiDrawable.h"
+#include "gi/OdGiFinite.h"
 #include "gi/OdGiOmissionReport.h"
 #include "gi/raster/OdGiRasterImage.h"
 #include "gi/raster/OdGiRasterPixels.h"
@@ -606,6 +607,12 @@ void ExGiGDIGeometryPDF::drawRasterImage(const OdGePoint3d& origin, const OdGeVe
                                          bool transparency, double brightness, double contrast,
                                          double fade) {
   if (m_converter == nullptr || image == nullptr || m_state.drawDragging) return;
+  // A picture whose corner overflowed on its way here (an image placed near the largest double)
+  // has no place in the picture: it is lost and told as any primitive with such a point is.
+  const OdGeVector3d row = u * double(image->widthInPixels());
+  const OdGeVector3d column = v * double(image->heightInPixels());
+  const OdGePoint3d corners[] = {origin, origin + row, origin + column, origin + row + column};
+  if (!odGiAllFinite(4, corners)) return nonFiniteRefused();
   // A picture with pixels is drawn here, in its turn; a description that only names its file
   // (an import's embedded picture) is noted for the converter's picture pass.
   if (image->rowByteSize() == 0 || image->bitsPerPixel() == 0) {

@@ -21,6 +21,7 @@
 #include "db/symboltables/layouts/OdDbPlotSettings.h"
 #include "db/symboltables/viewports/OdDbViewport.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/ImageEncoder.h"
 #include "platform/kernel/OdConsole.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ConverterFixture.h"
@@ -341,6 +342,92 @@ TEST_F(ConvertDrawingTest, PrimitivesWhosePointsOverflowInThePictureAreToldAsNot
       EXPECT_TRUE(notDrawn.ends_with(" primitives")) << notDrawn;
     else
       EXPECT_EQ(notDrawn, c.notDrawn);
+    EXPECT_TRUE(drawn.pixels() == lines.pixels());
+  }
+}
+
+// An image beside the two lines, placed at 1e308 or with a pixel vector of that length: its
+// corners overflow on their way to the picture, and it is told as a primitive not drawn, as a
+// line there is. It vanished with nothing told. The same image in reach is drawn, and its
+// frame is switched off so that the picture alone is counted.
+TEST_F(ConvertDrawingTest, AnImageWhoseCornersOverflowInThePictureIsToldAsNotDrawn) {
+  kx::gfx::saveImage(kx::gfx::Image::filled(2, 2, 96, kGreen).view(), kx::gfx::ImageFormat::Png,
+                     dir.str() + "/green.png");
+  const auto picture = [&](const std::string& insertX, const std::string& uX,
+                           const std::string& vY) {
+    Groups entities = line("0", 0, 5, 10, 5);
+    const Groups walls = line("WALLS", 0, 0, 10, 0);
+    entities.insert(entities.end(), walls.begin(), walls.end());
+    if (!insertX.empty())
+      entities.insert(
+          entities.end(),
+          {{0, "IMAGE"}, {5, "41"},     {100, "AcDbEntity"}, {8, "0"},  {100, "AcDbRasterImage"},
+           {90, "0"},    {10, insertX}, {20, "1"},           {30, "0"}, {11, uX},
+           {21, "0"},    {31, "0"},     {12, "0"},           {22, vY},  {32, "0"},
+           {13, "2"},    {23, "2"},     {340, "51"},         {70, "7"}, {280, "0"},
+           {281, "50"},  {282, "50"},   {283, "0"}});
+    std::string text = drawingWith(entities);
+    text.replace(text.find("AC1009"), 6, "AC1015");
+    text.replace(text.rfind("0\nEOF\n"), std::string::npos,
+                 dxfText({{0, "SECTION"},
+                          {2, "OBJECTS"},
+                          {0, "DICTIONARY"},
+                          {5, "C"},
+                          {100, "AcDbDictionary"},
+                          {3, "ACAD_IMAGE_DICT"},
+                          {350, "50"},
+                          {3, "ACAD_IMAGE_VARS"},
+                          {350, "52"},
+                          {0, "DICTIONARY"},
+                          {5, "50"},
+                          {330, "C"},
+                          {100, "AcDbDictionary"},
+                          {3, "GREEN"},
+                          {350, "51"},
+                          {0, "IMAGEDEF"},
+                          {5, "51"},
+                          {330, "50"},
+                          {100, "AcDbRasterImageDef"},
+                          {90, "0"},
+                          {1, dir.str() + "/green.png"},
+                          {10, "2"},
+                          {20, "2"},
+                          {11, "1"},
+                          {21, "1"},
+                          {280, "1"},
+                          {281, "0"},
+                          {0, "RASTERVARIABLES"},
+                          {5, "52"},
+                          {330, "C"},
+                          {100, "AcDbRasterVariables"},
+                          {90, "0"},
+                          {70, "0"},
+                          {71, "1"},
+                          {72, "0"},
+                          {0, "ENDSEC"},
+                          {0, "EOF"}}));
+    kx::gfx::Image drawn;
+    EXPECT_TRUE(convert(dir.write("image.dxf", text), drawn)) << converter().failureReason();
+    return drawn;
+  };
+  const kx::gfx::Image lines = picture("", "", "");
+  const kx::gfx::Image near = picture("2", "2", "1.5");
+  EXPECT_EQ(converter().omissions().text(), "");
+  EXPECT_GT(countPixels(near, kGreen), 100);
+  const struct {
+    const char* name;
+    const char* insertX;
+    const char* uX;
+    const char* vY;
+  } cases[] = {
+      {"placed at 1e308", "1e308", "2", "1.5"},
+      {"a row of pixels 1e308 long", "2", "1e308", "1.5"},
+      {"a column of pixels 1e308 high", "2", "2", "1e308"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const kx::gfx::Image drawn = picture(c.insertX, c.uX, c.vY);
+    EXPECT_EQ(converter().omissions().text(), "1 primitive");
     EXPECT_TRUE(drawn.pixels() == lines.pixels());
   }
 }
