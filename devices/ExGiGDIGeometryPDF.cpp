@@ -897,6 +897,14 @@ int ExGiGDIGeometryPDF::classifyDrawable(bool fillMode) const {
   return 0;
 }
 
+void ExGiGDIGeometryPDF::drawText(const OdGePoint3d& position, const OdGeVector3d& u,
+                                  const OdGeVector3d& v, const OdChar* msg, OdInt32 length,
+                                  bool raw, const OdGiTextStyle* style,
+                                  const OdGeVector3d* extrusion) {
+  if (!odGiIsFinite(position) || !odGiIsFinite(u) || !odGiIsFinite(v)) return nonFiniteRefused();
+  OdGiGeometrySimplifier::drawText(position, u, v, msg, length, raw, style, extrusion);
+}
+
 void ExGiGDIGeometryPDF::drawTextThroughSimplifier(const OdGePoint3d& position,
                                                    const OdGeVector3d& u, const OdGeVector3d& v,
                                                    const OdChar* text, OdInt32 length, bool raw,

@@ -137,6 +137,11 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
                             const OdGiTextWithExtents* texts, OdUInt32 count) override {
     drawTextsWithExtentsAsSimplified(u, v, raw, style, extrusion, texts, count);
   }
+  // A text whose place or axes overflowed on their way here has no glyph with a pixel: it is
+  // refused whole and counted once (nonFiniteRefused), not stroke by stroke in the converter.
+  void drawText(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v,
+                const OdChar* msg, OdInt32 length, bool raw, const OdGiTextStyle* style,
+                const OdGeVector3d* extrusion = nullptr) override;
   // Text recorded for device drawing: tessellated here, past the view's own nodes.
   void drawTextThroughSimplifier(const OdGePoint3d& position, const OdGeVector3d& u,
                                  const OdGeVector3d& v, const OdChar* text, OdInt32 length,

@@ -267,20 +267,23 @@ TEST_F(ConvertDrawingTest, AnEntityReachingBeyondAnyDrawingLeavesTheZoomToTheRes
 // An entity at or through 1e308 beside the two lines: the view's transform takes its points
 // past the largest double (through a glyph's placement, a spline's tessellation, a hatch's
 // boundary, a wide polyline's segments). Each primitive with such a point is left out whole
-// and told as not drawn; the picture is the two lines' alone. Drawn as they came, a text's NaN
-// points painted a column at the picture's left edge and a spline's infinite ones a line
-// across it, and the hatch and the wide polyline vanished with nothing told.
+// and told as not drawn, a text as one however many strokes its glyphs have; the picture is
+// the two lines' alone. Drawn as they came, a text's NaN points painted a column at the
+// picture's left edge and a spline's infinite ones a line across it, and the hatch and the
+// wide polyline vanished with nothing told.
 TEST_F(ConvertDrawingTest, PrimitivesWhosePointsOverflowInThePictureAreToldAsNotDrawn) {
   const std::string far = "1e308";
   const struct {
     const char* name;
     Groups entity;
-    std::string notDrawn;  // empty: any number of primitives
+    std::string notDrawn;
   } cases[] = {
       {"a line to 1e308",
        {{0, "LINE"}, {8, "0"}, {10, "5"}, {20, "2"}, {11, far}, {21, "2"}},
        "1 primitive"},
-      {"a text at 1e308", {{0, "TEXT"}, {8, "0"}, {10, far}, {20, "2"}, {40, "1"}, {1, "FAR"}}, ""},
+      {"a text at 1e308",
+       {{0, "TEXT"}, {8, "0"}, {10, far}, {20, "2"}, {40, "1"}, {1, "FAR"}},
+       "1 primitive"},
       {"a multiline text at 1e308",
        {{0, "MTEXT"},
         {8, "0"},
@@ -292,7 +295,7 @@ TEST_F(ConvertDrawingTest, PrimitivesWhosePointsOverflowInThePictureAreToldAsNot
         {41, "20"},
         {71, "1"},
         {1, "FAR"}},
-       ""},
+       "1 primitive"},
       {"a spline through 1e308",
        {{0, "SPLINE"}, {8, "0"},  {100, "AcDbEntity"}, {100, "AcDbSpline"}, {70, "8"}, {71, "3"},
         {72, "8"},     {73, "4"}, {40, "0"},           {40, "0"},           {40, "0"}, {40, "0"},
@@ -337,11 +340,7 @@ TEST_F(ConvertDrawingTest, PrimitivesWhosePointsOverflowInThePictureAreToldAsNot
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const kx::gfx::Image drawn = picture(c.entity);
-    const std::string notDrawn = converter().omissions().text();
-    if (c.notDrawn.empty())
-      EXPECT_TRUE(notDrawn.ends_with(" primitives")) << notDrawn;
-    else
-      EXPECT_EQ(notDrawn, c.notDrawn);
+    EXPECT_EQ(converter().omissions().text(), c.notDrawn);
     EXPECT_TRUE(drawn.pixels() == lines.pixels());
   }
 }

@@ -2,6 +2,8 @@
 // reaches, extruded polylines, glyph outlines on the metafile context, the pen and brush state
 // the setters keep, and the one conversion of pen widths into the converter's unit.
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 #include "RecordingConverter.h"
 #include "devices/ExDevicePixels.h"
 #include "devices/ExGiGDIGeometryPDF.h"
@@ -9,6 +11,7 @@
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiOmissionReport.h"
 #include "gi/raster/OdGiRasterImages.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/support/GiTestDrawables.h"
@@ -37,7 +40,14 @@ class LostPrimitives : public OdGiDefaultContext, public OdGiOmissionReport {
   void drawableNotDrawn(const OdGiDrawable&) override {}
   void primitiveNotDrawn(const OdString& reason) override { reasons.push_back(reason.toUtf8()); }
   OdGiConversion* conversion() const override { return &m_conversion; }
+  // Texts reach the fonts here; none is drawn.
+  void renderText(OdGiConveyorGeometry*, const OdGePoint3d&, const OdGeVector3d&,
+                  const OdGeVector3d&, const OdChar*, OdInt32, bool, const OdGiTextStyle*,
+                  const OdGeVector3d*) override {
+    ++textsRendered;
+  }
   std::vector<std::string> reasons;
+  int textsRendered = 0;
 
  private:
   mutable OdGiConversion m_conversion{this};
@@ -219,6 +229,60 @@ TEST_F(GeometryOutputTest, RunsOfPolylinesReachTheConverterPieceByPiece) {
   m_output.drawPolylineRun(counts, points, nullptr, nullptr, -1);
   EXPECT_TRUE(m_converter.drawing().empty());
   EXPECT_EQ(lostPrimitives.reasons.size(), 3u) << "each piece of the run counted";
+  m_context.gi = odGiDefaultContextObject();
+}
+
+// A text or a picture whose place or axes overflowed on their way to the device has no pixel:
+// it is refused before the converter sees any of it and told once, where a text's strokes
+// were each lost alone in the converter and a picture was dropped untold.
+TEST_F(GeometryOutputTest, ATextOrPictureWithAPointThatIsNotFiniteIsToldOnce) {
+  OdStaticRxObject<LostPrimitives> lostPrimitives;
+  m_context.gi = &lostPrimitives;
+  const double inf = std::numeric_limits<double>::infinity();
+  const OdChar text[] = {u'F', u'A', u'R', 0};
+  OdGiTextStyle style;
+  style.assignFontFileName(OdString::fromUtf8("txt.shx"));
+  OdStaticRxObject<OdGiRasterImageDesc> image;
+  image.setSize(4, 2);
+  image.setSourcePath(OdString::fromUtf8("p.png"));
+  // The last row's steps are finite and overflow only across the picture's width: the picture
+  // is refused, a text on those axes is not asked about here.
+  const struct {
+    const char* name;
+    OdGePoint3d place;
+    OdGeVector3d u, v;
+    bool textRefused;
+  } cases[] = {
+      {"placed at infinity", {inf, 20, 0}, {2, 0, 0}, {0, 3, 0}, true},
+      {"placed at NaN", {10, std::nan(""), 0}, {2, 0, 0}, {0, 3, 0}, true},
+      {"an infinite row", {10, 20, 0}, {-inf, 0, 0}, {0, 3, 0}, true},
+      {"an infinite column", {10, 20, 0}, {2, 0, 0}, {0, inf, 0}, true},
+      {"a row that overflows across the picture", {10, 20, 0}, {1e308, 0, 0}, {0, 3, 0}, false},
+  };
+  const std::vector<std::string> toldOnce = {PointNotFinite().what()};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.textRefused) {
+      m_converter.calls.clear();
+      lostPrimitives.reasons.clear();
+      m_output.drawText(c.place, c.u, c.v, text, 3, false, &style);
+      EXPECT_EQ(lostPrimitives.textsRendered, 0);
+      EXPECT_EQ(lostPrimitives.reasons, toldOnce);
+    }
+    m_converter.calls.clear();
+    lostPrimitives.reasons.clear();
+    m_output.drawRasterImage(c.place, c.u, c.v, &image, nullptr, 0);
+    EXPECT_TRUE(m_converter.calls.empty());
+    EXPECT_EQ(lostPrimitives.reasons, toldOnce);
+  }
+  // In reach, both go on.
+  m_converter.calls.clear();
+  lostPrimitives.reasons.clear();
+  m_output.drawText({10, 20, 0}, {2, 0, 0}, {0, 3, 0}, text, 3, false, &style);
+  m_output.drawRasterImage({10, 20, 0}, {2, 0, 0}, {0, 3, 0}, &image, nullptr, 0);
+  EXPECT_EQ(lostPrimitives.textsRendered, 1);
+  EXPECT_EQ(m_converter.calls.size(), 1u);
+  EXPECT_TRUE(lostPrimitives.reasons.empty());
   m_context.gi = odGiDefaultContextObject();
 }
 
