@@ -3,13 +3,12 @@
 #include <cmath>
 #include "db/core/OdDbAbstractViewportData.h"
 #include "db/core/database/OdDbDatabase.h"
-#include "db/core/entity/OdDbEntity.h"
 #include "db/graphics/OdDbGraphicsPEHelpers.h"
+#include "db/graphics/OdDbShownExtentsWithinReach.h"
 #include "db/graphics/OdDbViewFrame.h"
 #include "db/objects/views/OdDbViewTableRecord.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/layouts/OdDbLayout.h"
-#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "db/symboltables/viewports/OdDbViewport.h"
 #include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 #include "gs/OdGsView.h"
@@ -20,32 +19,14 @@
 namespace {
 using namespace OdDbGraphicsPEHelpers;
 
-// The block's shown entities measured one by one, those reaching beyond any drawing left out:
-// one such point (a file's 1e308) would otherwise zoom every other entity down to a dot.
-bool extentsWithinReach(const OdDbBlockTableRecord& block, OdGeExtents3d& extents) {
-  OdGeExtents3d box;
-  for (OdDbBlockEntityIteratorPtr it = block.newIterator(); !it->done(); it->step()) {
-    OdDbObjectPtr object = it->entity();
-    const auto* entity = dynamic_cast<const OdDbEntity*>(object.get());
-    if (!entity || entity->visibility() != 0) continue;
-    OdDbObjectPtr layerObject = openForRead(entity->layerId());
-    const auto* layer = dynamic_cast<const OdDbLayerTableRecord*>(layerObject.get());
-    if (layer && layer->isFrozen()) continue;
-    OdGeExtents3d own;
-    if (entity->geometricExtents(own) == eOk && own.isValidExtents() && withinDrawingReach(own))
-      box.addExt(own);
-  }
-  if (!box.isValidExtents()) return false;
-  extents = box;
-  return true;
-}
-
 // The geometric extents of a block's entities; false when it holds none.
 bool blockExtents(const OdDbObjectId& blockId, OdGeExtents3d& extents) {
   OdDbObjectPtr object = openForRead(blockId);
   auto* block = dynamic_cast<OdDbBlockTableRecord*>(object.get());
   if (!block || block->geometricExtents(extents) != eOk || !extents.isValidExtents()) return false;
-  return withinDrawingReach(extents) || extentsWithinReach(*block, extents);
+  // One entity reaching beyond any drawing widens the block's extents to match: the shown
+  // entities are then measured one by one, that one left out.
+  return withinDrawingReach(extents) || odDbShownExtentsWithinReach(*block, nullptr, extents);
 }
 
 OdStaticRxObject<OdDbViewportRecordViewPE> g_viewportRecordPE;

@@ -2,13 +2,12 @@
 // drawn entities and the rectangles of the viewports that show something on it. A switched-off
 // viewport still draws its frame and a hidden one still shows its view, so only a viewport that
 // is both hidden and switched off leaves no mark on the sheet and must not widen it.
-#include <unordered_map>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/graphics/OdDbGraphicsPEHelpers.h"
+#include "db/graphics/OdDbShownExtentsWithinReach.h"
 #include "db/graphics/OdDbViewFrame.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
-#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "db/symboltables/layouts/OdDbLayout.h"
 #include "db/symboltables/viewports/OdDbViewport.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -17,49 +16,12 @@
 namespace {
 using namespace OdDbGraphicsPEHelpers;
 
-// Whether the sheet hides what it draws on a layer: the layer is frozen, or frozen in the
-// sheet's own viewport. Asked once a layer.
-class SheetLayers {
- public:
-  explicit SheetLayers(const OdDbViewport* sheet) : m_sheet(sheet) {}
-  bool hides(const OdDbObjectId& layerId) {
-    const auto [known, added] = m_hidden.try_emplace(layerId.stub(), false);
-    if (!added) return known->second;
-    OdDbObjectPtr object = openForRead(layerId);
-    const auto* layer = dynamic_cast<const OdDbLayerTableRecord*>(object.get());
-    known->second = (layer && layer->isFrozen()) || m_sheet->isLayerFrozenInViewport(layerId);
-    return known->second;
-  }
-
- private:
-  const OdDbViewport* m_sheet;
-  std::unordered_map<const OdDbStub*, bool> m_hidden;
-};
-
-// The sheet's drawn entities, as its view draws them: none that is invisible or on a layer it
-// hides. The viewports are left to the rectangle pass, which knows which of them are shown.
+// The sheet's drawn entities, as its view draws them. The viewports are left to the rectangle
+// pass, which knows which of them are shown.
 bool sheetContentExtents(const OdDbViewport* sheet, OdGeExtents3d& extents) {
   OdDbObjectPtr object = openForRead(sheet->owningObjectId());
   auto* block = dynamic_cast<OdDbBlockTableRecord*>(object.get());
-  if (!block) return false;
-  SheetLayers layers(sheet);
-  OdGeExtents3d box;
-  for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-    OdDbObjectPtr entity = it->entity();
-    if (entity.isNull() || entity->isKindOf(OdDbViewport::desc())) continue;
-    // A class test through the class tree: a cross-cast per entity cost more than its extents.
-    if (entity->isKindOf(OdDbEntity::desc())) {
-      const auto* drawn = static_cast<const OdDbEntity*>(entity.get());
-      if (drawn->visibility() != 0 || layers.hides(drawn->layerId())) continue;
-    }
-    OdGeExtents3d own;
-    // An entity reaching beyond any drawing would shrink the rest of the sheet to a dot.
-    if (entity->geometricExtents(own) == eOk && own.isValidExtents() && withinDrawingReach(own))
-      box.addExt(own);
-  }
-  if (!box.isValidExtents()) return false;
-  extents = box;
-  return true;
+  return block && odDbShownExtentsWithinReach(*block, sheet, extents);
 }
 
 // The layout's own extents stand in when nothing was measured; a layout that cannot be had
