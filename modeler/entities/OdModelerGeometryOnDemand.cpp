@@ -36,6 +36,7 @@ void OdModelerGeometryOnDemand::bringBytesBack() {
   // What comes back must be the model that was let go: the file may have been written over in
   // place since.
   if (odModelerBytesFingerprint(m_bytes) != m_fingerprint) m_bytes.clear();
+  m_lost = m_bytes.empty();
 }
 
 int OdModelerGeometryOnDemand::hasMaterialAttributes() {
@@ -44,11 +45,10 @@ int OdModelerGeometryOnDemand::hasMaterialAttributes() {
 }
 
 OdModelerGeometryPtr OdModelerGeometryOnDemand::realObject() {
-  if (m_place) {
-    bringBytesBack();
-    // The file no longer holds the model: there is none to be had.
-    if (m_bytes.empty()) return OdModelerGeometryPtr();
-  }
+  bringBytesBack();
+  // The file no longer held the model: there is none to be had, at this call or any later one
+  // (an empty model made in its place would draw nothing and say nothing of it).
+  if (m_lost) return OdModelerGeometryPtr();
   OdRxClassPtr cls = odModelerCreatorClass();
   if (cls.isNull()) return OdModelerGeometryPtr();
   OdRxObjectPtr made = cls->create();
@@ -78,7 +78,10 @@ void OdModelerGeometryOnDemand::loadNow() { realObject(); }
 
 OdResult OdModelerGeometryOnDemand::readFromStream(OdStreamBuf* stream, OdUInt32* typeVersion,
                                                    int option) {
-  if (stream) m_place = {};
+  if (stream) {
+    m_place = {};
+    m_lost = false;
+  }
   m_readFlag = option;
   const OdUInt64 position = stream ? stream->tell() : 0;
   try {

@@ -127,6 +127,8 @@ class OdModelerGeometryOnDemand : public OdDummyModelerGeometry {
   int m_readFlag = 0;
   OdDxfRecordPlace m_place;
   OdUInt64 m_fingerprint = 0;
+  // The bytes read back were not the model let go (the file changed or was cut short since).
+  bool m_lost = false;
   std::unique_ptr<const OdModelerStraightOutline> m_outline;
   int m_fileVersion = 0;
 };

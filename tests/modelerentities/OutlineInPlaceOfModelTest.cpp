@@ -13,6 +13,9 @@
 #include "DbDump.h"
 #include "ModelerTestSupport.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
+#include "gi/OdGiContext.h"
+#include "gi/OdGiConversion.h"
+#include "gi/OdGiOmissionReport.h"
 #include "modeler/entities/OdDbBody.h"
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
 #include "modeler/entities/OdDbRegion.h"
@@ -150,12 +153,33 @@ TEST_F(OutlineInPlaceOfModelTest, DrawsAsItsModelAndGivesTheModelBack) {
   }
 }
 
+// A drawing context that counts the drawables told as not drawn.
+class OmissionCountingContext : public OdStaticRxObject<OdGiContext>, public OdGiOmissionReport {
+ public:
+  void drawableNotDrawn(const OdGiDrawable&) override { ++notDrawn; }
+  OdGiConversion* conversion() const override { return &m_conversion; }
+  int notDrawn = 0;
+
+ private:
+  mutable OdGiConversion m_conversion{this};
+};
+
 // The file written over in place after the read (a character of the model changed), or cut
 // short: the model read back would be another, or none, so the entity has none to give, and
-// says so by drawing nothing where the model is needed.
+// says so by drawing nothing where the model is needed and telling the picture so, whether
+// its bytes were asked for first or the hidden-line view is the first to need them (it asks
+// the model twice: its facet resolution, then its faces).
 TEST_F(OutlineInPlaceOfModelTest, AFileChangedSinceTheReadGivesNoOtherModel) {
-  for (const bool cut : {false, true}) {
-    SCOPED_TRACE(cut ? "cut short" : "changed in place");
+  struct Change {
+    const char* name;
+    bool cut;
+    bool bytesFirst;
+  };
+  for (const Change& c : {Change{"changed in place, bytes asked first", false, true},
+                          Change{"cut short, bytes asked first", true, true},
+                          Change{"changed in place, drawn first", false, false},
+                          Change{"cut short, drawn first", true, false}}) {
+    SCOPED_TRACE(c.name);
     std::string dxf;
     const OdUInt64 handle = writeDrawing(kCases[0], dxf);
     OdDbDatabasePtr db = readFromFile();
@@ -168,15 +192,21 @@ TEST_F(OutlineInPlaceOfModelTest, AFileChangedSinceTheReadGivesNoOtherModel) {
     while (at < changed.size() && !std::isalpha(static_cast<unsigned char>(changed[at]))) ++at;
     ASSERT_LT(at, changed.size());
     changed[at] = changed[at] == 'n' ? 'o' : 'n';
-    writeFile(cut ? changed.substr(0, marker) : changed);
+    writeFile(c.cut ? changed.substr(0, marker) : changed);
     std::vector<OdUInt8> bytes;
-    EXPECT_FALSE(entityImplOf(entity.get())->modelerBytes(0, bytes));
-    EXPECT_TRUE(bytes.empty());
+    if (c.bytesFirst) {
+      EXPECT_FALSE(entityImplOf(entity.get())->modelerBytes(0, bytes));
+      EXPECT_TRUE(bytes.empty());
+    }
+    OmissionCountingContext context;
     KxDrawLog log;
     KxRecordingWorldDraw draw(log);
+    draw.setContext(&context);
     draw.setRegenType(kOdGiHideOrShadeCommand);
     entity->drawInWorld(&draw);
     EXPECT_TRUE(log.only({"drawShell", "drawPolyline"}).empty());
+    EXPECT_EQ(1, context.notDrawn);
+    EXPECT_FALSE(entityImplOf(entity.get())->modelerBytes(0, bytes));
   }
 }
 
