@@ -682,6 +682,8 @@ class StreamingLoad : public OdDxfRecordSink {
   void leaveEntitiesIn(OdDbDxfRecordsOnDemandPtr source) { m_onDemand = std::move(source); }
   // Records may be read again from the stream (a text file without a byte order mark).
   void allowRereading() { m_rereadable = true; }
+  // Their source once the load has begun; null when they cannot be read again.
+  const std::shared_ptr<const OdDxfRecordSource>& recordSource() const { return m_recordSource; }
   std::size_t entitiesLeftInFile() const { return m_leftInFile ? m_leftInFile->left() : 0; }
   int version() const { return m_version; }
   int maintenance() const { return m_maintenance; }
@@ -716,9 +718,11 @@ class StreamingLoad : public OdDxfRecordSink {
     for (const OdDxfClassRecord& cls : soFar.classes) cx.addFileClass(cls);
     applyEarlyHeader(cx, soFar);
     m_reader.emplace(cx, m_stream ? OdDbDxfInFiler::kNoComments : OdDbDxfInFiler::kMayHoldComments);
-    if (m_rereadable && !soFar.binary && soFar.version >= 0)
-      m_reader->setRecordSource(
-          OdDxfRecordSource::forStream(m_stream, m_streamBase, soFar.version, soFar.textCodePage));
+    if (m_rereadable) {
+      m_recordSource =
+          OdDxfRecordSource::forStream(m_stream, m_streamBase, soFar.version, soFar.textCodePage);
+      m_reader->setRecordSource(m_recordSource);
+    }
     m_tables.emplace(cx, *m_reader);
     m_entities.emplace(cx, *m_reader);
     if (m_onDemand) {
@@ -797,6 +801,7 @@ class StreamingLoad : public OdDxfRecordSink {
   bool m_inSection = false;
   bool m_blockTableChecked = false;
   bool m_rereadable = false;
+  std::shared_ptr<const OdDxfRecordSource> m_recordSource;
   std::size_t m_issuesReported = 0;
 };
 
@@ -812,15 +817,29 @@ int OdDbDxfLoader::version(int* maintenance) const {
 namespace {
 
 // What follows the records, the same for a scanned file and for ready-made contents.
+// The data storage's bytes are moved out of contents the load owns (`owned`), else copied: a
+// drawing of solids of a newer file holds its models' bytes once, not twice, as its load ends.
 void finishDxfLoad(StreamingLoad& load, const OdDxfFileContents& contents,
-                   std::vector<OdDxfHeaderVariable>& keptHeader) {
+                   std::vector<OdDxfHeaderVariable>& keptHeader,
+                   OdDxfFileContents* owned = nullptr) {
   load.finish(contents);
   Context& cx = load.context();
   // The models of newer files' solids come after their records: each takes its own by handle
   // when it is first asked for its model.
-  for (const OdDxfDataStorageRecord& record : contents.dataStorage)
-    if (record.handle != 0 && !record.bytes.empty())
-      OdDbDatabaseImpl::getImpl(cx.db)->storeDataRecord(record.handle, record.bytes);
+  for (std::size_t i = 0; i < contents.dataStorage.size(); ++i) {
+    const OdDxfDataStorageRecord& record = contents.dataStorage[i];
+    if (record.bytesInFile) {
+      // Left in the file: read back when its solid asks (a record the file ended in is lost).
+      OdDxfRecordPlace place{load.recordSource(), record.offset, record.length};
+      if (record.handle != 0 && place)
+        OdDbDatabaseImpl::getImpl(cx.db)->storeDataRecordPlace(record.handle, std::move(place));
+      continue;
+    }
+    if (record.handle == 0 || record.bytes.empty()) continue;
+    OdDbDatabaseImpl::getImpl(cx.db)->storeDataRecord(
+        record.handle,
+        owned ? std::move(owned->dataStorage[i].bytes) : std::vector<OdUInt8>(record.bytes));
+  }
   // First of the steps after the records: the lists are as if each INSERT had registered itself.
   odDbBlockRefRegisterPending(*cx.controller.pendingBlockReferences());
   if (contents.issueCount > contents.issues.size()) {
@@ -862,7 +881,9 @@ void OdDbDxfLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMete
     options.defaultCodePage = services->systemCodePage();
   StreamingLoad load(database, m_auditInfo, m_skipped, m_stream, meter);
   OdDxfGroupReader reader(m_stream);
-  if (!reader.isBinary() && !reader.utf8Marked()) load.allowRereading();
+  const bool rereadable =
+      !reader.isBinary() && !reader.utf8Marked() && OdDxfRecordSource::canReadAgain(m_stream);
+  if (rereadable) load.allowRereading();
   // A large text file without an audit may leave plain entities unread, their values kept,
   // until they are opened (OdDbDxfLoaderOnDemand.h).
   if (!m_auditInfo && !reader.isBinary() && m_stream->length() >= onDemandThreshold())
@@ -872,8 +893,10 @@ void OdDbDxfLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMete
   // every core, where the thread only took turns with the others (a folder batch on 8 cores:
   // some 15 % more processor time).
   options.readAhead = m_stream->length() >= readAheadThreshold() && odWorkThreads() > 1;
-  const OdDxfFileContents contents = odDxfScan(reader, options, &load);
-  finishDxfLoad(load, contents, m_keptHeader);
+  // The solids' models of a newer file's data storage stay in the file until each is asked for.
+  options.dataStoragePlaces = rereadable;
+  OdDxfFileContents contents = odDxfScan(reader, options, &load);
+  finishDxfLoad(load, contents, m_keptHeader, &contents);
   // Nothing was left unread: the drawing keeps no values.
   if (load.entitiesLeftInFile() == 0)
     OdDbDatabaseImpl::getImpl(database)->m_onDemandSource.release();

@@ -36,6 +36,10 @@ bool odWriteDwgAcisBlock(OdDbDwgFiler* filer, OdModelerGeometry* modeler, int op
 // The SAT text of DXF groups 1 and 3 (70 skipped) up to the first other group, which is pushed
 // back; lines joined as the writer cut them, each ended by a line feed.
 std::vector<OdUInt8> odReadDxfSatText(OdDbDxfFiler* filer);
+// The kinds of record a model let go is read back from: the SAT text of an entity's record
+// (files up to AC1024), or the bytes of a data storage record (from AC1027 on).
+enum class OdModelerRecordKind : OdUInt8 { kDxfSatText, kDxfDataStorage };
+
 // The SAT text of a DXF record read again from its place in the file: the groups after its
 // modeler subclass marker, as odReadDxfSatText reads them. Empty when the record cannot be read
 // again or has no such marker.

@@ -72,9 +72,13 @@ void OdDbModelerGeometryImpl::fetchStoredModel() {
   m_modelInDataStorage = false;
   OdDbDatabase* db = database();
   if (!db || !m_modeler.isNull()) return;
-  const std::vector<OdUInt8> bytes =
-      OdDbDatabaseImpl::getImpl(db)->takeDataRecord(objectId().handle());
-  if (!bytes.empty()) readModelerBytes(m_modeler, bytes);
+  OdDbDatabaseImpl* storage = OdDbDatabaseImpl::getImpl(db);
+  const OdDxfRecordPlace place = storage->dataRecordPlace(objectId().handle());
+  const std::vector<OdUInt8> bytes = storage->takeDataRecord(objectId().handle());
+  if (bytes.empty()) return;
+  readModelerBytes(m_modeler, bytes);
+  // A model left in the file's data storage goes back there once its outline is known.
+  keepOutlineInPlaceOfModel(place, OdModelerRecordKind::kDxfDataStorage, bytes, 0);
 }
 
 bool OdDbModelerGeometryImpl::hasModeler() {
@@ -249,21 +253,22 @@ void OdDbModelerGeometryImpl::reportUnreadableModel(OdDbFiler* filer) {
                 OdDbHandle(objectId().handle()).ascii());
 }
 
-void OdDbModelerGeometryImpl::keepOutlineInPlaceOfModel(OdDbDxfFiler* filer,
-                                                        const std::vector<OdUInt8>& text) {
-  if (!displaysAllEdges() || isolineDrawFlags() != 1 || isolineCounts()) return;
-  const auto* in = dynamic_cast<const OdDbDxfInFiler*>(filer);
-  if (!in || !in->recordPlace()) return;
+void OdDbModelerGeometryImpl::keepOutlineInPlaceOfModel(const OdDxfRecordPlace& place,
+                                                        OdModelerRecordKind kind,
+                                                        const std::vector<OdUInt8>& bytes,
+                                                        int version) {
+  if (!place || !displaysAllEdges() || isolineDrawFlags() != 1 || isolineCounts()) return;
   auto* holder = dynamic_cast<OdModelerGeometryOnDemand*>(m_modeler.get());
   if (!holder || !holder->writesStoredBytes(0, m_streamOption)) return;
   const OdUInt32 typeVersion = holder->storedTypeVersion();
-  // The model is read now, while its text is at hand; a model that is not such a body stays
+  // The model is read now, while its bytes are at hand; a model that is not such a body stays
   // read, for the zoom to have.
   std::unique_ptr<OdModelerStraightOutline> outline = odStraightOutlineOf(holder->realObject());
   if (!outline) return;
-  m_modeler = OdModelerGeometryOnDemand::createForRecord(
-      &m_modeler, in->recordPlace(), odModelerBytesFingerprint(text), filer->dwgVersion(),
-      typeVersion, m_streamOption, std::move(outline));
+  OdModelerGeometryOnDemand::RecordOfBytes record{place, kind, objectId().handle(), version,
+                                                  odModelerBytesFingerprint(bytes)};
+  m_modeler = OdModelerGeometryOnDemand::createForRecord(&m_modeler, std::move(record), typeVersion,
+                                                         m_streamOption, std::move(outline));
 }
 
 const OdModelerStraightOutline* OdDbModelerGeometryImpl::straightOutline() const {
@@ -401,7 +406,9 @@ OdResult OdDbModelerGeometryImpl::readDxfModelerFields(OdDbDxfFiler* filer) {
     if (!text.empty()) {
       readModelerBytes(m_modeler, text);
       reportUnreadableModel(filer);
-      keepOutlineInPlaceOfModel(filer, text);
+      if (const auto* in = dynamic_cast<const OdDbDxfInFiler*>(filer))
+        keepOutlineInPlaceOfModel(in->recordPlace(), OdModelerRecordKind::kDxfSatText, text,
+                                  version);
     }
   } else {
     m_modelInDataStorage = true;

@@ -16,6 +16,8 @@ class OdDbDwgFiler;
 class OdDbEntity;
 class OdDbDxfFiler;
 struct OdModelerStraightOutline;
+struct OdDxfRecordPlace;
+enum class OdModelerRecordKind : OdUInt8;
 
 struct OdDbModelerChangeGuid {
   OdUInt32 data1 = 0;
@@ -143,10 +145,11 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
   // from the data storage by the entity's handle at the first need.
   void fetchStoredModel();
   void reportUnreadableModel(OdDbFiler* filer);
-  // A DXF record's model that its file can give again, of a body the standard display draws
-  // as its edges alone: its edges are kept and the model let go, to be read back from the file
-  // at the first other need.
-  void keepOutlineInPlaceOfModel(OdDbDxfFiler* filer, const std::vector<OdUInt8>& text);
+  // A model whose bytes its DXF file can give again from `place` (its `bytes` as read), of a
+  // body the standard display draws as its edges alone: its edges are kept and the model let
+  // go, to be read back from the file at the first other need.
+  void keepOutlineInPlaceOfModel(const OdDxfRecordPlace& place, OdModelerRecordKind kind,
+                                 const std::vector<OdUInt8>& bytes, int version);
   // Gives every face whose material key the map knows the mapped material.
   void applyMaterialMapToFaces();
 

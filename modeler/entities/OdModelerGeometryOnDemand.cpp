@@ -16,26 +16,26 @@ OdModelerGeometryOnDemandPtr OdModelerGeometryOnDemand::createForOwner(
 }
 
 OdModelerGeometryOnDemandPtr OdModelerGeometryOnDemand::createForRecord(
-    OdModelerGeometryPtr* owner, OdDxfRecordPlace place, OdUInt64 fingerprint, int version,
-    OdUInt32 typeVersion, int option, std::unique_ptr<const OdModelerStraightOutline> outline) {
+    OdModelerGeometryPtr* owner, RecordOfBytes record, OdUInt32 typeVersion, int option,
+    std::unique_ptr<const OdModelerStraightOutline> outline) {
   OdModelerGeometryOnDemandPtr holder = createForOwner(owner);
   holder->m_readFlag = option;
   holder->m_typeVersion = typeVersion;
-  holder->m_place = std::move(place);
-  holder->m_fingerprint = fingerprint;
-  holder->m_fileVersion = version;
+  holder->m_record = std::move(record);
   holder->m_outline = std::move(outline);
   return holder;
 }
 
 void OdModelerGeometryOnDemand::bringBytesBack() {
-  if (!m_place) return;
-  const OdDxfRecordPlace place = std::move(m_place);
-  m_place = {};
-  m_bytes = odReadDxfSatTextAt(place, m_fileVersion);
+  if (!m_record.place) return;
+  const OdDxfRecordPlace place = std::move(m_record.place);
+  m_record.place = {};
+  m_bytes = m_record.kind == OdModelerRecordKind::kDxfSatText
+                ? odReadDxfSatTextAt(place, m_record.version)
+                : odDxfDataStorageBytesAt(place, m_record.handle);
   // What comes back must be the model that was let go: the file may have been written over in
   // place since.
-  if (odModelerBytesFingerprint(m_bytes) != m_fingerprint) m_bytes.clear();
+  if (odModelerBytesFingerprint(m_bytes) != m_record.fingerprint) m_bytes.clear();
   m_lost = m_bytes.empty();
 }
 
@@ -79,7 +79,7 @@ void OdModelerGeometryOnDemand::loadNow() { realObject(); }
 OdResult OdModelerGeometryOnDemand::readFromStream(OdStreamBuf* stream, OdUInt32* typeVersion,
                                                    int option) {
   if (stream) {
-    m_place = {};
+    m_record.place = {};
     m_lost = false;
   }
   m_readFlag = option;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include "modeler/entities/OdAcisDataFiling.h"
 #include "modeler/entities/OdDummyModelerGeometry.h"
 #include "modeler/entities/OdModelerStraightOutline.h"
 #include "platform/dxf/OdDxfRecordSource.h"
@@ -20,18 +21,26 @@ class OdModelerGeometryOnDemand : public OdDummyModelerGeometry {
   ODRX_DECLARE_MEMBERS(OdModelerGeometryOnDemand);
   // A holder bound to the owner's slot, which it replaces itself in.
   static OdSmartPtr<OdModelerGeometryOnDemand> createForOwner(OdModelerGeometryPtr* owner);
-  // A holder bound to the owner's slot whose bytes lie in the DXF record at `place` (SAT text
-  // of the file's `version`), for the stream option `option`: bytes whose fingerprint
-  // (odModelerBytesFingerprint) is `fingerprint`, their header's type and version word being
-  // `typeVersion`. It keeps the model's outline, which stands for the model while the holder
-  // stands in the entity's slot.
+  // Where the bytes of a model let go lie: the record, of which kind, of the entity of
+  // `handle` in a file of `version`, and the fingerprint (odModelerBytesFingerprint) of the
+  // bytes as they were read.
+  struct RecordOfBytes {
+    OdDxfRecordPlace place;
+    OdModelerRecordKind kind = OdModelerRecordKind::kDxfSatText;
+    OdUInt64 handle = 0;
+    int version = 0;
+    OdUInt64 fingerprint = 0;
+  };
+  // A holder bound to the owner's slot whose bytes lie in `record`, for the stream option
+  // `option`, their header's type and version word being `typeVersion`. It keeps the model's
+  // outline, which stands for the model while the holder stands in the entity's slot.
   static OdSmartPtr<OdModelerGeometryOnDemand> createForRecord(
-      OdModelerGeometryPtr* owner, OdDxfRecordPlace place, OdUInt64 fingerprint, int version,
-      OdUInt32 typeVersion, int option, std::unique_ptr<const OdModelerStraightOutline> outline);
+      OdModelerGeometryPtr* owner, RecordOfBytes record, OdUInt32 typeVersion, int option,
+      std::unique_ptr<const OdModelerStraightOutline> outline);
   // The outline of the model it stands for (OdModelerStraightOutline.h); null when none.
   const OdModelerStraightOutline* outline() const { return m_outline.get(); }
   // Whether the bytes are still in the file only.
-  bool bytesInFile() const { return bool(m_place); }
+  bool bytesInFile() const { return bool(m_record.place); }
 
   // Obtains the real object (its only effect: the replacement in the owner's slot).
   void loadNow();
@@ -125,11 +134,9 @@ class OdModelerGeometryOnDemand : public OdDummyModelerGeometry {
 
   OdModelerGeometryPtr* m_owner = nullptr;
   int m_readFlag = 0;
-  OdDxfRecordPlace m_place;
-  OdUInt64 m_fingerprint = 0;
+  RecordOfBytes m_record;
   // The bytes read back were not the model let go (the file changed or was cut short since).
   bool m_lost = false;
   std::unique_ptr<const OdModelerStraightOutline> m_outline;
-  int m_fileVersion = 0;
 };
 using OdModelerGeometryOnDemandPtr = OdSmartPtr<OdModelerGeometryOnDemand>;

@@ -72,6 +72,11 @@ OdDxfBlockSpace odDxfBlockSpace(const OdString& blockName);
 struct OdDxfDataStorageRecord {
   OdUInt64 handle = 0;
   std::vector<OdUInt8> bytes;
+  // A scan that leaves a model's bytes in the file (OdDxfScanOptions::dataStoragePlaces) keeps
+  // where the record lies instead, from where the scan started: its "ASM_Data" piece had bytes.
+  OdUInt64 offset = 0;
+  OdUInt64 length = 0;
+  bool bytesInFile = false;
 };
 
 class OdDxfFileContents {

@@ -271,6 +271,7 @@ class Scanner {
       const bool mayEndSection = !type.empty() && (type.front() == u'E' || type.front() == u'S');
       if (mayEndSection) [[unlikely]] {
         if (type == u"ENDSEC") {
+          if (m_state == State::kDataStorage) endDataStorageRecord();
           m_state = State::kOutside;
           return;
         }
@@ -334,10 +335,11 @@ class Scanner {
   // solid's "ASM_Data", a layout's preview in "Thumbnail_Data"); schemas and the rest pass.
   void takeDataStorage(const OdDxfGroup& g) {
     if (g.code == 0) {
-      if (m_storageRecord && (m_storageRecord->handle == 0 || m_storageRecord->bytes.empty()))
-        m_contents.dataStorage.pop_back();
-      m_storageRecord = nullptr;
-      if (g.text() == u"ACDSRECORD") m_storageRecord = &m_contents.dataStorage.emplace_back();
+      endDataStorageRecord();
+      if (g.text() == u"ACDSRECORD") {
+        m_storageRecord = &m_contents.dataStorage.emplace_back();
+        m_storageRecord->offset = m_reader.groupStartByte();
+      }
       m_storagePiece = OdString();
       return;
     }
@@ -351,9 +353,29 @@ class Scanner {
       m_storagePiece = g.text();
     } else if (g.code == 310 &&
                (m_storagePiece == u"ASM_Data" || m_storagePiece == u"Thumbnail_Data")) {
-      if (const auto* bytes = std::get_if<std::vector<OdUInt8>>(&g.value))
+      const auto* bytes = std::get_if<std::vector<OdUInt8>>(&g.value);
+      if (!bytes || bytes->empty()) return;
+      if (m_options.dataStoragePlaces && m_storagePiece == u"ASM_Data")
+        m_storageRecord->bytesInFile = true;
+      else
         m_storageRecord->bytes.insert(m_storageRecord->bytes.end(), bytes->begin(), bytes->end());
     }
+  }
+
+  // The record read so far ends (at the next record, or at the section's end): one without a
+  // handle or bytes is dropped.
+  void endDataStorageRecord() {
+    if (!m_storageRecord) return;
+    OdDxfDataStorageRecord& record = *m_storageRecord;
+    m_storageRecord = nullptr;
+    record.length = m_reader.groupStartByte() - record.offset;
+    if (record.handle == 0 || (record.bytes.empty() && !record.bytesInFile)) {
+      m_contents.dataStorage.pop_back();
+      return;
+    }
+    // Its pieces came 127 bytes at a time: the room they grew to is let go (a model is kept
+    // until its solid asks for it).
+    record.bytes.shrink_to_fit();
   }
 
   OdDxfRecordSection sectionOf(const std::vector<OdDxfRecord>* records) const {

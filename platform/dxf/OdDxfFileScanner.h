@@ -25,6 +25,9 @@ struct OdDxfScanOptions {
   // or group); the rest keep what and where only. A caller that tells no more than the first
   // issue's text says so, and the scan then makes no text for the others.
   std::size_t issueDetails = OdDxfFileContents::kMaxIssues;
+  // The solids' models of ACDSDATA ("ASM_Data") are left in the file, each record's place kept
+  // (a loader that can read the file again reads them back when each solid needs its model).
+  bool dataStoragePlaces = false;
 };
 
 // The sections whose records a scan hands out one by one.

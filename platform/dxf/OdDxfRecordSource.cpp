@@ -2,11 +2,16 @@
 #include "platform/dxf/OdDxfGroupReader.h"
 #include "platform/kernel/OdError.h"
 
+bool OdDxfRecordSource::canReadAgain(OdStreamBuf* stream) {
+  const auto* file = dynamic_cast<const OdFileStreamBuf*>(stream);
+  return file && file->isOpen() && file->isReadStream();
+}
+
 std::shared_ptr<const OdDxfRecordSource> OdDxfRecordSource::forStream(OdStreamBuf* stream,
                                                                       OdUInt64 base, int version,
                                                                       int codePage) {
-  auto* file = dynamic_cast<OdFileStreamBuf*>(stream);
-  if (!file || !file->isOpen() || !file->isReadStream()) return nullptr;
+  if (!canReadAgain(stream)) return nullptr;
+  auto* file = static_cast<OdFileStreamBuf*>(stream);
   return std::shared_ptr<const OdDxfRecordSource>(
       new OdDxfRecordSource(OdSmartPtr<OdFileStreamBuf>(file), base, version, codePage));
 }
@@ -36,4 +41,30 @@ bool OdDxfRecordSource::readGroups(OdUInt64 offset, OdUInt64 length,
     return false;
   }
   return true;
+}
+
+std::vector<OdUInt8> odDxfDataStorageBytesAt(const OdDxfRecordPlace& place, OdUInt64 handle) {
+  std::vector<OdDxfGroup> groups;
+  if (!place.readGroups(groups) || groups.front().text() != u"ACDSRECORD") return {};
+  std::vector<OdUInt8> bytes;
+  bool own = false;
+  bool model = false;
+  try {
+    for (const OdDxfGroup& group : groups) {
+      if (group.code == 320) {
+        const auto* owner = std::get_if<OdDbHandle>(&group.value);
+        own = owner ? OdUInt64(*owner) == handle
+                    : !group.text().isEmpty() && OdUInt64(OdDbHandle(group.text())) == handle;
+      } else if (group.code == 2) {
+        model = group.text() == u"ASM_Data";
+      } else if (group.code == 310 && model) {
+        if (const auto* chunk = std::get_if<std::vector<OdUInt8>>(&group.value))
+          bytes.insert(bytes.end(), chunk->begin(), chunk->end());
+      }
+    }
+  } catch (const OdError&) {
+    return {};  // a handle that is no hexadecimal number
+  }
+  if (!own) bytes.clear();
+  return bytes;
 }

@@ -17,6 +17,8 @@
 
 class OdDxfRecordSource {
  public:
+  // Whether the stream's records can be read again: a file read stream.
+  static bool canReadAgain(OdStreamBuf* stream);
   // The source of the records a scan of `stream` from `base` on finds, their text decoded as
   // the file's version and code page say; null when the stream is not a file read stream.
   static std::shared_ptr<const OdDxfRecordSource> forStream(OdStreamBuf* stream, OdUInt64 base,
@@ -49,3 +51,7 @@ struct OdDxfRecordPlace {
     return *this && source->readGroups(offset, length, groups);
   }
 };
+
+// The bytes of the "ASM_Data" piece of the data storage record (ACDSRECORD) at `place`, when
+// the record is that of `handle` (its group 320); empty otherwise, or when it cannot be read.
+std::vector<OdUInt8> odDxfDataStorageBytesAt(const OdDxfRecordPlace& place, OdUInt64 handle);

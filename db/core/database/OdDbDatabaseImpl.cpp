@@ -85,22 +85,51 @@ OdDbObjectId OdDbDatabaseImpl::addObject(OdDbObject* object, const OdDbObjectId&
 
 void OdDbDatabaseImpl::storeDataRecord(OdUInt64 handle, std::vector<OdUInt8> bytes) {
   std::lock_guard<std::mutex> guard(m_dataStorageLock);
+  m_dataStoragePlaces.erase(handle);
   m_dataStorage[handle] = std::move(bytes);
 }
 
-std::vector<OdUInt8> OdDbDatabaseImpl::dataRecord(OdUInt64 handle) const {
+void OdDbDatabaseImpl::storeDataRecordPlace(OdUInt64 handle, OdDxfRecordPlace place) {
   std::lock_guard<std::mutex> guard(m_dataStorageLock);
-  const auto found = m_dataStorage.find(handle);
-  return found == m_dataStorage.end() ? std::vector<OdUInt8>() : found->second;
+  m_dataStorage.erase(handle);
+  m_dataStoragePlaces[handle] = std::move(place);
+}
+
+OdDxfRecordPlace OdDbDatabaseImpl::dataRecordPlace(OdUInt64 handle) const {
+  std::lock_guard<std::mutex> guard(m_dataStorageLock);
+  const auto found = m_dataStoragePlaces.find(handle);
+  return found == m_dataStoragePlaces.end() ? OdDxfRecordPlace() : found->second;
+}
+
+std::vector<OdUInt8> OdDbDatabaseImpl::dataRecord(OdUInt64 handle) const {
+  OdDxfRecordPlace place;
+  {
+    std::lock_guard<std::mutex> guard(m_dataStorageLock);
+    const auto found = m_dataStorage.find(handle);
+    if (found != m_dataStorage.end()) return found->second;
+    const auto placed = m_dataStoragePlaces.find(handle);
+    if (placed == m_dataStoragePlaces.end()) return {};
+    place = placed->second;
+  }
+  return odDxfDataStorageBytesAt(place, handle);
 }
 
 std::vector<OdUInt8> OdDbDatabaseImpl::takeDataRecord(OdUInt64 handle) {
-  std::lock_guard<std::mutex> guard(m_dataStorageLock);
-  const auto found = m_dataStorage.find(handle);
-  if (found == m_dataStorage.end()) return {};
-  std::vector<OdUInt8> bytes = std::move(found->second);
-  m_dataStorage.erase(found);
-  return bytes;
+  OdDxfRecordPlace place;
+  {
+    std::lock_guard<std::mutex> guard(m_dataStorageLock);
+    const auto found = m_dataStorage.find(handle);
+    if (found != m_dataStorage.end()) {
+      std::vector<OdUInt8> bytes = std::move(found->second);
+      m_dataStorage.erase(found);
+      return bytes;
+    }
+    const auto placed = m_dataStoragePlaces.find(handle);
+    if (placed == m_dataStoragePlaces.end()) return {};
+    place = std::move(placed->second);
+    m_dataStoragePlaces.erase(placed);
+  }
+  return odDxfDataStorageBytesAt(place, handle);
 }
 
 OdDbDatabaseSummaryInfo& OdDbDatabase::summaryInfo() const {

@@ -23,6 +23,7 @@
 #include "db/core/object/OdDbObjectsOnDemand.h"
 #include "db/core/values/OdDbUnitsFormatter.h"
 #include "gi/raster/OdGiRasterImage.h"
+#include "platform/dxf/OdDxfRecordSource.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -360,6 +361,12 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   std::vector<OdUInt8> takeDataRecord(OdUInt64 handle);
   // A copy of the record kept for the handle; empty when there is none.
   std::vector<OdUInt8> dataRecord(OdUInt64 handle) const;
+  // A solid's model a DXF file left in its data storage, kept as the place of its record in the
+  // file: the two above read its bytes back from there (none when the file no longer holds
+  // them). A handle has bytes or a place, the last stored.
+  void storeDataRecordPlace(OdUInt64 handle, OdDxfRecordPlace place);
+  // The place kept for the handle; empty when its record is bytes, or there is none.
+  OdDxfRecordPlace dataRecordPlace(OdUInt64 handle) const;
 
   // ---- the pictures decoded for the drawing's image definitions ----
   // One copy per picture file, however many definitions name it, its memory held from the
@@ -381,6 +388,7 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   OdString lookUpAppName(const OdDbObjectId& id) const;
 
   std::map<OdUInt64, std::vector<OdUInt8>> m_dataStorage;
+  std::map<OdUInt64, OdDxfRecordPlace> m_dataStoragePlaces;
   bool m_appNameMemoOn = false;
   mutable std::unordered_map<const OdDbStub*, OdString> m_appNameMemo;
   mutable std::mutex m_dataStorageLock;
