@@ -387,17 +387,6 @@ TEST_F(ModelerForwardingTest, SolidsAndBodiesGoOnToTheirSilhouettesWhenTheDrawin
   context.bindDatabase(nullptr, false);
 }
 
-// A drawing context that counts the drawables told as not drawn.
-class OmissionCountingContext : public OdStaticRxObject<OdGiContext>, public OdGiOmissionReport {
- public:
-  void drawableNotDrawn(const OdGiDrawable&) override { ++notDrawn; }
-  OdGiConversion* conversion() const override { return &m_conversion; }
-  int notDrawn = 0;
-
- private:
-  mutable OdGiConversion m_conversion{this};
-};
-
 TEST_F(ModelerForwardingTest, AnEntityWithoutItsModelIsToldAsNotDrawnInThePicture) {
   struct Case {
     const char* what;

@@ -160,17 +160,6 @@ TEST_F(OutlineInPlaceOfModelTest, DrawsAsItsModelAndGivesTheModelBack) {
     }
 }
 
-// A drawing context that counts the drawables told as not drawn.
-class OmissionCountingContext : public OdStaticRxObject<OdGiContext>, public OdGiOmissionReport {
- public:
-  void drawableNotDrawn(const OdGiDrawable&) override { ++notDrawn; }
-  OdGiConversion* conversion() const override { return &m_conversion; }
-  int notDrawn = 0;
-
- private:
-  mutable OdGiConversion m_conversion{this};
-};
-
 // The file written over in place after the read (a character of the model changed), or cut
 // short: the model read back would be another, or none, so the entity has none to give, and
 // says so by drawing nothing where the model is needed and telling the picture so, whether
