@@ -10,12 +10,21 @@
 // layouts, visual styles, frames) are then read by name from what the normal read made, as a
 // field or an expression reads them: each answers or fails with an OdError.
 //
+// One input in two (another bit of the hash) is read normally from a file rather than from
+// memory, as the program reads a drawing: its solids of planes and straight edges then keep
+// their outlines and read their models back from the file when the walk needs them (a copy
+// takes the model). Before the walk the file is written over with the input's halves swapped,
+// so that what is read back is no longer what was read: the read back must refuse it.
+//
 // Seeds: `make fuzz-seeds` (the corpus drawings cut to the fuzzer's -max_len, and drawings of
 // the corpus solids, regions and bodies alone: fuzz/solid-dxf-seeds). Solids read as
 // themselves, their models through the modeler when they are drawn for the extents.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/header/OdDbSysVars.h"
 #include "db/io/OdDbDxfLoader.h"
@@ -23,6 +32,7 @@
 #include "fuzz/ModelerFuzzSupport.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdFileStreamBuf.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "tests/support/EntityGeometryWalk.h"
 #include "tests/support/QuietDatabaseHost.h"
@@ -45,6 +55,21 @@ __attribute__((noinline, no_sanitize("coverage"))) std::uint32_t hashOf(const st
   std::uint32_t hash = 2166136261u;
   for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
   return hash;
+}
+
+// The file one input is read from: the process's own, in the temporary folder.
+const std::string& inputFile() {
+  static const std::string path = [] {
+    const char* folder = std::getenv("TMPDIR");
+    return std::string(folder && *folder ? folder : "/tmp") + "/kx_fuzz_dxf_load_" +
+           std::to_string(::getpid()) + ".dxf";
+  }();
+  return path;
+}
+
+void writeInputFile(const std::uint8_t* data, std::size_t size) {
+  std::ofstream out(inputFile(), std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
 }
 
 // Every variable kept outside the header, in the form shown by name.
@@ -74,10 +99,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kxsupport::QuietHost& services = kxsupport::host();
   bool normalRead = false;
   OdDbDxfLoader::setReadAheadThreshold(~OdUInt64(0));
+  const std::uint32_t hash = hashOf(data, size);
+  const bool fromFile = ((hash >> 27) & 1) != 0 && size > 0;
   try {
-    OdMemoryStreamPtr stream = streamOf(data, size);
+    OdStreamBufPtr stream;
+    if (fromFile) {
+      writeInputFile(data, size);
+      stream = OdFileStreamBuf::createNew(OdString::fromUtf8(inputFile()), Oda::kFileRead);
+    } else {
+      stream = streamOf(data, size);
+    }
     OdDbDatabasePtr db = services.readDrawingStream(stream.get());
     normalRead = !db.isNull();
+    if (fromFile) {
+      std::string swapped(reinterpret_cast<const char*>(data) + size / 2, size - size / 2);
+      swapped.append(reinterpret_cast<const char*>(data), size / 2);
+      writeInputFile(reinterpret_cast<const std::uint8_t*>(swapped.data()), swapped.size());
+    }
     kxsupport::walkEntityGeometry(db.get());
     readVariablesByName(db.get());
   } catch (const OdError&) {
@@ -89,7 +127,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ~PlineCache() { m_host.setPLINECACHE(0); }
     kxsupport::QuietHost& m_host;
   } plineCache(services);
-  const std::uint32_t hash = hashOf(data, size);
   struct ReadAhead {
     explicit ReadAhead(bool ahead) {
       if (ahead) OdDbDxfLoader::setReadAheadThreshold(0);
