@@ -19,12 +19,12 @@
 // Seeds: `make fuzz-seeds` (the corpus drawings cut to the fuzzer's -max_len, and drawings of
 // the corpus solids, regions and bodies alone: fuzz/solid-dxf-seeds). Solids read as
 // themselves, their models through the modeler when they are drawn for the extents.
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/header/OdDbSysVars.h"
 #include "db/io/OdDbDxfLoader.h"
