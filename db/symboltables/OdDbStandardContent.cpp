@@ -65,6 +65,23 @@ OdDbObjectId odCreatePaperLayout(OdDbDatabase* db, const OdDbObjectId& blockId, 
   OdString name;
   name.format(pattern.c_str(), tabOrder);
   const OdDbObjectId layoutId = addLayout(db, blockId, name, tabOrder);
+  if (tabOrder == 1) {
+    // The first sheet is the one the paper-space header variables describe: a drawing without
+    // layouts of its own (R14 and before) keeps its sheet's limits, extents, base point,
+    // linetype scaling and limits check there.
+    OdDbLayoutPtr layout = OdDbLayoutPtr(layoutId.openReferencedOrThrow(OdDb::kForWrite));
+    OdDbLayoutImpl* sheet = OdDbLayoutImpl::getImpl(layout.get());
+    sheet->m_limMax = db->getPLIMMAX();
+    sheet->m_extMin = db->getPEXTMIN();
+    sheet->m_extMax = db->getPEXTMAX();
+    sheet->m_insertionBase = db->getPINSBASE();
+    const auto flag = [&](OdInt16 bit, bool on) {
+      sheet->m_layoutFlags =
+          on ? OdInt16(sheet->m_layoutFlags | bit) : OdInt16(sheet->m_layoutFlags & ~bit);
+    };
+    flag(OdDbLayoutImpl::kPsLtScale, db->getPSLTSCALE());
+    flag(OdDbLayoutImpl::kLimCheck, db->getPLIMCHECK());
+  }
   // A new drawing's layouts follow its header variables from the first paper layout on; a
   // drawing being read takes the updater once its layouts are in order.
   if (tabOrder == 1 && !db->isBeingLoaded()) odDbAttachLayoutUpdater(db);

@@ -600,4 +600,33 @@ TEST_F(LayoutManagerTest, LayoutsAreRepairedAfterARead) {
   EXPECT_EQ(manager->countLayouts(db.get()), 4u);
 }
 
+// A drawing without layouts of its own (R14 and before) keeps its sheet's settings in the
+// paper-space header variables: the sheet made for it takes them, linetype scaling off among
+// them, so that its viewports scale linetypes by model units as the drawing says.
+TEST_F(LayoutManagerTest, ASheetMadeForAPaperSpaceTakesThePaperHeaderVariables) {
+  const OdDbObjectId layout1 = manager->findLayoutNamed(db.get(), u"Layout1");
+  const OdDbObjectId paperBlock = db->idOfPaperSpaceBlock();
+  OdDbLayoutPtr(layout1.openObject(OdDb::kForWrite))->setErasedState(true);
+  OdDbDictionaryPtr(db->idOfLayoutDictionary().openObject(OdDb::kForWrite))
+      ->removeEntryById(layout1);
+  db->setPSLTSCALE(false);
+  db->setPLIMCHECK(true);
+  db->setPLIMMAX(OdGePoint2d(420, 297));
+  db->setPEXTMIN(OdGePoint3d(5, 6, 0));
+  db->setPEXTMAX(OdGePoint3d(400, 280, 0));
+  db->setPINSBASE(OdGePoint3d(1, 2, 0));
+
+  odFixLayoutsAfterLoad(db.get());
+  const OdDbObjectId made = OdDbBlockTableRecordPtr(paperBlock.openObject())->getLayoutId();
+  ASSERT_FALSE(made.isNull());
+  OdDbLayoutPtr sheet = OdDbLayoutPtr(made.openObject());
+  EXPECT_FALSE(sheet->psLtScaleFlag());
+  const OdDbLayoutImpl* impl = OdDbLayoutImpl::getImpl(sheet.get());
+  EXPECT_TRUE(impl->m_layoutFlags & OdDbLayoutImpl::kLimCheck);
+  EXPECT_EQ(sheet->getLimMax(), OdGePoint2d(420, 297));
+  EXPECT_EQ(sheet->storedExtMin(), OdGePoint3d(5, 6, 0));
+  EXPECT_EQ(sheet->storedExtMax(), OdGePoint3d(400, 280, 0));
+  EXPECT_EQ(impl->m_insertionBase, OdGePoint3d(1, 2, 0));
+}
+
 }  // namespace
