@@ -1,15 +1,16 @@
 #include "db/symboltables/OdDbStandardContent.h"
 #include "db/core/database/OdDbDatabase.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/entity/OdDbEntityImpl.h"
-#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "db/symboltables/styles/OdDbLayerTableRecord.h"
+#include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/layouts/OdDbLayout.h"
 #include "db/symboltables/layouts/OdDbLayoutUpdater.h"
+#include "db/symboltables/layouts/OdDbPlotSettingsValidator.h"
+#include "db/symboltables/styles/OdDbLayerTableRecord.h"
 #include "db/symboltables/styles/OdDbLinetypeTableRecord.h"
 #include "db/symboltables/styles/OdDbMLeaderStyle.h"
 #include "db/symboltables/styles/OdDbMlineStyle.h"
-#include "db/symboltables/layouts/OdDbPlotSettingsValidator.h"
 #include "db/symboltables/styles/OdDbTableStyle.h"
 #include "db/symboltables/viewports/OdDbViewportTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
@@ -24,6 +25,11 @@ OdDbObjectPtr odCreateStandardMlineStyle(const OdDbObjectId& byLayerLinetypeId) 
 }
 
 namespace {
+void copyHeaderFlag(OdDbLayoutImpl& layout, OdInt16 bit, bool on) {
+  layout.m_layoutFlags =
+      on ? OdInt16(layout.m_layoutFlags | bit) : OdInt16(layout.m_layoutFlags & ~bit);
+}
+
 OdDbObjectId addLayout(OdDbDatabase* db, const OdDbObjectId& blockId, const OdString& name,
                        int tabOrder) {
   OdDbLayoutPtr layout = OdDbLayout::createObject();
@@ -52,6 +58,15 @@ OdDbObjectId odCreateModelLayout(OdDbDatabase* db, const OdDbObjectId& blockId) 
   // keeps its fields and the geometry waits for the next change through the validator.
   OdDbLayoutPtr layout = OdDbLayoutPtr(layoutId.openReferencedOrThrow(OdDb::kForWrite));
   layout->setModelType(true);
+  // The model layout mirrors the model-space header variables; a drawing without layouts of its
+  // own (R14 and before) keeps them only there.
+  OdDbLayoutImpl* model = OdDbLayoutImpl::getImpl(layout.get());
+  model->m_limMax = db->getLIMMAX();
+  model->m_extMin = db->getEXTMIN();
+  model->m_extMax = db->getEXTMAX();
+  model->m_insertionBase = db->getINSBASE();
+  copyHeaderFlag(*model, OdDbLayoutImpl::kLimCheck,
+                 OdDbDatabaseImpl::getImpl(db)->m_header.limcheck);
   OdDbPlotSettingsValidatorImpl* validator = odDbPlotSettingsValidator();
   validator->changeStandardScaleType(layout.get(), 0);
   validator->changePlotType(layout.get(), 0);
@@ -75,12 +90,8 @@ OdDbObjectId odCreatePaperLayout(OdDbDatabase* db, const OdDbObjectId& blockId, 
     sheet->m_extMin = db->getPEXTMIN();
     sheet->m_extMax = db->getPEXTMAX();
     sheet->m_insertionBase = db->getPINSBASE();
-    const auto flag = [&](OdInt16 bit, bool on) {
-      sheet->m_layoutFlags =
-          on ? OdInt16(sheet->m_layoutFlags | bit) : OdInt16(sheet->m_layoutFlags & ~bit);
-    };
-    flag(OdDbLayoutImpl::kPsLtScale, db->getPSLTSCALE());
-    flag(OdDbLayoutImpl::kLimCheck, db->getPLIMCHECK());
+    copyHeaderFlag(*sheet, OdDbLayoutImpl::kPsLtScale, db->getPSLTSCALE());
+    copyHeaderFlag(*sheet, OdDbLayoutImpl::kLimCheck, db->getPLIMCHECK());
   }
   // A new drawing's layouts follow its header variables from the first paper layout on; a
   // drawing being read takes the updater once its layouts are in order.

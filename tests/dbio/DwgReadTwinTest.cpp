@@ -143,6 +143,9 @@ const Known kKnownDifferences[] = {
     {"*", "AcDbLayerTableRecord 102,360",
      "round-trip dictionary of newer layer properties, kept by the DWG only"},
     {"*", "AcDbLayout 102,360", "round-trip dictionary of a layout, kept by the DWG only"},
+    {"r2.6/entities r9/entities r10/entities", "AcDbLayout 15",
+     "these versions keep no layouts: the model layout made for them takes $EXTMAX, which the DXF "
+     "writer recomputed"},
     {"2000/TS1", "AcDb3dSolid 102,360", "round-trip dictionary of a solid, kept by the DWG only"},
     {"*", "AcDbRegAppTable 70", "the later DXF writer registers more applications"},
     {"*", "table APPID", "the later DXF writer registers more applications"},

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "TablesTestSupport.h"
+#include "db/core/database/OdDbDatabaseImpl.h"
 #include "db/core/database/OdDbDatabaseUndo.h"
 #include "db/core/xdata/OdDbXrecord.h"
 #include "db/entities/blockrefs/OdDbBlockReference.h"
@@ -600,33 +601,54 @@ TEST_F(LayoutManagerTest, LayoutsAreRepairedAfterARead) {
   EXPECT_EQ(manager->countLayouts(db.get()), 4u);
 }
 
-// A drawing without layouts of its own (R14 and before) keeps its sheet's settings in the
-// paper-space header variables: the sheet made for it takes them, linetype scaling off among
-// them, so that its viewports scale linetypes by model units as the drawing says.
-TEST_F(LayoutManagerTest, ASheetMadeForAPaperSpaceTakesThePaperHeaderVariables) {
-  const OdDbObjectId layout1 = manager->findLayoutNamed(db.get(), u"Layout1");
+// A drawing without layouts of its own (R14 and before) keeps its layouts' settings in the
+// header variables: the layouts made for it take them. The sheet's linetype scaling off among
+// them makes its viewports scale linetypes by model units, as the drawing says.
+TEST_F(LayoutManagerTest, LayoutsMadeForTheSpacesTakeTheirHeaderVariables) {
+  const OdDbObjectId modelBlock = db->idOfModelSpaceBlock();
   const OdDbObjectId paperBlock = db->idOfPaperSpaceBlock();
-  OdDbLayoutPtr(layout1.openObject(OdDb::kForWrite))->setErasedState(true);
-  OdDbDictionaryPtr(db->idOfLayoutDictionary().openObject(OdDb::kForWrite))
-      ->removeEntryById(layout1);
+  for (const OdChar* name : {u"Model", u"Layout1"}) {
+    const OdDbObjectId id = manager->findLayoutNamed(db.get(), name);
+    OdDbLayoutPtr(id.openObject(OdDb::kForWrite))->setErasedState(true);
+    OdDbDictionaryPtr(db->idOfLayoutDictionary().openObject(OdDb::kForWrite))->removeEntryById(id);
+  }
   db->setPSLTSCALE(false);
   db->setPLIMCHECK(true);
   db->setPLIMMAX(OdGePoint2d(420, 297));
   db->setPEXTMIN(OdGePoint3d(5, 6, 0));
   db->setPEXTMAX(OdGePoint3d(400, 280, 0));
   db->setPINSBASE(OdGePoint3d(1, 2, 0));
+  db->setLIMMAX(OdGePoint2d(1000, 800));
+  OdDbHeaderValues& header = OdDbDatabaseImpl::getImpl(db.get())->m_header;
+  header.extmin = OdGePoint3d(-3, -4, 0);
+  header.extmax = OdGePoint3d(900, 700, 0);
+  header.insbase = OdGePoint3d(7, 8, 0);
+  header.limcheck = true;
 
   odFixLayoutsAfterLoad(db.get());
-  const OdDbObjectId made = OdDbBlockTableRecordPtr(paperBlock.openObject())->getLayoutId();
-  ASSERT_FALSE(made.isNull());
-  OdDbLayoutPtr sheet = OdDbLayoutPtr(made.openObject());
-  EXPECT_FALSE(sheet->psLtScaleFlag());
-  const OdDbLayoutImpl* impl = OdDbLayoutImpl::getImpl(sheet.get());
-  EXPECT_TRUE(impl->m_layoutFlags & OdDbLayoutImpl::kLimCheck);
-  EXPECT_EQ(sheet->getLimMax(), OdGePoint2d(420, 297));
-  EXPECT_EQ(sheet->storedExtMin(), OdGePoint3d(5, 6, 0));
-  EXPECT_EQ(sheet->storedExtMax(), OdGePoint3d(400, 280, 0));
-  EXPECT_EQ(impl->m_insertionBase, OdGePoint3d(1, 2, 0));
+  struct Expected {
+    OdDbObjectId block;
+    bool psLtScale;
+    OdGePoint2d limMax;
+    OdGePoint3d extMin, extMax, base;
+  };
+  const Expected cases[] = {
+      {modelBlock, true, {1000, 800}, {-3, -4, 0}, {900, 700, 0}, {7, 8, 0}},
+      {paperBlock, false, {420, 297}, {5, 6, 0}, {400, 280, 0}, {1, 2, 0}},
+  };
+  for (const Expected& c : cases) {
+    const OdDbObjectId made = OdDbBlockTableRecordPtr(c.block.openObject())->getLayoutId();
+    ASSERT_FALSE(made.isNull());
+    OdDbLayoutPtr layout = OdDbLayoutPtr(made.openObject());
+    SCOPED_TRACE(layout->getLayoutName().toUtf8());
+    const OdDbLayoutImpl* impl = OdDbLayoutImpl::getImpl(layout.get());
+    EXPECT_EQ(layout->psLtScaleFlag(), c.psLtScale);
+    EXPECT_TRUE(impl->m_layoutFlags & OdDbLayoutImpl::kLimCheck);
+    EXPECT_EQ(layout->getLimMax(), c.limMax);
+    EXPECT_EQ(layout->storedExtMin(), c.extMin);
+    EXPECT_EQ(layout->storedExtMax(), c.extMax);
+    EXPECT_EQ(impl->m_insertionBase, c.base);
+  }
 }
 
 }  // namespace
