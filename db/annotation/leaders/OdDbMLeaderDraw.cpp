@@ -10,10 +10,11 @@
 #include "db/annotation/leaders/OdDbMLeaderContentHit.h"
 #include "db/annotation/leaders/OdDbMLeaderContextRecord.h"
 #include "db/annotation/leaders/OdDbMLeaderMarkers.h"
-#include "db/annotation/text/OdDbTextStyleTableRecord.h"
+#include "db/annotation/mtext/OdMTextBackground.h"
 #include "db/annotation/mtext/OdMTextLayout.h"
-#include "db/core/object/OdDbClassMacros.h"
+#include "db/annotation/text/OdDbTextStyleTableRecord.h"
 #include "db/core/database/OdDbDatabase.h"
+#include "db/core/object/OdDbClassMacros.h"
 #include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "db/entities/polylines/OdDbOldPolylineDraw.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
@@ -359,6 +360,42 @@ std::vector<double> mleaderTextLineWidths(const OdMTextLayout& layout) {
   return widths;
 }
 
+// The background mask under the text, as the multiline text the record stands for draws it: the
+// record's fill colour, or the drawing's background colour when the record asks for it or gives
+// no colour. An exploded multileader keeps the words without the fill.
+void drawMLeaderTextBackground(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
+                               const OdMLeaderTextContent& text, const OdMTextLayoutParams& params,
+                               const OdMTextLayout& layout, const OdGePoint3d& origin,
+                               const OdGeVector3d& xAxis, const OdGeVector3d& yAxis) {
+  if (!text.backgroundFill || draw->regenerationKind() == kOdGiForExplode) return;
+  OdMTextBackgroundInput input;
+  input.flags = 0x01 | (text.useBackgroundColor ? 0x02 : 0);
+  if (text.backgroundScale > 0.0) input.scaleFactor = text.backgroundScale;
+  input.isVertical = params.vertical;
+  OdMTextBackgroundBoxes boxes;
+  odMTextBackgroundBoxes(input, params, layout, boxes);
+  OdCmEntityColor fill = text.backgroundColor.entityColor();
+  const bool noColour = text.backgroundColor.colorMethodByte() == 0xC8;
+  if ((text.useBackgroundColor || noColour) && draw->drawContext() &&
+      draw->regenerationKind() != kOdGiForExtents) {
+    const OdUInt32 rgb = draw->drawContext()->screenBackground();
+    fill = OdCmEntityColor(OdUInt8(rgb), OdUInt8(rgb >> 8), OdUInt8(rgb >> 16));
+  }
+  OdGiSubEntityTraits& traits = draw->entityTraits();
+  const OdCmEntityColor ownColor = traits.currentTrueColor();
+  const OdGiFillType ownFill = traits.currentFillType();
+  traits.assignTrueColor(fill);
+  traits.assignFillType(kOdGiFillAlways);
+  OdGePoint3d corners[4];
+  for (const std::vector<OdGePoint3d>& box : boxes.boxes) {
+    if (box.size() < 4) continue;
+    for (int i = 0; i < 4; ++i) corners[i] = origin + xAxis * box[i].x + yAxis * box[i].y;
+    geometry.drawPolygon(4, corners);
+  }
+  traits.assignFillType(ownFill);
+  traits.assignTrueColor(ownColor);
+}
+
 MLeaderTextShape drawMLeaderText(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
                                  const OdDbMLeaderImpl& m, const OdMLeaderContext& context,
                                  const MLeaderLook& look, const OdGeVector3d& normal) {
@@ -385,18 +422,19 @@ MLeaderTextShape drawMLeaderText(const OdGiCommonDraw* draw, OdGiGeometry& geome
 
   OdGiSubEntityTraits& traits = draw->entityTraits();
   const OdCmEntityColor ownColor = traits.currentTrueColor();
-  // The text record's colour only under the multileader's override; by block keeps the
-  // multileader's own.
-  const OdCmColor& color =
-      (m.m_overrideFlags & OdDbMLeaderImpl::kOverrideTextColor) ? text.color : look.textColor;
-  if (!odIsByBlockColor(color)) traits.assignTrueColor(color.entityColor());
   traits.assignSelectionMarker(OdInt32(kMLeaderMarkerText));
   OdGeVector3d xAxis = text.direction;
   if (xAxis.isZeroLength()) xAxis = OdGeVector3d::kXAxis;
   xAxis.normalize();
   const OdGeVector3d textNormal = text.normal.isZeroLength() ? normal : text.normal.normal();
-  odDrawMTextFragments(draw, geometry, layout, base.color, text.location, xAxis, textNormal);
   const OdGeVector3d yAxis = textNormal.crossProduct(xAxis);
+  drawMLeaderTextBackground(draw, geometry, text, params, layout, text.location, xAxis, yAxis);
+  // The text record's colour only under the multileader's override; by block keeps the
+  // multileader's own.
+  const OdCmColor& color =
+      (m.m_overrideFlags & OdDbMLeaderImpl::kOverrideTextColor) ? text.color : look.textColor;
+  if (!odIsByBlockColor(color)) traits.assignTrueColor(color.entityColor());
+  odDrawMTextFragments(draw, geometry, layout, base.color, text.location, xAxis, textNormal);
   const auto corner = [&](double x, double y) { return text.location + xAxis * x + yAxis * y; };
   shape.xAxis = xAxis;
   shape.yAxis = yAxis;

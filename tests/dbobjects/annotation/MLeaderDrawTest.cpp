@@ -2,6 +2,7 @@
 // text by the attachment kind of the root's side, dog-legs run on under a shorter first line,
 // and the values of block content's attributes.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include "AnnotationTestSupport.h"
 #include "MLeaderTestSupport.h"
@@ -503,4 +504,61 @@ TEST_F(MLeaderDraw, ArrowheadsGapsAndSplinesOfLeaderLines) {
   EXPECT_EQ(count(curved, "SPLINE"), 1);
   context.roots[0].lines[0].vertices = {OdGePoint3d::kOrigin, OdGePoint3d::kOrigin};
   EXPECT_EQ(count(explodeKinds(mleader), "SPLINE"), 0);
+}
+
+// A background mask on the text record hides what lies under the text, as a filled box drawn
+// before the words: in the record's colour, or the drawing's background when the record asks for
+// it; an explode keeps only the words.
+TEST_F(MLeaderDraw, TextBackgroundMaskIsDrawnUnderTheText) {
+  class BackgroundContext : public OdStaticRxObject<OdGiContext> {
+   public:
+    OdUInt32 screenBackground() const override { return 0x00112233; }
+  };
+  const std::string record = KxDrawLog::hex(OdCmEntityColor(OdUInt8(200), 0, 0).color());
+  const std::string screen = KxDrawLog::hex(OdCmEntityColor(0x33, 0x22, 0x11).color());
+  struct Case {
+    bool fill, useBackground;
+    OdGiRegenType kind;
+    std::string colour;  // of the mask; empty for none
+  };
+  const Case cases[] = {{false, false, kOdGiStandardDisplay, ""},
+                        {true, false, kOdGiStandardDisplay, record},
+                        {true, true, kOdGiStandardDisplay, screen},
+                        {true, false, kOdGiForExplode, ""}};
+  for (const Case& c : cases) {
+    OdDbMLeaderPtr mleader = textMLeader();
+    OdMLeaderTextContent& text = *OdDbMLeaderImpl::getImpl(mleader.get())->m_context.text;
+    text.backgroundFill = c.fill;
+    text.useBackgroundColor = c.useBackground;
+    text.backgroundColor.assignRgb(200, 0, 0);
+    KxDrawLog log;
+    KxRecordingWorldDraw draw(log);
+    BackgroundContext context;
+    draw.setContext(&context);
+    draw.setRegenType(c.kind);
+    mleader->drawInWorld(&draw);
+    const std::vector<std::string> drawn =
+        log.only({"drawPolygon", "drawText", "assignTrueColor", "assignFillType"});
+    const auto mask = std::find_if(drawn.begin(), drawn.end(), [](const std::string& line) {
+      return line.rfind("drawPolygon 4", 0) == 0;
+    });
+    const auto words = std::find_if(drawn.begin(), drawn.end(), [](const std::string& line) {
+      return line.rfind("drawText", 0) == 0;
+    });
+    ASSERT_NE(words, drawn.end()) << c.fill << c.useBackground << c.kind;
+    if (c.colour.empty()) {
+      EXPECT_EQ(mask, drawn.end()) << c.fill << c.kind;
+      continue;
+    }
+    ASSERT_NE(mask, drawn.end()) << c.useBackground;
+    EXPECT_LT(mask - drawn.begin(), words - drawn.begin());
+    ASSERT_GE(mask - drawn.begin(), 2);
+    EXPECT_EQ(*(mask - 1), "assignFillType 1");
+    EXPECT_EQ(*(mask - 2), "assignTrueColor " + c.colour) << c.useBackground;
+    // The box reaches past the text's top-left corner, its location (13, 6), by the margin.
+    double x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(mask->c_str(), "drawPolygon 4 (%lf,%lf", &x, &y), 2);
+    EXPECT_LT(x, 13.0);
+    EXPECT_GT(y, 6.0);
+  }
 }
