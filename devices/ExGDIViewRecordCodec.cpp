@@ -43,7 +43,7 @@ OdGiGeometryMetafile::Record* ExGDIViewRecordCodec::readRecord(OdUInt8 code, OdG
       return new exgdi::RecTTF(m_target, readSwitch(in));
     case kCodeDrawableKind: {
       const auto kind = in.get<OdUInt8>();
-      if (kind > static_cast<OdUInt8>(Kind::kWipeout)) in.refuse("a drawable kind is unknown");
+      if (kind > static_cast<OdUInt8>(Kind::kMLeader)) in.refuse("a drawable kind is unknown");
       return new exgdi::RecDrawableKind(m_target, static_cast<Kind>(kind));
     }
     case kCodeHighlight:

@@ -708,7 +708,7 @@ void ExGiGDIGeometryPDF::routePolygon(OdInt32 count, const OdGePoint3d* points,
   const std::span<const DevicePoint> device = devicePoints(count, points);
   const bool text = (options() & kTextRendering) != 0;
   if (!text && (m_state.fillStyle == kFillSolid || m_state.fillStyle == kFillNone)) {
-    const int kind = classifyDrawable(m_state.fillMode);
+    const int kind = classifyDrawable(m_state.fillMode, count);
     if (kind == 1 && !m_inShellRouting) {
       OdGiGeometrySimplifier::polygonFaceOut(count, points, normal);
       return;
@@ -804,7 +804,7 @@ void ExGiGDIGeometryPDF::shellFaceOut(OdInt32 faceListSize, const OdInt32* faceL
   // never the colour the converter sets against the background.
   if ((options() & kTextRendering) == 0 &&
       (m_state.fillStyle == kFillSolid || m_state.fillStyle == kFillNone) &&
-      classifyDrawable(m_state.fillMode) == 2) {
+      classifyDrawable(m_state.fillMode, count) == 2) {
     std::vector<OdGePoint3d> corners;
     corners.reserve(static_cast<std::size_t>(count));
     for (OdInt32 i = 1; i <= count; ++i) {
@@ -855,10 +855,11 @@ ExGiGDIGeometryPDF::DrawableKind ExGiGDIGeometryPDF::drawableKindOf(
     return !desc || !desc->pParent ? DrawableKind::kListHatch : DrawableKind::kNestedHatch;
   if (named(*drawable, u"AcDbAttribute")) return DrawableKind::kAttribute;
   if (named(*drawable, u"AcDbWipeout")) return DrawableKind::kWipeout;
+  if (named(*drawable, u"AcDbMLeader")) return DrawableKind::kMLeader;
   return DrawableKind::kOther;
 }
 
-int ExGiGDIGeometryPDF::classifyDrawable(bool fillMode) const {
+int ExGiGDIGeometryPDF::classifyDrawable(bool fillMode, OdInt32 corners) const {
   if (!m_context) return 0;
   if (m_context->effectiveTraits().fillType != kOdGiFillAlways) return 1;
   const DrawableKind kind =
@@ -876,6 +877,11 @@ int ExGiGDIGeometryPDF::classifyDrawable(bool fillMode) const {
       return 2;
     case DrawableKind::kMText:
       return gdiFillsInBackgroundColour(*m_context) ? 2 : 1;
+    // A multileader's text mask in the background colour hides what lies under it as a
+    // multiline text's does; its three-cornered arrowheads keep the colour the converter sets
+    // against the background.
+    case DrawableKind::kMLeader:
+      return corners == 4 && gdiFillsInBackgroundColour(*m_context) ? 2 : 0;
     case DrawableKind::kProxy:
       return fillMode ? 0 : 2;
     case DrawableKind::kListHatch:

@@ -195,10 +195,11 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   // Lost as a primitive whose point has no pixel in the converter is (PointNotFinite).
   void nonFiniteRefused() override;
 
-  // How a filled polygon of the current drawable is drawn: 0 filled by the converter, 1 back
-  // through the shell path, 2 filled with the background (viewports, wipeout masks, the
-  // background-coloured mask of a multiline text, a paper layout's sheet).
-  int classifyDrawable(bool fillMode) const;
+  // How a filled polygon of `corners` points of the current drawable is drawn: 0 filled by the
+  // converter, 1 back through the shell path, 2 filled with the background (viewports, wipeout
+  // masks, the background-coloured mask of a multiline text or of a multileader's text, a
+  // paper layout's sheet).
+  int classifyDrawable(bool fillMode, OdInt32 corners) const;
   // What of the drawable being drawn that choice reads: its class, and for a hatch whether it
   // is drawn as an entity of the view's own list.
   enum class DrawableKind : std::uint8_t {
@@ -211,6 +212,7 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
     kNestedHatch,
     kAttribute,
     kWipeout,
+    kMLeader,
   };
   DrawableKind drawableKindOf(const OdGiDrawable* drawable, const OdGiDrawableDesc* desc) const;
   // While a recording plays, the drawable it was made of is not being drawn: the kind its

@@ -26,6 +26,7 @@
 #include "app/DwfUnderlayContent.h"
 #include "app/KestrixApp.h"
 #include "app/OutputSurface.h"
+#include "db/annotation/leaders/OdDbMLeader.h"
 #include "db/annotation/mtext/OdDbMText.h"
 #include "db/annotation/text/OdDbRText.h"
 #include "db/annotation/text/OdDbText.h"
@@ -912,6 +913,54 @@ TEST_F(MTextPictureTest, ABackgroundColouredFillMasksInTheBackgroundColour) {
     }
   }
   EXPECT_GT(longestGap, picture.width() / 10) << "the fill hides the middle of the line";
+}
+
+// A multileader's text masked in the background colour over a red line hides the middle of the
+// line in the picture's background, as a multiline text's mask does, with no box of its own.
+TEST_F(MTextPictureTest, AMultileaderTextMaskHidesInTheBackgroundColour) {
+  addLine(OdGePoint3d(0, 0, 0), OdGePoint3d(40, 0, 0), 1);
+  OdDbMLeaderPtr mleader = OdDbMLeader::createObject();
+  OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(mleader.get());
+  impl->m_leaderLineType = 0;  // the text alone
+  OdMLeaderContext& context = impl->m_context;
+  context.textHeight = 2.0;
+  context.hasText = true;
+  context.text = std::make_unique<OdMLeaderTextContent>();
+  OdMLeaderTextContent& text = *context.text;
+  text.contents = u"525";
+  text.location = OdGePoint3d(16, 1, 0);  // the text hangs from its top left corner
+  text.backgroundFill = true;
+  text.useBackgroundColor = true;
+  text.backgroundScale = 2.0;
+  OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite))
+      ->appendOdDbEntity(mleader.get());
+  mleader->setColorIndex(3);
+  mleader.release();
+  const kx::gfx::Image picture = kx::gfx::loadImage(render("mleader_mask"));
+  const std::uint32_t white = 0xFFFFFFFFu, red = 0xFFFF0000u;
+  int whites = 0, lineRow = -1, mostReds = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    int reds = 0;
+    for (int x = 0; x < picture.width(); ++x) {
+      whites += picture.pixel(x, y) == white;
+      reds += picture.pixel(x, y) == red;
+    }
+    if (reds > mostReds) mostReds = reds, lineRow = y;
+  }
+  EXPECT_EQ(whites, 0) << "the mask drew a box of its own";
+  ASSERT_GE(lineRow, 0) << "the line is drawn";
+  int longestGap = 0, gap = 0;
+  bool onLine = false;
+  for (int x = 0; x < picture.width(); ++x) {
+    if (picture.pixel(x, lineRow) == red) {
+      if (onLine) longestGap = std::max(longestGap, gap);
+      onLine = true;
+      gap = 0;
+    } else {
+      ++gap;
+    }
+  }
+  EXPECT_GT(longestGap, picture.width() / 10) << "the mask hides the middle of the line";
 }
 
 // Underline, overline and strike-through switched on and off inside one text: the lines run
