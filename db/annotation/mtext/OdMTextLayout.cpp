@@ -1017,9 +1017,12 @@ void MTextLayoutSteps::placeByAttachment() {
       int align = across + 1;
       if (line.paragraph && line.paragraph->hasAlignment && line.paragraph->alignment <= 3)
         align = line.paragraph->alignment;
-      double room = columnBoxWidth - line.indent - line.width;
       const bool distributed =
           line.paragraph && line.paragraph->hasAlignment && line.paragraph->alignment == 5;
+      // The right indent narrows what a line is set in, as it narrows what it wraps in.
+      const double rightIndent =
+          line.paragraph && (distributed || m_wrapWidth > 0.0) ? line.paragraph->rightIndent : 0.0;
+      double room = columnBoxWidth - rightIndent - line.indent - line.width;
       const bool lastOfParagraph = i + 1 == m_lines.size() || m_lines[i + 1].firstOfParagraph;
       double spread = 0.0;
       if (distributed) {
@@ -1027,7 +1030,6 @@ void MTextLayoutSteps::placeByAttachment() {
         anyDistributed = anyDistributed || spread > 0.0;
         // A line that cannot be spread stands in the middle, between its indents.
         align = spread > 0.0 ? 1 : 2;
-        room -= line.paragraph->rightIndent;
       } else if (!lastOfParagraph) {
         spread = justify(line, columnBoxWidth);
         if (spread > 0.0) align = 1;

@@ -448,6 +448,26 @@ TEST(MTextLayout, TabsStacksAndIndents) {
   EXPECT_DOUBLE_EQ(indented.placed[1].position.x, 2.0);
 }
 
+// Monospace, height 1, width 10: a right indent narrows the room a line is set in, whether the
+// paragraph or the attachment aligns it; without a width there is no room to narrow.
+TEST(MTextLayout, RightIndentsNarrowTheRoomOfAlignedLines) {
+  struct Case {
+    const char16_t* contents;
+    double width;
+    int attachment;
+    double x;
+  } cases[] = {{u"\\pxqr,r2;ab", 10.0, 1, 6.0},
+               {u"\\pxqc,l2,r4;ab", 10.0, 1, 3.0},
+               {u"\\pxr2;ab", 10.0, 3, -4.0},
+               {u"\\pxl2,r4;ab", 10.0, 2, -2.0},
+               {u"\\pxqr,r2;ab", 0.0, 1, 0.0}};
+  for (const Case& c : cases) {
+    const OdMTextLayout layout = layOut(c.contents, c.width, c.attachment);
+    ASSERT_EQ(layout.placed.size(), 1u);
+    EXPECT_DOUBLE_EQ(layout.placed[0].position.x, c.x) << text(layout.placed[0]) << c.attachment;
+  }
+}
+
 // Monospace, height 1: each half of a stack is a box of 1 per character. After "x" (the line's
 // baseline, x from 0), a fraction centres its halves on a bar between them, a diagonal stack sets
 // them side by side along a bar at 55 degrees, a tolerance stacks them apart without a bar; a
