@@ -908,6 +908,7 @@ void MTextLayoutSteps::stackLinesIntoColumns() {
   // The paragraphs' space before and after, which lowers the lines but adds nothing to the
   // column's height.
   double spaced = 0.0;
+  double lastPitch = 0.0;
   for (size_t i = 0; i < m_lines.size(); ++i) {
     Line& line = m_lines[i];
     double pitch = pitchOf(i == 0 ? nullptr : &m_lines[i - 1], line);
@@ -935,11 +936,17 @@ void MTextLayoutSteps::stackLinesIntoColumns() {
       spaced += paragraphSpace(*line.paragraph, true);
     }
     acc += pitch;
+    lastPitch = pitch;
     line.baseline = -acc - spaced;
     m_columns.back().widest = std::max(m_columns.back().widest, line.indent + line.width);
   }
   m_columns.back().endLine = m_lines.size();
-  m_columns.back().height = columnHeightAt(acc, m_lines.back());
+  // The empty line that a closing paragraph or line break leaves adds no height: the text ends
+  // with its last line of ink, as it would without the break.
+  if (!m_columned && m_lines.size() > 1 && !m_lines.back().hasItems())
+    m_columns.back().height = columnHeightAt(acc - lastPitch, m_lines[m_lines.size() - 2]);
+  else
+    m_columns.back().height = columnHeightAt(acc, m_lines.back());
   // Static text always shows all its columns, empty or not.
   if (m_params.columnType == 1)
     while (int(m_columns.size()) - 1 < m_lastAllowed)

@@ -402,12 +402,18 @@ TEST(MTextLayout, AttachmentPlacesTheBox) {
     int attachment;
     double x, y;
   } cases[] = {{1, 0, -1}, {2, -2, -1}, {3, -4, -1}, {5, -2, -0.5}, {9, -4, 0}};
-  for (const Case& c : cases) {
-    const OdMTextLayout layout = layOut(u"abcd", 0.0, c.attachment);
-    ASSERT_EQ(layout.placed.size(), 1u);
-    EXPECT_DOUBLE_EQ(layout.placed[0].position.x, c.x) << c.attachment;
-    EXPECT_DOUBLE_EQ(layout.placed[0].position.y, c.y) << c.attachment;
-  }
+  // The empty line that a closing paragraph or line break leaves adds no height.
+  for (const char16_t* contents : {u"abcd", u"abcd\\P", u"abcd\n"})
+    for (const Case& c : cases) {
+      const OdMTextLayout layout = layOut(contents, 0.0, c.attachment);
+      ASSERT_EQ(layout.placed.size(), 1u);
+      EXPECT_NEAR(layout.actualHeight, 1.0, 1e-12) << c.attachment;
+      EXPECT_DOUBLE_EQ(layout.placed[0].position.x, c.x) << c.attachment;
+      EXPECT_NEAR(layout.placed[0].position.y, c.y, 1e-12) << c.attachment;
+    }
+  // An empty line between lines of ink keeps its height.
+  EXPECT_DOUBLE_EQ(layOut(u"ab\\P\\Pcd", 0.0).actualHeight,
+                   layOut(u"ab\\Pe\\Pcd", 0.0).actualHeight);
 }
 
 // The layout places each fragment itself: a style's backward, upside-down and vertical flags
