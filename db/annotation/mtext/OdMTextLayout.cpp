@@ -360,7 +360,10 @@ class MTextLayoutSteps {
   // The current line, after starting a new one when `ink` more would pass the wrap width.
   Line& lineWithRoomFor(double ink, double rightIndent);
   void endLine(const TextProps& f);
-  void addTab(const TextProps& f);
+  void addTab(const TextProps& f, std::size_t parsedAt);
+  // How far before a centre, right or decimal tab stop the text that follows the tab at
+  // `parsedAt` starts: its width, half of it, or its width up to the decimal separator.
+  double widthBeforeStop(std::size_t parsedAt, int kind);
   void addStack(TextProps& f, std::size_t parsedAt);
   // Onto the current line: the caller found the word's room.
   void addWord(TextProps& f, std::size_t parsedAt, const Measured& m);
@@ -498,15 +501,42 @@ void MTextLayoutSteps::endLine(const TextProps& f) {
   m_x = 0.0;
 }
 
-void MTextLayoutSteps::addTab(const TextProps& f) {
+void MTextLayoutSteps::addTab(const TextProps& f, std::size_t parsedAt) {
   Line& line = m_lines.back();
   TabStop stop;
   line.paragraph->nextTabStop(line.indent + m_x, line.indent + m_x, stop, false);
   const double from = m_x;
-  m_x = std::max(m_x, stop.position - line.indent);
+  const double before =
+      stop.kind >= 1 && stop.kind <= 5 ? widthBeforeStop(parsedAt, stop.kind) : 0.0;
+  m_x = std::max(m_x, stop.position - before - line.indent);
   keep(line, f, from);
   if (m_keepLines) line.source.back().advance = m_x - from;
   line.height = std::max(line.height, f.textStyle->textSize());
+}
+
+double MTextLayoutSteps::widthBeforeStop(std::size_t parsedAt, int kind) {
+  const OdChar separator = kind == 3 ? u'.' : kind == 4 ? u',' : u' ';
+  double pen = 0.0, ink = 0.0;
+  // The text up to the next tab or break; a stack ends it too.
+  for (std::size_t j = parsedAt + 1; j < m_fragments.size(); ++j) {
+    const TextProps& next = m_fragments[j];
+    if (next.endsLine || next.isTab || next.isStacked) break;
+    if (!TextProps::hasText(next)) continue;
+    const OdChar* chars = next.runChars();
+    if (kind >= 3) {
+      // A blank separator is looked for behind the text's leading blanks.
+      int at = 0;
+      if (kind == 5 && pen == 0.0)
+        while (at < next.runLength && chars[at] == u' ') ++at;
+      for (; at < next.runLength; ++at)
+        if (chars[at] == separator) return pen + advanceOf(m_context, next.textStyle, chars, at);
+    }
+    const Measured m = measure(m_context, next, m_spaces);
+    ink = pen + m.ink;
+    pen += m.advance;
+  }
+  // Decimal text without its separator ends at the stop, as right-aligned text does.
+  return kind == 1 ? ink / 2.0 : ink;
 }
 
 void MTextLayoutSteps::addStack(TextProps& f, std::size_t parsedAt) {
@@ -644,7 +674,7 @@ void MTextLayoutSteps::breakIntoLines() {
     if (f.endsLine) {
       endLine(f);
     } else if (f.isTab) {
-      addTab(f);
+      addTab(f, parsedAt);
     } else if (f.isStacked) {
       addStack(f, parsedAt);
     } else if (!TextProps::hasText(f)) {

@@ -454,6 +454,22 @@ TEST(MTextLayout, TabsStacksAndIndents) {
   EXPECT_DOUBLE_EQ(indented.placed[1].position.x, 2.0);
 }
 
+// Monospace, height 1: the text behind a tab stands centred on a centre stop, ends at a right
+// stop, and has its decimal separator at a decimal stop (its end, without one); it never starts
+// before the pen.
+TEST(MTextLayout, TabStopKindsAlignTheTextBehindThem) {
+  const OdMTextLayout kinds = layOut(u"\\pxtc6,r12,D.18,D,24;a\tbb\tcc\t1.25\t3,5", 0.0);
+  ASSERT_EQ(kinds.placed.size(), 5u);
+  const double xs[] = {0.0, 5.0, 10.0, 17.0, 23.0};
+  for (size_t i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(kinds.placed[i].position.x, xs[i]) << i;
+  const OdMTextLayout plain = layOut(u"\\pxtD.6;a\t25", 0.0);
+  ASSERT_EQ(plain.placed.size(), 2u);
+  EXPECT_DOUBLE_EQ(plain.placed[1].position.x, 4.0);
+  const OdMTextLayout crowded = layOut(u"\\pxtr3;ab\tdddd", 0.0);
+  ASSERT_EQ(crowded.placed.size(), 2u);
+  EXPECT_DOUBLE_EQ(crowded.placed[1].position.x, 2.0);
+}
+
 // Monospace, height 1, width 10: a right indent narrows the room a line is set in, whether the
 // paragraph or the attachment aligns it; without a width there is no room to narrow.
 TEST(MTextLayout, RightIndentsNarrowTheRoomOfAlignedLines) {
