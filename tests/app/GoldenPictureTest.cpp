@@ -876,6 +876,42 @@ TEST_F(MTextPictureTest, ColumnsFramesAndBackgroundFill) {
   compareWithGolden(render("mtext_columns"), "fixture_mtext_columns_fill.png");
 }
 
+// What a picture of a red line under a mask shows: its white pixels (a mask in the background
+// colour must draw no box of its own), whether the line is there, and the longest run without
+// red between the line's two ends on its row (the part the mask hides).
+struct MaskedLine {
+  int whites = 0;
+  bool lineFound = false;
+  int longestGap = 0;
+};
+MaskedLine maskedRedLineOf(const kx::gfx::Image& picture) {
+  const std::uint32_t white = 0xFFFFFFFFu, red = 0xFFFF0000u;
+  MaskedLine seen;
+  int lineRow = -1, mostReds = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    int reds = 0;
+    for (int x = 0; x < picture.width(); ++x) {
+      seen.whites += picture.pixel(x, y) == white;
+      reds += picture.pixel(x, y) == red;
+    }
+    if (reds > mostReds) mostReds = reds, lineRow = y;
+  }
+  seen.lineFound = lineRow >= 0;
+  if (!seen.lineFound) return seen;
+  int gap = 0;
+  bool onLine = false;
+  for (int x = 0; x < picture.width(); ++x) {
+    if (picture.pixel(x, lineRow) == red) {
+      if (onLine) seen.longestGap = std::max(seen.longestGap, gap);
+      onLine = true;
+      gap = 0;
+    } else {
+      ++gap;
+    }
+  }
+  return seen;
+}
+
 // A text filled with the background colour (as dimension texts are) over a red line: the fill
 // hides the middle of the line in black, the picture's background, and never shows as a box of
 // its own (the colour rule turns other colours equal to the background white).
@@ -888,31 +924,10 @@ TEST_F(MTextPictureTest, ABackgroundColouredFillMasksInTheBackgroundColour) {
   masked->setBackgroundScaleFactor(2.0);
   masked.release();
   const kx::gfx::Image picture = kx::gfx::loadImage(render("mtext_mask"));
-  const std::uint32_t white = 0xFFFFFFFFu, red = 0xFFFF0000u;
-  int whites = 0, lineRow = -1, mostReds = 0;
-  for (int y = 0; y < picture.height(); ++y) {
-    int reds = 0;
-    for (int x = 0; x < picture.width(); ++x) {
-      whites += picture.pixel(x, y) == white;
-      reds += picture.pixel(x, y) == red;
-    }
-    if (reds > mostReds) mostReds = reds, lineRow = y;
-  }
-  EXPECT_EQ(whites, 0) << "the fill drew a box of its own";
-  ASSERT_GE(lineRow, 0) << "the line is drawn";
-  // The longest run without red between the line's two ends.
-  int longestGap = 0, gap = 0;
-  bool onLine = false;
-  for (int x = 0; x < picture.width(); ++x) {
-    if (picture.pixel(x, lineRow) == red) {
-      if (onLine) longestGap = std::max(longestGap, gap);
-      onLine = true;
-      gap = 0;
-    } else {
-      ++gap;
-    }
-  }
-  EXPECT_GT(longestGap, picture.width() / 10) << "the fill hides the middle of the line";
+  const MaskedLine seen = maskedRedLineOf(picture);
+  EXPECT_EQ(seen.whites, 0) << "the fill drew a box of its own";
+  ASSERT_TRUE(seen.lineFound) << "the line is drawn";
+  EXPECT_GT(seen.longestGap, picture.width() / 10) << "the fill hides the middle of the line";
 }
 
 // A multileader's text masked in the background colour over a red line hides the middle of the
@@ -937,30 +952,10 @@ TEST_F(MTextPictureTest, AMultileaderTextMaskHidesInTheBackgroundColour) {
   mleader->setColorIndex(3);
   mleader.release();
   const kx::gfx::Image picture = kx::gfx::loadImage(render("mleader_mask"));
-  const std::uint32_t white = 0xFFFFFFFFu, red = 0xFFFF0000u;
-  int whites = 0, lineRow = -1, mostReds = 0;
-  for (int y = 0; y < picture.height(); ++y) {
-    int reds = 0;
-    for (int x = 0; x < picture.width(); ++x) {
-      whites += picture.pixel(x, y) == white;
-      reds += picture.pixel(x, y) == red;
-    }
-    if (reds > mostReds) mostReds = reds, lineRow = y;
-  }
-  EXPECT_EQ(whites, 0) << "the mask drew a box of its own";
-  ASSERT_GE(lineRow, 0) << "the line is drawn";
-  int longestGap = 0, gap = 0;
-  bool onLine = false;
-  for (int x = 0; x < picture.width(); ++x) {
-    if (picture.pixel(x, lineRow) == red) {
-      if (onLine) longestGap = std::max(longestGap, gap);
-      onLine = true;
-      gap = 0;
-    } else {
-      ++gap;
-    }
-  }
-  EXPECT_GT(longestGap, picture.width() / 10) << "the mask hides the middle of the line";
+  const MaskedLine seen = maskedRedLineOf(picture);
+  EXPECT_EQ(seen.whites, 0) << "the mask drew a box of its own";
+  ASSERT_TRUE(seen.lineFound) << "the line is drawn";
+  EXPECT_GT(seen.longestGap, picture.width() / 10) << "the mask hides the middle of the line";
 }
 
 // Underline, overline and strike-through switched on and off inside one text: the lines run
