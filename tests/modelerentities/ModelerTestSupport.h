@@ -8,11 +8,10 @@
 #include "db/core/database/OdDbDatabase.h"
 #include "db/core/database/OdDbHostAppServices.h"
 #include "gi/OdGiContext.h"
-#include "gi/OdGiConversion.h"
-#include "gi/OdGiOmissionReport.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "tests/support/NotDrawnCounting.h"
 
 class ModelerTestHost : public OdDbHostAppServices {
  public:
@@ -36,13 +35,5 @@ class ModelerTest : public ::testing::Test {
 std::vector<OdUInt8> modelerTestBytes(const std::string& text);
 
 // A drawing context that counts the drawables told as not drawn.
-class OmissionCountingContext : public OdStaticRxObject<OdGiContext>, public OdGiOmissionReport {
- public:
-  void drawableNotDrawn(const OdGiDrawable&) override { ++notDrawn; }
-  OdGiConversion* conversion() const override { return &m_conversion; }
-  int notDrawn = 0;
-
- private:
-  mutable OdGiConversion m_conversion{this};
-};
+using OmissionCountingContext = KxNotDrawnCounting<OdStaticRxObject<OdGiContext>>;
 

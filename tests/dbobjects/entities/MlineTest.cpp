@@ -8,13 +8,12 @@
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/blocks/OdDbBlockTableRecord.h"
 #include "db/symboltables/styles/OdDbMlineStyle.h"
-#include "gi/OdGiConversion.h"
-#include "gi/OdGiOmissionReport.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "tests/support/ErrorCode.h"
 #include "tests/support/HeaderVariable.h"
+#include "tests/support/NotDrawnCounting.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
@@ -256,15 +255,7 @@ TEST_F(MlineTest, FillmodeOffLeavesOutTheFillButNotTheLinesAndCaps) {
 }
 
 // A drawing context that counts the drawables that said they drew nothing.
-class NotDrawnCountingContext : public OdGiContextForDbDatabase, public OdGiOmissionReport {
- public:
-  void drawableNotDrawn(const OdGiDrawable&) override { ++notDrawn; }
-  OdGiConversion* conversion() const override { return &m_conversion; }
-  int notDrawn = 0;
-
- private:
-  mutable OdGiConversion m_conversion{this};
-};
+using NotDrawnCountingContext = KxNotDrawnCounting<OdGiContextForDbDatabase>;
 
 // A multiline whose style was erased draws nothing, and says so: the picture lacks it.
 TEST_F(MlineTest, AMultilineWhoseStyleIsGoneDrawsNothingAndIsTold) {
