@@ -2,15 +2,16 @@
 // through, how lines, polylines, polygons, circles and wide polylines come out dashed, the
 // linetype cache, embedded texts drawn through the destination, and the stage's routing.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
-#include "gi/traits/OdGiLinetypeTraits.h"
-#include "gi/metafile/OdGiStoredPolyline.h"
-#include "gi/traits/OdGiTextStyle.h"
 #include "gi/linetypers/OdGiLinetypeRedir.h"
 #include "gi/linetypers/OdGiLinetyperImpl.h"
+#include "gi/metafile/OdGiStoredPolyline.h"
+#include "gi/traits/OdGiLinetypeTraits.h"
+#include "gi/traits/OdGiTextStyle.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/GiModuleTest.h"
 #include "tests/support/GiTestDrawables.h"
@@ -403,6 +404,54 @@ TEST_F(LinetyperNodeTest, EmbeddedTextsGoToTheDestinationAlongTheCurve) {
   for (const std::string& l : log.lines)
     found |= l.rfind("drawText (0.25,1.5,0) u=(0,1,0) v=(-1,0,0) \"GAS\"", 0) == 0;
   EXPECT_TRUE(found) << log.lines[1];
+}
+
+// The element's rotation turns the text from the curve's direction, or from the world X axis
+// when the rotation is absolute; the offset still runs along and across the curve.
+TEST_F(LinetyperNodeTest, EmbeddedTextsTurnFromTheCurveOrFromTheWorldXAxis) {
+  auto owner = std::make_unique<OdStaticRxObject<TestTextStyle>>();
+  owner->id = drawing.newId();
+  drawing.context.drawables[owner->id] = owner.get();
+  struct Case {
+    const char* what;
+    OdUInt16 flags;
+    double rotation;
+    OdGeVector3d u;
+  };
+  const double quarter = 1.5707963267948966;
+  const Case cases[] = {
+      {"relative, not turned", 0, 0.0, {0, 1, 0}},
+      {"relative, a quarter turn", 0, quarter, {-1, 0, 0}},
+      {"absolute, not turned", OdGiLinetypeElement::kAbsoluteRotation, 0.0, {1, 0, 0}},
+      {"absolute, a quarter turn", OdGiLinetypeElement::kAbsoluteRotation, quarter, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdGiLinetypeElement text = dashElement(-1, OdGiLinetypeElement::kText | c.flags);
+    text.text = OdString(u"GAS");
+    text.shapeScale = 0.5;
+    text.rotation = c.rotation;
+    text.offset = OdGeVector2d(0.0, -0.25);
+    text.styleId = owner->id;
+    node->setLinetype(linetype({dashElement(1), text}), 1.0, 0.0);
+    log.lines.clear();
+    const OdGePoint3d vertical[2] = {{0, 0, 0}, {0, 4, 0}};
+    in().drawPolyline(2, vertical, &OdGeVector3d::kZAxis);
+    ASSERT_EQ(count("drawText"), 2);
+    const std::string& line = *std::find_if(log.lines.begin(), log.lines.end(),
+                                            [](auto& l) { return l.rfind("drawText", 0) == 0; });
+    OdGePoint3d p;
+    OdGeVector3d u, v;
+    std::istringstream read(line.substr(std::string("drawText ").size()));
+    char ch = 0;
+    read >> ch >> p.x >> ch >> p.y >> ch >> p.z >> ch >> ch >> ch >> ch >> u.x >> ch >> u.y >> ch >>
+        u.z >> ch >> ch >> ch >> ch >> v.x >> ch >> v.y >> ch >> v.z;
+    ASSERT_FALSE(read.fail()) << line;
+    // The first text's gap ends at 1.5 (centred); its offset lies to the line's right side.
+    EXPECT_NEAR(p.distanceTo(OdGePoint3d(0.25, 1.5, 0)), 0.0, 1e-9) << line;
+    EXPECT_NEAR((u - c.u).length(), 0.0, 1e-9) << line;
+    EXPECT_NEAR((v - OdGeVector3d::kZAxis.crossProduct(c.u)).length(), 0.0, 1e-9) << line;
+  }
 }
 
 TEST_F(LinetyperNodeTest, TheStageRoutesToTheActiveLinetyper) {
