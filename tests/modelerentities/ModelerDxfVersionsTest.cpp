@@ -26,17 +26,6 @@ namespace {
 
 class ModelerDxfVersionsTest : public ModelerTest {};
 
-std::vector<OdUInt8> boxSat() {
-  ACIS::File box;
-  box.buildBox(2, 3, 4);
-  OdMemoryStreamPtr out = OdMemoryStream::createNew();
-  EXPECT_TRUE(box.writeStream(*out, ACIS::kTypeWordSat | 700, true));
-  std::vector<OdUInt8> bytes(std::size_t(out->length()));
-  out->rewind();
-  out->getBytes(bytes.data(), OdUInt32(bytes.size()));
-  return bytes;
-}
-
 OdDbModelerGeometryImpl* modelerImplOf(OdDbEntity* entity) {
   return static_cast<OdDbModelerGeometryImpl*>(OdDbObjectImpl::getImpl(entity));
 }
@@ -98,7 +87,7 @@ OneEntity oneEntity(OdDbHostAppServices& host, const Kind& k) {
   OneEntity made;
   made.db = host.newDatabase(true);
   OdDbEntityPtr entity = k.make();
-  modelerImplOf(entity.get())->loadModelerBytes(boxSat());
+  modelerImplOf(entity.get())->loadModelerBytes(modelerTestBoxSat());
   EXPECT_EQ(eOk, entity->geometricExtents(made.extents));
   made.handle = OdDbBlockTableRecordPtr(made.db->idOfModelSpaceBlock().openObject(OdDb::kForWrite))
                     ->appendOdDbEntity(entity.get())

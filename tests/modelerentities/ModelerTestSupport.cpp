@@ -53,3 +53,18 @@ OdDb3dSolidPtr ModelerTest::emptySolid() {
 std::vector<OdUInt8> modelerTestBytes(const std::string& text) {
   return std::vector<OdUInt8>(text.begin(), text.end());
 }
+
+std::vector<OdUInt8> modelerTestSatOf(ACIS::File& model) {
+  OdMemoryStreamPtr out = OdMemoryStream::createNew();
+  EXPECT_TRUE(model.writeStream(*out, ACIS::kTypeWordSat | 700, true));
+  std::vector<OdUInt8> bytes(std::size_t(out->length()));
+  out->rewind();
+  out->getBytes(bytes.data(), OdUInt32(bytes.size()));
+  return bytes;
+}
+
+std::vector<OdUInt8> modelerTestBoxSat() {
+  ACIS::File box;
+  box.buildBox(2, 3, 4);
+  return modelerTestSatOf(box);
+}

@@ -9,6 +9,7 @@
 #include "db/core/database/OdDbHostAppServices.h"
 #include "gi/OdGiContext.h"
 #include "modeler/entities/OdDb3dSolid.h"
+#include "modeler/model/topology/AcisFile.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/support/NotDrawnCounting.h"
@@ -33,6 +34,10 @@ class ModelerTest : public ::testing::Test {
 };
 
 std::vector<OdUInt8> modelerTestBytes(const std::string& text);
+// The model written as SAT text of version 700, as a file keeps it.
+std::vector<OdUInt8> modelerTestSatOf(ACIS::File& model);
+// A 2 x 3 x 4 box's SAT text.
+std::vector<OdUInt8> modelerTestBoxSat();
 
 // A drawing context that counts the drawables told as not drawn.
 using OmissionCountingContext = KxNotDrawnCounting<OdStaticRxObject<OdGiContext>>;

@@ -15,17 +15,6 @@
 
 namespace {
 
-std::vector<OdUInt8> roundTripBoxSat() {
-  ACIS::File box;
-  box.buildBox(2, 3, 4);
-  OdMemoryStreamPtr out = OdMemoryStream::createNew();
-  EXPECT_TRUE(box.writeStream(*out, ACIS::kTypeWordSat | 700, true));
-  std::vector<OdUInt8> bytes(std::size_t(out->length()));
-  out->rewind();
-  out->getBytes(bytes.data(), OdUInt32(bytes.size()));
-  return bytes;
-}
-
 OdDbSurfaceImpl* surfaceImplOf(OdDbSurface* surface) {
   return static_cast<OdDbSurfaceImpl*>(OdDbObjectImpl::getImpl(surface));
 }
@@ -59,7 +48,7 @@ class NurbSurfaceRoundTripTest : public ModelerTest {
     ModelerTest::SetUp();
     db = m_host.newDatabase(true);
     OdDbNurbSurfacePtr surface = OdDbNurbSurface::createObject();
-    surfaceImplOf(surface.get())->loadModelerBytes(roundTripBoxSat());
+    surfaceImplOf(surface.get())->loadModelerBytes(modelerTestBoxSat());
     surface->setColorIndex(3);
     surface->setUIsolineCount(2);
     surface->setVIsolineCount(9);
@@ -151,7 +140,7 @@ TEST_F(NurbSurfaceRoundTripTest, OnlyADecomposedTypeOfOneMakesANurbsSurface) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     OdDbSurfacePtr plain = OdDbSurface::createObject();
-    surfaceImplOf(plain.get())->loadModelerBytes(roundTripBoxSat());
+    surfaceImplOf(plain.get())->loadModelerBytes(modelerTestBoxSat());
     const OdDbObjectId plainId =
         OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite))
             ->appendOdDbEntity(plain.get());

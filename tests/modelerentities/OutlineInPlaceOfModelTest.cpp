@@ -32,15 +32,6 @@ OdDbModelerGeometryImpl* entityImplOf(OdDbEntity* entity) {
   return static_cast<OdDbModelerGeometryImpl*>(OdDbObjectImpl::getImpl(entity));
 }
 
-std::vector<OdUInt8> boxSatOf(ACIS::File& model) {
-  OdMemoryStreamPtr out = OdMemoryStream::createNew();
-  EXPECT_TRUE(model.writeStream(*out, ACIS::kTypeWordSat | 700, true));
-  std::vector<OdUInt8> bytes(std::size_t(out->length()));
-  out->rewind();
-  out->getBytes(bytes.data(), OdUInt32(bytes.size()));
-  return bytes;
-}
-
 struct Case {
   const char* name;
   OdDbEntityPtr (*make)();
@@ -73,7 +64,7 @@ class OutlineInPlaceOfModelTest : public ModelerTest {
     OdDbEntityPtr entity = c.make();
     ACIS::File model;
     c.build(model);
-    entityImplOf(entity.get())->loadModelerBytes(boxSatOf(model));
+    entityImplOf(entity.get())->loadModelerBytes(modelerTestSatOf(model));
     const OdUInt64 handle =
         OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite))
             ->appendOdDbEntity(entity.get())
