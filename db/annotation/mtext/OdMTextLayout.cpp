@@ -396,8 +396,9 @@ class MTextLayoutSteps {
   double columnHeightAt(double acc, const Line& last) const {
     if (last.paragraph && last.paragraph->hasLineSpacing && last.paragraph->lineSpacingKind == 1)
       return acc + last.belowSpace;
-    return m_columned && m_params.lineSpacingStyle == 2 ? acc + m_baseHeight / 3.0
-                                                        : acc + depthOf(last);
+    // "Exactly" spacing ends a third of the text height below the last baseline, in columns
+    // and in one block alike.
+    return m_params.lineSpacingStyle == 2 ? acc + m_baseHeight / 3.0 : acc + depthOf(last);
   }
   // A stored manual column height below a fifth of the text height means no limit.
   double manualLimit(size_t k) const {

@@ -397,6 +397,24 @@ TEST(MTextLayout, TallLinesCarryTheirRoomOverToTheNextLine) {
   EXPECT_NEAR(layout.actualHeight, 7.0, 1e-12);
 }
 
+// Exactly spacing: the text ends a third of its height below its last baseline, whatever the
+// last line's depth, so text attached at its bottom stands that third above its point.
+TEST(MTextLayout, ExactSpacingEndsAThirdOfTheHeightBelowTheLastLine) {
+  for (const int attachment : {1, 7}) {
+    OdStaticRxObject<MonospaceContext> context;
+    OdMTextLayoutParams params;
+    params.base.textStyle.edit().setTextSize(1.0);
+    params.attachment = attachment;
+    params.lineSpacingStyle = 2;
+    OdMTextLayout layout;
+    odLayOutMText(&context, OdString(u"a\\Pb"), params, layout);
+    ASSERT_EQ(layout.placed.size(), 2u);
+    EXPECT_NEAR(layout.actualHeight, 1.0 + 5.0 / 3.0 + 1.0 / 3.0, 1e-12) << attachment;
+    EXPECT_NEAR(layout.placed[1].position.y, attachment == 7 ? 1.0 / 3.0 : -1.0 - 5.0 / 3.0, 1e-12)
+        << attachment;
+  }
+}
+
 TEST(MTextLayout, AttachmentPlacesTheBox) {
   struct Case {
     int attachment;
