@@ -51,12 +51,17 @@ void drawOutline(const OdModelerStraightOutline& outline, OdGiCommonDraw& draw, 
   if (outline.placement) geometry.endModelTransform();
 }
 
+// Whether a body of planes and straight edges draws nothing but its edges: surfaces draw their
+// own isoline counts, which planes do draw, and stored wires are replayed.
+bool drawsEdgesAlone(OdDbModelerGeometryImpl& impl) {
+  return impl.isolineDrawFlags() == 1 && !impl.isolineCounts() &&
+         impl.cachedIsolines().wires.empty();
+}
+
 }  // namespace
 
 bool odDrawStraightOutlineForExtents(OdDbModelerGeometryImpl& impl, OdGiWorldDraw& draw) {
-  // Surfaces draw their own isoline counts, which planes do draw; stored wires are replayed.
-  if (impl.isolineDrawFlags() != 1 || impl.isolineCounts() || !impl.cachedIsolines().wires.empty())
-    return false;
+  if (!drawsEdgesAlone(impl)) return false;
   if (const OdModelerStraightOutline* kept = impl.straightOutline()) {
     drawOutline(*kept, draw, false);
     return true;
@@ -78,9 +83,7 @@ bool odDrawStraightOutlineForExtents(OdDbModelerGeometryImpl& impl, OdGiWorldDra
 bool odDrawStraightOutlineForDisplay(OdDbModelerGeometryImpl& impl, OdGiWorldDraw& draw,
                                      OdModelerEdgeDrawing& result) {
   const OdModelerStraightOutline* kept = impl.straightOutline();
-  if (!kept || impl.isolineDrawFlags() != 1 || impl.isolineCounts() ||
-      !impl.cachedIsolines().wires.empty())
-    return false;
+  if (!kept || !drawsEdgesAlone(impl)) return false;
   // The drawing of the model asks the deviations of isolines (tracing the faces' loops) and of
   // curves (each edge): the view notes which a drawing depends on.
   if (!kept->points.empty()) {
